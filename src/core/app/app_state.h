@@ -1,0 +1,21 @@
+// Process-wide values of start-up: the program's folder and the flags other subsystems read.
+#pragma once
+
+#include <string>
+
+struct AppState {
+    std::string ProgramFolder;  // folder of the executable, no trailing "/"
+    int EditorOpenFlag = 0;     // set while the map editor is open
+    int QuittingFlag = 0;       // set when the main window is destroyed for quitting
+    // The imaging libraries are linked in, so image decoding is always available.
+    bool GdiplusAvailable = true;
+    // Batch bookkeeping for the exit status: a tileset or bitmap command that did not complete,
+    // a project that could not be loaded or saved.
+    bool commandFailed = false;
+    bool projectFailed = false;
+};
+
+extern AppState App;
+
+// The folder of /proc/self/exe.
+std::string FindProgramFolder();

@@ -1,0 +1,67 @@
+#include "app/console_host.h"
+
+#include <spawn.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "app/text_encoding.h"
+#include "app/trash.h"
+
+extern char** environ;
+
+MsgAnswer ConsoleHost::MessageBox(const MessageBoxSpec& box) {
+    std::vector<MsgAnswer> buttons = ButtonsOf(box.buttons);
+    size_t pick = box.defaultButton >= 0 && static_cast<size_t>(box.defaultButton) < buttons.size()
+                      ? static_cast<size_t>(box.defaultButton)
+                      : 0;
+    std::string line = Cp1252ToUtf8(box.title) + ": " + Cp1252ToUtf8(box.text);
+    if (buttons.size() > 1) {
+        line += std::string(" -> ") + AnswerLabel(buttons[pick]);
+    }
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+    return buttons[pick];
+}
+
+std::optional<std::string> ConsoleHost::OpenFileDialog(const FileDialogSpec&) { return {}; }
+std::optional<std::string> ConsoleHost::SaveFileDialog(const FileDialogSpec&) { return {}; }
+
+bool ConsoleHost::OpenDocument(const std::string& path) {
+    return StartProgram({"xdg-open", path});
+}
+
+bool ConsoleHost::MoveToTrash(const std::string& path) { return MoveToFreedesktopTrash(path); }
+
+bool ConsoleHost::StartProgram(const std::vector<std::string>& argv) {
+    if (argv.empty()) {
+        return false;
+    }
+    std::vector<char*> args;
+    for (const std::string& a : argv) {
+        args.push_back(const_cast<char*>(a.c_str()));
+    }
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", 0, 0);
+    posix_spawnattr_init(&attributes);
+    // Its own session, so the started program outlives a batch run and ignores our terminal.
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    return rc == 0;
+}
+
+bool ConsoleHost::Progress(const std::string& what, long long done, long long total) {
+    if (isatty(STDERR_FILENO)) {
+        int percent = total > 0 ? static_cast<int>(done * 100 / total) : 0;
+        std::fprintf(stderr, "\r%s %3d%%%s", Cp1252ToUtf8(what).c_str(), percent,
+                     done >= total ? "\n" : "");
+        std::fflush(stderr);
+    }
+    return true;
+}

@@ -1,0 +1,12 @@
+#include "app/program_state.h"
+
+#include "app/app_state.h"
+#include "app/settings.h"
+#include "host.h"
+
+void ResetProgramState() {
+    App = AppState{};
+    ResetSettings();
+    ClearErrorBoxCount();
+    // Each subsystem restores its own tables here, in the order start-up sets them up.
+}

@@ -1,0 +1,101 @@
+// The program's global settings, grouped by the script object that reaches them. Each member
+// keeps the spelling of its script key (system.maxObjects is Settings.system.maxObjects).
+// Booleans are 32-bit integers: 0 is false, anything else true.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct Rgb8 {
+    uint8_t red = 0, green = 0, blue = 0;
+    bool operator==(const Rgb8&) const = default;
+};
+
+struct ProjectTexts {
+    std::string Directory;
+    std::string Script = "script.spt";
+    std::string UserHelp = "lisezmoi.htm";
+};
+
+struct SystemSettings {
+    int32_t saveMapsParams = 1;
+    int32_t saveMapsParamsAuto = 0;
+    int32_t maxObjects = 1024;
+    uint32_t MaxMemory = 33554432;  // preview surfaces only; 0 means no limit
+    int32_t autoFormatSelection = 1;
+    int32_t emulGBA = 0;
+};
+
+// Channels are indexed red 0, green 1, blue 2.
+struct ConvertSettings {
+    Rgb8 maskColor{255, 0, 254};
+    Rgb8 zerocolor{0, 0, 0};          // 5-bit components
+    double gamma[3] = {1.0, 1.0, 1.0};  // stored as 1 / gamma
+    double add[3] = {0.0, 0.0, 0.0};
+    double alpha[3] = {0.0, 0.0, 0.0};  // blend towards white
+    int32_t mode = 0;                   // 0 normal, 1 halftone, 2 optimal
+    int32_t shades = 255;               // stored as shades - 1
+    int32_t shadesBefore = 0;
+    int32_t truncate = 0;
+    int32_t useMaxColors = 0;
+    int32_t maxPrecision = 512;
+    int32_t colorization = 0;
+    int32_t firsttileempty = 0;
+    int32_t fastPalReduction = 1;
+    int32_t palReducPost = 1;
+    int32_t tilex = 8, tiley = 8;
+};
+
+struct EditorSettings {
+    int32_t Timing = 10;
+    int32_t popupinfos = 1;
+    int32_t popuptime = 61;
+    int32_t invisibleblock = 65535;
+    int32_t PreciseZoom = 0;
+    double Zoom = 1.0;
+    int32_t Grid = 0;
+    Rgb8 GridColor{64, 64, 64};
+    int32_t AlphaGrid = 96;
+    int32_t zeromask = 0;
+};
+
+struct MapsSettings {
+    int32_t AlphaForeground = 160;
+    int32_t AlphaHex = 96;
+    int32_t AlphaGfx = 128;
+    int32_t multipalettes = 1;
+    int32_t Transparency = 0;
+};
+
+struct ModeHexaSettings {
+    int32_t Enabled = 0;
+    int32_t FillZeros = 0;
+    int32_t ActiveMap = 1;
+};
+
+struct BitsSettings {
+    int32_t zeromask = 1;
+};
+
+struct SettingsValues {
+    ProjectTexts project;
+    SystemSettings system;
+    ConvertSettings convert;
+    EditorSettings editor;
+    MapsSettings maps;
+    ModeHexaSettings modehexa;
+    BitsSettings bits;
+    // Informational questions and reports are shown; 0 during start-up and while a script runs.
+    int32_t messages = 0;
+};
+
+extern SettingsValues Settings;
+
+// Restores every setting to its start-up value.
+void ResetSettings();
+
+// "true" for a non-zero flag, else "false".
+const char* BoolText(int32_t flag);
+
+// The memory limit as text: "32 MB", "1.5 kB", "999 B", "0.976 kB".
+std::string FormatMemorySize(uint64_t bytes);

@@ -1,0 +1,62 @@
+#include "app/startup.h"
+
+#include "app/app_state.h"
+#include "app/program_state.h"
+#include "app/settings.h"
+#include "convert/conversion_commands.h"
+#include "host.h"
+#include "project/project_file.h"
+#include "project/project_path.h"
+#include "script/script_runner.h"
+
+namespace {
+std::string SkipLeadingBlanks(const std::string& text) {
+    size_t start = text.find_first_not_of(" \t");
+    return start == std::string::npos ? std::string() : text.substr(start);
+}
+
+int ExitStatus() {
+    bool failed = App.commandFailed || App.projectFailed || ErrorBoxCount() > 0;
+    return failed ? 1 : 0;
+}
+}  // namespace
+
+void StartEngine(const CommandLineParts& parts) {
+    ResetProgramState();
+    App.ProgramFolder = FindProgramFolder();
+    SetProjectPath(parts.projectPath);
+    Settings.project.Script = "script.spt";
+    Settings.project.UserHelp = "lisezmoi.htm";
+    if (!LoadProject(ProjectPath)) {
+        App.projectFailed = true;
+    }
+    SetProjectPath(ProjectPath);
+}
+
+int RunBatch(const std::string& rest) {
+    std::string text = SkipLeadingBlanks(rest);
+    if (App.projectFailed) {
+        // A project that exists but could not be read is never saved over.
+        return 1;
+    }
+    if (ChooseLaunchMode(text) == LaunchMode::ConversionBatch) {
+        for (const std::string& command : CutConversionBatch(text)) {
+            RunConversionCommand(command);
+        }
+    } else {
+        RunScript(nullptr, nullptr, text.c_str());
+    }
+    if (!SaveProject(ProjectPath)) {
+        App.projectFailed = true;
+    }
+    return ExitStatus();
+}
+
+int RunProgram(const std::vector<std::string>& words, const InteractiveEntry& interactive) {
+    CommandLineParts parts = CommandLineFromArguments(words);
+    StartEngine(parts);
+    if (ChooseLaunchMode(parts.rest) == LaunchMode::Interactive) {
+        return interactive ? interactive() : 0;
+    }
+    return RunBatch(parts.rest);
+}

@@ -1,0 +1,66 @@
+#include "host.h"
+
+#include "app/console_host.h"
+
+namespace {
+Host* installedHost = nullptr;
+int errorBoxes = 0;
+
+// The script error title as Windows-1252 bytes ("é" is 0xE9).
+const char kScriptErrorTitle[] = "Erreur d'ex\xE9" "cution du script";
+
+bool IsErrorBox(const MessageBoxSpec& box) {
+    return box.icon == MsgIcon::Error || box.title == "Debuging" || box.title == kScriptErrorTitle;
+}
+}  // namespace
+
+Host& CurrentHost() {
+    if (installedHost) {
+        return *installedHost;
+    }
+    static ConsoleHost console;
+    return console;
+}
+
+void SetHost(Host* host) { installedHost = host; }
+
+const char* AnswerLabel(MsgAnswer answer) {
+    switch (answer) {
+        case MsgAnswer::Ok: return "OK";
+        case MsgAnswer::Cancel: return "Cancel";
+        case MsgAnswer::Yes: return "Yes";
+        case MsgAnswer::No: return "No";
+        case MsgAnswer::Retry: return "Retry";
+        case MsgAnswer::Abort: return "Abort";
+        case MsgAnswer::Ignore: return "Ignore";
+    }
+    return "";
+}
+
+std::vector<MsgAnswer> ButtonsOf(MsgButtons buttons) {
+    switch (buttons) {
+        case MsgButtons::Ok: return {MsgAnswer::Ok};
+        case MsgButtons::OkCancel: return {MsgAnswer::Ok, MsgAnswer::Cancel};
+        case MsgButtons::YesNo: return {MsgAnswer::Yes, MsgAnswer::No};
+        case MsgButtons::YesNoCancel: return {MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Cancel};
+        case MsgButtons::RetryCancel: return {MsgAnswer::Retry, MsgAnswer::Cancel};
+        case MsgButtons::AbortRetryIgnore:
+            return {MsgAnswer::Abort, MsgAnswer::Retry, MsgAnswer::Ignore};
+    }
+    return {MsgAnswer::Ok};
+}
+
+MsgAnswer ShowMessageBox(const MessageBoxSpec& box) {
+    if (IsErrorBox(box)) {
+        ++errorBoxes;
+    }
+    return CurrentHost().MessageBox(box);
+}
+
+MsgAnswer ShowMessageBox(const std::string& title, const std::string& text, MsgButtons buttons,
+                         MsgIcon icon, int defaultButton) {
+    return ShowMessageBox(MessageBoxSpec{title, text, buttons, icon, defaultButton});
+}
+
+int ErrorBoxCount() { return errorBoxes; }
+void ClearErrorBoxCount() { errorBoxes = 0; }

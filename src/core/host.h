@@ -1,0 +1,70 @@
+// The engine's only way to reach a person: message boxes, file dialogs, opening documents, the
+// trash, starting programs and progress of long work. The desktop module, the console (batch
+// modes) and the tests each install their own Host; the engine never prints or opens a window.
+//
+// All texts given to and returned by a Host are Windows-1252 bytes, the engine's encoding; each
+// Host converts them for its display.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class MsgIcon { None, Error, Warning, Information, Question };
+enum class MsgAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+
+struct MessageBoxSpec {
+    std::string title;
+    std::string text;
+    MsgButtons buttons = MsgButtons::Ok;
+    MsgIcon icon = MsgIcon::None;
+    int defaultButton = 0;  // 0 for the first button, 1 for the second, 2 for the third
+};
+
+struct FileDialogSpec {
+    std::string title;
+    // Windows-style filter: pairs of description and patterns, e.g. {"Projects", "*.kpj"}.
+    std::vector<std::pair<std::string, std::string>> filters;
+    std::string initialPath;
+    std::string defaultExtension;
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+    virtual MsgAnswer MessageBox(const MessageBoxSpec& box) = 0;
+    // Returns the chosen path, or nothing when the person cancels.
+    virtual std::optional<std::string> OpenFileDialog(const FileDialogSpec& dialog) = 0;
+    virtual std::optional<std::string> SaveFileDialog(const FileDialogSpec& dialog) = 0;
+    // Opens a document with the desktop's handler; false when nothing could open it.
+    virtual bool OpenDocument(const std::string& path) = 0;
+    // Moves a file to the trash; false when it could not be moved.
+    virtual bool MoveToTrash(const std::string& path) = 0;
+    // Starts a program without a shell; argv[0] is looked up on PATH. False when it did not start.
+    virtual bool StartProgram(const std::vector<std::string>& argv) = 0;
+    // Reports progress of long work (done out of total). Returns false when the person asked to
+    // stop; the work then ends as soon as it can.
+    virtual bool Progress(const std::string& what, long long done, long long total) = 0;
+};
+
+// The installed host; a console host until another is installed.
+Host& CurrentHost();
+// Installs a host (not owned); nullptr restores the console host.
+void SetHost(Host* host);
+
+// The box labels as a person reads them ("OK", "Cancel", "Yes", ...).
+const char* AnswerLabel(MsgAnswer answer);
+std::vector<MsgAnswer> ButtonsOf(MsgButtons buttons);
+
+// Shows a box through the current host. Boxes with an error icon, and those titled "Debuging" or
+// "Erreur d'exécution du script", are counted so the batch modes can report failure.
+MsgAnswer ShowMessageBox(const MessageBoxSpec& box);
+// Shorthand for the common forms.
+MsgAnswer ShowMessageBox(const std::string& title, const std::string& text,
+                         MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None,
+                         int defaultButton = 0);
+
+// How many error boxes have been shown since the count was last cleared.
+int ErrorBoxCount();
+void ClearErrorBoxCount();

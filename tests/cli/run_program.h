@@ -1,0 +1,16 @@
+// Runs the built tessellatrix program in a folder and collects its exit status and output.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct ProgramResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+ProgramResult RunTessellatrix(const std::vector<std::string>& arguments,
+                              const std::filesystem::path& folder = {},
+                              const std::vector<std::string>& extraEnvironment = {});
