@@ -7,7 +7,9 @@ Host* installedHost = nullptr;
 int errorBoxes = 0;
 
 // The script error title as Windows-1252 bytes ("é" is 0xE9).
-const char kScriptErrorTitle[] = "Erreur d'ex\xE9" "cution du script";
+const char kScriptErrorTitle[] =
+    "Erreur d'ex\xE9"
+    "cution du script";
 
 bool IsErrorBox(const MessageBoxSpec& box) {
     return box.icon == MsgIcon::Error || box.title == "Debuging" || box.title == kScriptErrorTitle;
@@ -22,28 +24,42 @@ Host& CurrentHost() {
     return console;
 }
 
-void SetHost(Host* host) { installedHost = host; }
+void SetHost(Host* host) {
+    installedHost = host;
+}
 
 const char* AnswerLabel(MsgAnswer answer) {
     switch (answer) {
-        case MsgAnswer::Ok: return "OK";
-        case MsgAnswer::Cancel: return "Cancel";
-        case MsgAnswer::Yes: return "Yes";
-        case MsgAnswer::No: return "No";
-        case MsgAnswer::Retry: return "Retry";
-        case MsgAnswer::Abort: return "Abort";
-        case MsgAnswer::Ignore: return "Ignore";
+        case MsgAnswer::Ok:
+            return "OK";
+        case MsgAnswer::Cancel:
+            return "Cancel";
+        case MsgAnswer::Yes:
+            return "Yes";
+        case MsgAnswer::No:
+            return "No";
+        case MsgAnswer::Retry:
+            return "Retry";
+        case MsgAnswer::Abort:
+            return "Abort";
+        case MsgAnswer::Ignore:
+            return "Ignore";
     }
     return "";
 }
 
 std::vector<MsgAnswer> ButtonsOf(MsgButtons buttons) {
     switch (buttons) {
-        case MsgButtons::Ok: return {MsgAnswer::Ok};
-        case MsgButtons::OkCancel: return {MsgAnswer::Ok, MsgAnswer::Cancel};
-        case MsgButtons::YesNo: return {MsgAnswer::Yes, MsgAnswer::No};
-        case MsgButtons::YesNoCancel: return {MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Cancel};
-        case MsgButtons::RetryCancel: return {MsgAnswer::Retry, MsgAnswer::Cancel};
+        case MsgButtons::Ok:
+            return {MsgAnswer::Ok};
+        case MsgButtons::OkCancel:
+            return {MsgAnswer::Ok, MsgAnswer::Cancel};
+        case MsgButtons::YesNo:
+            return {MsgAnswer::Yes, MsgAnswer::No};
+        case MsgButtons::YesNoCancel:
+            return {MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Cancel};
+        case MsgButtons::RetryCancel:
+            return {MsgAnswer::Retry, MsgAnswer::Cancel};
         case MsgButtons::AbortRetryIgnore:
             return {MsgAnswer::Abort, MsgAnswer::Retry, MsgAnswer::Ignore};
     }
@@ -62,5 +78,9 @@ MsgAnswer ShowMessageBox(const std::string& title, const std::string& text, MsgB
     return ShowMessageBox(MessageBoxSpec{title, text, buttons, icon, defaultButton});
 }
 
-int ErrorBoxCount() { return errorBoxes; }
-void ClearErrorBoxCount() { errorBoxes = 0; }
+int ErrorBoxCount() {
+    return errorBoxes;
+}
+void ClearErrorBoxCount() {
+    errorBoxes = 0;
+}

@@ -31,7 +31,7 @@ struct FileDialogSpec {
 };
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
     virtual MsgAnswer MessageBox(const MessageBoxSpec& box) = 0;
     // Returns the chosen path, or nothing when the person cancels.

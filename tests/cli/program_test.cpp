@@ -15,6 +15,7 @@ TEST(Program, HelpAndVersion) {
 
 TEST(Program, BatchModesDoNotLoadQt) {
     ScratchFolder folder;
-    ProgramResult result = RunTessellatrix({"p.kpj", "convert.shades 16"}, folder.path(), {"LD_DEBUG=libs"});
+    ProgramResult result =
+        RunTessellatrix({"p.kpj", "convert.shades 16"}, folder.path(), {"LD_DEBUG=libs"});
     EXPECT_EQ(result.err.find("libQt6"), std::string::npos);
 }

@@ -55,7 +55,9 @@ bool RecordingHost::StartProgram(const std::vector<std::string>& argv) {
     return true;
 }
 
-bool RecordingHost::Progress(const std::string&, long long, long long) { return !stopRequested; }
+bool RecordingHost::Progress(const std::string&, long long, long long) {
+    return !stopRequested;
+}
 
 std::vector<std::string> RecordingHost::BoxLines() const {
     std::vector<std::string> lines;

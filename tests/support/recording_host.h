@@ -9,7 +9,7 @@
 #include "host.h"
 
 class RecordingHost : public Host {
-public:
+  public:
     std::vector<MessageBoxSpec> boxes;
     std::deque<MsgAnswer> answers;
     std::deque<std::string> openDialogAnswers;  // empty text means Cancel

@@ -32,4 +32,6 @@ std::string ScratchFolder::Read(const std::string& name) const {
     return text.str();
 }
 
-void ScratchFolder::Enter() const { std::filesystem::current_path(path_); }
+void ScratchFolder::Enter() const {
+    std::filesystem::current_path(path_);
+}

@@ -6,7 +6,7 @@
 #include <string>
 
 class ScratchFolder {
-public:
+  public:
     ScratchFolder();
     ~ScratchFolder();
     ScratchFolder(const ScratchFolder&) = delete;
@@ -19,6 +19,6 @@ public:
     std::string Read(const std::string& name) const;
     void Enter() const;  // makes it the current directory
 
-private:
+  private:
     std::filesystem::path path_;
 };

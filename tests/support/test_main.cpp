@@ -28,7 +28,9 @@ class CleanStateListener : public testing::EmptyTestEventListener {
 };
 }  // namespace
 
-RecordingHost& TestHost() { return *currentHost; }
+RecordingHost& TestHost() {
+    return *currentHost;
+}
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);

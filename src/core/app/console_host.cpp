@@ -24,14 +24,20 @@ MsgAnswer ConsoleHost::MessageBox(const MessageBoxSpec& box) {
     return buttons[pick];
 }
 
-std::optional<std::string> ConsoleHost::OpenFileDialog(const FileDialogSpec&) { return {}; }
-std::optional<std::string> ConsoleHost::SaveFileDialog(const FileDialogSpec&) { return {}; }
+std::optional<std::string> ConsoleHost::OpenFileDialog(const FileDialogSpec&) {
+    return {};
+}
+std::optional<std::string> ConsoleHost::SaveFileDialog(const FileDialogSpec&) {
+    return {};
+}
 
 bool ConsoleHost::OpenDocument(const std::string& path) {
     return StartProgram({"xdg-open", path});
 }
 
-bool ConsoleHost::MoveToTrash(const std::string& path) { return MoveToFreedesktopTrash(path); }
+bool ConsoleHost::MoveToTrash(const std::string& path) {
+    return MoveToFreedesktopTrash(path);
+}
 
 bool ConsoleHost::StartProgram(const std::vector<std::string>& argv) {
     if (argv.empty()) {

@@ -5,7 +5,7 @@
 #include "host.h"
 
 class ConsoleHost : public Host {
-public:
+  public:
     MsgAnswer MessageBox(const MessageBoxSpec& box) override;
     std::optional<std::string> OpenFileDialog(const FileDialogSpec& dialog) override;
     std::optional<std::string> SaveFileDialog(const FileDialogSpec& dialog) override;

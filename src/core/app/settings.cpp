@@ -6,9 +6,13 @@
 
 SettingsValues Settings;
 
-void ResetSettings() { Settings = SettingsValues{}; }
+void ResetSettings() {
+    Settings = SettingsValues{};
+}
 
-const char* BoolText(int32_t flag) { return flag ? "true" : "false"; }
+const char* BoolText(int32_t flag) {
+    return flag ? "true" : "false";
+}
 
 std::string FormatMemorySize(uint64_t bytes) {
     static const char* const units[] = {"B", "kB", "MB", "GB", "TB"};

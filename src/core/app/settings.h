@@ -29,7 +29,7 @@ struct SystemSettings {
 // Channels are indexed red 0, green 1, blue 2.
 struct ConvertSettings {
     Rgb8 maskColor{255, 0, 254};
-    Rgb8 zerocolor{0, 0, 0};          // 5-bit components
+    Rgb8 zerocolor{0, 0, 0};            // 5-bit components
     double gamma[3] = {1.0, 1.0, 1.0};  // stored as 1 / gamma
     double add[3] = {0.0, 0.0, 0.0};
     double alpha[3] = {0.0, 0.0, 0.0};  // blend towards white

@@ -74,8 +74,8 @@ bool MoveToFreedesktopTrash(const std::string& path) {
     char date[32];
     std::time_t now = std::time(nullptr);
     std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", std::localtime(&now));
-    std::string body = "[Trash Info]\nPath=" + PercentEncode(source.string()) +
-                       "\nDeletionDate=" + date + "\n";
+    std::string body =
+        "[Trash Info]\nPath=" + PercentEncode(source.string()) + "\nDeletionDate=" + date + "\n";
     std::string name = ReserveInfo(trash / "info", source.filename().string(), body);
     if (name.empty()) {
         return false;

@@ -8,8 +8,8 @@ bool RunConversionCommand(const std::string& command) {
     if (command.empty()) {
         return true;
     }
-    ShowMessageBox("Error", "Conversion commands are not available yet: " + command,
-                   MsgButtons::Ok, MsgIcon::Error);
+    ShowMessageBox("Error", "Conversion commands are not available yet: " + command, MsgButtons::Ok,
+                   MsgIcon::Error);
     App.commandFailed = true;
     return false;
 }

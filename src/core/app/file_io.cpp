@@ -1,0 +1,191 @@
+#include "app/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "host.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+bool EqualIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+        if (fold(a[i]) != fold(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Follows a chain of symbolic links to the file that is really written.
+fs::path FinalTarget(fs::path path) {
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(path, ec)); ++hops) {
+        fs::path target = fs::read_symlink(path, ec);
+        if (ec) {
+            break;
+        }
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return path;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+mode_t ModeForNewFile() {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+}  // namespace
+
+std::string ResolvePath(const std::string& path) {
+    std::string converted = path;
+    for (char& c : converted) {
+        if (c == '\\') {
+            c = '/';
+        }
+    }
+    std::error_code ec;
+    if (converted.empty() || fs::exists(fs::symlink_status(converted, ec))) {
+        return converted;
+    }
+    fs::path original(converted);
+    fs::path built = original.is_absolute() ? fs::path("/") : fs::path();
+    for (const fs::path& part : original.relative_path()) {
+        fs::path exact = built / part;
+        std::string name = part.string();
+        if (name == "." || name == ".." || fs::exists(fs::symlink_status(exact, ec))) {
+            built = exact;
+            continue;
+        }
+        fs::path found;
+        fs::path folder = built.empty() ? fs::path(".") : built;
+        for (const auto& entry : fs::directory_iterator(folder, ec)) {
+            if (EqualIgnoringCase(entry.path().filename().string(), name)) {
+                found = built / entry.path().filename();
+                break;
+            }
+        }
+        if (found.empty()) {
+            return converted;
+        }
+        built = found;
+    }
+    return built.string();
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    std::string resolved = ResolvePath(path);
+    int fd = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string bytes;
+    if (info.st_size > 0) {
+        bytes.reserve(static_cast<size_t>(info.st_size));
+    }
+    char buffer[1 << 16];
+    while (true) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) {
+            break;
+        }
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+bool WriteFileSafelyQuiet(const std::string& path, const std::string& bytes) {
+    if (path.empty()) {
+        return false;
+    }
+    fs::path target = FinalTarget(fs::path(path));
+    fs::path folder = target.parent_path();
+    std::string temporaryName = ".";
+    temporaryName.append(target.filename().string());
+    temporaryName.append(".XXXXXX");
+    std::string pattern = ((folder.empty() ? fs::path(".") : folder) / temporaryName).string();
+    int fd = ::mkstemp(pattern.data());
+    if (fd < 0) {
+        return false;
+    }
+    struct stat old {};
+    mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : ModeForNewFile();
+    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok && ::rename(pattern.c_str(), target.c_str()) == 0) {
+        return true;
+    }
+    ::unlink(pattern.c_str());
+    return false;
+}
+
+bool WriteFileSafely(const std::string& path, const std::string& bytes) {
+    if (WriteFileSafelyQuiet(path, bytes)) {
+        return true;
+    }
+    ShowMessageBox("Error", "Unable to save the file " + path + ".", MsgButtons::Ok,
+                   MsgIcon::Error);
+    return false;
+}
+
+std::string TextFromFile(const std::string& bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+            continue;
+        }
+        text += bytes[i];
+    }
+    return text;
+}
+
+std::string TextForFile(const std::string& text) {
+    std::string bytes;
+    bytes.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\n') {
+            bytes += '\r';
+        }
+        bytes += c;
+    }
+    return bytes;
+}

@@ -1,0 +1,27 @@
+// Reading and writing whole files. Every file the engine writes goes through WriteFileSafely, so
+// a failed write never leaves a half-written project or element file behind.
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The whole file as bytes, or nothing when it cannot be opened or read. The path goes through
+// ResolvePath first.
+std::optional<std::string> ReadWholeFile(const std::string& path);
+
+// Writes bytes to a temporary file in the destination's folder (a symlink is followed to its
+// target, the old file's mode is kept), flushes it to disk and renames it over the old file. On
+// failure the old file is untouched, the box "Unable to save the file %s." (title "Error") is
+// shown and false returned.
+bool WriteFileSafely(const std::string& path, const std::string& bytes);
+// The same without the box.
+bool WriteFileSafelyQuiet(const std::string& path, const std::string& bytes);
+
+// Paths from projects, scripts and C files may come from Windows: "\" becomes "/", and when the
+// exact path does not exist each component is matched ignoring letter case. Returns the path to
+// open (the converted path when nothing matches).
+std::string ResolvePath(const std::string& path);
+
+// Files read "as text" take each CR LF as LF; files written "as text" get CR LF line ends.
+std::string TextFromFile(const std::string& bytes);
+std::string TextForFile(const std::string& text);

@@ -1,0 +1,61 @@
+#include "app/file_io.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "support/recording_host.h"
+#include "support/scratch_folder.h"
+
+namespace fs = std::filesystem;
+
+TEST(FileIo, SafeWriteReplacesContentsAndKeepsMode) {
+    ScratchFolder dir;
+    dir.Write("a.c", "old");
+    ::chmod((dir / "a.c").c_str(), 0640);
+    ASSERT_TRUE(WriteFileSafely((dir / "a.c").string(), "new contents"));
+    EXPECT_EQ(dir.Read("a.c"), "new contents");
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / "a.c").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    // No temporary file is left behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+TEST(FileIo, SafeWriteFollowsSymlinks) {
+    ScratchFolder dir;
+    dir.Write("real.kpj", "old");
+    fs::create_symlink("real.kpj", dir / "link.kpj");
+    ASSERT_TRUE(WriteFileSafely((dir / "link.kpj").string(), "new"));
+    EXPECT_TRUE(fs::is_symlink(dir / "link.kpj"));
+    EXPECT_EQ(dir.Read("real.kpj"), "new");
+}
+
+TEST(FileIo, FailedWriteKeepsOldFileAndSaysSo) {
+    ScratchFolder dir;
+    std::string path = (dir / "missing-folder/x.c").string();
+    EXPECT_FALSE(WriteFileSafely(path, "data"));
+    ASSERT_EQ(TestHost().boxes.size(), 1u);
+    EXPECT_EQ(TestHost().BoxLines()[0], "Error: Unable to save the file " + path + ".");
+    EXPECT_EQ(TestHost().boxes[0].icon, MsgIcon::Error);
+}
+
+TEST(FileIo, ReadsWholeFilesAndResolvesWindowsPaths) {
+    ScratchFolder dir;
+    std::string big(9 * 1024 * 1024, 'x');  // beyond any fixed buffer size
+    dir.Write("Gfx/Hero.PNG", big);
+    dir.Enter();
+    EXPECT_EQ(ResolvePath("gfx\\hero.png"), "Gfx/Hero.PNG");
+    auto bytes = ReadWholeFile("GFX\\HERO.png");
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(bytes->size(), big.size());
+    EXPECT_FALSE(ReadWholeFile("gfx/nothing.png").has_value());
+    EXPECT_FALSE(ReadWholeFile("Gfx").has_value());
+    EXPECT_EQ(ResolvePath("nope\\file.c"), "nope/file.c");
+}
+
+TEST(FileIo, TextModeLineEnds) {
+    EXPECT_EQ(TextFromFile("a\r\nb\nc\r\r\n\r"), "a\nb\nc\r\n\r");
+    EXPECT_EQ(TextForFile("a\nb\n"), "a\r\nb\r\n");
+}
