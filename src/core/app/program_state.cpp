@@ -2,6 +2,8 @@
 
 #include "app/app_state.h"
 #include "app/settings.h"
+#include "formats/output_format.h"
+#include "formats/platform.h"
 #include "host.h"
 
 void ResetProgramState() {
@@ -9,4 +11,7 @@ void ResetProgramState() {
     ResetSettings();
     ClearErrorBoxCount();
     // Each subsystem restores its own tables here, in the order start-up sets them up.
+    ResetPlatforms();
+    StartPlatforms();
+    ResetFormats();
 }
