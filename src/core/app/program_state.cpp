@@ -3,10 +3,12 @@
 #include "app/app_state.h"
 #include "app/settings.h"
 #include "host.h"
+#include "script/script_reset.h"
 
 void ResetProgramState() {
     App = AppState{};
     ResetSettings();
     ClearErrorBoxCount();
+    ResetScriptLanguage();
     // Each subsystem restores its own tables here, in the order start-up sets them up.
 }
