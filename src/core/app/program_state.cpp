@@ -5,11 +5,13 @@
 #include "formats/output_format.h"
 #include "formats/platform.h"
 #include "host.h"
+#include "script/script_reset.h"
 
 void ResetProgramState() {
     App = AppState{};
     ResetSettings();
     ClearErrorBoxCount();
+    ResetScriptLanguage();
     // Each subsystem restores its own tables here, in the order start-up sets them up.
     ResetPlatforms();
     StartPlatforms();
