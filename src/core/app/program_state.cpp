@@ -3,10 +3,14 @@
 #include "app/app_state.h"
 #include "app/settings.h"
 #include "host.h"
+#include "project/elements.h"
+#include "project/project_file.h"
 
 void ResetProgramState() {
     App = AppState{};
     ResetSettings();
     ClearErrorBoxCount();
+    ResetElements();
+    ResetProjectFile();
     // Each subsystem restores its own tables here, in the order start-up sets them up.
 }

@@ -74,7 +74,7 @@ void ResetElements();
 
 // What the tree view must do when the table changes. Every notification is optional.
 class ProjectObserver {
-public:
+  public:
     virtual ~ProjectObserver() = default;
     // Record `index` was stored: give it an item under its parent (see ParentOf).
     virtual void ElementAdded(int /*index*/) {}

@@ -10,5 +10,9 @@ void ResetProjectFile() {
 }
 
 // Interim: until the reader and writer land, a project loads empty and saving writes nothing.
-bool LoadProject(const std::string&) { return true; }
-bool SaveProject(const std::string&) { return true; }
+bool LoadProject(const std::string&) {
+    return true;
+}
+bool SaveProject(const std::string&) {
+    return true;
+}
