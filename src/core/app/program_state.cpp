@@ -5,6 +5,8 @@
 #include "formats/output_format.h"
 #include "formats/platform.h"
 #include "host.h"
+#include "project/elements.h"
+#include "project/project_file.h"
 #include "script/script_reset.h"
 
 void ResetProgramState() {
@@ -12,6 +14,8 @@ void ResetProgramState() {
     ResetSettings();
     ClearErrorBoxCount();
     ResetScriptLanguage();
+    ResetElements();
+    ResetProjectFile();
     // Each subsystem restores its own tables here, in the order start-up sets them up.
     ResetPlatforms();
     StartPlatforms();
