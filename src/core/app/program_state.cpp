@@ -5,6 +5,7 @@
 #include "host.h"
 #include "project/elements.h"
 #include "project/project_file.h"
+#include "script/script_reset.h"
 
 void ResetProgramState() {
     App = AppState{};
@@ -12,5 +13,6 @@ void ResetProgramState() {
     ClearErrorBoxCount();
     ResetElements();
     ResetProjectFile();
+    ResetScriptLanguage();
     // Each subsystem restores its own tables here, in the order start-up sets them up.
 }

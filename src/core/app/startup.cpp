@@ -44,7 +44,7 @@ int RunBatch(const std::string& rest) {
             RunConversionCommand(command);
         }
     } else {
-        RunScript(nullptr, nullptr, text.c_str());
+        RunScript(nullptr, std::nullopt, text);
     }
     if (!SaveProject(ProjectPath)) {
         App.projectFailed = true;
