@@ -13,9 +13,9 @@ void ResetProgramState() {
     App = AppState{};
     ResetSettings();
     ClearErrorBoxCount();
-    ResetScriptLanguage();
     ResetElements();
     ResetProjectFile();
+    ResetScriptLanguage();
     // Each subsystem restores its own tables here, in the order start-up sets them up.
     ResetPlatforms();
     StartPlatforms();
