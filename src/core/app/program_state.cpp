@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/settings.h"
+#include "formats/models.h"
 #include "formats/output_format.h"
 #include "formats/platform.h"
 #include "host.h"
@@ -19,5 +20,6 @@ void ResetProgramState() {
     // Each subsystem restores its own tables here, in the order start-up sets them up.
     ResetPlatforms();
     StartPlatforms();
+    ResetModels();
     ResetFormats();
 }

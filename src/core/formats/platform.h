@@ -193,6 +193,10 @@ Platform* FindPlatform(const std::string& name);
 Platform& CurrentPlatform();
 const ColourMode& CurrentColourMode();
 
+// The `plateforme`/`platform` statement: selects the platform named by the quoted text; a name
+// that matches none gives "The specified platform doesn't exist: %s". No quoted text: nothing.
+void PlatformStatement(const char* arguments);
+
 // The project file's platform lines: "  Platform = \"name\"\n" for the current platform, then
 // every platform's onSaveProject lines.
 std::string PlatformProjectLines();
