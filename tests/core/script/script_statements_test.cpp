@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/settings.h"
+#include "project/elements.h"
 #include "script/script_identifiers.h"
 #include "script/script_runner.h"
 #include "script/script_state.h"
@@ -215,4 +216,37 @@ TEST(ScriptStatements, SubsystemsRegisterIntoObjectsOnce) {
     RunText("Convert[3].RegisteredProbe Some Text");
     EXPECT_EQ(ProbeCalls(), (std::vector<ProbeCall>{{"some text", 2}}));
     EXPECT_EQ(LookupIdentifier(nullptr, "registeredprobe"), nullptr);
+}
+
+TEST(ScriptStatements, DefaultFoldersAreOneArrayUnderSeveralNames) {
+    RunText(
+        "DefFolder[2] = \"Levels\"; deffolder[7] 'Colours'; folders.tilesets *Art*;"
+        "dossiers.dossier[8] 'Objects'; dossierd\xE9"
+        "f[5] 'Pictures';"
+        "dossierd\xC3\xA9"
+        "f[12] 'Last'");
+    EXPECT_EQ(DefFolder[TYPE_CARTE], "Levels");
+    EXPECT_EQ(DefFolder[TYPE_PALETTE], "Colours");
+    EXPECT_EQ(DefFolder[TYPE_MOSAIQUE], "Art");
+    EXPECT_EQ(DefFolder[TYPE_LISTE], "Objects");
+    EXPECT_EQ(DefFolder[TYPE_BITMAP], "Pictures");
+    EXPECT_EQ(DefFolder[11], "Last");
+    RunText("folders.maps 'Maps'; dossiers.palettes 'P'; folders.bitmaps 'B'; folders.lists 'L'");
+    EXPECT_EQ(DefFolder[TYPE_CARTE], "Maps");
+    EXPECT_EQ(DefFolder[TYPE_PALETTE], "P");
+    EXPECT_EQ(DefFolder[TYPE_BITMAP], "B");
+    EXPECT_EQ(DefFolder[TYPE_LISTE], "L");
+    EXPECT_TRUE(TestHost().boxes.empty());
+
+    RunText("deffolder[13] 'x'; folders.folder[0] 'y'; deffolder[3] Unquoted");
+    EXPECT_EQ(TestHost().BoxLines(),
+              (std::vector<std::string>{
+                  ScriptError("Table deffolder of object script.\nThe array index (13) is out of "
+                              "bounds."),
+                  ScriptError("Table folder of object folders.\nThe array index (0) is out of "
+                              "bounds."),
+                  ScriptError("Object deffolder.\nIt is missing arguments and/or their type is "
+                              "wrong."),
+              }));
+    EXPECT_EQ(DefFolder[TYPE_SPRITE], "");
 }
