@@ -133,8 +133,12 @@ TEST(ScriptReader, RunsSetMessagesOffWhileRunningAndOnAtTheEnd) {
     ScriptWindows.setMainWindowVisible = [](bool visible) {
         ProbeCalls().push_back({visible ? "shown" : "hidden", 0});
     };
+    ScriptWindows.setTreeReactions = [](bool enabled) {
+        ProbeCalls().push_back({enabled ? "tree on" : "tree off", 0});
+    };
     Settings.messages = 1;
     RunScript(nullptr, std::nullopt, "recordmessages;visible 0");
-    ASSERT_EQ(ProbeArguments(), (std::vector<std::string>{"messages 0", "hidden", "shown"}));
+    EXPECT_EQ(ProbeArguments(),
+              (std::vector<std::string>{"tree off", "messages 0", "hidden", "tree on", "shown"}));
     EXPECT_EQ(Settings.messages, 1);
 }
