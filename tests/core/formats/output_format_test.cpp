@@ -164,3 +164,12 @@ TEST(OutputFormat, PendingFormatAndModelAreSelectedWhenNamed) {
     EXPECT_TRUE(TestHost().boxes.empty());
     EXPECT_EQ(FormatProjectLine(), "  Format = \"Mine\"\n\n");
 }
+
+TEST(OutputFormat, FormatsDialogRules) {
+    AddFormat("Mine", ".mine.c");
+    EXPECT_EQ(FormatNames(), (std::vector<std::string>{"Standard", "Mine"}));
+    EXPECT_EQ(ConfirmFormatsDialog(-1), 0);
+    EXPECT_EQ(Formats.current, 0);
+    EXPECT_EQ(ConfirmFormatsDialog(1), 1);
+    EXPECT_EQ(Formats.templates.name, "Mine");
+}
