@@ -86,3 +86,19 @@ void SelectPendingFormatAndModel() {
         ChoisitModele(PendingModelName);
     }
 }
+
+std::vector<std::string> FormatNames() {
+    std::vector<std::string> names;
+    for (const OutputFormat& format : Formats.formats) {
+        names.push_back(format.name);
+    }
+    return names;
+}
+
+int ConfirmFormatsDialog(int index) {
+    if (index < 0 || index >= static_cast<int>(Formats.formats.size())) {
+        return 0;
+    }
+    SelectFormat(index);
+    return 1;
+}

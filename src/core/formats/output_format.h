@@ -80,5 +80,11 @@ void SetCurrentUserText(int n, const std::string& text);
 // The main window does this when it opens; the batch modes right after loading the project.
 void SelectPendingFormatAndModel();
 
+// The I/O formats dialog: the formats' names in table order (the current one, Formats.current,
+// selected). "OK" or a double click selects the chosen format and returns 1 (the dialog closes
+// with 1); with no selection (-1) nothing happens and 0 is returned.
+std::vector<std::string> FormatNames();
+int ConfirmFormatsDialog(int index);
+
 // The project file's line for the current format: "  Format = \"name\"\n\n".
 std::string FormatProjectLine();

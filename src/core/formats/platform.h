@@ -203,3 +203,14 @@ std::string PlatformProjectLines();
 
 // The current platform's prepareWrite, when it has one.
 void PreparePlatformWrite();
+
+// The Platforms dialog: a list of the platforms' names in table order with the current one
+// selected, "Options..." (enabled when the selected platform has a platform page) and "OK".
+std::vector<std::string> PlatformNames();
+int CurrentPlatformIndex();
+bool PlatformHasOptionsPage(int index);
+// "Options...": the selected platform's onOptions(OPTIONS_PLATFORM_PAGE, pointer to -1).
+void ShowPlatformOptionsPage(int index);
+// "OK" or a double click: selects the platform and returns 1 (the dialog closes with 1); with no
+// selection (-1) nothing happens and 0 is returned.
+int ConfirmPlatformsDialog(int index);
