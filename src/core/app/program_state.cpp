@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/settings.h"
+#include "convert/colour_tables.h"
 #include "formats/output_format.h"
 #include "formats/platform.h"
 #include "host.h"
@@ -13,5 +14,6 @@ void ResetProgramState() {
     // Each subsystem restores its own tables here, in the order start-up sets them up.
     ResetPlatforms();
     StartPlatforms();
+    ResetColourTables();
     ResetFormats();
 }
