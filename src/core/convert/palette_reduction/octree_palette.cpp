@@ -58,22 +58,20 @@ void OctreeQuantizer::AddColour(uint8_t red, uint8_t green, uint8_t blue) {
     lastLeaf_ = index;
     while (leaves_ > maxColours_) {
         lastLeaf_ = -1;
-        int32_t before = leaves_;
-        ReduceOnce();
-        if (leaves_ == before) {
-            break;  // only the root is left
+        if (!ReduceOnce()) {
+            break;  // the root itself is a leaf
         }
     }
 }
 
 // Merging the deepest level first means the reduced node's children are all leaves.
-void OctreeQuantizer::ReduceOnce() {
+bool OctreeQuantizer::ReduceOnce() {
     int32_t level = colourBits_ - 1;
     while (level >= 0 && reducible_[size_t(level)] < 0) {
         --level;
     }
     if (level < 0) {
-        return;
+        return false;
     }
     int32_t index = reducible_[size_t(level)];
     reducible_[size_t(level)] = nodes_[size_t(index)].nextReducible;
@@ -95,6 +93,7 @@ void OctreeQuantizer::ReduceOnce() {
     merged.nextReducible = -1;
     nodes_[size_t(index)] = merged;
     leaves_ = leaves_ - children + 1;
+    return true;
 }
 
 void OctreeQuantizer::CollectLeaves(int32_t index, std::vector<uint32_t>& out) const {

@@ -28,7 +28,7 @@ class OctreeQuantizer {
         int32_t nextReducible = -1;
     };
     int32_t NewNode(int32_t level);
-    void ReduceOnce();
+    bool ReduceOnce();  // false when nothing is left to reduce
     void CollectLeaves(int32_t node, std::vector<uint32_t>& out) const;
 
     int32_t maxColours_;
