@@ -2,6 +2,8 @@
 
 #include "app/app_state.h"
 #include "app/settings.h"
+#include "convert/image_loading.h"
+#include "convert/work_bitmap.h"
 #include "host.h"
 
 void ResetProgramState() {
@@ -9,4 +11,6 @@ void ResetProgramState() {
     ResetSettings();
     ClearErrorBoxCount();
     // Each subsystem restores its own tables here, in the order start-up sets them up.
+    ResetWorkBitmaps();
+    ResetImageLoading();
 }

@@ -1,0 +1,37 @@
+// Loading an image file into the conversion source. The decoded file goes into LoadedImage and
+// is copied into the destination (always PreviewBitmap), both at the image's full size whatever
+// the preview memory limit, together with the file's palette and with transparency applied.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class WorkBitmap;
+
+// What the loader needs to know of the current colour mode.
+struct ImageLoadMode {
+    // The mode has a transparent colour (the GBA's 4-, 8- and 15-bit modes): the mask colour
+    // and pixels with alpha below 128 become transparent (the word 0), every other pixel opaque.
+    // Without one (the 32-bit mode) pixels keep the alpha the file gave them.
+    bool maskColourSupported = true;
+    // The mode has a palette; with the halftone method the destination is then left empty (the
+    // method reads LoadedImage itself).
+    bool hasPalette = true;
+};
+
+// The palette of the last loaded file, 0xAARRGGBB entries in file order; empty for files stored
+// without a palette.
+extern std::vector<uint32_t> SourcePalette;
+// How many leading SourcePalette entries the image uses: 1 + the highest index that a pixel's
+// colour (red, green, blue; the first matching entry counts) reaches, 0 when none.
+extern int32_t SourcePaletteUsed;
+
+// Reads, decodes and installs the image at path. width and height receive its size. Fails
+// silently (the callers report) when the file cannot be read, is not an image this program
+// decodes, is damaged, or needs more memory than the machine has; the destination is then
+// unchanged.
+bool LoadImageFile(WorkBitmap& destination, const std::string& path, int32_t& width,
+                   int32_t& height, const ImageLoadMode& mode);
+
+void ResetImageLoading();
