@@ -4,6 +4,8 @@
 #include "app/settings.h"
 #include "convert/image_loading.h"
 #include "convert/work_bitmap.h"
+#include "formats/output_format.h"
+#include "formats/platform.h"
 #include "host.h"
 
 void ResetProgramState() {
@@ -11,6 +13,9 @@ void ResetProgramState() {
     ResetSettings();
     ClearErrorBoxCount();
     // Each subsystem restores its own tables here, in the order start-up sets them up.
+    ResetPlatforms();
+    StartPlatforms();
+    ResetFormats();
     ResetWorkBitmaps();
     ResetImageLoading();
 }
