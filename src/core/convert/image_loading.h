@@ -9,17 +9,6 @@
 
 class WorkBitmap;
 
-// What the loader needs to know of the current colour mode.
-struct ImageLoadMode {
-    // The mode has a transparent colour (the GBA's 4-, 8- and 15-bit modes): the mask colour
-    // and pixels with alpha below 128 become transparent (the word 0), every other pixel opaque.
-    // Without one (the 32-bit mode) pixels keep the alpha the file gave them.
-    bool maskColourSupported = true;
-    // The mode has a palette; with the halftone method the destination is then left empty (the
-    // method reads LoadedImage itself).
-    bool hasPalette = true;
-};
-
 // The palette of the last loaded file, 0xAARRGGBB entries in file order; empty for files stored
 // without a palette.
 extern std::vector<uint32_t> SourcePalette;
@@ -27,11 +16,18 @@ extern std::vector<uint32_t> SourcePalette;
 // colour (red, green, blue; the first matching entry counts) reaches, 0 when none.
 extern int32_t SourcePaletteUsed;
 
-// Reads, decodes and installs the image at path. width and height receive its size. Fails
-// silently (the callers report) when the file cannot be read, is not an image this program
-// decodes, is damaged, or needs more memory than the machine has; the destination is then
-// unchanged.
+// Reads, decodes and installs the image at path; width and height receive its size.
+//
+// Transparency follows the current colour mode. In a mode with a transparent colour (the GBA's
+// 4-, 8- and 15-bit modes) a pixel whose colour is the mask colour (convert.maskColor) or whose
+// alpha is below 128 becomes the word 0, and every other pixel becomes opaque. In a mode without
+// one (the 32-bit mode) pixels keep the alpha the file gave them. With the halftone method and a
+// mode that has a palette the destination is left empty: the method reads LoadedImage itself.
+//
+// Fails silently (the callers report) when the file cannot be read, is not an image this
+// program decodes, is damaged, or needs more memory than the machine has; the destination is
+// then unchanged.
 bool LoadImageFile(WorkBitmap& destination, const std::string& path, int32_t& width,
-                   int32_t& height, const ImageLoadMode& mode);
+                   int32_t& height);
 
 void ResetImageLoading();

@@ -6,6 +6,7 @@
 
 #include "app/settings.h"
 #include "convert/machine_memory.h"
+#include "formats/platform.h"
 #include "host.h"
 
 DrawTargetState DrawTarget;
@@ -201,8 +202,8 @@ const uint32_t* BlitPixels(int32_t x, int32_t y, int32_t w, int32_t h, const uin
 }
 
 const uint32_t* BlitIndexed(int32_t x, int32_t y, int32_t w, int32_t h, const uint32_t* source,
-                            const uint32_t* palette, size_t paletteSize, int32_t lookup,
-                            bool modeHasPalette) {
+                            const uint32_t* palette, size_t paletteSize, int32_t lookup) {
+    bool modeHasPalette = CurrentColourMode().paletteKind != PALETTE_DIRECT;
     if (lookup == 0 || (lookup != 1 && !modeHasPalette)) {
         return BlitPixels(x, y, w, h, source);
     }

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "formats/gba_platform.h"
+#include "formats/platform.h"
 #include "support/recording_host.h"
 
 TEST(WorkBitmap, StorageIsBottomUpWithStrideRoundedToFour) {
@@ -150,13 +152,18 @@ TEST(DrawPrimitives, BlitIndexedLooksUpOnlyWhenAsked) {
     const uint32_t indexes[] = {1, 2, 7};  // 7 is beyond the palette
     struct Case {
         int32_t lookup;
-        bool modeHasPalette;
+        int mode;
         std::string expected;
     };
-    const Case cases[] = {{1, false, "AB."}, {2, true, "AB."}, {2, false, "127"}, {0, true, "127"}};
+    const Case cases[] = {{1, GBA_MODE_15BIT, "AB."},
+                          {2, GBA_MODE_4BIT, "AB."},
+                          {2, GBA_MODE_8BIT, "AB."},
+                          {2, GBA_MODE_32BIT, "127"},
+                          {0, GBA_MODE_8BIT, "127"}};
     for (const Case& c : cases) {
-        BlitIndexed(0, 0, 3, 1, indexes, palette, 3, c.lookup, c.modeHasPalette);
-        EXPECT_EQ(TargetPicture()[0], c.expected) << c.lookup << c.modeHasPalette;
+        Platforms.currentMode = c.mode;
+        BlitIndexed(0, 0, 3, 1, indexes, palette, 3, c.lookup);
+        EXPECT_EQ(TargetPicture()[0], c.expected) << c.lookup << " " << c.mode;
     }
 }
 
