@@ -30,4 +30,10 @@ extern int32_t SourcePaletteUsed;
 bool LoadImageFile(WorkBitmap& destination, const std::string& path, int32_t& width,
                    int32_t& height);
 
+// 1 + the highest palette index that some pixel of the bitmap uses (a pixel uses the first entry
+// whose red, green and blue equal its own; alpha is ignored), or 0 when none does.
+int32_t CountUsedPaletteEntries(const WorkBitmap& bitmap, const std::vector<uint32_t>& palette);
+// The transparency rule of LoadImageFile, applied to every pixel of the bitmap.
+void ApplyTransparency(WorkBitmap& bitmap, bool maskColourSupported);
+
 void ResetImageLoading();
