@@ -2,15 +2,15 @@
 // drives it; that function holds no objects with destructors (buffers belong to the caller), and
 // the error manager never prints.
 // jpeglib.h needs size_t and FILE declared first.
-#include <jerror.h>
-#include <jpeglib.h>
 #include <cstddef>
 #include <cstdio>
+
+#include <jerror.h>
+#include <jpeglib.h>
 
 #include <algorithm>
 #include <climits>
 #include <csetjmp>
-#include <cstdio>
 #include <cstdlib>
 
 #include "convert/image_codecs/codec_support.h"
