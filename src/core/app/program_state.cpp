@@ -3,6 +3,8 @@
 #include "app/app_state.h"
 #include "app/settings.h"
 #include "convert/colour_tables.h"
+#include "convert/image_loading.h"
+#include "convert/work_bitmap.h"
 #include "formats/models.h"
 #include "formats/output_format.h"
 #include "formats/platform.h"
@@ -24,4 +26,6 @@ void ResetProgramState() {
     ResetColourTables();
     ResetModels();
     ResetFormats();
+    ResetWorkBitmaps();
+    ResetImageLoading();
 }
