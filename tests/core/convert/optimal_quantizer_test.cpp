@@ -6,6 +6,7 @@
 #include "convert/colour_tables.h"
 #include "convert/palette_reduction/octree_palette.h"
 #include "convert/palette_reduction/source_pixels.h"
+#include "convert/work_bitmap.h"
 #include "reduction_test_support.h"
 #include "reference_quantize.h"
 #include "support/recording_host.h"
@@ -34,12 +35,15 @@ TEST(Octree, PaletteFollowsChildOrderAndAverages) {
 }
 
 TEST(Octree, OnlyThirtyTwoBitSourcesWithAtMostEightBits) {
-    TestImage image = GradientImage(8, 8);
-    PixelView view = image.View();
-    EXPECT_FALSE(BuildOctreePalette(view, 16, 8, nullptr).empty());
-    EXPECT_TRUE(BuildOctreePalette(view, 16, 9, nullptr).empty());
-    view.bitsPerPixel = 24;
-    EXPECT_TRUE(BuildOctreePalette(view, 16, 8, nullptr).empty());
+    WorkBitmap bitmap;
+    ASSERT_TRUE(bitmap.Create(4, 4, 32));
+    bitmap.Row(1)[2] = 0xFF123456u;
+    EXPECT_EQ(BuildOctreePalette(bitmap, 16, 8, nullptr),
+              std::vector<uint32_t>{ConvertColour(0xFF123456u, nullptr)});
+    EXPECT_TRUE(BuildOctreePalette(bitmap, 16, 9, nullptr).empty());
+    WorkBitmap deep;
+    ASSERT_TRUE(deep.Create(4, 4, 24));
+    EXPECT_TRUE(BuildOctreePalette(deep, 16, 8, nullptr).empty());
 }
 
 TEST(Octree, FastTreeEqualsThePlainOne) {

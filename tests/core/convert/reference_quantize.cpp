@@ -39,7 +39,7 @@ bool OpaqueSourcePixel(const ReductionJob& job, const PixelView& view, int32_t x
     if (x >= job.sourceWidth || y >= job.sourceHeight) {
         return false;
     }
-    word = view.At(x, y);
+    word = PixelAt(view, x, y);
     return (word >> 24) != 0;
 }
 }  // namespace
@@ -224,9 +224,9 @@ std::vector<uint32_t> BuildOctreePalette(const PixelView& source, int32_t maxCol
                                          ColourHook hook) {
     Octree tree;
     tree.root.reset(tree.Create(0));
-    // Storage order: stored row 0 is the bottom image row.
-    for (int32_t stored = source.rows - source.height; stored < source.rows; ++stored) {
-        const uint32_t* row = source.pixels + size_t(stored) * size_t(source.stride);
+    // Storage order: the bottom image row is stored first.
+    for (int32_t y = source.height - 1; y >= 0; --y) {
+        const uint32_t* row = source.Row(y);
         for (int32_t x = 0; x < source.width; ++x) {
             if ((row[x] >> 24) == 0) {
                 continue;
@@ -303,7 +303,7 @@ int32_t QuantizeHalftone(ReductionJob& job) {
     std::vector<int32_t> dithered(size_t(width) * size_t(height), 0);
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
-            uint32_t word = job.source.loaded.At(x, y);
+            uint32_t word = PixelAt(job.source.loaded, x, y);
             if ((word >> 24) == 0) {
                 continue;
             }
@@ -340,7 +340,7 @@ int32_t QuantizeHalftone(ReductionJob& job) {
     for (int32_t y = 0; y < job.destHeight; ++y) {
         for (int32_t x = 0; x < job.destWidth; ++x) {
             uint32_t& out = job.indexes[size_t(y) * size_t(job.destWidth) + size_t(x)];
-            if (x >= width || y >= height || (job.source.loaded.At(x, y) >> 24) == 0) {
+            if (x >= width || y >= height || (PixelAt(job.source.loaded, x, y) >> 24) == 0) {
                 out = 0;
             } else {
                 out = uint32_t(dithered[size_t(y) * size_t(width) + size_t(x)] + reserved);

@@ -16,7 +16,9 @@ uint32_t TestImage::Get(int32_t x, int32_t y) const {
 }
 
 PixelView TestImage::View() const {
-    return PixelView{storage.data(), stride, height, width, height, 32};
+    // Bottom-up storage: the top image row is the last stored row.
+    return PixelView{storage.data() + size_t(height - 1) * size_t(stride), -ptrdiff_t(stride),
+                     width, height};
 }
 
 namespace {

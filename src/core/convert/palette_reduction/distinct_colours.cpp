@@ -94,8 +94,8 @@ DistinctColourImage CollectDistinctColours(const PixelView& view, int32_t source
     image.ids.assign(size_t(destWidth) * size_t(destHeight), DistinctColourImage::kNone);
     ColourIdMap map(image.colours);
     // Pixels beyond the readable part of the view read as transparent.
-    int32_t width = std::min({sourceWidth, destWidth, view.pixels ? view.width : 0});
-    int32_t height = std::min({sourceHeight, destHeight, view.pixels ? view.height : 0});
+    int32_t width = std::min({sourceWidth, destWidth, view.top ? view.width : 0});
+    int32_t height = std::min({sourceHeight, destHeight, view.top ? view.height : 0});
     for (int32_t y = 0; y < height; ++y) {
         const uint32_t* row = view.Row(y);
         uint32_t* out = image.ids.data() + size_t(y) * size_t(destWidth);

@@ -83,7 +83,7 @@ std::vector<uint8_t> DitherOntoHalftone(const PixelView& view, int32_t width, in
         std::swap(current, below);
         std::fill(below.begin(), below.end(), 0);
         for (int32_t x = 0; x < width; ++x) {
-            uint32_t word = view.At(x, y);
+            uint32_t word = PixelAt(view, x, y);
             if (IsTransparent(word)) {
                 continue;
             }
@@ -131,7 +131,7 @@ int32_t QuantizeHalftone(ReductionJob& job) {
             uint32_t* out = job.indexes.data() + size_t(y) * size_t(job.destWidth);
             for (int32_t x = 0; x < job.destWidth; ++x) {
                 bool inside = x < width && y < height;
-                if (!inside || IsTransparent(loaded.At(x, y))) {
+                if (!inside || IsTransparent(PixelAt(loaded, x, y))) {
                     out[x] = 0;
                 } else {
                     out[x] = dithered[size_t(y) * size_t(width) + size_t(x)] + reserved;

@@ -1,6 +1,7 @@
 #include "convert/palette_reduction/octree_palette.h"
 
 #include "convert/colour_tables.h"
+#include "convert/work_bitmap.h"
 
 OctreeQuantizer::OctreeQuantizer(int32_t maxColours, int32_t colourBits)
     : maxColours_(maxColours), colourBits_(colourBits), reducible_(size_t(colourBits), -1) {
@@ -122,7 +123,7 @@ std::vector<uint32_t> OctreeQuantizer::Palette() const {
 
 std::vector<uint32_t> BuildOctreePalette(const PixelView& source, int32_t maxColours,
                                          int32_t colourBits, ColourHook hook) {
-    if (source.bitsPerPixel != 32 || colourBits > 8 || colourBits < 1 || source.pixels == nullptr) {
+    if (colourBits > 8 || colourBits < 1 || source.top == nullptr) {
         return {};
     }
     OctreeQuantizer tree(maxColours, colourBits);
@@ -137,4 +138,12 @@ std::vector<uint32_t> BuildOctreePalette(const PixelView& source, int32_t maxCol
         }
     }
     return tree.Palette();
+}
+
+std::vector<uint32_t> BuildOctreePalette(const WorkBitmap& source, int32_t maxColours,
+                                         int32_t colourBits, ColourHook hook) {
+    if (source.bitsPerPixel != 32) {
+        return {};
+    }
+    return BuildOctreePalette(ViewOf(source), maxColours, colourBits, hook);
 }

@@ -43,9 +43,12 @@ class OctreeQuantizer {
     int32_t lastLeaf_ = -1;
 };
 
-// The octree palette of the opaque pixels of `source` in storage order (bottom row first): each
-// pixel's colour goes through the colour tables and `hook` before it enters the tree. A source
-// of another depth than 32 bits, or colourBits above 8, gives no palette. The source is left as
-// it is.
+// The octree palette of the opaque pixels of `source`, rows bottom to top (the storage order of a
+// bitmap), each row left to right: each pixel's colour goes through the colour tables and `hook`
+// before it enters the tree. An empty view, or colourBits above 8, gives no palette. The source
+// is left as it is.
 std::vector<uint32_t> BuildOctreePalette(const PixelView& source, int32_t maxColours,
+                                         int32_t colourBits, ColourHook hook);
+// The same on a bitmap; only a 32-bit bitmap gives a palette.
+std::vector<uint32_t> BuildOctreePalette(const WorkBitmap& source, int32_t maxColours,
                                          int32_t colourBits, ColourHook hook);

@@ -11,32 +11,22 @@
 #include <cstdint>
 #include <span>
 
+#include "convert/image_codecs/image_codecs.h"
 #include "formats/platform.h"
 
-// A read-only view of a 32-bit image stored bottom-up: image row y is stored row rows - 1 - y.
-// Only 0 <= x < width, 0 <= y < height is read (the clip); pixels outside read as 0.
-struct PixelView {
-    const uint32_t* pixels = nullptr;  // first stored row
-    int32_t stride = 0;                // pixels between stored rows
-    int32_t rows = 0;                  // stored rows
-    int32_t width = 0, height = 0;     // readable area, at most stride x rows
-    int32_t bitsPerPixel = 32;
-
-    const uint32_t* Row(int32_t y) const {
-        return pixels + static_cast<ptrdiff_t>(rows - 1 - y) * stride;
+// Pixel (x, y) of a view (image_codecs.h: rows top-down from `top`, rowStep apart), or 0 outside
+// its width x height.
+inline uint32_t PixelAt(const PixelView& view, int32_t x, int32_t y) {
+    if (view.top == nullptr || x < 0 || y < 0 || x >= view.width || y >= view.height) {
+        return 0;
     }
-    uint32_t At(int32_t x, int32_t y) const {
-        if (pixels == nullptr || x < 0 || y < 0 || x >= width || y >= height) {
-            return 0;
-        }
-        return Row(y)[x];
-    }
-};
+    return view.Row(y)[x];
+}
 
 // The loaded source image.
 struct ReductionSource {
-    PixelView target;  // the drawing target (PreviewBitmap after a load)
-    PixelView loaded;  // LoadedImage, read by the halftone and optimal methods
+    PixelView target;  // the drawing target within its clip (PreviewBitmap after a load)
+    PixelView loaded;  // LoadedImage, read by the halftone and optimal methods; empty unless 32-bit
     // The decoder's palette (SourcePalette) and how many leading entries the image uses
     // (SourcePaletteUsed).
     std::span<const uint32_t> palette;
@@ -51,6 +41,9 @@ struct ReductionRules {
 };
 ReductionRules RulesOf(const ColourMode& mode);
 
+// The drawing target, LoadedImage, SourcePalette and SourcePaletteUsed of the last load.
+ReductionSource CurrentReductionSource();
+
 struct ReductionJob {
     // One index per destination pixel, rows top-down; at least destWidth x destHeight entries.
     std::span<uint32_t> indexes;
@@ -64,6 +57,11 @@ struct ReductionJob {
     ReductionRules rules;
     ReductionSource source;
 };
+
+// A job on the current source image with the current colour mode's rules.
+ReductionJob CurrentReductionJob(std::span<uint32_t> indexes, std::span<uint32_t> palette,
+                                 int32_t sourceWidth, int32_t sourceHeight, int32_t destWidth = 0,
+                                 int32_t destHeight = 0);
 
 // Sets an unset destination size to the source size. Returns false when the buffers cannot hold
 // the destination or the working palette has fewer than `paletteEntries` entries.

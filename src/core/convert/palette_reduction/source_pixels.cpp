@@ -14,7 +14,7 @@ bool CopySourcePixels(ReductionJob& job, bool convert) {
     for (int32_t y = 0; y < job.destHeight; ++y) {
         uint32_t* out = job.indexes.data() + size_t(y) * size_t(job.destWidth);
         for (int32_t x = 0; x < job.destWidth; ++x) {
-            uint32_t word = (x < width && y < height) ? view.At(x, y) : 0;
+            uint32_t word = (x < width && y < height) ? PixelAt(view, x, y) : 0;
             if (convert && !IsTransparent(word)) {
                 word = ConvertColour(word, job.rules.hook);
             }
