@@ -32,7 +32,7 @@ TestImage PhotoLikeImage(int32_t width, int32_t height, uint32_t seed) {
     TestImage image(width, height);
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    // A sky-to-ground gradient, a few soft discs, and sensor noise.
+    // A sky-to-ground gradient, a few soft discs, fine texture and sensor noise.
     struct Disc {
         double x, y, radius, r, g, b;
     };
@@ -42,7 +42,7 @@ TestImage PhotoLikeImage(int32_t width, int32_t height, uint32_t seed) {
                          (0.1 + 0.3 * unit(random)) * std::max(width, height), unit(random) * 255,
                          unit(random) * 255, unit(random) * 255});
     }
-    std::normal_distribution<double> noise(0.0, 6.0);
+    std::normal_distribution<double> noise(0.0, 10.0);
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
             double t = double(y) / std::max(1, height - 1);
@@ -56,9 +56,12 @@ TestImage PhotoLikeImage(int32_t width, int32_t height, uint32_t seed) {
                 g = g * (1 - w) + d.g * w;
                 b = b * (1 - w) + d.b * w;
             }
+            double texture = 22.0 * std::sin(x * 0.31 + 3 * std::sin(y * 0.05)) *
+                             std::cos(y * 0.27 + 2 * std::cos(x * 0.04)) * (1 - t);
             image.Set(x, y,
-                      Opaque(int32_t(r + noise(random)), int32_t(g + noise(random)),
-                             int32_t(b + noise(random))));
+                      Opaque(int32_t(r + texture + noise(random)),
+                             int32_t(g + 1.3 * texture + noise(random)),
+                             int32_t(b + 0.5 * texture + noise(random))));
         }
     }
     return image;
