@@ -2,6 +2,9 @@
 
 #include "app/app_state.h"
 #include "app/settings.h"
+#include "convert/colour_tables.h"
+#include "convert/image_loading.h"
+#include "convert/work_bitmap.h"
 #include "formats/models.h"
 #include "formats/output_format.h"
 #include "formats/platform.h"
@@ -20,6 +23,9 @@ void ResetProgramState() {
     // Each subsystem restores its own tables here, in the order start-up sets them up.
     ResetPlatforms();
     StartPlatforms();
+    ResetColourTables();
     ResetModels();
     ResetFormats();
+    ResetWorkBitmaps();
+    ResetImageLoading();
 }
