@@ -1,10 +1,13 @@
 #include "project/project_file.h"
 
-// Interim: the project file arrives with its own change; until then a project loads empty and
-// saving writes nothing.
-bool LoadProject(const std::string&) {
-    return true;
-}
-bool SaveProject(const std::string&) {
-    return true;
+#include "project/project_path.h"
+
+ProjectFileState ProjectFile;
+std::optional<std::string>& DataSectionText = ProjectFile.DataSectionText;
+
+const char kProjectHeader[] = "#Fichier de projet Tessellatrix\n";
+
+void ResetProjectFile() {
+    ProjectFile = ProjectFileState{};
+    ProjectPath.clear();
 }
