@@ -1,5 +1,6 @@
 #include "convert/multi_palette.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -9,8 +10,8 @@
 #include <thread>
 
 #include "convert/multi_palette_colours.h"
-#include "convert/multi_palette_octree.h"
 #include "convert/multi_palette_workers.h"
+#include "convert/palette_reduction/octree_palette.h"
 #include "convert/tile_conversion_tiles.h"
 #include "host.h"
 
@@ -24,14 +25,17 @@ struct TileColours {
     ColourHistogram histogram;
 };
 
-// A group of tiles sharing one bank. Beside the spec'd palette, colour count and tile list, it
-// keeps what rebuilding its palette from its list needs, so that a rebuild with one more tile
-// only adds that tile: the octree of its pixels, its distinct colours and its pixels.
+// A group of tiles sharing one bank. Beside its palette, colour count and tile list, it keeps
+// what rebuilding its palette from its list needs, so that a rebuild with one more tile only
+// adds that tile: the octree of its pixels (the tree's shape depends only on the order in which
+// colours first appear, and a pixel's sums always end in the leaf that covers it, so a copy of
+// the tree continued with the tile equals the tree of the whole list), its distinct colours and
+// its pixels.
 struct Group {
     std::vector<uint32_t> entries;  // P + 1 values: a failing greedy pass writes entry P
     int count = 1;
     std::vector<int> list;
-    ContinuableOctree octree;
+    OctreeQuantizer octree{1, 8};
     ColourHistogram histogram;
     std::vector<uint32_t> pixels;
 };
@@ -41,21 +45,21 @@ struct Candidate {
     std::vector<uint32_t> entries;
     int count = 1;
     int64_t error = 0;
-    ContinuableOctree octree;
-    std::vector<ContinuableOctree::Colour> scratch;
+    OctreeQuantizer octree{1, 8};
 };
 
 constexpr uint32_t MAX_TILES_PER_GROUP = 10000;
 
-uint32_t OpaqueWord(const ContinuableOctree::Colour& c) {
-    return 0xFF000000u | static_cast<uint32_t>(c.red) << 16 | static_cast<uint32_t>(c.green) << 8 |
-           static_cast<uint32_t>(c.blue);
-}
-
-void InsertColours(ContinuableOctree& tree, const ColourHistogram& colours) {
+// Adds a pixel sequence by its distinct colours: each colour's pixels at the place of its first
+// one, which gives the tree of the sequence itself.
+void InsertColours(OctreeQuantizer& tree, const ColourHistogram& colours) {
     for (int i = 0; i < colours.size(); ++i) {
         uint32_t c = colours.colour(i);
-        tree.Insert(ChannelRed(c), ChannelGreen(c), ChannelBlue(c), colours.count(i));
+        for (uint32_t k = colours.count(i); k > 0; --k) {
+            tree.AddColour(static_cast<uint8_t>(ChannelRed(c)),
+                           static_cast<uint8_t>(ChannelGreen(c)),
+                           static_cast<uint8_t>(ChannelBlue(c)));
+        }
     }
 }
 
@@ -127,13 +131,10 @@ void MultiPaletteRun::ReadTiles() {
 int MultiPaletteRun::RegionColours(const TileColours& tile, std::vector<uint32_t>& entries, int n,
                                    int64_t* error) {
     if (o_.fast && P_ - n >= 2) {
-        ContinuableOctree tree(P_ - n);
+        OctreeQuantizer tree(P_ - n, 8);
         InsertColours(tree, tile.histogram);
-        std::vector<ContinuableOctree::Colour> palette;
-        tree.Palette(palette);
-        for (size_t i = 0; i < palette.size(); ++i) {
-            entries[n + i] = OpaqueWord(palette[i]);
-        }
+        std::vector<uint32_t> palette = tree.Palette();
+        std::copy(palette.begin(), palette.end(), entries.begin() + n);
         int k = static_cast<int>(palette.size());
         if (k >= 2) {
             *error = tile.histogram.MappingError(entries.data(), n + k);
@@ -155,7 +156,7 @@ Group MultiPaletteRun::SeedGroup(int t, int64_t* error) {
     g.entries.assign(P_ + 1, 0);
     g.count = RegionColours(colours_[t], g.entries, 1, error);
     g.list.push_back(t);
-    g.octree = ContinuableOctree(P_ - 1);
+    g.octree = OctreeQuantizer(P_ - 1, 8);
     InsertColours(g.octree, colours_[t].histogram);
     g.histogram = colours_[t].histogram;
     g.histogram.CacheNearest(g.entries.data(), g.count);
@@ -209,12 +210,9 @@ void MultiPaletteRun::Evaluate(const Group& g, const TileColours& tile, Candidat
     if (o_.fast && P_ - 1 >= 2) {
         c.octree = g.octree;
         InsertColours(c.octree, tile.histogram);
-        c.scratch.clear();
-        c.octree.Palette(c.scratch);
-        int k = static_cast<int>(c.scratch.size());
-        for (int i = 0; i < k; ++i) {
-            c.entries[1 + i] = OpaqueWord(c.scratch[i]);
-        }
+        std::vector<uint32_t> palette = c.octree.Palette();
+        int k = static_cast<int>(palette.size());
+        std::copy(palette.begin(), palette.end(), c.entries.begin() + 1);
         if (k >= 2) {
             c.count = 1 + k;
             int64_t groupError = g.histogram.HasCache() && g.histogram.CanCache(c.count)
@@ -385,7 +383,7 @@ void MultiPaletteRun::FinalMapping(MultiPaletteResult& result) {
             }
             int d;
             values[i] = static_cast<uint32_t>(
-                NearestEntry(values[i], group.entries.data(), group.count, &d));
+                NearestBankEntry(values[i], group.entries.data(), group.count, &d));
         }
         uint32_t number = static_cast<uint32_t>(first_ + t);
         if (o_.paletteMask != 0) {

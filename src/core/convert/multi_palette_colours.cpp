@@ -106,7 +106,7 @@ int DistanceRoot(int distance) {
     return static_cast<int>(std::sqrt(static_cast<double>(distance)));
 }
 
-int NearestEntry(uint32_t pixel, const uint32_t* entries, int count, int* distance) {
+int NearestBankEntry(uint32_t pixel, const uint32_t* entries, int count, int* distance) {
     if (count <= 1) {
         *distance = ColourDistance(pixel, entries[0]);
         return 0;
@@ -499,7 +499,7 @@ int64_t SequenceMappingError(const std::vector<uint32_t>& pixels, const uint32_t
             continue;
         }
         int d;
-        NearestEntry(p, entries, count, &d);
+        NearestBankEntry(p, entries, count, &d);
         error += DistanceRoot(d);
     }
     return error;

@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "convert/palette_reduction/reduction_job.h"  // ColourDistance
+
 inline int ChannelRed(uint32_t c) {
     return (c >> 16) & 0xFF;
 }
@@ -24,20 +26,12 @@ inline int ChannelAlpha(uint32_t c) {
     return c >> 24;
 }
 
-// Squared channel differences, plus 1 when the alphas differ.
-inline int ColourDistance(uint32_t pixel, uint32_t entry) {
-    int db = ChannelBlue(pixel) - ChannelBlue(entry);
-    int dg = ChannelGreen(pixel) - ChannelGreen(entry);
-    int dr = ChannelRed(pixel) - ChannelRed(entry);
-    return db * db + dg * dg + dr * dr + (ChannelAlpha(pixel) != ChannelAlpha(entry) ? 1 : 0);
-}
-
 // trunc(sqrt(d)) for a distance.
 int DistanceRoot(int distance);
 
 // The entry an opaque pixel maps to: the nearest of entries 1 to count - 1, ties to the later
 // entry; entry 0 when there is no other. `distance` receives its distance.
-int NearestEntry(uint32_t pixel, const uint32_t* entries, int count, int* distance);
+int NearestBankEntry(uint32_t pixel, const uint32_t* entries, int count, int* distance);
 
 // The distinct opaque colours of a pixel sequence, in order of first appearance, with their pixel
 // counts; channels are also kept apart for the error kernels.

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "convert/multi_palette_colours.h"
-#include "convert/multi_palette_octree.h"
+#include "convert/palette_reduction/octree_palette.h"
 #include "multi_palette_reference.h"
 
 namespace {
@@ -83,7 +83,7 @@ void ExpectSame(const Outcome& fast, const Outcome& reference, const std::string
 }
 }  // namespace
 
-TEST(MultiPaletteOctree, ContinuedTreeEqualsTheTreeOfEveryPixel) {
+TEST(MultiPalette, OctreeCopyContinuedByDistinctColoursEqualsTheTreeOfEveryPixel) {
     std::mt19937 random(7);
     for (int round = 0; round < 60; ++round) {
         int maxColours = 1 + round % 20;
@@ -111,22 +111,20 @@ TEST(MultiPaletteOctree, ContinuedTreeEqualsTheTreeOfEveryPixel) {
                 (i < half ? first : second).Add(pixels[i]);
             }
         }
-        ContinuableOctree tree(maxColours);
-        for (int i = 0; i < first.size(); ++i) {
-            uint32_t c = first.colour(i);
-            tree.Insert(ChannelRed(c), ChannelGreen(c), ChannelBlue(c), first.count(i));
-        }
-        ContinuableOctree copy = tree;
-        for (int i = 0; i < second.size(); ++i) {
-            uint32_t c = second.colour(i);
-            copy.Insert(ChannelRed(c), ChannelGreen(c), ChannelBlue(c), second.count(i));
-        }
-        std::vector<ContinuableOctree::Colour> palette;
-        copy.Palette(palette);
-        std::vector<uint32_t> got;
-        for (const auto& c : palette) {
-            got.push_back(Rgb(c.red, c.green, c.blue));
-        }
+        auto insert = [](OctreeQuantizer& tree, const ColourHistogram& colours) {
+            for (int i = 0; i < colours.size(); ++i) {
+                uint32_t c = colours.colour(i);
+                for (uint32_t k = 0; k < colours.count(i); ++k) {
+                    tree.AddColour(uint8_t(ChannelRed(c)), uint8_t(ChannelGreen(c)),
+                                   uint8_t(ChannelBlue(c)));
+                }
+            }
+        };
+        OctreeQuantizer tree(maxColours, 8);
+        insert(tree, first);
+        OctreeQuantizer copy = tree;
+        insert(copy, second);
+        std::vector<uint32_t> got = copy.Palette();
         EXPECT_EQ(got, expected) << "round " << round;
         EXPECT_LE(static_cast<int>(got.size()), maxColours);
     }
