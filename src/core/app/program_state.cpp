@@ -5,11 +5,15 @@
 #include "formats/output_format.h"
 #include "formats/platform.h"
 #include "host.h"
+#include "project/elements.h"
+#include "project/project_file.h"
 
 void ResetProgramState() {
     App = AppState{};
     ResetSettings();
     ClearErrorBoxCount();
+    ResetElements();
+    ResetProjectFile();
     // Each subsystem restores its own tables here, in the order start-up sets them up.
     ResetPlatforms();
     StartPlatforms();
