@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/settings.h"
 #include "formats/output_format.h"
+#include "formats/placeholders.h"
 #include "formats/platform.h"
 #include "host.h"
 #include "project/elements.h"
@@ -18,4 +19,5 @@ void ResetProgramState() {
     ResetPlatforms();
     StartPlatforms();
     ResetFormats();
+    ResetCData();
 }
