@@ -2,12 +2,14 @@
 
 #include "app/app_state.h"
 #include "app/settings.h"
+#include "formats/models.h"
 #include "formats/output_format.h"
 #include "formats/placeholders.h"
 #include "formats/platform.h"
 #include "host.h"
 #include "project/elements.h"
 #include "project/project_file.h"
+#include "script/script_reset.h"
 
 void ResetProgramState() {
     App = AppState{};
@@ -15,9 +17,11 @@ void ResetProgramState() {
     ClearErrorBoxCount();
     ResetElements();
     ResetProjectFile();
+    ResetScriptLanguage();
     // Each subsystem restores its own tables here, in the order start-up sets them up.
     ResetPlatforms();
     StartPlatforms();
+    ResetModels();
     ResetFormats();
     ResetCData();
 }

@@ -33,6 +33,10 @@ Platform MakeGbaPlatform();
 // The GBA's record in the platform table, or none before the table is built.
 Platform* GbaPlatform();
 
+// Registers the script object `gba` (palettemask, mirrormask, align); done by onEvent at
+// start-up.
+void RegisterGbaScriptObject();
+
 // Sets the map type 1 layout from paletteMask and mirrorMask.
 void ApplyMasks();
 

@@ -2,8 +2,6 @@
 
 ProjectFileState ProjectFile;
 std::optional<std::string>& DataSectionText = ProjectFile.DataSectionText;
-std::string& PendingFormatName = ProjectFile.PendingFormatName;
-std::string& PendingModelName = ProjectFile.PendingModelName;
 
 void ResetProjectFile() {
     ProjectFile = ProjectFileState{};

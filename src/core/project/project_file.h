@@ -12,16 +12,10 @@ struct ProjectFileState {
     // The data section as read (after its section line, to the end of the file); written back
     // at every save. None until a project with a data section is loaded.
     std::optional<std::string> DataSectionText;
-    // Set by the statements `format` and `model` of the project file; the main window (and the
-    // batch modes) select them after loading.
-    std::string PendingFormatName;
-    std::string PendingModelName;
 };
 
 extern ProjectFileState ProjectFile;
 extern std::optional<std::string>& DataSectionText;
-extern std::string& PendingFormatName;
-extern std::string& PendingModelName;
 
 void ResetProjectFile();
 

@@ -1,0 +1,12 @@
+#include "script/script_reset.h"
+
+#include "script/script_commands.h"
+#include "script/script_events.h"
+#include "script/script_state.h"
+
+void ResetScriptLanguage() {
+    ResetScriptState();
+    ResetScriptEvents();
+    PendingFormatName.clear();
+    PendingModelName.clear();
+}
