@@ -2,7 +2,9 @@
 
 #include "app/app_state.h"
 #include "app/settings.h"
+#include "formats/element_files.h"
 #include "formats/models.h"
+#include "formats/object_list.h"
 #include "formats/output_format.h"
 #include "formats/placeholders.h"
 #include "formats/platform.h"
@@ -24,4 +26,6 @@ void ResetProgramState() {
     ResetModels();
     ResetFormats();
     ResetCData();
+    ResetElementFiles();
+    ResetObjectLists();
 }

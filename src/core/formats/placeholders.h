@@ -54,6 +54,15 @@ void ResetCData();
 // settings.
 void RestorePlaceholders();
 
+// Restores the table on entry and again on exit, so that no entry is left pointing at a
+// handler's local variables.
+struct PlaceholderScope {
+    PlaceholderScope() { RestorePlaceholders(); }
+    ~PlaceholderScope() { RestorePlaceholders(); }
+    PlaceholderScope(const PlaceholderScope&) = delete;
+    PlaceholderScope& operator=(const PlaceholderScope&) = delete;
+};
+
 // Copies the current format's user texts into the user text buffers.
 void PrepareUserTexts();
 // Stores text into user text buffer n (1 to 8), cut to USER_TEXT_MAX bytes.
