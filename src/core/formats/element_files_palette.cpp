@@ -18,13 +18,12 @@ int GbaLoadPalette(int /*code*/, int& mode, PaletteEntries& palette, const std::
     const TemplateSet& set = CurrentSet(KIND_PALETTE);
     PlaceholderScope scope;
     PrepareUserTexts();
-    std::string link;
-    PointPlaceholderText("link", &link);
+    // The shared link buffer: a palette declaration without %link% leaves it as it was.
+    PointPlaceholderText("link", &ElementFiles.linkName);
     size_t position = MatchTemplate(0, buffer, set.declaration);
     if (position > buffer.size()) {
         return 0;
     }
-    ElementFiles.linkName = link;
     std::vector<uint32_t> values(palette.size());
     size_t read =
         ReadElementRows(position, buffer, set, CompileElementFormat(set.element), values, 0, false);
