@@ -140,6 +140,36 @@ void RefuseElementFile(const std::string& file, const std::string& text) {
     ShowMessageBox(file, text, MsgButtons::Ok, MsgIcon::Error);
 }
 
+namespace {
+// A separator matched between values. Most are plain text ("\b\r\n"): those are searched for
+// directly; one with placeholders or commands goes through MatchSeparator.
+class Separator {
+  public:
+    explicit Separator(std::string_view text) : text_(text) {
+        size_t t = 0;
+        while (t < text.size() && text[t] == '\b') {
+            ++t;
+        }
+        plain_ = text.find('%') == std::string_view::npos;
+        literal_ = text.substr(t);
+    }
+    size_t Match(size_t position, std::string_view buffer) const {
+        if (!plain_) {
+            return MatchSeparator(position, buffer, text_);
+        }
+        size_t found = FindLiteral(buffer, position, literal_);
+        if (found == std::string_view::npos) {
+            return buffer.size() + 1;
+        }
+        return found + MatchLiteralAt(buffer, found, literal_);
+    }
+
+  private:
+    std::string_view text_, literal_;
+    bool plain_ = true;
+};
+}  // namespace
+
 size_t ReadElementRows(size_t& position, std::string_view buffer, const TemplateSet& set,
                        const ElementFormat& format, std::span<uint32_t> values, size_t rowLength,
                        bool matchLines) {
@@ -150,13 +180,14 @@ size_t ReadElementRows(size_t& position, std::string_view buffer, const Template
     const bool perRow = !set.line.empty();
     const size_t every = set.n_every > 0 ? static_cast<size_t>(set.n_every) : 0;
     const bool hasEvery = every > 0 && !set.every_x.empty();
+    const Separator everyX(set.every_x), line(set.line);
     size_t pos = position;
     size_t read = 0;
     size_t column = 0;
     size_t sinceEvery = 0;  // values since the last every_x, counted as the writer counts them
     while (read < total) {
         if (hasEvery && sinceEvery == every) {
-            pos = MatchSeparator(pos, buffer, set.every_x);
+            pos = everyX.Match(pos, buffer);
             sinceEvery = 0;
         }
         pos = ReadElement(pos, buffer, format, values[read]);
@@ -170,8 +201,8 @@ size_t ReadElementRows(size_t& position, std::string_view buffer, const Template
             if (perRow) {
                 sinceEvery = 0;
             }
-            if (matchLines && read < total) {
-                pos = MatchSeparator(pos, buffer, set.line);
+            if (matchLines && read < total && perRow) {
+                pos = line.Match(pos, buffer);
             }
         }
     }

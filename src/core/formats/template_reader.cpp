@@ -243,6 +243,53 @@ size_t MatchSeparator(size_t position, std::string_view buffer, std::string_view
     return MatchTemplate(position, buffer, text);
 }
 
+namespace {
+// Digit values for the element reader: 0-9, a-f and A-F (a file edited by hand in the other
+// letter case must not be read as a shorter number); 0xFF for anything else.
+struct DigitTable {
+    uint8_t value[256];
+    constexpr DigitTable() : value() {
+        for (int c = 0; c < 256; ++c) {
+            value[c] = 0xFF;
+        }
+        for (int c = '0'; c <= '9'; ++c) {
+            value[c] = static_cast<uint8_t>(c - '0');
+        }
+        for (int c = 'a'; c <= 'f'; ++c) {
+            value[c] = static_cast<uint8_t>(c - 'a' + 10);
+            value[c - 'a' + 'A'] = static_cast<uint8_t>(c - 'a' + 10);
+        }
+    }
+};
+constexpr DigitTable kDigits;
+
+// The part of `literal` that the text matches, character by character; a CR LF of the literal
+// also takes a bare LF. Returns the end of the matched text and whether all of it matched.
+const char* WalkLiteral(const char* p, const char* end, std::string_view literal, bool& whole) {
+    if (static_cast<size_t>(end - p) >= literal.size() &&
+        std::memcmp(p, literal.data(), literal.size()) == 0) {
+        whole = true;
+        return p + literal.size();
+    }
+    for (size_t i = 0; i < literal.size(); ++i) {
+        if (p < end && *p == literal[i]) {
+            ++p;
+            continue;
+        }
+        if (literal[i] == '\r' && i + 1 < literal.size() && literal[i + 1] == '\n' && p < end &&
+            *p == '\n') {
+            ++p;
+            ++i;
+            continue;
+        }
+        whole = false;
+        return p;
+    }
+    whole = true;
+    return p;
+}
+}  // namespace
+
 size_t MatchElement(std::string_view text, const ElementFormat& format, uint32_t& value) {
     const char* const start = text.data();
     const char* p = start;
@@ -252,19 +299,9 @@ size_t MatchElement(std::string_view text, const ElementFormat& format, uint32_t
     for (const ElementPiece& piece : format.pieces) {
         switch (piece.kind) {
             case ElementPiece::Literal: {
-                std::string_view literal = format.Literal(piece);
-                for (size_t i = 0; i < literal.size(); ++i) {
-                    if (p < end && *p == literal[i]) {
-                        ++p;
-                        continue;
-                    }
-                    // A CR LF of the format also takes a bare LF.
-                    if (literal[i] == '\r' && i + 1 < literal.size() && literal[i + 1] == '\n' &&
-                        p < end && *p == '\n') {
-                        ++p;
-                        ++i;
-                        continue;
-                    }
+                bool whole;
+                p = WalkLiteral(p, end, format.Literal(piece), whole);
+                if (!whole) {
                     goto stop;
                 }
                 break;
@@ -285,18 +322,11 @@ size_t MatchElement(std::string_view text, const ElementFormat& format, uint32_t
             }
             case ElementPiece::HexLower:
             case ElementPiece::HexUpper: {
-                // Both letter cases are taken: a file edited by hand in the other case must not
-                // be read as a shorter number.
                 const char* first = p;
                 uint32_t v = 0;
                 for (; p < end; ++p) {
-                    uint32_t c = static_cast<unsigned char>(*p);
-                    uint32_t digit;
-                    if (c - '0' < 10u) {
-                        digit = c - '0';
-                    } else if ((c | 0x20u) - 'a' < 6u) {
-                        digit = (c | 0x20u) - 'a' + 10;
-                    } else {
+                    uint32_t digit = kDigits.value[static_cast<unsigned char>(*p)];
+                    if (digit > 15) {
                         break;
                     }
                     v = (v << 4) | digit;
