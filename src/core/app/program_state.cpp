@@ -2,6 +2,9 @@
 
 #include "app/app_state.h"
 #include "app/settings.h"
+#include "convert/colour_tables.h"
+#include "convert/image_loading.h"
+#include "convert/work_bitmap.h"
 #include "formats/element_files.h"
 #include "formats/models.h"
 #include "formats/object_list.h"
@@ -23,9 +26,12 @@ void ResetProgramState() {
     // Each subsystem restores its own tables here, in the order start-up sets them up.
     ResetPlatforms();
     StartPlatforms();
+    ResetColourTables();
     ResetModels();
     ResetFormats();
     ResetCData();
     ResetElementFiles();
     ResetObjectLists();
+    ResetWorkBitmaps();
+    ResetImageLoading();
 }
