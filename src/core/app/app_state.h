@@ -13,6 +13,8 @@ struct AppState {
     // a project that could not be loaded or saved.
     bool commandFailed = false;
     bool projectFailed = false;
+    // Set while a batch mode runs: reasons that the desktop leaves unsaid go to standard error.
+    bool batchMode = false;
 };
 
 extern AppState App;

@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "convert/colour_tables.h"
 #include "convert/image_loading.h"
+#include "convert/tile_conversion.h"
 #include "convert/work_bitmap.h"
 #include "formats/element_files.h"
 #include "formats/models.h"
@@ -34,4 +35,5 @@ void ResetProgramState() {
     ResetObjectLists();
     ResetWorkBitmaps();
     ResetImageLoading();
+    ResetConversion();
 }

@@ -3,7 +3,7 @@
 #include "app/app_state.h"
 #include "app/program_state.h"
 #include "app/settings.h"
-#include "convert/conversion_commands.h"
+#include "convert/conversion_command.h"
 #include "formats/output_format.h"
 #include "host.h"
 #include "project/project_file.h"
@@ -35,6 +35,7 @@ void StartEngine(const CommandLineParts& parts) {
 }
 
 int RunBatch(const std::string& rest) {
+    App.batchMode = true;
     std::string text = SkipLeadingBlanks(rest);
     if (App.projectFailed) {
         // A project that exists but could not be read is never saved over.

@@ -1,0 +1,326 @@
+#include "convert/conversion_command.h"
+
+#include <new>
+
+#include "app/app_state.h"
+#include "app/file_io.h"
+#include "app/settings.h"
+#include "convert/colour_tables.h"
+#include "convert/conversion_command_state.h"
+#include "convert/image_loading.h"
+#include "convert/tile_conversion.h"
+#include "convert/work_bitmap.h"
+#include "formats/element_files.h"
+#include "formats/platform.h"
+#include "host.h"
+#include "project/elements.h"
+#include "script/script_state.h"
+#include "script/script_tables.h"
+
+namespace {
+void Debuging(const std::string& text) {
+    ShowMessageBox("Debuging", text);
+}
+
+// A reason for a stop that the conversion itself leaves silent, said in batch mode only (where
+// nobody would otherwise know why the program failed).
+void SayWhyInBatch(const std::string& text) {
+    if (App.batchMode) {
+        ShowMessageBox("Error", text, MsgButtons::Ok, MsgIcon::Error);
+    }
+}
+
+const ScriptProperty* FindHandlerIn(const std::vector<ScriptProperty>& table,
+                                    const std::string& name) {
+    for (const ScriptProperty& entry : table) {
+        if (entry.name == name && entry.kind == PROP_HANDLER &&
+            std::holds_alternative<ScriptHandler>(entry.target)) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+// The run-time identifiers a token can reach: a top-level entry that the fixed table does not
+// hold comes from the registered list.
+std::vector<ScriptProperty> RegisteredEntriesNamed(const std::string& name) {
+    for (const ScriptProperty& entry : TopLevelTable()) {
+        if (entry.name == name) {
+            return {};
+        }
+    }
+    const ScriptProperty* entry = LookupIdentifier(nullptr, name);
+    if (entry == nullptr) {
+        return {};
+    }
+    return {*entry};
+}
+
+std::string FailureReason(ConversionFailure failure, const ConversionCommand& command) {
+    switch (failure) {
+        case ConversionFailure::NoMemory:
+            return "Conversion stopped: not enough memory to convert " + command.sourceFile + ".";
+        case ConversionFailure::Cancelled:
+            return "Conversion stopped: cancelled.";
+        case ConversionFailure::NoPalette:
+            return "Conversion stopped: no palette can be built for " +
+                   std::to_string(command.colours) + " colours.";
+        default:
+            return {};
+    }
+}
+
+// The colour count must fit the mode's palette, when it has one.
+bool ColoursFit(const ConversionCommand& command) {
+    const ColourMode& mode = CurrentColourMode();
+    if (mode.paletteKind == PALETTE_DIRECT) {
+        return true;
+    }
+    if (command.colours >= 1 && command.colours <= mode.maxColours) {
+        return true;
+    }
+    SayWhyInBatch("Conversion stopped: " + std::to_string(command.colours) +
+                  " colours is not between 1 and " + std::to_string(mode.maxColours) +
+                  " for the colour mode \"" + mode.longName + "\".");
+    return false;
+}
+
+bool LoadSource(const ConversionCommand& command) {
+    BuildColourTables();
+    int32_t width = 0, height = 0;
+    if (!LoadImageFile(PreviewBitmap, ResolvePath(command.sourceFile), width, height)) {
+        SayWhyInBatch("Conversion stopped: unable to load the image file \"" + command.sourceFile +
+                      "\".");
+        return false;
+    }
+    Conversion.sourceWidth = width;
+    Conversion.sourceHeight = height;
+    return true;
+}
+
+struct Existing {
+    int palette = -1;
+    int tileset = -1;
+};
+
+// A destination that no token named: the writers could not create it.
+bool DestinationsNamed(const ConversionCommand& command, bool withMap, bool existingTarget) {
+    bool paletted = CurrentColourMode().paletteKind != PALETTE_DIRECT;
+    bool missing = (command.destinationFile.empty() && !existingTarget) ||
+                   (paletted && command.paletteFile.empty() && command.existingPalette.empty()) ||
+                   (withMap && command.mapFile.empty());
+    if (!missing) {
+        return true;
+    }
+    ShowMessageBox("Error",
+                   "The conversion has no destination file: give the conversion kind (tset or "
+                   "bmp) before src=, or give dst=.",
+                   MsgButtons::Ok, MsgIcon::Error);
+    return false;
+}
+
+Element Record(ElementType type, const std::string& file, const std::string& source) {
+    Element record;
+    record.flags = type;
+    record.file = file;
+    record.base = source;
+    record.name = ElementNameFromPath(file);
+    return record;
+}
+
+void FillJob(ConversionJob& job, const ConversionCommand& command, const Existing& existing,
+             ElementType targetType) {
+    const std::string& source = command.sourceFile;
+    std::string targetFile =
+        existing.tileset >= 0 ? Project[existing.tileset].file : command.destinationFile;
+    std::string paletteFile =
+        existing.palette >= 0 ? Project[existing.palette].file : command.paletteFile;
+    job.target() = Record(targetType, targetFile, source);
+    job.palette() = Record(TYPE_PALETTE, paletteFile, source);
+    job.map() = Record(TYPE_CARTE, command.mapFile, source);
+    Conversion.useExistingPalette = existing.palette >= 0;
+    Conversion.sharePalette = command.sharePalette != 0;
+    Conversion.useExistingTileset = existing.tileset >= 0;
+    Conversion.reuseTiles = command.reuseTiles != 0;
+}
+
+bool ReportConversionFailure(const ConversionCommand& command) {
+    std::string reason = FailureReason(LastConversionFailure, command);
+    if (!reason.empty()) {
+        SayWhyInBatch(reason);
+    }
+    return false;
+}
+
+bool RunTileset(ConversionCommand& command, const Existing& existing) {
+    if (!ColoursFit(command)) {
+        return false;
+    }
+    int mapWidth = 0, mapHeight = 0;
+    if (command.mapSizeGiven) {
+        ParseDimensions(command.mapSizeText, 0, mapWidth, mapHeight);
+        if (mapWidth < 0 || mapHeight < 0) {
+            Debuging("Negative map dimensions");
+            return false;
+        }
+    }
+    int tileWidth = 8, tileHeight = 8;
+    if (command.tileSizeGiven) {
+        ParseDimensions(command.tileSizeText, 8, tileWidth, tileHeight);
+    }
+    // The converter holds tiles of 8 to 64 pixels a side in multiples of 8.
+    auto fits = [](int size) {
+        return size >= TILE_SIZE_MIN && size <= TILE_SIZE_MAX && size % 8 == 0;
+    };
+    if (!fits(tileWidth) || !fits(tileHeight)) {
+        Debuging("Error on tileset dimensions (must be multiple of 8 and less than 128)");
+        return false;
+    }
+    if (command.mapTypeGiven) {
+        command.mapType = MapTypeFromText(command.mapTypeText, command.mapType);
+    }
+    if (!DestinationsNamed(command, command.makeMap != 0, existing.tileset >= 0) ||
+        !LoadSource(command)) {
+        return false;
+    }
+    Settings.convert.tilex = tileWidth;
+    Settings.convert.tiley = tileHeight;
+    Conversion.destWidth = mapWidth;
+    Conversion.destHeight = mapHeight;
+    Conversion.makeMap = command.makeMap != 0;
+    Conversion.optimizeTiles = command.optimizeTiles != 0;
+    Conversion.mapType = command.mapType;
+    ConversionJob job;
+    FillJob(job, command, existing, TYPE_MOSAIQUE);
+    if (!ConvertTiles(job, command.colours)) {
+        return ReportConversionFailure(command);
+    }
+    AddElement(job.target());
+    if (CurrentColourMode().paletteKind != PALETTE_DIRECT) {
+        AddElement(job.palette());
+    }
+    if (Conversion.makeMap) {
+        AddElement(job.map());
+    }
+    return true;
+}
+
+bool RunBitmap(ConversionCommand& command, const Existing& existing) {
+    if (!ColoursFit(command) || !DestinationsNamed(command, false, false) || !LoadSource(command)) {
+        return false;
+    }
+    ConversionJob job;
+    FillJob(job, command, Existing{existing.palette, -1}, TYPE_BITMAP);
+    if (!ConvertBitmap(job, command.colours)) {
+        return ReportConversionFailure(command);
+    }
+    AddElement(job.target());
+    if (CurrentColourMode().paletteKind != PALETTE_DIRECT) {
+        AddElement(job.palette());
+    }
+    return true;
+}
+
+bool IsConversionKind(int kind) {
+    return kind == CONVERSION_TILESET || kind == CONVERSION_BITMAP;
+}
+
+bool Run(const std::string& text) {
+    ConversionCommand command = NewConversionCommand();
+    PreparePlatformWrite();
+    size_t position = 0;
+    ConversionToken token;
+    while (NextConversionToken(text, position, token)) {
+        if (token.name.empty() && !token.hasValue) {
+            continue;  // a lone prefix
+        }
+        if (ScriptHandler handler =
+                FindConversionHandler(RegisteredEntriesNamed(token.name), token.name)) {
+            std::string value = token.value;
+            handler(value.c_str());
+            if (ScriptState.stopCode != 0) {
+                SayWhyInBatch("Conversion stopped by the statement " + token.name + ".");
+                return !IsConversionKind(command.kind);
+            }
+            continue;
+        }
+        if (!ApplyBuiltInConversionToken(command, token)) {
+            Debuging("Unrecognized convertion identifier: " + token.name);
+        }
+    }
+
+    Existing existing;
+    if (!command.existingPalette.empty()) {
+        existing.palette = TrouveElement(TYPE_PALETTE, command.existingPalette);
+        if (existing.palette < 0) {
+            Debuging("Internal error: TrouveElement(TYPE_PALETTE,chneUPal)");
+            return !IsConversionKind(command.kind);
+        }
+    }
+    if (!command.existingTileset.empty()) {
+        existing.tileset = TrouveElement(TYPE_MOSAIQUE, command.existingTileset);
+        if (existing.tileset < 0) {
+            Debuging("Internal error: TrouveElement(TYPE_MOSAIQUE,chneUTil)");
+            return !IsConversionKind(command.kind);
+        }
+    }
+    if (!command.colourModeName.empty()) {
+        command.colourMode = ColourModeByShortName(command.colourModeName);
+        command.colours = CurrentPlatform().modes[command.colourMode].paletteEntries;
+    }
+    PreparePlatformWrite();
+    if (!IsConversionKind(command.kind)) {
+        return true;
+    }
+
+    Platforms.currentMode = command.colourMode;
+    ElementFiles.cNameTileset = command.nameTileset;
+    ElementFiles.cNameBitmap = command.nameBitmap;
+    ElementFiles.cNamePalette = command.namePalette;
+    ElementFiles.cNameMap = command.nameMap;
+    bool done = command.kind == CONVERSION_TILESET ? RunTileset(command, existing)
+                                                   : RunBitmap(command, existing);
+    ClearCNameOverrides();
+    return done;
+}
+
+void ConvStatement(const char* arguments) {
+    RunConversionCommand(arguments);
+}
+
+const ScriptRegistration kConvStatement({HandlerProperty("conv", ConvStatement)});
+}  // namespace
+
+ScriptHandler FindConversionHandler(const std::vector<ScriptProperty>& registered,
+                                    const std::string& name) {
+    for (auto it = registered.rbegin(); it != registered.rend(); ++it) {
+        if (it->kind == PROP_HANDLER) {
+            if (it->name == name && std::holds_alternative<ScriptHandler>(it->target)) {
+                return std::get<ScriptHandler>(it->target);
+            }
+        } else if (it->kind == PROP_OBJECT) {
+            ScriptObject* const* object = std::get_if<ScriptObject*>(&it->target);
+            if (object != nullptr && *object != nullptr) {
+                if (const ScriptProperty* entry = FindHandlerIn((*object)->entries, name)) {
+                    return std::get<ScriptHandler>(entry->target);
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool RunConversionCommand(const std::string& command) {
+    bool done = false;
+    try {
+        done = Run(command);
+    } catch (const std::bad_alloc&) {
+        ClearCNameOverrides();
+        SayWhyInBatch("Conversion stopped: not enough memory.");
+        done = false;
+    }
+    if (!done) {
+        App.commandFailed = true;
+    }
+    return done;
+}

@@ -1,0 +1,19 @@
+// The conversion command: one image file converted into project elements without any dialog,
+// from the command line ("game.kpj -tset src=hero col=16 +16c", one command per piece between
+// colons) and from the script statement `conv`.
+#pragma once
+
+#include <string>
+
+#include "script/script_identifiers.h"
+
+// Parses and runs one command. Returns false when a tileset or bitmap command did not complete
+// (App.commandFailed is then set); in batch mode the reason is also shown where the conversion
+// itself stopped without a message.
+bool RunConversionCommand(const std::string& command);
+
+// The handler a registered identifier gives a token of that name: among `registered` (the
+// script's run-time identifiers, in the order they were added) the last handler of that name, or
+// the last object holding a handler property of that name. Null when none does.
+ScriptHandler FindConversionHandler(const std::vector<ScriptProperty>& registered,
+                                    const std::string& name);

@@ -1,0 +1,68 @@
+// The state of one conversion command and the built-in identifiers that change it, applied
+// left to right as the tokens are read (so "tset" must come before "src" for the destination
+// names to be derived).
+#pragma once
+
+#include <string>
+
+#include "convert/conversion_command_tokens.h"
+
+// Conversion kinds.
+constexpr int CONVERSION_NONE = 0;
+constexpr int CONVERSION_TILESET = 1;  // tileset, palette and map
+constexpr int CONVERSION_BITMAP = 2;   // bitmap and palette
+constexpr int CONVERSION_KIND_B8 = 3;  // accepted, nothing is converted
+constexpr int CONVERSION_KIND_B16 = 4;
+
+struct ConversionCommand {
+    int kind = CONVERSION_NONE;
+    std::string sourceFile;
+    std::string destinationFile;  // the tileset or bitmap file
+    std::string paletteFile;
+    std::string mapFile;
+    std::string existingPalette;  // element names (upal, util)
+    std::string existingTileset;
+    std::string colourModeName;  // cmode, applied after the tokens
+    std::string mapTypeText;     // mapmode
+    std::string mapSizeText;     // mdim
+    std::string tileSizeText;    // tdim
+    bool mapSizeGiven = false;
+    bool tileSizeGiven = false;
+    bool mapTypeGiven = false;
+    // C symbol names written instead of the elements' names.
+    std::string nameTileset, nameBitmap, namePalette, nameMap;
+    int sharePalette = 1;
+    int reuseTiles = 1;
+    int mapType = 1;  // 16-bit "Text"
+    int makeMap = 1;
+    int optimizeTiles = 1;
+    int colours = 255;
+    int sixteenColours = 0;
+    int colourMode = 0;  // index in the current platform's modes
+};
+
+// A command in its start state: the current platform's default colour mode.
+ConversionCommand NewConversionCommand();
+
+// Applies a token of the built-in table. False when its name is not in the table.
+bool ApplyBuiltInConversionToken(ConversionCommand& command, const ConversionToken& token);
+
+// src=: stores the image path; a path without extension gets the first of ".bmp", ".png",
+// ".jpg", ".gif", ".tif" that exists (".bmp" when none does). With a known kind the destination
+// names follow from the path without its extension.
+void SetConversionSource(ConversionCommand& command, const std::string& path);
+// dst=/til=: the destination names from a base name (for the known kind).
+void DeriveConversionDestinations(ConversionCommand& command, const std::string& base);
+
+// The index of the current platform's colour mode with that short name, or its default mode.
+int ColourModeByShortName(const std::string& name);
+
+// "16x8" -> 16 and 8; without "x" the height is `missingHeight`. Decimal conversion as atoi
+// (0 for text that is no number).
+void ParseDimensions(const std::string& text, int missingHeight, int& width, int& height);
+
+// mapmode text: starting with "32" -> 2, "16" -> 1, "8" -> 0, else `current`.
+int MapTypeFromText(const std::string& text, int current);
+
+// The usual decimal conversion: blanks, a sign, digits; 0 for text that is no number.
+int DecimalValue(const std::string& text);

@@ -1,0 +1,270 @@
+#include "convert/tile_conversion.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "app/settings.h"
+#include "convert/multi_palette.h"
+#include "convert/palette_reduction/source_palette.h"
+#include "convert/palette_reduction/source_pixels.h"
+#include "convert/tile_conversion_palette.h"
+#include "convert/tile_conversion_tiles.h"
+#include "formats/element_files.h"
+#include "formats/platform.h"
+#include "host.h"
+
+ConversionParameters Conversion;
+ConversionFailure LastConversionFailure = ConversionFailure::None;
+
+void ResetConversion() {
+    Conversion = ConversionParameters{};
+    LastConversionFailure = ConversionFailure::None;
+}
+
+namespace {
+constexpr const char* kCountUnreachable =
+    "Unable to convert the bitmap because the required colors count cannot be reached.";
+
+int Fail(ConversionFailure why) {
+    LastConversionFailure = why;
+    return 0;
+}
+
+int RoundUp(int value, int step) {
+    return (value + step - 1) / step * step;
+}
+
+// The tiles of an existing tileset, appended to the buffer in the conversion's tile size (the
+// loader's own tile size is put back). False when the file could not be read.
+bool LoadExistingTiles(const Element& tileset, TileBuffer& tiles) {
+    Platform& platform = CurrentPlatform();
+    if (platform.loadTileset == nullptr) {
+        return false;
+    }
+    const ColourMode& mode = CurrentColourMode();
+    const int32_t tileX = Settings.convert.tilex, tileY = Settings.convert.tiley;
+    // Direct 15-bit colours are read as the file's values and unpacked to the converted
+    // colours (5-bit channels) that new tiles hold.
+    bool fifteenBit = mode.paletteKind == PALETTE_DIRECT && mode.channels.redBits == 5;
+    std::vector<uint32_t> pixels;
+    int modeIndex = Platforms.currentMode;
+    int blocks = platform.loadTileset(0, modeIndex, nullptr, pixels, tileset.file, fifteenBit);
+    Settings.convert.tilex = tileX;
+    Settings.convert.tiley = tileY;
+    if (blocks <= 0) {
+        return false;
+    }
+    if (fifteenBit) {
+        for (uint32_t& value : pixels) {
+            value = UnpackColour15(value);
+        }
+    }
+    int count = std::min(blocks, static_cast<int>(pixels.size() / 64)) / tiles.blocksPerTile();
+    tiles.AppendTiles(pixels.data(), count);
+    return true;
+}
+
+struct TileRun {
+    TileRun(ConversionJob& job, int colours)
+        : job(job),
+          colours(colours),
+          platform(CurrentPlatform()),
+          mode(CurrentColourMode()),
+          tileWidth(Settings.convert.tilex),
+          tileHeight(Settings.convert.tiley) {}
+
+    ConversionJob& job;
+    int colours;
+    const Platform& platform;
+    const ColourMode& mode;
+    int tileWidth, tileHeight;
+    int destWidth = 0, destHeight = 0;
+    bool paletted = false, multi = false, sourcePalettePath = false;
+    std::vector<uint32_t> indexes;
+    std::vector<uint32_t> palette;
+    int paletteCount = 0;
+
+    int Run();
+    int Reduce();
+};
+
+int TileRun::Reduce() {
+    ReductionJob reduction = CurrentReductionJob(indexes, palette, Conversion.sourceWidth,
+                                                 Conversion.sourceHeight, destWidth, destHeight);
+    if (!paletted || multi) {
+        if (!CopySourcePixels(reduction, true)) {
+            return Fail(ConversionFailure::NoMemory);
+        }
+        paletteCount = colours;
+        return 1;
+    }
+    const bool shared = Conversion.sharePalette;
+    int first = 0, start = 0, limit = colours;
+    if (Conversion.useExistingPalette) {
+        int count = LoadExistingPalette(job.palette(), palette);
+        if (count <= 0) {
+            return Fail(ConversionFailure::Unreadable);
+        }
+        first = count;
+        start = shared ? 0 : count;
+        if (mode.bankAligned && !shared) {
+            // New colours take the next whole bank. In a mode whose colour 0 is transparent the
+            // bank's first entry stays the transparent one, and pixels outside the image (the
+            // fill index) land on it.
+            int bank = RoundUp(count, 16);
+            first = bank + (mode.firstTransparent ? 1 : 0);
+            limit = bank + 16;
+            if (limit > platform.paletteSize) {
+                ShowMessageBox("Oops...", kCountUnreachable, MsgButtons::Ok, MsgIcon::Error);
+                return Fail(ConversionFailure::Reported);
+            }
+        }
+    }
+    if (SourcePaletteFits(reduction, first, limit)) {
+        paletteCount = QuantizeWithSourcePalette(reduction, first, start, limit, shared);
+        sourcePalettePath = true;
+        return paletteCount > 0 ? 1 : Fail(ConversionFailure::NoMemory);
+    }
+    if (mode.firstTransparent) {
+        DropFirstEntry(palette);
+        first = std::max(first - 1, 0);
+        start = std::max(start - 1, 0);
+    }
+    StandardParams params;
+    params.firstFree = first;
+    params.searchStart = start;
+    params.limit = limit;
+    params.paletteShared = shared;
+    ConversionFailure failure = ConversionFailure::None;
+    paletteCount = ReduceColours(reduction, StandardVariant::Tiles, params, limit - 1, failure);
+    if (paletteCount <= 0) {
+        return Fail(failure);
+    }
+    return 1;
+}
+
+int TileRun::Run() {
+    if (tileWidth < TILE_SIZE_MIN || tileWidth > TILE_SIZE_MAX || tileWidth % 8 != 0 ||
+        tileHeight < TILE_SIZE_MIN || tileHeight > TILE_SIZE_MAX || tileHeight % 8 != 0) {
+        ShowMessageBox("Debuging",
+                       "Error on tileset dimensions (must be multiple of 8 and less than 128)");
+        return Fail(ConversionFailure::Reported);
+    }
+    paletted = mode.paletteKind != PALETTE_DIRECT;
+    multi = mode.paletteKind == PALETTE_BANKED && colours > mode.coloursPerBank;
+
+    destWidth = Conversion.destWidth > 0 ? Conversion.destWidth : Conversion.sourceWidth;
+    destHeight = Conversion.destHeight > 0 ? Conversion.destHeight : Conversion.sourceHeight;
+    destWidth = RoundUp(destWidth, tileWidth);
+    destHeight = RoundUp(destHeight, tileHeight);
+    if (destWidth <= 0 || destHeight <= 0) {
+        return Fail(ConversionFailure::NoMemory);
+    }
+    indexes.assign(static_cast<size_t>(destWidth) * destHeight, 0);
+    palette.assign(static_cast<size_t>(platform.paletteSize) + 100, 0);
+
+    if (!Reduce()) {
+        return 0;
+    }
+    Conversion.sourceWidth = destWidth;
+    Conversion.sourceHeight = destHeight;
+
+    // Tiles before the image.
+    TileBuffer tiles(tileWidth, tileHeight);
+    int matchStart = 0;
+    if (Conversion.useExistingTileset) {
+        if (!LoadExistingTiles(job.target(), tiles)) {
+            return Fail(ConversionFailure::Unreadable);
+        }
+        matchStart = Conversion.reuseTiles ? 0 : tiles.count();
+    } else if (Settings.convert.firsttileempty) {
+        tiles.AppendZeroTile();
+    }
+    const int loadedTiles = Conversion.useExistingTileset ? tiles.count() : 0;
+    tiles.StartMatchingAt(matchStart);
+
+    if (paletted && !multi && mode.firstTransparent && !sourcePalettePath) {
+        InsertZeroColour(palette);
+        ++paletteCount;
+    }
+
+    // Every tile position, rows of tiles top to bottom, left to right.
+    const int mapWidth = destWidth / tileWidth, mapHeight = destHeight / tileHeight;
+    std::vector<uint32_t> map(static_cast<size_t>(mapWidth) * mapHeight);
+    std::vector<uint32_t> cut(static_cast<size_t>(tileWidth) * tileHeight);
+    for (int ty = 0; ty < mapHeight; ++ty) {
+        for (int tx = 0; tx < mapWidth; ++tx) {
+            CutTile(indexes.data(), destWidth, tx * tileWidth, ty * tileHeight, tileWidth,
+                    tileHeight, cut.data());
+            int number = Conversion.optimizeTiles ? tiles.Find(cut.data()) : -1;
+            if (number < 0) {
+                if (tiles.Full()) {
+                    ShowMessageBox("Tiles converter",
+                                   "Unable to convert because there are too many tiles.",
+                                   MsgButtons::Ok, MsgIcon::Error);
+                    return Fail(ConversionFailure::Reported);
+                }
+                number = tiles.Append(cut.data());
+            }
+            map[static_cast<size_t>(ty) * mapWidth + tx] = static_cast<uint32_t>(number);
+        }
+    }
+    indexes = std::vector<uint32_t>();
+
+    if (multi) {
+        MultiPaletteOptions options;
+        options.colours = colours;
+        options.perBank = mode.coloursPerBank;
+        options.colorization = Settings.convert.colorization;
+        options.fast = Settings.convert.fastPalReduction != 0;
+        options.postProcess = Settings.convert.palReducPost != 0;
+        const MapEntryLayout& layout = platform.mapLayouts[std::clamp(Conversion.mapType, 0, 2)];
+        options.paletteMask = layout.paletteShift < 32 ? layout.paletteMask : 0;
+        options.paletteShift = static_cast<int>(layout.paletteShift);
+        MultiPaletteResult banks = ConvertMultiPalette(
+            tiles.values().data(), loadedTiles, tiles.count(), tileWidth, tileHeight, options);
+        if (banks.cancelled) {
+            return Fail(ConversionFailure::Cancelled);
+        }
+        if (banks.colours <= 0) {
+            return Fail(ConversionFailure::NoPalette);
+        }
+        std::copy(banks.palette.begin(), banks.palette.end(), palette.begin());
+        paletteCount = banks.colours;
+        for (uint32_t& entry : map) {
+            entry = banks.mapValues[entry];
+        }
+    }
+    if (Conversion.mapType == MAP_TYPE_8) {
+        for (uint32_t& entry : map) {
+            entry &= 0xFF;
+        }
+    }
+
+    ElementFiles.mapType = Conversion.mapType;
+    if (Conversion.makeMap &&
+        !WriteMapElement(job.map(), job.target(), job.palette(), map, mapWidth, mapHeight)) {
+        return Fail(ConversionFailure::Reported);
+    }
+    if (!WriteTilesetElement(job.target(), job.palette(), tiles.values(), tiles.count(), tileWidth,
+                             tileHeight)) {
+        return Fail(ConversionFailure::Reported);
+    }
+    if (paletted && !WritePaletteElement(job.palette(),
+                                         std::span<const uint32_t>(palette.data(), paletteCount))) {
+        return Fail(ConversionFailure::Reported);
+    }
+    return 1;
+}
+}  // namespace
+
+int ConvertTiles(ConversionJob& job, int colours) {
+    LastConversionFailure = ConversionFailure::None;
+    try {
+        TileRun run(job, colours);
+        return run.Run();
+    } catch (const std::bad_alloc&) {
+        return Fail(ConversionFailure::NoMemory);
+    }
+}

@@ -1,0 +1,105 @@
+#include "convert/tile_conversion_palette.h"
+
+#include <algorithm>
+
+#include "app/settings.h"
+#include "convert/palette_reduction/halftone.h"
+#include "convert/palette_reduction/optimal_quantizer.h"
+#include "convert/palette_reduction/tolerance_search.h"
+#include "formats/platform.h"
+#include "host.h"
+
+int LoadExistingPalette(const Element& element, std::vector<uint32_t>& palette) {
+    Platform& platform = CurrentPlatform();
+    if (platform.loadPalette == nullptr) {
+        return 0;
+    }
+    PaletteEntries entries{};
+    // The loader reports the platform's default mode; the conversion keeps its own.
+    int mode = Platforms.currentMode;
+    int count = platform.loadPalette(0, mode, entries, element.file);
+    count = std::min<int>(count, static_cast<int>(std::min(entries.size(), palette.size())));
+    std::copy(entries.begin(), entries.begin() + std::max(count, 0), palette.begin());
+    return std::max(count, 0);
+}
+
+void DropFirstEntry(std::vector<uint32_t>& palette) {
+    std::copy(palette.begin() + 1, palette.end(), palette.begin());
+    palette.back() = 0;
+}
+
+void InsertZeroColour(std::vector<uint32_t>& palette) {
+    std::copy_backward(palette.begin(), palette.end() - 1, palette.end());
+    const Rgb8& zero = Settings.convert.zerocolor;
+    palette[0] =
+        static_cast<uint32_t>(zero.red) << 16 | static_cast<uint32_t>(zero.green) << 8 | zero.blue;
+}
+
+int ReduceColours(ReductionJob& job, StandardVariant variant, const StandardParams& params,
+                  int optimalBound, ConversionFailure& failure) {
+    int errorsBefore = ErrorBoxCount();
+    int count = 0;
+    switch (Settings.convert.mode) {
+        case 1:
+            count = QuantizeHalftone(job);
+            break;
+        case 2:
+            count = QuantizeOptimal(job, params.firstFree, optimalBound);
+            break;
+        default:
+            count = QuantizeStandardWithSearch(job, variant, params);
+            break;
+    }
+    if (count <= 0) {
+        // The methods fail after a message, when the person cancels their question, or when
+        // memory runs out; questions are only asked where a person answers them.
+        if (ErrorBoxCount() > errorsBefore) {
+            failure = ConversionFailure::Reported;
+        } else {
+            failure =
+                Settings.messages ? ConversionFailure::Cancelled : ConversionFailure::NoMemory;
+        }
+        return 0;
+    }
+    return count;
+}
+
+namespace {
+int CurrentModeIndex() {
+    return Platforms.currentMode;
+}
+}  // namespace
+
+bool WritePaletteElement(const Element& element, std::span<const uint32_t> palette) {
+    Platform& platform = CurrentPlatform();
+    int mode = CurrentModeIndex();
+    return platform.savePalette != nullptr && platform.savePalette(0, mode, element, palette) != 0;
+}
+
+bool WriteTilesetElement(const Element& element, const Element& paletteElement,
+                         std::span<const uint32_t> tiles, int tileCount, int tileWidth,
+                         int tileHeight) {
+    Platform& platform = CurrentPlatform();
+    int mode = CurrentModeIndex();
+    return platform.saveTileset != nullptr &&
+           platform.saveTileset(0, mode, element, &paletteElement, tiles, tileCount, tileWidth,
+                                tileHeight) != 0;
+}
+
+bool WriteMapElement(const Element& element, const Element& tilesetElement,
+                     const Element& paletteElement, std::span<const uint32_t> map, int width,
+                     int height) {
+    Platform& platform = CurrentPlatform();
+    int mode = CurrentModeIndex();
+    return platform.saveMap != nullptr &&
+           platform.saveMap(0, mode, element, &tilesetElement, &paletteElement, map, width,
+                            height) != 0;
+}
+
+bool WriteBitmapElement(const Element& element, const Element& paletteElement,
+                        std::span<const uint32_t> pixels, int width, int height) {
+    Platform& platform = CurrentPlatform();
+    int mode = CurrentModeIndex();
+    return platform.saveBitmap != nullptr &&
+           platform.saveBitmap(0, mode, element, &paletteElement, pixels, width, height) != 0;
+}

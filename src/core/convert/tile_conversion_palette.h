@@ -1,0 +1,38 @@
+// Palette steps shared by the tile and the bitmap conversion: the existing palette read first,
+// the transparent colour 0, the reduction method of convert.mode and the element writers.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "convert/palette_reduction/standard_quantizer.h"
+#include "convert/tile_conversion.h"
+
+// Reads the palette file of `element` in the target's precision into the first entries of
+// `palette` (the rest left as it is). Returns the entries read, 0 when the file could not be read
+// (its loader said why).
+int LoadExistingPalette(const Element& element, std::vector<uint32_t>& palette);
+
+// All entries move down by one (entry 0 is dropped), so that the working palette starts with the
+// first real colour of a mode that reserves colour 0.
+void DropFirstEntry(std::vector<uint32_t>& palette);
+// All entries move up by one and entry 0 becomes the zero colour (convert.zerocolor) with alpha 0.
+void InsertZeroColour(std::vector<uint32_t>& palette);
+
+// The reduction method of convert.mode: Standard (the exact pass, then the variant's tolerance
+// search), halftone, or optimal with bound optimalBound. Returns the working entries used, 0 on
+// failure; `failure` tells whether a message said why.
+int ReduceColours(ReductionJob& job, StandardVariant variant, const StandardParams& params,
+                  int optimalBound, ConversionFailure& failure);
+
+// The platform's writers with the current colour mode; false when the writer failed.
+bool WritePaletteElement(const Element& element, std::span<const uint32_t> palette);
+bool WriteTilesetElement(const Element& element, const Element& paletteElement,
+                         std::span<const uint32_t> tiles, int tileCount, int tileWidth,
+                         int tileHeight);
+bool WriteMapElement(const Element& element, const Element& tilesetElement,
+                     const Element& paletteElement, std::span<const uint32_t> map, int width,
+                     int height);
+bool WriteBitmapElement(const Element& element, const Element& paletteElement,
+                        std::span<const uint32_t> pixels, int width, int height);
