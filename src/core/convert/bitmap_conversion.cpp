@@ -52,7 +52,7 @@ int RunBitmap(ConversionJob& job, int colours) {
         params.paletteShared = Conversion.sharePalette;
         ConversionFailure failure = ConversionFailure::None;
         count = ReduceColours(reduction, StandardVariant::Bitmap, params, colours - 1, failure);
-        if (count <= 0) {
+        if (count < 0) {
             return Fail(failure);
         }
         if (mode.firstTransparent) {

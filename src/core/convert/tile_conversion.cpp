@@ -138,7 +138,7 @@ int TileRun::Reduce() {
     params.paletteShared = shared;
     ConversionFailure failure = ConversionFailure::None;
     paletteCount = ReduceColours(reduction, StandardVariant::Tiles, params, limit - 1, failure);
-    if (paletteCount <= 0) {
+    if (paletteCount < 0) {
         return Fail(failure);
     }
     return 1;

@@ -35,6 +35,22 @@ void InsertZeroColour(std::vector<uint32_t>& palette) {
         static_cast<uint32_t>(zero.red) << 16 | static_cast<uint32_t>(zero.green) << 8 | zero.blue;
 }
 
+namespace {
+bool HasOpaquePixel(const ReductionJob& job) {
+    int32_t width = std::min(job.sourceWidth, job.source.target.width);
+    int32_t height = std::min(job.sourceHeight, job.source.target.height);
+    for (int32_t y = 0; y < height; ++y) {
+        const uint32_t* row = job.source.target.Row(y);
+        for (int32_t x = 0; x < width; ++x) {
+            if (!IsTransparent(row[x])) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+}  // namespace
+
 int ReduceColours(ReductionJob& job, StandardVariant variant, const StandardParams& params,
                   int optimalBound, ConversionFailure& failure) {
     int errorsBefore = ErrorBoxCount();
@@ -48,6 +64,11 @@ int ReduceColours(ReductionJob& job, StandardVariant variant, const StandardPara
             break;
         default:
             count = QuantizeStandardWithSearch(job, variant, params);
+            // An image without an opaque pixel fits the exact pass with no colour at all.
+            if (count == 0 && params.firstFree == 0 && ErrorBoxCount() == errorsBefore &&
+                !HasOpaquePixel(job)) {
+                return 0;
+            }
             break;
     }
     if (count <= 0) {

@@ -1,0 +1,238 @@
+#include "convert/tile_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "app/settings.h"
+#include "conversion_test_files.h"
+#include "convert/conversion_command.h"
+#include "convert/tile_conversion_tiles.h"
+#include "support/recording_host.h"
+#include "support/scratch_folder.h"
+
+namespace {
+// The plain merging: compare with every tile from the matching start, the first identical wins.
+int PlainFind(const std::vector<std::vector<uint32_t>>& tiles, int start,
+              const std::vector<uint32_t>& tile) {
+    for (size_t t = start; t < tiles.size(); ++t) {
+        if (tiles[t] == tile) {
+            return static_cast<int>(t);
+        }
+    }
+    return -1;
+}
+
+std::vector<uint32_t> TileOf(const WrittenTiles& read, int tile, int blocks = 1) {
+    auto begin = read.values.begin() + static_cast<ptrdiff_t>(tile) * 64 * blocks;
+    return std::vector<uint32_t>(begin, begin + 64 * blocks);
+}
+}  // namespace
+
+TEST(TileConversion, HashedMergingFindsWhatComparingEveryTileFinds) {
+    std::mt19937 random(11);
+    for (int round = 0; round < 8; ++round) {
+        const int values = round % 2 ? 256 : 64;
+        TileBuffer buffer(values == 64 ? 8 : 16, values == 64 ? 8 : 16);
+        std::vector<std::vector<uint32_t>> plain;
+        // Loaded tiles, some of them equal, that may or may not be matched.
+        int loaded = static_cast<int>(random() % 6);
+        for (int t = 0; t < loaded; ++t) {
+            std::vector<uint32_t> tile(values, static_cast<uint32_t>(random() % 3));
+            buffer.AppendTiles(tile.data(), 1);
+            plain.push_back(tile);
+        }
+        int start = round % 3 == 0 ? loaded : 0;
+        buffer.StartMatchingAt(start);
+        for (int i = 0; i < 3000; ++i) {
+            // Few distinct values so that many tiles repeat; a one-value difference elsewhere.
+            std::vector<uint32_t> tile(values, static_cast<uint32_t>(random() % 3));
+            tile[random() % values] = static_cast<uint32_t>(random() % 4);
+            int expected = PlainFind(plain, start, tile);
+            ASSERT_EQ(buffer.Find(tile.data()), expected) << "round " << round << " tile " << i;
+            if (expected < 0) {
+                EXPECT_EQ(buffer.Append(tile.data()), static_cast<int>(plain.size()));
+                plain.push_back(tile);
+            }
+        }
+        ASSERT_EQ(buffer.count(), static_cast<int>(plain.size()));
+        for (size_t t = 0; t < plain.size(); ++t) {
+            ASSERT_EQ(std::memcmp(buffer.tile(static_cast<int>(t)), plain[t].data(), values * 4),
+                      0);
+        }
+    }
+}
+
+TEST(TileConversion, TilesAreStoredAsBlocks) {
+    // A 16 x 8 image of two tiles... read as one 16 x 8 tile: left block first, then right.
+    std::vector<uint32_t> pixels(32 * 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            pixels[y * 32 + x] = static_cast<uint32_t>(y * 100 + x);
+        }
+    }
+    std::vector<uint32_t> tile(256), rows(256);
+    CutTile(pixels.data(), 32, 16, 0, 16, 16, tile.data());
+    // Block 0 is the top left 8 x 8, block 1 top right, block 2 bottom left, block 3 bottom right.
+    EXPECT_EQ(tile[0], 16u);
+    EXPECT_EQ(tile[7], 23u);
+    EXPECT_EQ(tile[8], 116u);
+    EXPECT_EQ(tile[64], 24u);
+    EXPECT_EQ(tile[128], 816u);
+    EXPECT_EQ(tile[192 + 63], 1531u);
+    TileToRows(tile.data(), 16, 16, rows.data());
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            EXPECT_EQ(rows[y * 16 + x], pixels[y * 32 + 16 + x]);
+        }
+    }
+}
+
+class TileConversionFiles : public testing::Test {
+  protected:
+    void SetUp() override { folder.Enter(); }
+    ScratchFolder folder;
+};
+
+TEST_F(TileConversionFiles, ImageIsPaddedToWholeTilesWithTheFillIndex) {
+    WritePng(folder / "p.png", 20, 12,
+             [](int x, int y) { return (x + y) % 2 ? Rgb(255, 0, 0) : Rgb(0, 0, 255); });
+    ASSERT_TRUE(RunConversionCommand("tset src=p"));
+    WrittenMap map = ReadMap("p.map.c");
+    ASSERT_TRUE(map.loaded);
+    EXPECT_EQ(map.width, 3);
+    EXPECT_EQ(map.height, 2);
+    WrittenTiles tiles = ReadTiles("p.til.c");
+    ASSERT_EQ(tiles.tiles8, 4);  // the full checker, and three cut by the edges
+    EXPECT_EQ(map.entries, (std::vector<uint32_t>{0, 0, 1, 2, 2, 3}));
+    // Tile 3 is the bottom right corner: 4 x 4 image pixels, the rest index 0.
+    std::vector<uint32_t> corner = TileOf(tiles, 3);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            uint32_t expected = x < 4 && y < 4 ? ((x + y) % 2 ? 2u : 1u) : 0u;
+            EXPECT_EQ(corner[y * 8 + x], expected) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(ReadPalette("p.pal.c"), (std::vector<uint32_t>{0, Rgb(0, 0, 31), Rgb(31, 0, 0)}));
+    EXPECT_TRUE(TestHost().boxes.empty());
+}
+
+TEST_F(TileConversionFiles, TransparentImageAndTheFirstTile) {
+    WritePng(folder / "t.png", 16, 16, [](int, int) { return 0u; });
+    Settings.convert.firsttileempty = 1;
+    ASSERT_TRUE(RunConversionCommand("tset src=t"));
+    EXPECT_EQ(ReadTiles("t.til.c").tiles8, 1);
+    EXPECT_EQ(ReadMap("t.map.c").entries, (std::vector<uint32_t>{0, 0, 0, 0}));
+    Settings.convert.firsttileempty = 0;
+    ASSERT_TRUE(RunConversionCommand("tset src=t"));
+    WrittenTiles tiles = ReadTiles("t.til.c");
+    EXPECT_EQ(tiles.tiles8, 1);
+    EXPECT_EQ(TileOf(tiles, 0), std::vector<uint32_t>(64, 0));
+    EXPECT_EQ(ReadMap("t.map.c").entries, (std::vector<uint32_t>{0, 0, 0, 0}));
+}
+
+TEST_F(TileConversionFiles, MergingIdenticalTilesOnlyWhenOptimizing) {
+    // Tiles: A, A, mirror of A, A.
+    WritePng(folder / "m.png", 32, 8, [](int x, int y) {
+        int tile = x / 8, cx = x % 8;
+        if (tile == 2) {
+            cx = 7 - cx;
+        }
+        return cx < y ? Rgb(255, 255, 0) : Rgb(0, 128, 0);
+    });
+    ASSERT_TRUE(RunConversionCommand("tset src=m"));
+    EXPECT_EQ(ReadTiles("m.til.c").tiles8, 2);
+    EXPECT_EQ(ReadMap("m.map.c").entries, (std::vector<uint32_t>{0, 0, 1, 0}));
+    ASSERT_TRUE(RunConversionCommand("tset src=m -opt"));
+    EXPECT_EQ(ReadTiles("m.til.c").tiles8, 4);
+    EXPECT_EQ(ReadMap("m.map.c").entries, (std::vector<uint32_t>{0, 1, 2, 3}));
+}
+
+TEST_F(TileConversionFiles, SixteenBySixteenTilesStopAt2048) {
+    auto numbered = [](int tilesAcross) {
+        return [tilesAcross](int x, int y) {
+            return NumberedTilePixel((y / 16) * tilesAcross + x / 16, x % 16, y % 16, 16);
+        };
+    };
+    WritePng(folder / "ok.png", 64 * 16, 32 * 16, numbered(64));
+    ASSERT_TRUE(RunConversionCommand("tset src=ok tdim=16x16 mapmode=32"));
+    EXPECT_EQ(ReadTiles("ok.til.c").tiles8, 2048 * 4);
+    EXPECT_TRUE(TestHost().boxes.empty());
+    // 2049 different tiles: 2048 in the first 32 rows, one more below.
+    WritePng(folder / "big.png", 64 * 16, 33 * 16, [](int x, int y) {
+        int number = y < 32 * 16 ? (y / 16) * 64 + x / 16 : 2048;
+        return NumberedTilePixel(number, x % 16, y % 16, 16);
+    });
+    EXPECT_FALSE(RunConversionCommand("tset src=big tdim=16x16 mapmode=32"));
+    EXPECT_EQ(TestHost().BoxLines(),
+              std::vector<std::string>{"Tiles converter: Unable to convert because there are "
+                                       "too many tiles."});
+    EXPECT_FALSE(std::filesystem::exists(folder / "big.til.c"));
+}
+
+TEST_F(TileConversionFiles, ExistingTilesetReusedOrNot) {
+    // Ten tiles numbered 0 to 9, then an image whose second tile equals tile 3.
+    WritePng(folder / "ten.png", 80, 8,
+             [](int x, int y) { return NumberedTilePixel(x / 8, x % 8, y, 8); });
+    ASSERT_TRUE(RunConversionCommand("tset src=ten"));
+    ASSERT_EQ(Project.count(), 3);
+    WritePng(folder / "next.png", 16, 8,
+             [](int x, int y) { return NumberedTilePixel(x < 8 ? 40 : 3, x % 8, y, 8); });
+    ASSERT_TRUE(RunConversionCommand("tset src=next util=ten"));
+    // The existing tileset's file takes the new tiles after its own.
+    WrittenTiles reused = ReadTiles("ten.til.c");
+    EXPECT_EQ(reused.tiles8, 11);
+    EXPECT_EQ(ReadMap("next.map.c").entries, (std::vector<uint32_t>{10, 3}));
+
+    ASSERT_TRUE(RunConversionCommand("tset src=ten"));  // back to ten tiles
+    ASSERT_TRUE(RunConversionCommand("tset src=next !util=ten"));
+    EXPECT_EQ(ReadTiles("ten.til.c").tiles8, 12);
+    EXPECT_EQ(ReadMap("next.map.c").entries, (std::vector<uint32_t>{10, 11}));
+    EXPECT_EQ(TileOf(ReadTiles("ten.til.c"), 11), TileOf(reused, 3));
+}
+
+TEST_F(TileConversionFiles, SixteenColoursUseOneBankSeventeenSeveral) {
+    // Each tile a ramp of 12 colours; the second tile's colours differ from the first's.
+    WritePng(folder / "r.png", 16, 8, [](int x, int y) {
+        int shade = (y * 8 + x % 8) % 12;
+        return x < 8 ? Rgb(shade * 16, 0, 0) : Rgb(0, shade * 16, 200);
+    });
+    ASSERT_TRUE(RunConversionCommand("tset src=r col=16 +16c"));
+    EXPECT_LE(ReadPalette("r.pal.c").size(), 16u);
+    for (uint32_t entry : ReadMap("r.map.c").entries) {
+        EXPECT_EQ(entry >> 12, 0u);
+    }
+    ASSERT_TRUE(RunConversionCommand("tset src=r +16c col=17"));
+    std::vector<uint32_t> palette = ReadPalette("r.pal.c");
+    ASSERT_EQ(palette.size(), 32u);
+    WrittenMap map = ReadMap("r.map.c");
+    ASSERT_EQ(map.entries.size(), 2u);
+    // Each tile in a bank of its own, without loss.
+    EXPECT_NE(map.entries[0] >> 12, map.entries[1] >> 12);
+    WrittenTiles tiles = ReadTiles("r.til.c");
+    for (int t = 0; t < 2; ++t) {
+        uint32_t bank = map.entries[t] >> 12;
+        for (int i = 0; i < 64; ++i) {
+            int x = i % 8 + t * 8, y = i / 8, shade = (y * 8 + x % 8) % 12;
+            uint32_t colour = t == 0 ? Rgb(shade * 16, 0, 0) : Rgb(0, shade * 16, 200);
+            EXPECT_EQ(palette[bank * 16 + tiles.values[(map.entries[t] & 0x3FF) * 64 + i]],
+                      Reduced(colour));
+        }
+    }
+}
+
+TEST_F(TileConversionFiles, ExistingTilesetKeepsTheConversionTileSize) {
+    WritePng(folder / "big.png", 32, 32, [](int x, int y) {
+        return NumberedTilePixel(x / 16 + y / 16 * 2, x % 16, y % 16, 16);
+    });
+    ASSERT_TRUE(RunConversionCommand("tset src=big tdim=16x16"));
+    EXPECT_EQ(Settings.convert.tilex, 16);
+    WritePng(folder / "small.png", 8, 8,
+             [](int x, int y) { return NumberedTilePixel(9, x, y, 8); });
+    ASSERT_TRUE(RunConversionCommand("tset src=small util=big"));
+    EXPECT_EQ(Settings.convert.tilex, 8);
+    EXPECT_EQ(Settings.convert.tiley, 8);
+    // 4 tiles of 16 x 16 read as 16 tiles of 8 x 8, then the new one.
+    EXPECT_EQ(ReadMap("small.map.c").entries, (std::vector<uint32_t>{16}));
+}
