@@ -87,7 +87,9 @@ class MultiPaletteRun {
     int RegionColours(const TileColours& tile, std::vector<uint32_t>& entries, int n,
                       int64_t* error);
     Group SeedGroup(int t, int64_t* error);
+    void ForEachTile(const std::function<void(int)>& work);
     void ComputeColumn(int g);
+    void ComputeColumns();
     void ComputeBest();
     int BestGroupOf(int t, int64_t* error);
     void Evaluate(const Group& g, const TileColours& tile, Candidate& c);
@@ -164,11 +166,31 @@ Group MultiPaletteRun::SeedGroup(int t, int64_t* error) {
     return g;
 }
 
+void MultiPaletteRun::ForEachTile(const std::function<void(int)>& work) {
+    const int chunks = std::min(N(), 64);
+    workers_->Run(chunks, [&](int chunk) {
+        for (int t = static_cast<int>(int64_t{N()} * chunk / chunks),
+                 end = static_cast<int>(int64_t{N()} * (chunk + 1) / chunks);
+             t < end; ++t) {
+            work(t);
+        }
+    });
+}
+
 void MultiPaletteRun::ComputeColumn(int g) {
     const Group& group = groups_[g];
-    for (int t = 0; t < N(); ++t) {
+    ForEachTile([&](int t) {
         E(t, g) = colours_[t].histogram.MappingError(group.entries.data(), group.count);
-    }
+    });
+}
+
+void MultiPaletteRun::ComputeColumns() {
+    ForEachTile([&](int t) {
+        for (int g = 0; g < static_cast<int>(groups_.size()); ++g) {
+            E(t, g) =
+                colours_[t].histogram.MappingError(groups_[g].entries.data(), groups_[g].count);
+        }
+    });
 }
 
 void MultiPaletteRun::ComputeBest() {
@@ -372,7 +394,7 @@ void MultiPaletteRun::FinalMapping(MultiPaletteResult& result) {
     for (int t = 0; t < first_; ++t) {
         result.mapValues[t] = static_cast<uint32_t>(t);
     }
-    for (int t = 0; t < N(); ++t) {
+    ForEachTile([&](int t) {
         int g = bestGroup_[t];
         const Group& group = groups_[g];
         uint32_t* values = tiles_ + static_cast<size_t>(first_ + t) * values_;
@@ -390,7 +412,7 @@ void MultiPaletteRun::FinalMapping(MultiPaletteResult& result) {
             number |= (static_cast<uint32_t>(g) << o_.paletteShift) & o_.paletteMask;
         }
         result.mapValues[first_ + t] = number;
-    }
+    });
     result.palette.clear();
     for (const Group& group : groups_) {
         result.palette.insert(result.palette.end(), group.entries.begin(),
@@ -408,6 +430,8 @@ MultiPaletteResult MultiPaletteRun::Run() {
     if (P_ < 1 || P_ >= 256 || G_ < 1 || G_ >= 256) {
         return result;
     }
+    workers_ =
+        std::make_unique<ParallelWorkers>(o_.threads ? ParallelWorkers::SuitableThreads(G_) : 0);
     ReadTiles();
     if (N() == 0) {
         // Nothing new to convert: every bank stays empty.
@@ -423,14 +447,16 @@ MultiPaletteResult MultiPaletteRun::Run() {
     bestGroup_.assign(N(), 0);
 
     // The first group: the tile that one bank of its own represents worst.
+    std::vector<int64_t> alone(N());
+    ForEachTile([&](int t) {
+        std::vector<uint32_t> entries(P_ + 1, 0);
+        RegionColours(colours_[t], entries, 1, &alone[t]);
+    });
     int seed = 0;
     int64_t seedError = -1;
     for (int t = 0; t < N(); ++t) {
-        std::vector<uint32_t> entries(P_ + 1, 0);
-        int64_t error = 0;
-        RegionColours(colours_[t], entries, 1, &error);
-        if (error > seedError) {
-            seedError = error;
+        if (alone[t] > seedError) {
+            seedError = alone[t];
             seed = t;
         }
     }
@@ -474,9 +500,7 @@ MultiPaletteResult MultiPaletteRun::Run() {
             return result;
         }
     }
-    for (int g = 0; g < G_; ++g) {
-        ComputeColumn(g);
-    }
+    ComputeColumns();
     ComputeBest();
 
     if (o_.postProcess && !PostProcess()) {

@@ -1,0 +1,177 @@
+// Whole conversions as a Makefile runs them: the time of the real program, from start to exit,
+// converting generated images, each beside the time to decode the same PNG in this process.
+//
+// Reference points measured on this machine for the field's standard converter: a 512x512 photo
+// to 8-bit tiles, map and 256-colour palette 0.43 s; a 240x160 photo 0.044 s; a 512x512
+// 16-colour image to 4-bit tiles 0.42 s; a 240x160 image whose tiles come from 4 colour sets,
+// packed into 4 banks without loss, 0.08 s.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "convert/image_codecs/image_codecs.h"
+
+extern char** environ;
+
+namespace {
+uint32_t Rgb(int r, int g, int b) {
+    auto clamp = [](int v) { return static_cast<uint32_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
+    return 0xFF000000u | clamp(r) << 16 | clamp(g) << 8 | clamp(b);
+}
+
+using Picture = std::function<uint32_t(int x, int y)>;
+
+// Smooth shapes with noise, as a photograph.
+Picture Photo(int width, int height, unsigned seed) {
+    auto noise = std::make_shared<std::vector<int>>(static_cast<size_t>(width) * height);
+    std::mt19937 random(seed);
+    for (int& n : *noise) {
+        n = static_cast<int>(random() % 25) - 12;
+    }
+    return [=](int x, int y) {
+        double fx = x / static_cast<double>(width), fy = y / static_cast<double>(height);
+        int n = (*noise)[static_cast<size_t>(y) * width + x];
+        return Rgb(static_cast<int>(128 + 110 * std::sin(fx * 7 + fy * 3)) + n,
+                   static_cast<int>(128 + 110 * std::sin(fy * 5 + fx * fx * 4)) + n,
+                   static_cast<int>(128 + 110 * std::cos(fx * 4 - fy * 6)) - n);
+    };
+}
+
+// 16 colours in soft blobs.
+Picture SixteenColours(int width, int height) {
+    Picture photo = Photo(width, height, 5);
+    return [=](int x, int y) {
+        uint32_t c = photo(x, y);
+        return Rgb(((c >> 16) & 0xFF) / 128 * 200 + 20, ((c >> 8) & 0xFF) / 128 * 180 + 40,
+                   (c & 0xFF) / 64 * 70 + 10);
+    };
+}
+
+// Pixel art: 24 different 8x8 tiles repeated over the picture, as a level's background.
+Picture PixelArt() {
+    return [](int x, int y) {
+        int tile = ((x / 8) * 7 + (y / 8) * 3 + (x / 64) * (y / 64)) % 24;
+        int cx = x % 8, cy = y % 8;
+        bool on = ((cx * (tile + 1) + cy * (tile + 3)) >> 2) & 1;
+        return on ? Rgb(tile * 10, 200 - tile * 5, 60) : Rgb(20, 40 + tile * 4, 120);
+    };
+}
+
+// Tiles each drawn from one of 4 disjoint sets of 15 colours.
+Picture FourColourSets() {
+    return [](int x, int y) {
+        int tile = (y / 8) * 30 + x / 8;
+        int set = (tile * 7 + tile / 5) % 4, c = (x * 3 + y * 5 + tile) % 15;
+        return Rgb(set * 64 + 8 * (c % 4), 8 * (c / 4) + 100, 255 - set * 60);
+    };
+}
+
+std::string Png(int width, int height, const Picture& picture) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            pixels[static_cast<size_t>(y) * width + x] = picture(x, y);
+        }
+    }
+    return EncodePng(PixelView{pixels.data(), width, width, height}, false).value();
+}
+
+struct Fixture {
+    std::filesystem::path folder;
+    Fixture() {
+        folder = std::filesystem::temp_directory_path() /
+                 ("tessellatrix-bench-conversion-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder);
+        Write("photo512.png", Png(512, 512, Photo(512, 512, 1)));
+        Write("photo240.png", Png(240, 160, Photo(240, 160, 2)));
+        Write("colours16.png", Png(512, 512, SixteenColours(512, 512)));
+        Write("photo1024.png", Png(1024, 1024, Photo(1024, 1024, 3)));
+        Write("pixelart1024.png", Png(1024, 1024, PixelArt()));
+        Write("sets240.png", Png(240, 160, FourColourSets()));
+    }
+    ~Fixture() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    void Write(const std::string& name, const std::string& bytes) {
+        std::ofstream(folder / name, std::ios::binary) << bytes;
+    }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(folder / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+};
+
+Fixture& Data() {
+    static Fixture fixture;
+    return fixture;
+}
+
+// Runs the program in the fixture's folder; aborts when it fails.
+void RunProgram(const std::string& command) {
+    std::string binary = TESSELLATRIX_BINARY, project = "bench.kpj";
+    std::vector<char*> argv = {binary.data(), project.data(), const_cast<char*>(command.c_str()),
+                               nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&actions, Data().folder.c_str());
+    pid_t pid;
+    int status = -1;
+    if (posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ) != 0 ||
+        waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::abort();
+    }
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+void Convert(benchmark::State& state, const std::string& command) {
+    Data();
+    for (auto _ : state) {
+        RunProgram(command);
+    }
+}
+
+void Decode(benchmark::State& state, const std::string& file) {
+    std::string bytes = Data().Read(file);
+    for (auto _ : state) {
+        auto image = DecodePng(bytes, uint64_t{1} << 32);
+        benchmark::DoNotOptimize(image);
+    }
+}
+
+#define CONVERSION(name, file, command)                                          \
+    void name(benchmark::State& state) {                                         \
+        Convert(state, command);                                                 \
+    }                                                                            \
+    BENCHMARK(name)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0); \
+    void name##_decode(benchmark::State& state) {                                \
+        Decode(state, file);                                                     \
+    }                                                                            \
+    BENCHMARK(name##_decode)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+
+CONVERSION(Photo512To8BitTiles, "photo512.png", "-tset src=photo512 col=256")
+CONVERSION(Photo240To8BitTiles, "photo240.png", "-tset src=photo240 col=256")
+CONVERSION(Photo512To4Bit16Colours, "photo512.png", "-tset src=photo512 dst=photo512_4 +16c")
+CONVERSION(SixteenColours512To4BitTiles, "colours16.png", "-tset src=colours16 +16c")
+CONVERSION(Photo1024To8BitBitmap, "photo1024.png", "-bmp src=photo1024 col=256")
+CONVERSION(PixelArt1024To4BitTiles, "pixelart1024.png", "-tset src=pixelart1024 +16c")
+CONVERSION(ColourSets240To4Banks, "sets240.png", "-tset src=sets240 +16c col=64")
+CONVERSION(Photo240To16Banks, "photo240.png", "-tset src=photo240 dst=photo240_16 +16c col=255")
+CONVERSION(Photo512To16Banks, "photo512.png", "-tset src=photo512 dst=photo512_16 +16c col=255")
+}  // namespace
+
+BENCHMARK_MAIN();
