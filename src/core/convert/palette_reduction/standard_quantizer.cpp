@@ -64,7 +64,7 @@ StandardQuantizer::PassResult StandardQuantizer::Pass(const StandardParams& para
         entryBlue_.push_back(Channel(colour, 0));
         entryAlpha_.push_back(Channel(colour, 24));
     }
-    if (!AppendNewColours(params, tolerance, searchStart, maxEntries)) {
+    if (!AppendNewColours(tolerance, searchStart, maxEntries)) {
         return {-1, -1};
     }
     int32_t used = int32_t(entryRed_.size());
@@ -77,8 +77,8 @@ StandardQuantizer::PassResult StandardQuantizer::Pass(const StandardParams& para
 // The colours a pass appends depend only on the order in which distinct colours first appear:
 // a colour seen before always finds the entry it matched or appended, so only first
 // appearances can append. Only whether some entry lies within the tolerance matters here.
-bool StandardQuantizer::AppendNewColours(const StandardParams&, int32_t tolerance,
-                                         int32_t searchStart, int32_t maxEntries) {
+bool StandardQuantizer::AppendNewColours(int32_t tolerance, int32_t searchStart,
+                                         int32_t maxEntries) {
     int32_t count = int32_t(entryRed_.size());
     int32_t hint = -1;  // the entry the previous colour took; neighbours tend to share it
     for (size_t c = 0; c < image_.colours.size(); ++c) {

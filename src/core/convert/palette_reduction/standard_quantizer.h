@@ -51,8 +51,7 @@ class StandardQuantizer {
     PassResult Pass(const StandardParams& params, bool writeIndexes);
 
   private:
-    bool AppendNewColours(const StandardParams& params, int32_t tolerance, int32_t searchStart,
-                          int32_t maxEntries);
+    bool AppendNewColours(int32_t tolerance, int32_t searchStart, int32_t maxEntries);
     void WriteIndexes(const StandardParams& params, int32_t tolerance, int32_t searchStart);
 
     ReductionJob& job_;
