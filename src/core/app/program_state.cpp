@@ -2,19 +2,29 @@
 
 #include "app/app_state.h"
 #include "app/settings.h"
+#include "convert/colour_tables.h"
 #include "convert/image_loading.h"
 #include "convert/work_bitmap.h"
+#include "formats/models.h"
 #include "formats/output_format.h"
 #include "formats/platform.h"
 #include "host.h"
+#include "project/elements.h"
+#include "project/project_file.h"
+#include "script/script_reset.h"
 
 void ResetProgramState() {
     App = AppState{};
     ResetSettings();
     ClearErrorBoxCount();
+    ResetElements();
+    ResetProjectFile();
+    ResetScriptLanguage();
     // Each subsystem restores its own tables here, in the order start-up sets them up.
     ResetPlatforms();
     StartPlatforms();
+    ResetColourTables();
+    ResetModels();
     ResetFormats();
     ResetWorkBitmaps();
     ResetImageLoading();

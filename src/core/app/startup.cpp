@@ -4,6 +4,7 @@
 #include "app/program_state.h"
 #include "app/settings.h"
 #include "convert/conversion_commands.h"
+#include "formats/output_format.h"
 #include "host.h"
 #include "project/project_file.h"
 #include "project/project_path.h"
@@ -39,12 +40,14 @@ int RunBatch(const std::string& rest) {
         // A project that exists but could not be read is never saved over.
         return 1;
     }
+    // As the main window does when it opens.
+    SelectPendingFormatAndModel();
     if (ChooseLaunchMode(text) == LaunchMode::ConversionBatch) {
         for (const std::string& command : CutConversionBatch(text)) {
             RunConversionCommand(command);
         }
     } else {
-        RunScript(nullptr, nullptr, text.c_str());
+        RunScript(nullptr, std::nullopt, text);
     }
     if (!SaveProject(ProjectPath)) {
         App.projectFailed = true;

@@ -84,6 +84,7 @@ void ApplyMasks() {
 void GbaOnEvent(int code, Platform* platform) {
     switch (code) {
         case PLATFORM_EVENT_INIT:
+            RegisterGbaScriptObject();
             GBA.record = platform;
             GBA.paletteMask = 1;
             GBA.mirrorMask = 1;

@@ -33,6 +33,10 @@ Platform MakeGbaPlatform();
 // The GBA's record in the platform table, or none before the table is built.
 Platform* GbaPlatform();
 
+// Registers the script object `gba` (palettemask, mirrormask, align); done by onEvent at
+// start-up.
+void RegisterGbaScriptObject();
+
 // Sets the map type 1 layout from paletteMask and mirrorMask.
 void ApplyMasks();
 
@@ -58,5 +62,6 @@ GbaOptionsPage MakeGbaOptionsPage(int kind);
 // Stores the page's boxes when the panel closes (box states in the order of `page.boxes`).
 void CloseGbaOptionsPage(const GbaOptionsPage& page, const std::vector<bool>& checked);
 // The desktop module installs the presenter of the options page; onOptions calls it to show the
-// page (it returns when the panel closes, after CloseGbaOptionsPage). None in batch modes.
+// page as the popup panel beside the control that asked, and the panel calls
+// CloseGbaOptionsPage when it closes. None in batch modes (the page is then not shown).
 extern void (*GbaOptionsPresenter)(const GbaOptionsPage& page);

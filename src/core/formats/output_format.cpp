@@ -1,33 +1,12 @@
 #include "formats/output_format.h"
 
 #include "app/settings.h"
+#include "formats/models.h"
 #include "host.h"
+#include "project/elements.h"
+#include "script/script_commands.h"
 
 FormatState Formats;
-
-namespace {
-// The text after the first "." of the last path component that has one ("." and ".." are not
-// names with an extension).
-std::string ExtensionOf(const std::string& path) {
-    size_t end = path.size();
-    while (end > 0) {
-        size_t slash = path.find_last_of("/\\", end - 1);
-        size_t start = slash == std::string::npos ? 0 : slash + 1;
-        std::string component = path.substr(start, end - start);
-        if (component != "." && component != "..") {
-            size_t dot = component.find('.');
-            if (dot != std::string::npos) {
-                return component.substr(dot + 1);
-            }
-        }
-        if (slash == std::string::npos) {
-            break;
-        }
-        end = slash;
-    }
-    return {};
-}
-}  // namespace
 
 void ResetFormats() {
     Formats = FormatState{};
@@ -66,7 +45,7 @@ void SelectFormatForFile(const std::string& fileName) {
     if (!Settings.system.autoFormatSelection) {
         return;
     }
-    std::string extension = ExtensionOf(fileName);
+    std::string extension = FileExtension(fileName);
     if (extension.empty()) {
         return;
     }
@@ -97,4 +76,29 @@ void SetCurrentUserText(int n, const std::string& text) {
 
 std::string FormatProjectLine() {
     return "  Format = \"" + Formats.formats[Formats.current].name + "\"\n\n";
+}
+
+void SelectPendingFormatAndModel() {
+    if (!PendingFormatName.empty()) {
+        ChoisitFormat(PendingFormatName);
+    }
+    if (!PendingModelName.empty()) {
+        ChoisitModele(PendingModelName);
+    }
+}
+
+std::vector<std::string> FormatNames() {
+    std::vector<std::string> names;
+    for (const OutputFormat& format : Formats.formats) {
+        names.push_back(format.name);
+    }
+    return names;
+}
+
+int ConfirmFormatsDialog(int index) {
+    if (index < 0 || index >= static_cast<int>(Formats.formats.size())) {
+        return 0;
+    }
+    SelectFormat(index);
+    return 1;
 }

@@ -49,9 +49,6 @@ struct FormatState {
     std::vector<OutputFormat> formats;  // the format table; grows as scripts define formats
     int current = 0;                    // index of the current format
     OutputFormat templates;             // the current templates (texts of the current format)
-    // Named by the `format` statement; the main window (and the batch modes after loading the
-    // project) select it with ChoisitFormat.
-    std::string PendingFormatName;
 };
 
 extern FormatState Formats;
@@ -77,6 +74,17 @@ void SelectFormatForFile(const std::string& fileName);
 // The current format's user text n (1 to 8), as written into the current templates and into the
 // current format's record, so that a later selection of the same format keeps it.
 void SetCurrentUserText(int n, const std::string& text);
+
+// Selects the format and the model that the project file named (PendingFormatName and
+// PendingModelName of the `format` and `model` statements), each when its name is not empty.
+// The main window does this when it opens; the batch modes right after loading the project.
+void SelectPendingFormatAndModel();
+
+// The I/O formats dialog: the formats' names in table order (the current one, Formats.current,
+// selected). "OK" or a double click selects the chosen format and returns 1 (the dialog closes
+// with 1); with no selection (-1) nothing happens and 0 is returned.
+std::vector<std::string> FormatNames();
+int ConfirmFormatsDialog(int index);
 
 // The project file's line for the current format: "  Format = \"name\"\n\n".
 std::string FormatProjectLine();

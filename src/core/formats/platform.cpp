@@ -82,3 +82,52 @@ void PreparePlatformWrite() {
         CurrentPlatform().prepareWrite();
     }
 }
+
+std::vector<std::string> PlatformNames() {
+    std::vector<std::string> names;
+    for (const Platform& platform : Platforms.platforms) {
+        names.push_back(platform.name);
+    }
+    return names;
+}
+
+int CurrentPlatformIndex() {
+    for (size_t i = 0; i < Platforms.platforms.size(); ++i) {
+        if (&Platforms.platforms[i] == Platforms.current) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+namespace {
+Platform* PlatformAt(int index) {
+    if (index < 0 || index >= static_cast<int>(Platforms.platforms.size())) {
+        return nullptr;
+    }
+    return &Platforms.platforms[index];
+}
+}  // namespace
+
+bool PlatformHasOptionsPage(int index) {
+    Platform* platform = PlatformAt(index);
+    return platform && platform->onOptions &&
+           platform->onOptions(OPTIONS_QUERY | OPTIONS_PLATFORM_PAGE, nullptr) != 0;
+}
+
+void ShowPlatformOptionsPage(int index) {
+    Platform* platform = PlatformAt(index);
+    if (platform && platform->onOptions) {
+        int32_t noMode = -1;
+        platform->onOptions(OPTIONS_PLATFORM_PAGE, &noMode);
+    }
+}
+
+int ConfirmPlatformsDialog(int index) {
+    Platform* platform = PlatformAt(index);
+    if (platform == nullptr) {
+        return 0;
+    }
+    SelectPlatform(platform);
+    return 1;
+}

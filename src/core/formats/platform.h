@@ -193,9 +193,24 @@ Platform* FindPlatform(const std::string& name);
 Platform& CurrentPlatform();
 const ColourMode& CurrentColourMode();
 
+// The `plateforme`/`platform` statement: selects the platform named by the quoted text; a name
+// that matches none gives "The specified platform doesn't exist: %s". No quoted text: nothing.
+void PlatformStatement(const char* arguments);
+
 // The project file's platform lines: "  Platform = \"name\"\n" for the current platform, then
 // every platform's onSaveProject lines.
 std::string PlatformProjectLines();
 
 // The current platform's prepareWrite, when it has one.
 void PreparePlatformWrite();
+
+// The Platforms dialog: a list of the platforms' names in table order with the current one
+// selected, "Options..." (enabled when the selected platform has a platform page) and "OK".
+std::vector<std::string> PlatformNames();
+int CurrentPlatformIndex();
+bool PlatformHasOptionsPage(int index);
+// "Options...": the selected platform's onOptions(OPTIONS_PLATFORM_PAGE, pointer to -1).
+void ShowPlatformOptionsPage(int index);
+// "OK" or a double click: selects the platform and returns 1 (the dialog closes with 1); with no
+// selection (-1) nothing happens and 0 is returned.
+int ConfirmPlatformsDialog(int index);

@@ -1,7 +1,13 @@
 #include "project/project_file.h"
 
-// Interim: the project file arrives with its own change; until then a project loads empty and
-// saving writes nothing.
+ProjectFileState ProjectFile;
+std::optional<std::string>& DataSectionText = ProjectFile.DataSectionText;
+
+void ResetProjectFile() {
+    ProjectFile = ProjectFileState{};
+}
+
+// Interim: until the reader and writer land, a project loads empty and saving writes nothing.
 bool LoadProject(const std::string&) {
     return true;
 }

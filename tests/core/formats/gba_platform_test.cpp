@@ -169,3 +169,18 @@ TEST(GbaPlatform, LeavingThePlatformClearsTheAlignmentText) {
     EXPECT_EQ(Platforms.current, &other);
     Platforms.current = GbaPlatform();
 }
+
+TEST(GbaPlatform, PlatformsDialogRules) {
+    EXPECT_EQ(PlatformNames(), std::vector<std::string>{"Game Boy Advance, Nintendo"});
+    EXPECT_EQ(CurrentPlatformIndex(), 0);
+    EXPECT_TRUE(PlatformHasOptionsPage(0));
+    EXPECT_FALSE(PlatformHasOptionsPage(1));
+    static int shownHeight = 0;
+    GbaOptionsPresenter = [](const GbaOptionsPage& page) { shownHeight = page.height; };
+    ShowPlatformOptionsPage(0);
+    GbaOptionsPresenter = nullptr;
+    EXPECT_EQ(shownHeight, 63);
+    EXPECT_EQ(ConfirmPlatformsDialog(-1), 0);
+    EXPECT_EQ(ConfirmPlatformsDialog(0), 1);
+    EXPECT_EQ(Platforms.current, GbaPlatform());
+}

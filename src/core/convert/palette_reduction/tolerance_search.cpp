@@ -1,0 +1,135 @@
+#include "convert/palette_reduction/tolerance_search.h"
+
+#include <new>
+
+#include "app/settings.h"
+#include "host.h"
+
+namespace {
+constexpr const char* kCountUnreachable =
+    "Unable to convert the bitmap because the required colors count cannot be reached.";
+
+int32_t ShowUnreachable() {
+    ShowMessageBox("Oops...", kCountUnreachable, MsgButtons::Ok, MsgIcon::Error);
+    return 0;
+}
+
+bool QuestionsAllowed() {
+    return Settings.messages != 0;
+}
+
+StandardParams WithTolerance(StandardParams params, int64_t tolerance) {
+    params.tolerance = int32_t(tolerance);
+    return params;
+}
+}  // namespace
+
+int32_t FindToleranceBinary(StandardQuantizer& quantizer, const StandardParams& params,
+                            int32_t* chosen) {
+    if (!quantizer.Ready()) {
+        return 0;
+    }
+    if (QuestionsAllowed()) {
+        MsgAnswer answer = ShowMessageBox(
+            "Oops...",
+            "The source bitmap contains more colors than wanted.\nA filter will be applied "
+            "(don't worry, it will be much better than with paint ;)\nHowever, this can be very "
+            "long!\nIt is still recommended to continue.",
+            MsgButtons::OkCancel, MsgIcon::Information);
+        if (answer == MsgAnswer::Cancel) {
+            return 0;
+        }
+    }
+    // 64-bit so that a huge convert.maxPrecision cannot overflow the halving.
+    int64_t hi = Settings.convert.maxPrecision, lo = -1, t = hi;
+    while (hi > 0 && lo + 1 < hi) {
+        if (quantizer.Pass(WithTolerance(params, t), false).colours < 0) {
+            lo = t;
+            t = (t == hi - 1) ? t + 1 : (t + hi) / 2;
+        } else {
+            hi = t;
+            t = (t == lo + 1) ? t - 1 : (lo + t) / 2;
+        }
+    }
+    if (chosen != nullptr) {
+        *chosen = int32_t(hi);
+    }
+    int32_t result = quantizer.Pass(WithTolerance(params, hi), true).result;
+    return result >= 1 ? result : ShowUnreachable();
+}
+
+// With convert.useMaxColors every fitting pass reports the same count, so the comparison uses
+// the entries each pass really used; otherwise the first fitting tolerance, the highest and
+// poorest, would be kept.
+int32_t FindToleranceDescending(StandardQuantizer& quantizer, const StandardParams& params,
+                                int32_t* chosen) {
+    if (!quantizer.Ready()) {
+        return 0;
+    }
+    if (QuestionsAllowed()) {
+        MsgAnswer answer = ShowMessageBox(
+            "Question",
+            "The bitmaps contains more colors than required.\nA filter will be applied, and it "
+            "can take long...",
+            MsgButtons::OkCancel);
+        if (answer == MsgAnswer::Cancel) {
+            return 0;
+        }
+    }
+    int64_t t = Settings.convert.maxPrecision;
+    int32_t best = -1;
+    int64_t bestT = 0;
+    for (;;) {
+        int32_t used = quantizer.Pass(WithTolerance(params, t), false).colours;
+        if (used > best) {
+            best = used;
+            bestT = t;
+        }
+        if (used == -1 || t <= 0) {
+            break;
+        }
+        --t;
+    }
+    if (chosen != nullptr) {
+        *chosen = int32_t(bestT);
+    }
+    int32_t result = quantizer.Pass(WithTolerance(params, bestT), true).result;
+    return result >= 1 ? result : ShowUnreachable();
+}
+
+int32_t FindToleranceBinary(ReductionJob& job, const StandardParams& params, int32_t* chosen) {
+    try {
+        StandardQuantizer quantizer(job, StandardVariant::Tiles);
+        return FindToleranceBinary(quantizer, params, chosen);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
+int32_t FindToleranceDescending(ReductionJob& job, const StandardParams& params, int32_t* chosen) {
+    try {
+        StandardQuantizer quantizer(job, StandardVariant::Bitmap);
+        return FindToleranceDescending(quantizer, params, chosen);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
+int32_t QuantizeStandardWithSearch(ReductionJob& job, StandardVariant variant,
+                                   const StandardParams& params, int32_t* chosen) {
+    try {
+        StandardQuantizer quantizer(job, variant);
+        if (chosen != nullptr) {
+            *chosen = 0;
+        }
+        StandardQuantizer::PassResult exact = quantizer.Pass(WithTolerance(params, 0), true);
+        if (exact.colours >= 0) {
+            return exact.result;
+        }
+        return variant == StandardVariant::Tiles
+                   ? FindToleranceBinary(quantizer, params, chosen)
+                   : FindToleranceDescending(quantizer, params, chosen);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
