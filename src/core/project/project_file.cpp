@@ -1,16 +1,13 @@
 #include "project/project_file.h"
 
+#include "project/project_path.h"
+
 ProjectFileState ProjectFile;
 std::optional<std::string>& DataSectionText = ProjectFile.DataSectionText;
 
+const char kProjectHeader[] = "#Fichier de projet Tessellatrix\n";
+
 void ResetProjectFile() {
     ProjectFile = ProjectFileState{};
-}
-
-// Interim: until the reader and writer land, a project loads empty and saving writes nothing.
-bool LoadProject(const std::string&) {
-    return true;
-}
-bool SaveProject(const std::string&) {
-    return true;
+    ProjectPath.clear();
 }

@@ -1,16 +1,18 @@
-// Reading and writing the project file (".kpj"): a text file of three sections, the settings
-// worth keeping (run as script statements at load), the element table, and a free section of
-// user statements kept verbatim and written back unchanged.
+// Reading and writing the project file (".kpj"): a text file of three sections. The infos
+// section holds the settings worth keeping and the files section the element table; the data
+// section is free script text kept verbatim and written back unchanged. The infos and data
+// sections are script statements, run by the interpreter when the project loads.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 struct ProjectFileState {
-    // The data section as read (after its section line, to the end of the file); written back
-    // at every save. None until a project with a data section is loaded.
+    // The data section as read "as text" (after its section line, to the end of the file);
+    // written back at every save. None until a project with a data section is loaded.
     std::optional<std::string> DataSectionText;
 };
 
@@ -19,15 +21,28 @@ extern std::optional<std::string>& DataSectionText;
 
 void ResetProjectFile();
 
+// The project file's first line.
+extern const char kProjectHeader[];
+
 // Loads the project at path into the element table, the settings and the other tables. A
-// missing or empty file leaves the project as it was and succeeds. Returns false when the file
+// missing or empty file leaves everything as it is and succeeds. Returns false when the file
 // exists but could not be read as a project (it must then not be saved over).
 bool LoadProject(const std::string& path);
-// Writes the project file. An empty path asks for one first (cancelling writes nothing and
-// returns false). False, after the "Unable to save the file %s." box, when writing failed.
+// Writes the project file. An empty path asks for one first. False when nothing was written:
+// the dialog was cancelled, or writing failed (after the "Unable to save the file %s." box).
 bool SaveProject(const std::string& path);
-// The bytes SaveProject writes (CR LF line ends).
-std::string ProjectFileBytes();
+// The text SaveProject writes, with LF line ends (the file gets CR LF).
+std::string ProjectFileText();
+
+// The position just after the section line ".section name" (or otherName) of a project's text
+// (LF line ends), matched on the line turned to lower case with its leading blanks skipped;
+// none without a match.
+std::optional<std::size_t> FindSection(const std::string& text, const std::string& name,
+                                       const std::optional<std::string>& otherName = {});
+
+// The older binary layout: the magic "Tessellatrix 02", a count and 560-byte records, added
+// with AddElement. False when bytes do not hold that layout.
+bool LoadOldProject(const std::string& bytes);
 
 // path unchanged when it ends with extension or its file name holds a "."; else path+extension.
 std::string EnsureExtension(const std::string& path, const std::string& extension);
@@ -37,7 +52,7 @@ std::string AskProjectSavePath();
 std::string GetProjectSavePath();
 
 using FileFilters = std::vector<std::pair<std::string, std::string>>;
-// The common file dialogs ("To open a file", "To save a file"), starting in the project's
-// folder. Nothing on Cancel.
+// The common file dialogs ("To open a file", "To save a file"), opened in the project's folder.
+// Nothing on Cancel.
 std::optional<std::string> ShowOpenDialog(const FileFilters& filters);
 std::optional<std::string> ShowSaveDialog(const FileFilters& filters);

@@ -5,17 +5,68 @@
 #include <filesystem>
 #include <system_error>
 
+#include "host.h"
+#include "project/project_file.h"
+
 std::string ProjectPath;
 
 void SetProjectPath(const std::string& path) {
+    if (path.empty()) {
+        ProjectPath.clear();
+        return;
+    }
     std::error_code ec;
     std::filesystem::path absolute = std::filesystem::absolute(path, ec);
     if (ec) {
         return;
     }
     ProjectPath = absolute.lexically_normal().string();
-    std::filesystem::path folder = absolute.parent_path();
+    std::filesystem::path folder = std::filesystem::path(ProjectPath).parent_path();
     if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
         // The folder does not exist yet (a project to be created); keep the current directory.
     }
+}
+
+std::string EnsureExtension(const std::string& path, const std::string& extension) {
+    bool hasExtension =
+        path.size() >= extension.size() &&
+        path.compare(path.size() - extension.size(), extension.size(), extension) == 0;
+    std::size_t cut = path.find_last_of("\\/");
+    std::string fileName = cut == std::string::npos ? path : path.substr(cut + 1);
+    if (hasExtension || fileName.find('.') != std::string::npos) {
+        return path;
+    }
+    return path + extension;
+}
+
+namespace {
+FileDialogSpec DialogSpec(const char* title, const FileFilters& filters) {
+    FileDialogSpec spec;
+    spec.title = title;
+    spec.filters = filters;
+    // The dialog opens in the project's folder, which is also the current directory.
+    std::error_code ec;
+    spec.initialPath = ProjectPath.empty()
+                           ? std::filesystem::current_path(ec).string()
+                           : std::filesystem::path(ProjectPath).parent_path().string();
+    return spec;
+}
+}  // namespace
+
+std::optional<std::string> ShowOpenDialog(const FileFilters& filters) {
+    return CurrentHost().OpenFileDialog(DialogSpec("To open a file", filters));
+}
+
+std::optional<std::string> ShowSaveDialog(const FileFilters& filters) {
+    return CurrentHost().SaveFileDialog(DialogSpec("To save a file", filters));
+}
+
+std::string AskProjectSavePath() {
+    std::optional<std::string> chosen =
+        ShowSaveDialog({{"Tessellatrix project files *.kpj", "*.kpj"}});
+    return chosen && !chosen->empty() ? EnsureExtension(*chosen, ".kpj") : std::string();
+}
+
+std::string GetProjectSavePath() {
+    return ProjectPath.empty() ? AskProjectSavePath() : ProjectPath;
 }

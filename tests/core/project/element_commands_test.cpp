@@ -362,3 +362,24 @@ TEST(ElementPaths, FileExtensionAndNames) {
         EXPECT_EQ(ElementNameFromPath(c.path), c.name) << c.path;
     }
 }
+
+TEST(ElementCommands, DroppedFilesTakeTheTypeOfTheirTemplateExtension) {
+    ScratchFolder dir;
+    dir.Enter();
+    std::string here = fs::current_path().string();
+    DefFolder[TYPE_PALETTE] = "Colours";
+    EXPECT_TRUE(AddDroppedFile(here + "/gfx/hero.til.c"));
+    EXPECT_TRUE(AddDroppedFile(here + "/title.pal.c"));
+    EXPECT_TRUE(AddDroppedFile("/elsewhere/level.map.c"));
+    EXPECT_FALSE(AddDroppedFile(here + "/hero.png"));
+    EXPECT_FALSE(AddDroppedFile(here + "/README"));
+    ASSERT_EQ(Project.count(), 3);
+    EXPECT_EQ(Project[0].Type(), TYPE_MOSAIQUE);
+    EXPECT_EQ(Project[0].name, "hero");
+    EXPECT_EQ(Project[0].file, "gfx/hero.til.c");
+    EXPECT_EQ(Project[0].base, "");
+    EXPECT_EQ(Project[1].Type(), TYPE_PALETTE);
+    EXPECT_EQ(Project[1].folder, "Colours");
+    EXPECT_EQ(Project[2].Type(), TYPE_CARTE);
+    EXPECT_EQ(Project[2].file, "/elsewhere/level.map.c");
+}

@@ -1,0 +1,178 @@
+// Writing the project file: every line in a fixed order. The lines of the output format, the
+// parameter models and the platforms come from their owners.
+#include <charconv>
+#include <filesystem>
+#include <system_error>
+
+#include "app/file_io.h"
+#include "app/settings.h"
+#include "formats/models.h"
+#include "formats/output_format.h"
+#include "formats/platform.h"
+#include "project/elements.h"
+#include "project/project_file.h"
+
+namespace {
+// Fixed-point text in the C locale, whatever locale the desktop has set.
+std::string Fixed(double value, int decimals) {
+    char text[64];
+    auto result =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    return result.ec == std::errc() ? std::string(text, result.ptr) : std::string("0");
+}
+
+std::string Rgb(const double (&values)[3], int decimals) {
+    return "RGB(" + Fixed(values[0], decimals) + "," + Fixed(values[1], decimals) + "," +
+           Fixed(values[2], decimals) + ")";
+}
+
+std::string Line(const std::string& key, const std::string& value) {
+    return "  " + key + " = " + value + "\n";
+}
+
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";  // written raw: the reader's quoted text ends at the next quote
+}
+
+std::string CurrentDirectory() {
+    std::error_code ec;
+    std::filesystem::path current = std::filesystem::current_path(ec);
+    return ec ? std::string() : current.string();
+}
+
+std::string InfosHead() {
+    const ConvertSettings& convert = Settings.convert;
+    std::string out = "\n#Useful informations about the last session\n .section infos\n";
+    out += Line("Directory", Quoted(CurrentDirectory()));
+    out += Line("Script", Quoted(Settings.project.Script));
+    out += Line("UserHelp", Quoted(Settings.project.UserHelp));
+    out += "\n";
+    out += Line("convert.maskColor", "RGB(" + std::to_string(convert.maskColor.red) + "," +
+                                         std::to_string(convert.maskColor.green) + "," +
+                                         std::to_string(convert.maskColor.blue) + ")");
+    double gamma[3];
+    for (int c = 0; c < 3; ++c) {
+        // Gammas are stored inverted; a stored 0 cannot come from a script, but never write inf.
+        gamma[c] = convert.gamma[c] > 0 ? 1.0 / convert.gamma[c] : 1.0;
+    }
+    out += "  convert.lighting   GAMMA=" + Rgb(gamma, 3) + "  ADD=" + Rgb(convert.add, 1) +
+           "  ALPHA=" + Rgb(convert.alpha, 1) + "\n";
+    out += Line("convert.mode", std::to_string(convert.mode));
+    out += "\n";
+    return out;
+}
+
+// The settings that differ from their start values, except saveMapsParamsAuto (always).
+std::string SettingsLines() {
+    const SystemSettings& system = Settings.system;
+    const ConvertSettings& convert = Settings.convert;
+    std::string out;
+    if (!system.saveMapsParams) {
+        out += Line("system.saveMapsParams", BoolText(system.saveMapsParams));
+    }
+    out += Line("system.saveMapsParamsAuto", BoolText(system.saveMapsParamsAuto));
+    if (system.maxObjects != 1024) {
+        out += Line("system.maxObjects", std::to_string(system.maxObjects));
+    }
+    if (Settings.editor.Timing != 10) {
+        out += Line("editor.Timing", std::to_string(Settings.editor.Timing));
+    }
+    if (system.MaxMemory != 33554432) {
+        out += Line("system.MaxMemory", FormatMemorySize(system.MaxMemory));
+    }
+    if (!system.autoFormatSelection) {
+        out += Line("system.autoFormatSelection", BoolText(system.autoFormatSelection));
+    }
+    if (convert.shades != 255) {
+        out += Line("convert.shades", std::to_string(static_cast<int64_t>(convert.shades) + 1));
+    }
+    if (convert.shadesBefore) {
+        out += Line("convert.shadesBefore", BoolText(convert.shadesBefore));
+    }
+    if (convert.truncate) {
+        out += Line("convert.truncate", BoolText(convert.truncate));
+    }
+    if (convert.useMaxColors) {
+        out += Line("convert.useMaxColors", BoolText(convert.useMaxColors));
+    }
+    if (convert.maxPrecision != 512) {
+        out += Line("convert.maxPrecision", std::to_string(convert.maxPrecision));
+    }
+    if (system.emulGBA) {
+        out += Line("system.emulGBA", BoolText(system.emulGBA));
+    }
+    if (convert.colorization != 0) {
+        out += Line("convert.colorization", std::to_string(convert.colorization));
+    }
+    if (convert.fastPalReduction != 1) {
+        out += Line("convert.fastPalReduction", BoolText(convert.fastPalReduction));
+    }
+    if (convert.palReducPost != 1) {
+        out += Line("convert.palReducPost", BoolText(convert.palReducPost));
+    }
+    return out;
+}
+
+// Slot s is written with the index s + 1, as scripts address it.
+std::string DefFolderLines() {
+    std::string out;
+    for (int slot = 0; slot < kDefFolderSlots; ++slot) {
+        if (!DefFolder[slot].empty()) {
+            out += Line("DefFolder[" + std::to_string(slot + 1) + "]", Quoted(DefFolder[slot]));
+        }
+    }
+    return out;
+}
+
+std::string ElementLines() {
+    std::string out = "\n#Project tree elements\n .section files\n";
+    for (const Element& record : Project.records) {
+        out += " #--------------\n";
+        out += "  Element: " + record.name + "\n";
+        if (record.IsFolder()) {
+            out += "  Type: folder\n";
+        } else {
+            out += std::string("  Type: ") + TypeNameInProjectFile(record.Type()) + "\n";
+            out += "  File: " + record.file + "\n";
+            out += "  Base: " + record.base + "\n";
+        }
+        if (record.InFolder()) {
+            out += "  Folder: " + record.folder + "\n";
+        }
+    }
+    out += " End\n";
+    return out;
+}
+
+std::string DataSection() {
+    std::string out =
+        "\n#Section where you can enter any script command. It permits you to set here "
+        "different variables.\n .section data\n";
+    out += DataSectionText ? *DataSectionText : std::string("  End\n\n\n\n");
+    return out;
+}
+}  // namespace
+
+std::string ProjectFileText() {
+    std::string out = std::string(kProjectHeader);
+    out += InfosHead();
+    out += SettingsLines();
+    out += DefFolderLines();
+    if (Formats.current >= 0 && Formats.current < static_cast<int>(Formats.formats.size())) {
+        out += FormatProjectLine();
+    }
+    out += ModelsProjectLines();
+    out += PlatformProjectLines();
+    out += "  End\n";
+    out += ElementLines();
+    out += DataSection();
+    return out;
+}
+
+bool SaveProject(const std::string& path) {
+    std::string target = path.empty() ? AskProjectSavePath() : path;
+    if (target.empty()) {
+        return false;
+    }
+    return WriteFileSafely(target, TextForFile(ProjectFileText()));
+}

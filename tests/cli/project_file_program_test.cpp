@@ -1,0 +1,36 @@
+// The project file as the real program reads and writes it at the end of a batch.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cli/run_program.h"
+#include "support/scratch_folder.h"
+
+TEST(ProjectFileProgram, ScriptBatchSavesTheSettingsItChanged) {
+    ScratchFolder folder;
+    ProgramResult result =
+        RunTessellatrix({"p.kpj", "convert.shades 16; gba.align 4"}, folder.path());
+    EXPECT_EQ(result.status, 0) << result.err;
+    std::string saved = folder.Read("p.kpj");
+    EXPECT_EQ(saved.rfind("#Fichier de projet Tessellatrix\r\n", 0), 0u);
+    EXPECT_NE(saved.find("\r\n  convert.shades = 16\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\r\n  GBA.align = 4\r\n"), std::string::npos) << saved;
+
+    // The next run reads them back and writes the same file.
+    ProgramResult again = RunTessellatrix({"p.kpj", "messages 0"}, folder.path());
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(folder.Read("p.kpj"), saved);
+}
+
+TEST(ProjectFileProgram, AProjectThatCannotBeReadIsNotSavedOver) {
+    ScratchFolder folder;
+    const std::string other = "#Fichier de projet Autre\r\nsomething precious\r\n";
+    folder.Write("p.kpj", other);
+    ProgramResult result = RunTessellatrix({"p.kpj", "gba.align 4"}, folder.path());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(folder.Read("p.kpj"), other);
+    EXPECT_EQ(folder.Read("p.kpj.bak"), other);
+    EXPECT_NE(result.err.find("None of the built-in filters can load the project file."),
+              std::string::npos)
+        << result.err;
+}

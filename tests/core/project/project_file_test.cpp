@@ -1,0 +1,461 @@
+#include "project/project_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/file_io.h"
+#include "app/program_state.h"
+#include "app/settings.h"
+#include "formats/gba_platform.h"
+#include "formats/models.h"
+#include "formats/output_format.h"
+#include "project/elements.h"
+#include "project/project_path.h"
+#include "support/recording_host.h"
+#include "support/scratch_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// The layout of a project saved with everything at its start value, with LF line ends.
+std::string DefaultProjectText(const std::string& directory) {
+    return "#Fichier de projet Tessellatrix\n"
+           "\n"
+           "#Useful informations about the last session\n"
+           " .section infos\n"
+           "  Directory = \"" +
+           directory +
+           "\"\n"
+           "  Script = \"script.spt\"\n"
+           "  UserHelp = \"lisezmoi.htm\"\n"
+           "\n"
+           "  convert.maskColor = RGB(255,0,254)\n"
+           "  convert.lighting   GAMMA=RGB(1.000,1.000,1.000)  ADD=RGB(0.0,0.0,0.0)  "
+           "ALPHA=RGB(0.0,0.0,0.0)\n"
+           "  convert.mode = 0\n"
+           "\n"
+           "  system.saveMapsParamsAuto = false\n"
+           "  Format = \"Standard\"\n"
+           "\n"
+           "  DefineModel \"Default\"\t\t{\n"
+           "  }\n"
+           "  Model = \"Default\"\n"
+           "\n"
+           "  Platform = \"Game Boy Advance, Nintendo\"\n"
+           "  GBA.paletteMask = true\n"
+           "  GBA.mirrorMask = true\n"
+           "  GBA.align = 0\n"
+           "  End\n"
+           "\n"
+           "#Project tree elements\n"
+           " .section files\n"
+           " End\n"
+           "\n"
+           "#Section where you can enter any script command. It permits you to set here "
+           "different variables.\n"
+           " .section data\n"
+           "  End\n"
+           "\n"
+           "\n"
+           "\n";
+}
+
+std::string Here() {
+    return fs::current_path().string();
+}
+
+Element Record(ElementType type, const std::string& name, const std::string& file,
+               const std::string& base = "", const std::string& folder = "") {
+    Element record;
+    record.flags = type;
+    record.name = name;
+    record.file = file;
+    record.base = base;
+    if (!folder.empty()) {
+        record.folder = folder;
+        record.flags |= FLAG_DANS_DOSSIER;
+    }
+    return record;
+}
+
+std::string Lf(const std::string& crlf) {
+    return TextFromFile(crlf);
+}
+
+// Loads path in a fresh program state, as a new run of the program would.
+bool LoadFresh(const std::string& path) {
+    ResetProgramState();
+    TestHost().boxes.clear();
+    return LoadProject(path);
+}
+
+std::string OldLayout(const std::vector<std::pair<std::string, int32_t>>& records, int32_t count) {
+    std::string bytes = "Tessellatrix 02";
+    auto put32 = [&bytes](int32_t value) {
+        for (int k = 0; k < 4; ++k) {
+            bytes += static_cast<char>((static_cast<uint32_t>(value) >> (8 * k)) & 0xFF);
+        }
+    };
+    put32(count);
+    for (const auto& [name, type] : records) {
+        std::string record(560, '\0');
+        record.replace(4, 8, "hero.png");
+        std::string file = name + ".c";
+        record.replace(264, file.size(), file);
+        record.replace(524, std::min<std::size_t>(name.size(), 32), name.substr(0, 32));
+        bytes += record.substr(0, 556);
+        put32(type);
+    }
+    return bytes;
+}
+}  // namespace
+
+TEST(ProjectFile, DefaultsAreWrittenLineByLineAndRoundTrip) {
+    ScratchFolder dir;
+    dir.Enter();
+    EXPECT_EQ(ProjectFileText(), DefaultProjectText(Here()));
+
+    std::string path = (dir / "p.kpj").string();
+    ASSERT_TRUE(SaveProject(path));
+    std::string first = dir.Read("p.kpj");
+    EXPECT_EQ(first, TextForFile(DefaultProjectText(Here())));  // CR LF on disk
+
+    ASSERT_TRUE(LoadFresh(path));
+    ASSERT_TRUE(SaveProject((dir / "again.kpj").string()));
+    EXPECT_EQ(dir.Read("again.kpj"), first);
+    EXPECT_TRUE(TestHost().boxes.empty());
+}
+
+TEST(ProjectFile, ChangedSettingsGetTheirConditionalLines) {
+    ScratchFolder dir;
+    dir.Enter();
+    Settings.system.saveMapsParams = 0;
+    Settings.system.saveMapsParamsAuto = 1;
+    Settings.system.maxObjects = 12;
+    Settings.editor.Timing = 25;
+    Settings.system.MaxMemory = 1536;
+    Settings.system.autoFormatSelection = 0;
+    Settings.convert.shades = 15;
+    Settings.convert.shadesBefore = 1;
+    Settings.convert.truncate = 1;
+    Settings.convert.useMaxColors = 1;
+    Settings.convert.maxPrecision = 64;
+    Settings.system.emulGBA = 1;
+    Settings.convert.colorization = 2;
+    Settings.convert.fastPalReduction = 0;
+    Settings.convert.palReducPost = 0;
+    Settings.convert.maskColor = Rgb8{1, 2, 3};
+    Settings.convert.gamma[0] = 0.5;
+    Settings.convert.gamma[1] = 4.0;
+    Settings.convert.add[2] = 12.25;
+    Settings.convert.alpha[0] = 3.06;
+    Settings.convert.mode = 2;
+    Settings.project.Script = "main.spt";
+    std::string text = ProjectFileText();
+    const char* expected =
+        "  Script = \"main.spt\"\n"
+        "  UserHelp = \"lisezmoi.htm\"\n"
+        "\n"
+        "  convert.maskColor = RGB(1,2,3)\n"
+        "  convert.lighting   GAMMA=RGB(2.000,0.250,1.000)  ADD=RGB(0.0,0.0,12.2)  "
+        "ALPHA=RGB(3.1,0.0,0.0)\n"
+        "  convert.mode = 2\n"
+        "\n"
+        "  system.saveMapsParams = false\n"
+        "  system.saveMapsParamsAuto = true\n"
+        "  system.maxObjects = 12\n"
+        "  editor.Timing = 25\n"
+        "  system.MaxMemory = 1.5 kB\n"
+        "  system.autoFormatSelection = false\n"
+        "  convert.shades = 16\n"
+        "  convert.shadesBefore = true\n"
+        "  convert.truncate = true\n"
+        "  convert.useMaxColors = true\n"
+        "  convert.maxPrecision = 64\n"
+        "  system.emulGBA = true\n"
+        "  convert.colorization = 2\n"
+        "  convert.fastPalReduction = false\n"
+        "  convert.palReducPost = false\n"
+        "  Format = \"Standard\"\n";
+    EXPECT_NE(text.find(expected), std::string::npos) << text;
+}
+
+TEST(ProjectFile, ElementsFoldersModelsAndDataSectionRoundTrip) {
+    ScratchFolder dir;
+    dir.Enter();
+    AppendElement(Record(TYPE_AUCUN | FLAG_DOSSIER, "Levels", "", "", "cartes"));
+    AppendElement(Record(TYPE_CARTE, "level1", "gfx\\level1.map.c", "level1.png", "Levels"));
+    AppendElement(Record(TYPE_MOSAIQUE, "hero", "hero.til.c  ", "C:\\art\\hero.png"));
+    AppendElement(Record(TYPE_LISTE, "enemies", "enemies.lst.c", ""));
+    DefFolder[TYPE_CARTE] = "Levels";
+    DefFolder[TYPE_PALETTE] = "Colours";
+    ParamModel enemy;
+    enemy.name = "Enemy";
+    AddParam(enemy, "life", PARAM_INTEGER, 4, "3");
+    AddParam(enemy, "tag", PARAM_RAW, 8, "a\"b");
+    ComputeRecordSize(enemy);
+    Models.models.push_back(enemy);
+    Models.current = 1;
+    GBA.align = 4;
+    DataSectionText =
+        "  defformat \"Mine\" {\n"
+        "    map {\n"
+        "      ext = \".mine.c\"\n"
+        "    }\n"
+        "  }\n"
+        "  maps.alphahex 50\n"
+        "  End\n"
+        "\n"
+        "  anything after the end stays as it is\n";
+    std::string path = (dir / "p.kpj").string();
+    ASSERT_TRUE(SaveProject(path));
+    std::string first = dir.Read("p.kpj");
+    std::string text = Lf(first);
+    EXPECT_NE(text.find("  DefFolder[2] = \"Levels\"\n  DefFolder[7] = \"Colours\"\n  Format"),
+              std::string::npos);
+    EXPECT_NE(text.find(" #--------------\n  Element: Levels\n  Type: folder\n  Folder: cartes\n"
+                        " #--------------\n  Element: level1\n  Type: map\n"
+                        "  File: gfx\\level1.map.c\n  Base: level1.png\n  Folder: Levels\n"),
+              std::string::npos);
+    EXPECT_NE(
+        text.find("  Element: enemies\n  Type: list\n  File: enemies.lst.c\n  Base: \n End\n"),
+        std::string::npos);
+    EXPECT_NE(text.find("  Model = \"Enemy\"\n"), std::string::npos);
+    EXPECT_NE(text.find("  GBA.align = 4\n"), std::string::npos);
+
+    ASSERT_TRUE(LoadFresh(path));
+    EXPECT_TRUE(TestHost().boxes.empty()) << TestHost().BoxLines()[0];
+    SelectPendingFormatAndModel();  // as the main window and the batch modes do
+    ASSERT_EQ(Project.count(), 4);
+    EXPECT_EQ(Project[0].flags, FLAG_DOSSIER | FLAG_DANS_DOSSIER);
+    EXPECT_EQ(Project[1].folder, "Levels");
+    EXPECT_EQ(Project[2].file, "hero.til.c  ");  // values keep their trailing blanks
+    EXPECT_EQ(Project[2].base, "C:\\art\\hero.png");
+    EXPECT_EQ(Project[3].Type(), TYPE_LISTE);
+    EXPECT_EQ(DefFolder[TYPE_CARTE], "Levels");
+    EXPECT_EQ(DefFolder[TYPE_PALETTE], "Colours");
+    EXPECT_EQ(CurrentModel().name, "Enemy");
+    EXPECT_EQ(CurrentModel().params, enemy.params);
+    EXPECT_EQ(GBA.align, 4);
+    // The data section ran: its format exists and its statement took effect.
+    EXPECT_GE(FindFormat("Mine"), 0);
+    EXPECT_EQ(Settings.maps.AlphaHex, 50);
+
+    ASSERT_TRUE(SaveProject((dir / "again.kpj").string()));
+    EXPECT_EQ(dir.Read("again.kpj"), first);
+
+    // LF line ends read exactly like CR LF.
+    dir.Write("lf.kpj", Lf(first));
+    ASSERT_TRUE(LoadFresh((dir / "lf.kpj").string()));
+    SelectPendingFormatAndModel();
+    ASSERT_TRUE(SaveProject((dir / "from-lf.kpj").string()));
+    EXPECT_EQ(dir.Read("from-lf.kpj"), first);
+}
+
+TEST(ProjectFile, FilesSectionInFrenchOrEnglish) {
+    ScratchFolder dir;
+    dir.Enter();
+    std::string files =
+        "#Fichier de projet Tessellatrix\r\n"
+        "  .SECTION FICHIERS\r\n"
+        " #--------------\r\n"
+        "  El\xE9ment: carte1\r\n"
+        "\tType: carte\r\n"
+        "  Fichier: cartes\\carte1.map.c\r\n"
+        "  Base: carte1.png\r\n"
+        "  Dossier: Niveaux\r\n"
+        " #--------------\r\n"
+        "  Element: bad one\r\n"
+        "  Type: sprite\r\n"
+        "  File: lost.c\r\n"
+        " #--------------\r\n"
+        "  El\xC3\xA9ment: utf8 list\r\n"
+        "  Type: liste\r\n"
+        "  Element: no separator\r\n"
+        "  Type: dossier\r\n"
+        " #--------------\r\n"
+        "  Element: " +
+        std::string(35, 'n') +
+        "\r\n"
+        "  Type: palette\r\n"
+        "  Folder: " +
+        std::string(40, 'f') +
+        "\r\n"
+        " End\r\n"
+        "  Element: after the end\r\n"
+        "  Type: map\r\n";
+    dir.Write("fr.kpj", files);
+    ASSERT_TRUE(LoadProject((dir / "fr.kpj").string()));
+    ASSERT_EQ(Project.count(), 4);
+    EXPECT_EQ(Project[0].name, "carte1");
+    EXPECT_EQ(Project[0].flags, TYPE_CARTE | FLAG_DANS_DOSSIER);
+    EXPECT_EQ(Project[0].file, "cartes\\carte1.map.c");
+    EXPECT_EQ(Project[0].base, "carte1.png");
+    EXPECT_EQ(Project[0].folder, "Niveaux");
+    EXPECT_EQ(Project[1].name, "utf8 list");
+    EXPECT_EQ(Project[1].Type(), TYPE_LISTE);
+    EXPECT_EQ(Project[2].name, "no separator");
+    EXPECT_TRUE(Project[2].IsFolder());
+    EXPECT_EQ(Project[3].name, std::string(30, 'n'));
+    EXPECT_EQ(Project[3].folder, std::string(32, 'f'));
+    // The file had no infos or data section: nothing else ran, nothing was reported.
+    EXPECT_FALSE(DataSectionText.has_value());
+    EXPECT_TRUE(TestHost().boxes.empty());
+}
+
+TEST(ProjectFile, FindSectionMatchesTheWholeLowerCasedName) {
+    std::string text =
+        "x\n"
+        "  .section data \n"  // a trailing blank: no match
+        "\t.SECTION Infos\n"
+        "a\n"
+        ".section-data\n"
+        "b\n";
+    EXPECT_EQ(FindSection(text, "infos"), text.find("a\n"));
+    EXPECT_EQ(FindSection(text, "other", std::string("data")), text.find("b\n"));
+    EXPECT_EQ(FindSection(text, "files"), std::nullopt);
+}
+
+TEST(ProjectFile, AnotherProductsFileIsBackedUpAndRefused) {
+    ScratchFolder dir;
+    dir.Enter();
+    AppendElement(Record(TYPE_CARTE, "kept?", "x.map.c"));
+    std::string bytes = "#Fichier de projet Autre\r\n .section files\r\n  Element: a\r\n";
+    dir.Write("other.kpj", bytes);
+    EXPECT_FALSE(LoadProject((dir / "other.kpj").string()));
+    EXPECT_EQ(dir.Read("other.kpj.bak"), bytes);
+    EXPECT_EQ(dir.Read("other.kpj"), bytes);
+    EXPECT_EQ(Project.count(), 0);
+    ASSERT_EQ(TestHost().boxes.size(), 2u);
+    EXPECT_EQ(TestHost().boxes[0].title, "Attention");
+    EXPECT_EQ(TestHost().boxes[0].text,
+              "This is an older project file version (or newer)\nTessellatrix will try to update "
+              "of this file, but will first back it up as Projet.kpj.bak, ok?");
+    EXPECT_EQ(TestHost().boxes[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(TestHost().boxes[1].title, "Error");
+    EXPECT_EQ(TestHost().boxes[1].text,
+              "None of the built-in filters can load the project file.\nTessellatrix will now "
+              "start with a new (empty) project.");
+    EXPECT_EQ(TestHost().boxes[1].icon, MsgIcon::Error);
+}
+
+TEST(ProjectFile, OlderBinaryLayoutArrivesThroughAddElement) {
+    ScratchFolder dir;
+    dir.Enter();
+    DefFolder[TYPE_MOSAIQUE] = "Tiles";
+    std::string bytes =
+        OldLayout({{"hero", 2}, {"level", 0}, {"hero", 2}, {std::string(32, 'x'), 5}}, 4);
+    dir.Write("old.kpj", bytes);
+    ASSERT_TRUE(LoadProject((dir / "old.kpj").string()));
+    EXPECT_EQ(dir.Read("old.kpj.bak"), bytes);
+    ASSERT_EQ(TestHost().boxes.size(), 1u);  // the warning only
+    ASSERT_EQ(Project.count(), 3);
+    EXPECT_EQ(Project[0].name, "level");
+    EXPECT_EQ(Project[0].Type(), TYPE_CARTE);
+    EXPECT_EQ(Project[1].name, "hero");  // the same record twice is one record
+    EXPECT_EQ(Project[1].Type(), TYPE_MOSAIQUE);
+    EXPECT_EQ(Project[1].file, "hero.c");
+    EXPECT_EQ(Project[1].base, "hero.png");
+    EXPECT_EQ(Project[1].folder, "Tiles");
+    EXPECT_EQ(Project[2].name, std::string(30, 'x'));
+    EXPECT_EQ(Project[2].Type(), TYPE_PALETTE);
+}
+
+TEST(ProjectFile, FilesThatAreNotProjects) {
+    ScratchFolder dir;
+    dir.Enter();
+    struct Case {
+        const char* label;
+        std::string bytes;
+    } cases[] = {
+        {"count beyond the file", OldLayout({{"a", 1}}, 2)},
+        {"negative count", OldLayout({}, -1)},
+        {"huge count", OldLayout({{"a", 1}}, 0x7FFFFFFF)},
+        {"short magic", "Tessellatrix 0"},
+        {"header without line end", "#Fichier de projet Tessellatrix"},
+    };
+    std::string noise;
+    for (int i = 0; i < 4096; ++i) {
+        noise += static_cast<char>((i * 7919 + 13) % 251);
+    }
+    for (const Case& c : cases) {
+        dir.Write("bad.kpj", c.bytes);
+        TestHost().boxes.clear();
+        EXPECT_FALSE(LoadFresh((dir / "bad.kpj").string())) << c.label;
+        EXPECT_EQ(Project.count(), 0) << c.label;
+        EXPECT_EQ(TestHost().boxes.size(), 2u) << c.label;
+    }
+    dir.Write("noise.kpj", noise);
+    EXPECT_FALSE(LoadFresh((dir / "noise.kpj").string()));
+
+    // An empty file and a missing one change nothing and are not errors.
+    TestHost().boxes.clear();
+    AppendElement(Record(TYPE_CARTE, "stays", "s.map.c"));
+    dir.Write("empty.kpj", "");
+    EXPECT_TRUE(LoadProject((dir / "empty.kpj").string()));
+    EXPECT_TRUE(LoadProject((dir / "missing.kpj").string()));
+    EXPECT_EQ(Project.count(), 1);
+    EXPECT_TRUE(TestHost().boxes.empty());
+    EXPECT_FALSE(fs::exists(dir / "missing.kpj.bak"));
+
+    // A path that exists but cannot be read is refused without a backup.
+    fs::create_directory(dir / "folder.kpj");
+    EXPECT_FALSE(LoadProject((dir / "folder.kpj").string()));
+}
+
+TEST(ProjectFile, SavingWithoutAPathAsksForOne) {
+    ScratchFolder dir;
+    dir.Enter();
+    TestHost().saveDialogAnswers = {"", (dir / "named").string(), (dir / "v1.2").string()};
+    EXPECT_FALSE(SaveProject(""));  // cancelled
+    EXPECT_TRUE(SaveProject(""));
+    EXPECT_TRUE(SaveProject(""));
+    EXPECT_TRUE(fs::exists(dir / "named.kpj"));
+    EXPECT_TRUE(fs::exists(dir / "v1.2"));
+    ASSERT_EQ(TestHost().dialogs.size(), 3u);
+    EXPECT_EQ(TestHost().dialogs[0].title, "To save a file");
+    EXPECT_EQ(TestHost().dialogs[0].filters,
+              (FileFilters{{"Tessellatrix project files *.kpj", "*.kpj"}}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
+
+    SetProjectPath((dir / "set.kpj").string());
+    EXPECT_EQ(GetProjectSavePath(), (dir / "set.kpj").string());
+    EXPECT_EQ(TestHost().dialogs.size(), 3u);
+}
+
+TEST(ProjectFile, AFailedSaveLeavesTheOldFileAndSaysSo) {
+    ScratchFolder dir;
+    dir.Enter();
+    EXPECT_FALSE(SaveProject((dir / "no" / "such" / "p.kpj").string()));
+    ASSERT_EQ(TestHost().boxes.size(), 1u);
+    EXPECT_EQ(TestHost().boxes[0].title, "Error");
+}
+
+TEST(ProjectFile, EnsureExtension) {
+    struct Case {
+        const char* path;
+        const char* expected;
+    } cases[] = {
+        {"game", "game.kpj"},
+        {"game.kpj", "game.kpj"},
+        {"my.game", "my.game"},
+        {"dir.d/game", "dir.d/game.kpj"},
+        {"dir.d\\game", "dir.d\\game.kpj"},
+        {"", ".kpj"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EnsureExtension(c.path, ".kpj"), c.expected) << c.path;
+    }
+}
+
+TEST(ProjectFile, SetProjectPathMakesTheFolderCurrent) {
+    ScratchFolder dir;
+    fs::create_directory(dir / "sub");
+    dir.Enter();
+    SetProjectPath("sub/../sub/p.kpj");
+    EXPECT_EQ(ProjectPath, (fs::canonical(dir.path()) / "sub" / "p.kpj").string());
+    EXPECT_EQ(fs::current_path(), fs::canonical(dir / "sub"));
+    SetProjectPath("");
+    EXPECT_EQ(ProjectPath, "");
+}
