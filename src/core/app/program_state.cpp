@@ -5,8 +5,11 @@
 #include "convert/colour_tables.h"
 #include "convert/image_loading.h"
 #include "convert/work_bitmap.h"
+#include "formats/element_files.h"
 #include "formats/models.h"
+#include "formats/object_list.h"
 #include "formats/output_format.h"
+#include "formats/placeholders.h"
 #include "formats/platform.h"
 #include "host.h"
 #include "project/elements.h"
@@ -26,6 +29,9 @@ void ResetProgramState() {
     ResetColourTables();
     ResetModels();
     ResetFormats();
+    ResetCData();
+    ResetElementFiles();
+    ResetObjectLists();
     ResetWorkBitmaps();
     ResetImageLoading();
 }

@@ -34,7 +34,7 @@ TEST(FormatDefinition, MapElementOnlyKeepsEveryOtherTextOfTheCurrentTemplates) {
     expected.sets[KIND_MAP].element = "%04X,";
     EXPECT_EQ(*mine, expected);
     EXPECT_EQ(Formats.current, 0);
-    EXPECT_TRUE(TestHost().boxes.empty());
+    EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{});
 }
 
 TEST(FormatDefinition, EveryKeyAndSectionInBothLanguages) {
@@ -179,7 +179,7 @@ TEST(FormatDefinition, RedefiningTheCurrentFormatChangesItInPlace) {
 TEST(FormatDefinition, OutsideAFileNothingIsDefined) {
     RunScript(nullptr, std::nullopt, "defformat \"Mem\" {;setformat \"Standard\"");
     EXPECT_EQ(Named("Mem"), nullptr);
-    EXPECT_TRUE(TestHost().boxes.empty());
+    EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{});
 }
 
 TEST(FormatDefinition, NamesLongerThanTheLimitAreRefusedAndTheirLinesSkipped) {

@@ -60,7 +60,7 @@ TEST(ModelsTab, SaveLoadAndConfirm) {
 
     // Unchanged: no question. Changed: the question, and Yes applies to the current model.
     ModelsTabConfirm(tab);
-    EXPECT_TRUE(TestHost().boxes.empty());
+    EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{});
     ModelsTabLoad(tab, 1);
     TestHost().answers.push_back(MsgAnswer::No);
     ModelsTabConfirm(tab);

@@ -43,7 +43,7 @@ TEST(Models, DefineModelFromTheFollowingLines) {
         "  \t0x1, 6, \"(u8)<life>\", \"0x10\"\n"
         "  }\n"
         "setmodel \"Enemies\"\n");
-    EXPECT_TRUE(TestHost().boxes.empty());
+    EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{});
     ASSERT_EQ(Models.models.size(), 2u);
     EXPECT_EQ(Models.current, 1);
     const ParamModel& m = CurrentModel();
@@ -121,7 +121,7 @@ TEST(Models, ListStatements) {
     RunScript(nullptr, std::nullopt,
               "list.addparam \"speed\", 1, 0; liste.ajparam \"name\" 2 8;"
               "list.addparam \"Speed\", 2, 3; list.addparam \"speed\", 1, 6");
-    EXPECT_TRUE(TestHost().boxes.empty());
+    EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{});
     EXPECT_EQ(Describe(CurrentModel()), (Lines{"1 6 speed=", "2 8 name=", "2 3 Speed="}));
     EXPECT_EQ(CurrentModel().recordSize, 29);
     RunScript(nullptr, std::nullopt, "list.addparam speed, 1, 4; list.resetparams");

@@ -161,7 +161,7 @@ TEST(OutputFormat, PendingFormatAndModelAreSelectedWhenNamed) {
     SelectPendingFormatAndModel();
     EXPECT_EQ(Formats.current, mine);
     EXPECT_EQ(Models.current, 1);
-    EXPECT_TRUE(TestHost().boxes.empty());
+    EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{});
     EXPECT_EQ(FormatProjectLine(), "  Format = \"Mine\"\n\n");
 }
 

@@ -40,7 +40,7 @@ TEST(PlatformStatements, GbaObjectSetsTheOptions) {
     EXPECT_EQ(CurrentPlatform().mapLayouts[MAP_TYPE_16].valueMask, 0x3FFu);
     RunStatements("gba.align = 4");
     EXPECT_EQ(GBA.align, 4);
-    EXPECT_TRUE(TestHost().boxes.empty());
+    EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{});
 }
 
 TEST(PlatformStatements, AlignIsIgnoredWhileAnotherPlatformIsCurrent) {
@@ -62,7 +62,7 @@ TEST(PlatformStatements, ProjectLinesReadBack) {
     GBA.paletteMask = 1;
     ApplyMasks();
     RunScriptFileText(lines);
-    EXPECT_TRUE(TestHost().boxes.empty());
+    EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{});
     EXPECT_EQ(GBA.align, 4);
     EXPECT_EQ(GBA.paletteMask, 0);
     EXPECT_EQ(GBA.mirrorMask, 1);

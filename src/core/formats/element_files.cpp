@@ -1,0 +1,299 @@
+#include "formats/element_files.h"
+
+#include <algorithm>
+
+#include "app/file_io.h"
+#include "formats/element_files_internal.h"
+#include "formats/gba_platform.h"
+#include "formats/object_list.h"
+#include "formats/template_reader.h"
+#include "host.h"
+#include "project/elements.h"
+
+ElementFilesState ElementFiles;
+
+void ResetElementFiles() {
+    ElementFiles = ElementFilesState{};
+    Platform* gba = GbaPlatform();
+    if (!gba) {
+        return;
+    }
+    gba->loadPalette = GbaLoadPalette;
+    gba->loadTileset = GbaLoadTileset;
+    gba->loadMap = GbaLoadMap;
+    gba->loadList = GbaLoadList;
+    gba->loadBitmap = GbaLoadBitmap;
+    gba->savePalette = GbaSavePalette;
+    gba->saveTileset = GbaSaveTileset;
+    gba->saveMap = GbaSaveMap;
+    gba->saveList = GbaSaveList;
+    gba->saveBitmap = GbaSaveBitmap;
+}
+
+void ClearCNameOverrides() {
+    ElementFiles.cNameTileset.clear();
+    ElementFiles.cNameBitmap.clear();
+    ElementFiles.cNamePalette.clear();
+    ElementFiles.cNameMap.clear();
+}
+
+uint32_t PackColour15(uint32_t entry) {
+    uint32_t blue = entry & 0xFF, green = (entry >> 8) & 0xFF, red = (entry >> 16) & 0xFF;
+    uint32_t alpha = entry >> 24;
+    return ((~alpha & 1) << 15) | ((blue & 31) << 10) | ((green & 31) << 5) | (red & 31);
+}
+
+uint32_t UnpackColour15(uint32_t value) {
+    uint32_t blue = (value >> 10) & 31, green = (value >> 5) & 31, red = value & 31;
+    uint32_t alpha = (value & 0x8000) ? 0 : 0xFF;
+    return blue | (green << 8) | (red << 16) | (alpha << 24);
+}
+
+// ---- Wrappers ----
+
+namespace {
+uint32_t ScaleComponent(uint32_t component, int32_t bits) {
+    if (bits <= 0 || bits >= 31) {
+        return component;
+    }
+    uint32_t factor = 255u / ((1u << bits) - 1u);
+    return std::min<uint32_t>(component * factor, 255u);
+}
+}  // namespace
+
+int LoadPaletteScaled(PaletteEntries& palette, const std::string& file, bool keepRaw,
+                      bool keepMode) {
+    Platform& platform = CurrentPlatform();
+    int previousMode = Platforms.currentMode;
+    int entries = 0;
+    if (platform.loadPalette) {
+        entries = platform.loadPalette(0, Platforms.currentMode, palette, file);
+    }
+    if (entries > 0 && !keepRaw) {
+        const ChannelFormat& channels = CurrentColourMode().channels;
+        for (uint32_t& entry : palette) {
+            uint32_t blue = ScaleComponent(entry & 0xFF, channels.blueBits);
+            uint32_t green = ScaleComponent((entry >> 8) & 0xFF, channels.greenBits);
+            uint32_t red = ScaleComponent((entry >> 16) & 0xFF, channels.redBits);
+            uint32_t alpha = entry >> 24;
+            if (channels.alphaBits > 0) {
+                alpha = ScaleComponent(alpha, channels.alphaBits);
+            }
+            entry = blue | (green << 8) | (red << 16) | (alpha << 24);
+        }
+    }
+    if (!keepMode) {
+        Platforms.currentMode = previousMode;
+    }
+    ElementFiles.paletteColours = entries;
+    return entries;
+}
+
+int LoadTileset(PaletteEntries* palette, std::vector<uint32_t>& pixels, const std::string& file,
+                bool rawColours) {
+    Platform& platform = CurrentPlatform();
+    if (!platform.loadTileset) {
+        return 0;
+    }
+    return platform.loadTileset(0, Platforms.currentMode, palette, pixels, file, rawColours);
+}
+
+int LoadMap(PaletteEntries* palette, std::vector<uint32_t>& tilesetPixels,
+            std::vector<uint32_t>& map, int elementIndex) {
+    Platform& platform = CurrentPlatform();
+    if (!platform.loadMap) {
+        return 0;
+    }
+    return platform.loadMap(0, Platforms.currentMode, palette, tilesetPixels, map, elementIndex);
+}
+
+int LoadList(PaletteEntries* palette, std::vector<uint32_t>& tilesetPixels, int elementIndex) {
+    Platform& platform = CurrentPlatform();
+    if (!platform.loadList) {
+        return 0;
+    }
+    return platform.loadList(0, Platforms.currentMode, palette, tilesetPixels, elementIndex);
+}
+
+int LoadBitmap(PaletteEntries* palette, std::vector<uint32_t>& pixels, const std::string& file,
+               bool rawColours) {
+    Platform& platform = CurrentPlatform();
+    if (!platform.loadBitmap) {
+        return 0;
+    }
+    return platform.loadBitmap(0, Platforms.currentMode, palette, pixels, file, rawColours);
+}
+
+// ---- Shared helpers ----
+
+std::optional<std::string> ReadElementFileOrSay(const std::string& file,
+                                                const std::string& missingText) {
+    SelectFormatForFile(file);
+    std::optional<std::string> bytes = ReadWholeFile(file);
+    if (!bytes) {
+        ShowMessageBox(file, missingText, MsgButtons::Ok, MsgIcon::Error);
+    }
+    return bytes;
+}
+
+void RefuseElementFile(const std::string& file, const std::string& text) {
+    ShowMessageBox(file, text, MsgButtons::Ok, MsgIcon::Error);
+}
+
+namespace {
+// A separator matched between values. Most are plain text ("\b\r\n"): those are searched for
+// directly; one with placeholders or commands goes through MatchSeparator.
+class Separator {
+  public:
+    explicit Separator(std::string_view text) : text_(text) {
+        size_t t = 0;
+        while (t < text.size() && text[t] == '\b') {
+            ++t;
+        }
+        plain_ = text.find('%') == std::string_view::npos;
+        literal_ = text.substr(t);
+    }
+    size_t Match(size_t position, std::string_view buffer) const {
+        if (!plain_) {
+            return MatchSeparator(position, buffer, text_);
+        }
+        size_t found = FindLiteral(buffer, position, literal_);
+        if (found == std::string_view::npos) {
+            return buffer.size() + 1;
+        }
+        return found + MatchLiteralAt(buffer, found, literal_);
+    }
+
+  private:
+    std::string_view text_, literal_;
+    bool plain_ = true;
+};
+}  // namespace
+
+size_t ReadElementRows(size_t& position, std::string_view buffer, const TemplateSet& set,
+                       const ElementFormat& format, std::span<uint32_t> values, size_t rowLength,
+                       bool matchLines) {
+    const size_t total = values.size();
+    if (rowLength == 0) {
+        rowLength = total;
+    }
+    const bool perRow = !set.line.empty();
+    const size_t every = set.n_every > 0 ? static_cast<size_t>(set.n_every) : 0;
+    const bool hasEvery = every > 0 && !set.every_x.empty();
+    const Separator everyX(set.every_x), line(set.line);
+    size_t pos = position;
+    size_t read = 0;
+    size_t column = 0;
+    size_t sinceEvery = 0;  // values since the last every_x, counted as the writer counts them
+    while (read < total) {
+        if (hasEvery && sinceEvery == every) {
+            pos = everyX.Match(pos, buffer);
+            sinceEvery = 0;
+        }
+        pos = ReadElement(pos, buffer, format, values[read]);
+        if (pos > buffer.size()) {
+            break;
+        }
+        ++read;
+        ++sinceEvery;
+        if (++column == rowLength) {
+            column = 0;
+            if (perRow) {
+                sinceEvery = 0;
+            }
+            if (matchLines && read < total && perRow) {
+                pos = line.Match(pos, buffer);
+            }
+        }
+    }
+    position = pos;
+    return read;
+}
+
+int ModeFromDepth(int64_t depth) {
+    switch (depth) {
+        case 32:
+            return GBA_MODE_32BIT;
+        case 15:
+            return GBA_MODE_15BIT;
+        case 4:
+            return GBA_MODE_4BIT;
+        default:
+            return GBA_MODE_8BIT;
+    }
+}
+
+bool ValidTileSize(int64_t size) {
+    return size >= 8 && size <= 64 && size % 8 == 0;
+}
+
+std::string CNameFor(const Element& element, const std::string& override) {
+    return override.empty() ? element.name : override;
+}
+
+namespace {
+bool IsIdentifierStart(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+bool IsIdentifierChar(char c) {
+    return IsIdentifierStart(c) || (c >= '0' && c <= '9');
+}
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t';
+}
+}  // namespace
+
+bool IsCIdentifier(std::string_view name) {
+    // A name read back from a file written with the alignment attribute carries the attribute
+    // before the identifier; it goes back into the declaration as it came.
+    constexpr std::string_view attribute = "__attribute__";
+    for (;;) {
+        while (!name.empty() && IsSpace(name.front())) {
+            name.remove_prefix(1);
+        }
+        if (name.substr(0, attribute.size()) != attribute) {
+            break;
+        }
+        size_t k = attribute.size();
+        while (k < name.size() && IsSpace(name[k])) {
+            ++k;
+        }
+        if (k >= name.size() || name[k] != '(') {
+            break;
+        }
+        int depth = 0;
+        for (; k < name.size(); ++k) {
+            depth += name[k] == '(' ? 1 : name[k] == ')' ? -1 : 0;
+            if (depth == 0) {
+                break;
+            }
+        }
+        if (k >= name.size()) {
+            return false;
+        }
+        name.remove_prefix(k + 1);
+    }
+    if (name.empty() || !IsIdentifierStart(name.front())) {
+        return false;
+    }
+    return std::all_of(name.begin(), name.end(), IsIdentifierChar);
+}
+
+void WarnIfNotCIdentifier(const std::string& name, const std::string& file) {
+    if (IsCIdentifier(name)) {
+        return;
+    }
+    ShowMessageBox("Warning",
+                   "The C name \"" + name + "\" written into " + file +
+                       " is not a valid C identifier: the file is written as asked, but it will "
+                       "not compile until the name is changed.",
+                   MsgButtons::Ok, MsgIcon::Warning);
+}
+
+bool SaveElementText(const std::string& file, const CTextWriter& out) {
+    return WriteFileSafely(ResolvePath(file), out.Bytes());
+}
+
+const TemplateSet& CurrentSet(int kind) {
+    return Formats.templates.sets[kind];
+}

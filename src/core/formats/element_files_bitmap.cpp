@@ -1,0 +1,131 @@
+// Bitmap files: one value per pixel in every mode, rows one after another.
+#include <algorithm>
+#include <vector>
+
+#include "formats/element_files.h"
+#include "formats/element_files_internal.h"
+#include "formats/gba_platform.h"
+#include "formats/placeholders.h"
+#include "formats/template_reader.h"
+#include "project/elements.h"
+
+namespace {
+const char kBitmapMissing[] = "The specified bitmap file doesn't exist";
+
+const std::string& BitmapElementFormat(const TemplateSet& set, int mode) {
+    if (mode == GBA_MODE_32BIT) {
+        return set.element3;
+    }
+    if (mode == GBA_MODE_15BIT) {
+        return set.element2;
+    }
+    return set.element;
+}
+
+bool ValidMode(int mode) {
+    return mode >= 0 && mode < static_cast<int>(CurrentPlatform().modes.size());
+}
+}  // namespace
+
+int GbaLoadBitmap(int /*code*/, int& mode, PaletteEntries* palette, std::vector<uint32_t>& pixels,
+                  const std::string& file, bool rawColours) {
+    std::optional<std::string> bytes = ReadElementFileOrSay(file, kBitmapMissing);
+    if (!bytes) {
+        return 0;
+    }
+    const std::string_view buffer = *bytes;
+    const TemplateSet set = CurrentSet(KIND_BITMAP);  // the palette may select another format
+    PlaceholderScope scope;
+    PrepareUserTexts();
+    std::string bits, link;
+    int32_t width = 0, height = 0;
+    PointPlaceholderText("bits", &bits);
+    PointPlaceholderText("link", &link);
+    PointPlaceholderVariable("sizex", &width);
+    PointPlaceholderVariable("sizey", &height);
+    size_t position = MatchTemplate(0, buffer, set.declaration);
+    if (position > buffer.size()) {
+        return 0;
+    }
+    const int fileMode = ModeFromDepth(PlaceholderInteger("depth"));
+    const int64_t count = int64_t{width} * height;
+    // Every value takes at least one byte of the file.
+    if (width < 0 || height < 0 || count > static_cast<int64_t>(buffer.size()) ||
+        !ValidMode(fileMode)) {
+        RefuseElementFile(file, kBitmapMissing);
+        return 0;
+    }
+    mode = fileMode;
+    CData.sizeX = width;
+    CData.sizeY = height;
+    ElementFiles.linkName = link;
+    const ColourMode& colourMode = CurrentPlatform().modes[fileMode];
+    if (palette && colourMode.paletteKind != PALETTE_DIRECT && !link.empty()) {
+        if (LoadPaletteScaled(*palette, link, false, false) == 0) {
+            return 0;
+        }
+    }
+    if (pixels.empty()) {
+        pixels.assign(static_cast<size_t>(count), 0);
+        ElementFiles.allocatedBytes += count * 4;
+    }
+    std::vector<uint32_t> values(static_cast<size_t>(count));
+    size_t read = ReadElementRows(position, buffer, set,
+                                  CompileElementFormat(BitmapElementFormat(set, fileMode)), values,
+                                  static_cast<size_t>(width), true);
+    std::fill(values.begin() + static_cast<std::ptrdiff_t>(read), values.end(),
+              read ? values[read - 1] : 0);
+    const size_t kept = std::min(values.size(), pixels.size());
+    if (colourMode.paletteKind == PALETTE_DIRECT && fileMode == GBA_MODE_15BIT && !rawColours) {
+        for (size_t k = 0; k < kept; ++k) {
+            uint32_t colour = UnpackColour15(values[k]);
+            pixels[k] = (colour & 0xFF000000u) | ((colour & 0x1F1F1Fu) << 3);
+        }
+    } else {
+        std::copy_n(values.begin(), kept, pixels.begin());
+    }
+    return 1;
+}
+
+int GbaSaveBitmap(int /*code*/, int& mode, const Element& element, const Element* paletteElement,
+                  std::span<const uint32_t> pixels, int width, int height) {
+    if (!ValidMode(mode) || width < 0 || height < 0 ||
+        pixels.size() < size_t(width) * size_t(height)) {
+        return 0;
+    }
+    const ColourMode& colourMode = CurrentPlatform().modes[mode];
+    const TemplateSet& set = CurrentSet(KIND_BITMAP);
+    PlaceholderScope scope;
+    PrepareUserTexts();  // a bitmap always takes the format's user texts
+    std::string base = element.base;
+    std::string name = CNameFor(element, ElementFiles.cNameBitmap);
+    std::string link =
+        colourMode.paletteKind != PALETTE_DIRECT && paletteElement ? paletteElement->file : "";
+    std::string type = colourMode.bits == 32   ? Formats.templates.type32
+                       : colourMode.bits == 15 ? Formats.templates.type16
+                                               : Formats.templates.type8;
+    int32_t sizeX = width, sizeY = height;
+    PointPlaceholderText("file", &base);
+    PointPlaceholderText("name", &name);
+    PointPlaceholderText("link", &link);
+    PointPlaceholderText("type", &type);
+    PointPlaceholderVariable("sizex", &sizeX);
+    PointPlaceholderVariable("sizey", &sizeY);
+    SetPlaceholderValue("memory", int64_t{width} * height);
+    SetPlaceholderValue("depth", colourMode.bits);
+    WarnIfNotCIdentifier(name, element.file);
+
+    std::vector<uint32_t> values(pixels.begin(), pixels.begin() + std::ptrdiff_t(width) * height);
+    if (mode == GBA_MODE_15BIT) {
+        for (uint32_t& v : values) {
+            v = PackColour15(v);
+        }
+    }
+    CTextWriter out;
+    out.Reserve(1024 + values.size() * 8);
+    WriteTemplate(set.declaration, out);
+    WriteElementRows(out, set, CompileElementFormat(BitmapElementFormat(set, mode)), values,
+                     static_cast<size_t>(width), true);
+    WriteTemplate(set.end, out);
+    return SaveElementText(element.file, out) ? 1 : 0;
+}

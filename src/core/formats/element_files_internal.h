@@ -1,0 +1,47 @@
+// Helpers shared by the element file handlers (palette, tileset, map, bitmap and list files).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "formats/output_format.h"
+#include "formats/template_element.h"
+#include "formats/template_writer.h"
+
+struct Element;
+
+// The file's bytes after automatic format selection, or nothing after `missingText` (a box
+// titled with the file name, stop icon).
+std::optional<std::string> ReadElementFileOrSay(const std::string& file,
+                                                const std::string& missingText);
+// The loader's refusal of a file it read: `text` in a box titled with the file name.
+void RefuseElementFile(const std::string& file, const std::string& text);
+
+// Reads up to values.size() values from the position on, in rows of rowLength values (0: one
+// row), matching the set's every_x and (when matchLines) line where the writer wrote them; stops
+// at the first value that cannot be read. Returns the number of values read.
+size_t ReadElementRows(size_t& position, std::string_view buffer, const TemplateSet& set,
+                       const ElementFormat& format, std::span<uint32_t> values, size_t rowLength,
+                       bool matchLines);
+
+// Colour mode index for a file's %depth%: 32 the 32-bit mode, 15 the 15-bit mode, 4 the 4-bit
+// mode, anything else the 8-bit mode.
+int ModeFromDepth(int64_t depth);
+// Tile sizes a file may declare: 8 to 64 in multiples of 8.
+bool ValidTileSize(int64_t size);
+
+// The C name written for an element: the override when one is set, else the element's name.
+std::string CNameFor(const Element& element, const std::string& override);
+// Whether name (after any leading __attribute__((...)) groups) is a C identifier.
+bool IsCIdentifier(std::string_view name);
+// The warning for a C name that is not an identifier; the file is written as asked.
+void WarnIfNotCIdentifier(const std::string& name, const std::string& file);
+
+// Writes the text through WriteFileSafely; false when the file could not be written.
+bool SaveElementText(const std::string& file, const CTextWriter& out);
+
+// The current templates of a kind.
+const TemplateSet& CurrentSet(int kind);

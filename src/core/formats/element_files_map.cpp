@@ -1,0 +1,189 @@
+// Map files: one entry per cell, rows one after another, 8, 16 or 32 bits by map type. A map file
+// names its tileset, which names its palette; loading a map loads all three.
+#include <algorithm>
+#include <vector>
+
+#include "app/settings.h"
+#include "formats/element_files.h"
+#include "formats/element_files_internal.h"
+#include "formats/placeholders.h"
+#include "formats/template_reader.h"
+#include "host.h"
+#include "project/elements.h"
+
+namespace {
+const char kMapMissing[] = "The specified map file doesn't exist";
+
+// Element formats by map type: the 16-bit text map uses the first, the 8-bit map the second.
+const std::string& MapElementFormat(const TemplateSet& set, int mapType) {
+    if (mapType == MAP_TYPE_32) {
+        return set.element3;
+    }
+    if (mapType == MAP_TYPE_8) {
+        return set.element2;
+    }
+    return set.element;
+}
+
+int MapTypeFromFile(int64_t depth, const std::string& type) {
+    if (depth == 32) {
+        return MAP_TYPE_32;
+    }
+    if (depth == 8) {
+        return MAP_TYPE_8;
+    }
+    if (depth != 0) {
+        return MAP_TYPE_16;
+    }
+    if (type == Formats.templates.type32) {
+        return MAP_TYPE_32;
+    }
+    if (type == Formats.templates.type8) {
+        return MAP_TYPE_8;
+    }
+    return MAP_TYPE_16;
+}
+
+void WarnAboutLargeTileNumbers(const std::string& file) {
+    ShowMessageBox("Warning",
+                   "The text map " + file +
+                       " holds tile numbers above 1023: it is written as asked, but the GBA "
+                       "reads the bits above the tenth as mirror and palette bits.",
+                   MsgButtons::Ok, MsgIcon::Warning);
+}
+}  // namespace
+
+int GbaLoadMap(int /*code*/, int& mode, PaletteEntries* palette,
+               std::vector<uint32_t>& tilesetPixels, std::vector<uint32_t>& map, int elementIndex) {
+    if (elementIndex < 0 || elementIndex >= Project.count()) {
+        return 0;
+    }
+    const std::string file = Project[elementIndex].file;
+    std::optional<std::string> bytes = ReadElementFileOrSay(file, kMapMissing);
+    if (!bytes) {
+        return 0;
+    }
+    const std::string_view buffer = *bytes;
+    // A copy: loading the tileset may select another format.
+    const TemplateSet set = CurrentSet(KIND_MAP);
+    PlaceholderScope scope;
+    PrepareUserTexts();
+    std::string type, name, link;
+    int32_t width = 0, height = 0;
+    int32_t tileX = Settings.convert.tilex, tileY = Settings.convert.tiley;
+    PointPlaceholderText("type", &type);
+    PointPlaceholderText("name", &name);
+    PointPlaceholderText("link", &link);
+    PointPlaceholderVariable("sizex", &width);
+    PointPlaceholderVariable("sizey", &height);
+    PointPlaceholderVariable("tilex", &tileX);
+    PointPlaceholderVariable("tiley", &tileY);
+    CData.gfxMask = -1;
+    CData.tileBase = 0;
+    size_t position = MatchTemplate(0, buffer, set.declaration);
+    if (position > buffer.size()) {
+        return 0;
+    }
+    const std::array<std::string, 8> fileTexts = CData.userTexts;
+    const int64_t cells = int64_t{width} * height;
+    // Every value takes at least one byte of the file.
+    if (!ValidTileSize(tileX) || !ValidTileSize(tileY) || width < 0 || height < 0 ||
+        cells > static_cast<int64_t>(buffer.size())) {
+        RefuseElementFile(file, kMapMissing);
+        return 0;
+    }
+    const int mapType = MapTypeFromFile(PlaceholderInteger("depth"), type);
+
+    ElementFiles.mapType = mapType;
+    CData.sizeX = width;
+    CData.sizeY = height;
+    ElementFiles.loader = MapLoaderState{};
+    ElementFiles.loader.mapPath = file;
+    ElementFiles.loader.mapName = name;
+    ElementFiles.loader.tilesetName = link;
+    int tiles8 = 0;
+    if (!link.empty()) {
+        Platform& platform = CurrentPlatform();
+        tiles8 = platform.loadTileset
+                     ? platform.loadTileset(0, mode, palette, tilesetPixels, link, false)
+                     : 0;
+        if (tiles8 <= 0) {
+            return 0;
+        }
+        ElementFiles.loader.paletteName = ElementFiles.linkName;
+    }
+    if (map.empty()) {
+        map.assign(static_cast<size_t>(cells), 0);
+    }
+    Settings.convert.tilex = tileX;
+    Settings.convert.tiley = tileY;
+    ElementFiles.tileCount = tiles8 / (tileX * tileY / 64);
+
+    const ElementFormat format = CompileElementFormat(MapElementFormat(set, mapType));
+    if (map.size() == static_cast<size_t>(cells)) {
+        ReadElementRows(position, buffer, set, format, map, static_cast<size_t>(width), true);
+    } else {
+        std::vector<uint32_t> values(static_cast<size_t>(cells));
+        ReadElementRows(position, buffer, set, format, values, static_cast<size_t>(width), true);
+        std::copy_n(values.begin(), std::min(values.size(), map.size()), map.begin());
+    }
+    CData.userTexts = fileTexts;
+    ElementFiles.loader.userTexts = fileTexts;
+    return 1;
+}
+
+int GbaSaveMap(int code, int& /*mode*/, const Element& element, const Element* tilesetElement,
+               const Element* /*paletteElement*/, std::span<const uint32_t> map, int width,
+               int height) {
+    if (width < 0 || height < 0 || map.size() < size_t(width) * size_t(height)) {
+        return 0;
+    }
+    const int mapType = ElementFiles.mapType;
+    const TemplateSet& set = CurrentSet(KIND_MAP);
+    PlaceholderScope scope;
+    if (code != 1) {
+        PrepareUserTexts();
+    }
+    std::string base = element.base;
+    std::string name = CNameFor(element, ElementFiles.cNameMap);
+    std::string link = tilesetElement ? tilesetElement->file : "";
+    std::string type;
+    int32_t sizeX = width, sizeY = height;
+    int64_t bytesPerCell = 2;
+    if (mapType == MAP_TYPE_8) {
+        type = Formats.templates.type8;
+        bytesPerCell = 1;
+        SetPlaceholderValue("depth", 8);
+    } else if (mapType == MAP_TYPE_32) {
+        type = Formats.templates.type32;
+        bytesPerCell = 4;
+        SetPlaceholderValue("depth", 32);
+    } else {
+        type = Formats.templates.type16;
+        if (mapType == MAP_TYPE_16) {
+            SetPlaceholderValue("depth", 16);
+        }
+    }
+    PointPlaceholderText("file", &base);
+    PointPlaceholderText("name", &name);
+    PointPlaceholderText("link", &link);
+    PointPlaceholderText("type", &type);
+    PointPlaceholderVariable("sizex", &sizeX);
+    PointPlaceholderVariable("sizey", &sizeY);
+    SetPlaceholderValue("memory", int64_t{width} * height * bytesPerCell);
+    WarnIfNotCIdentifier(name, element.file);
+
+    std::span<const uint32_t> cells = map.first(size_t(width) * size_t(height));
+    // Entries that come from a conversion are plain tile numbers; the editor's carry flag bits.
+    if (mapType == MAP_TYPE_16 && code != 1 &&
+        std::any_of(cells.begin(), cells.end(), [](uint32_t v) { return v > 1023; })) {
+        WarnAboutLargeTileNumbers(element.file);
+    }
+    CTextWriter out;
+    out.Reserve(1024 + cells.size() * 8);
+    WriteTemplate(set.declaration, out);
+    WriteElementRows(out, set, CompileElementFormat(MapElementFormat(set, mapType)), cells,
+                     static_cast<size_t>(width), true);
+    WriteTemplate(set.end, out);
+    return SaveElementText(element.file, out) ? 1 : 0;
+}

@@ -1,0 +1,68 @@
+// Palette files: one 15-bit colour per entry (red bits 0-4, green 5-9, blue 10-14, bit 15 set
+// for a transparent entry).
+#include <vector>
+
+#include "formats/element_files.h"
+#include "formats/element_files_internal.h"
+#include "formats/placeholders.h"
+#include "formats/template_reader.h"
+#include "project/elements.h"
+
+int GbaLoadPalette(int /*code*/, int& mode, PaletteEntries& palette, const std::string& file) {
+    std::optional<std::string> bytes =
+        ReadElementFileOrSay(file, "The palette file doesn't exist.");
+    if (!bytes) {
+        return 0;
+    }
+    const std::string_view buffer = *bytes;
+    const TemplateSet& set = CurrentSet(KIND_PALETTE);
+    PlaceholderScope scope;
+    PrepareUserTexts();
+    // The shared link buffer: a palette declaration without %link% leaves it as it was.
+    PointPlaceholderText("link", &ElementFiles.linkName);
+    size_t position = MatchTemplate(0, buffer, set.declaration);
+    if (position > buffer.size()) {
+        return 0;
+    }
+    std::vector<uint32_t> values(palette.size());
+    size_t read =
+        ReadElementRows(position, buffer, set, CompileElementFormat(set.element), values, 0, false);
+    palette.fill(0);
+    for (size_t i = 0; i < read; ++i) {
+        palette[i] = UnpackColour15(values[i]);
+    }
+    const Platform& platform = CurrentPlatform();
+    if (mode >= 0 && mode < static_cast<int>(platform.modes.size()) &&
+        platform.modes[mode].firstTransparent) {
+        palette[0] = 0;
+    }
+    mode = platform.defaultMode;
+    return static_cast<int>(read);
+}
+
+int GbaSavePalette(int code, int& /*mode*/, const Element& element,
+                   std::span<const uint32_t> palette) {
+    const TemplateSet& set = CurrentSet(KIND_PALETTE);
+    PlaceholderScope scope;
+    if (code != 1) {
+        PrepareUserTexts();
+    }
+    std::string base = element.base;
+    std::string name = CNameFor(element, ElementFiles.cNamePalette);
+    PointPlaceholderText("file", &base);
+    PointPlaceholderText("name", &name);
+    SetPlaceholderValue("size", static_cast<int64_t>(palette.size()));
+    SetPlaceholderValue("memory", static_cast<int64_t>(palette.size()) * 2);
+    WarnIfNotCIdentifier(name, element.file);
+
+    std::vector<uint32_t> values(palette.size());
+    for (size_t i = 0; i < palette.size(); ++i) {
+        values[i] = PackColour15(palette[i]);
+    }
+    CTextWriter out;
+    out.Reserve(512 + values.size() * 8);
+    WriteTemplate(set.declaration, out);
+    WriteElementRows(out, set, CompileElementFormat(set.element), values, 0, false);
+    WriteTemplate(set.end, out);
+    return SaveElementText(element.file, out) ? 1 : 0;
+}

@@ -1,0 +1,186 @@
+// Tileset files: 64 values per 8x8 tile (32 in the 4-bit mode, two pixels per value, the left
+// pixel in the low nibble), written with the element format of the mode's width.
+#include <algorithm>
+#include <vector>
+
+#include "app/settings.h"
+#include "formats/element_files.h"
+#include "formats/element_files_internal.h"
+#include "formats/gba_platform.h"
+#include "formats/placeholders.h"
+#include "formats/template_reader.h"
+#include "project/elements.h"
+
+namespace {
+const char kTilesetMissing[] = "The specified tileset file doesn't exist";
+const char kTooManyTiles[] =
+    "The tiles count is greater than available memory. The format is probably wrong...";
+
+const std::string& TilesetElementFormat(const TemplateSet& set, int mode) {
+    if (mode == GBA_MODE_32BIT) {
+        return set.element3;
+    }
+    if (mode == GBA_MODE_15BIT) {
+        return set.element2;
+    }
+    return set.element;
+}
+
+const std::string& TypeForBits(int bits) {
+    if (bits == 32) {
+        return Formats.templates.type32;
+    }
+    if (bits == 15) {
+        return Formats.templates.type16;
+    }
+    return Formats.templates.type8;
+}
+
+bool ValidMode(int mode) {
+    return mode >= 0 && mode < static_cast<int>(CurrentPlatform().modes.size());
+}
+
+// 8-bit components of a 15-bit colour (5-bit value x 8, alpha 0xFF or 0).
+uint32_t Colour15To32(uint32_t value) {
+    return (UnpackColour15(value) & 0xFF000000u) | ((UnpackColour15(value) & 0x1F1F1Fu) << 3);
+}
+
+int RefuseTooManyTiles(const std::string& file, std::vector<uint32_t>& pixels) {
+    RefuseElementFile(file, kTooManyTiles);
+    std::vector<uint32_t>().swap(pixels);
+    ElementFiles.tileCount = 0;
+    return -1;
+}
+}  // namespace
+
+int GbaLoadTileset(int /*code*/, int& mode, PaletteEntries* palette, std::vector<uint32_t>& pixels,
+                   const std::string& file, bool rawColours) {
+    std::optional<std::string> bytes = ReadElementFileOrSay(file, kTilesetMissing);
+    if (!bytes) {
+        return 0;
+    }
+    const std::string_view buffer = *bytes;
+    const TemplateSet& set = CurrentSet(KIND_TILESET);
+    PlaceholderScope scope;
+    PrepareUserTexts();
+    std::string bits, link;
+    int32_t tileX = Settings.convert.tilex, tileY = Settings.convert.tiley;
+    PointPlaceholderText("bits", &bits);
+    PointPlaceholderText("link", &link);
+    PointPlaceholderVariable("tilex", &tileX);
+    PointPlaceholderVariable("tiley", &tileY);
+    size_t position = MatchTemplate(0, buffer, set.declaration);
+    if (position > buffer.size()) {
+        return 0;
+    }
+    const int64_t size = PlaceholderInteger("size");
+    const int fileMode = ModeFromDepth(PlaceholderInteger("depth"));
+    if (!ValidTileSize(tileX) || !ValidTileSize(tileY) || size < 0 || !ValidMode(fileMode)) {
+        RefuseElementFile(file, kTilesetMissing);
+        return 0;
+    }
+    const int64_t tiles8 = int64_t{tileX / 8} * (tileY / 8) * size;
+    const int64_t valuesPerTile = fileMode == GBA_MODE_4BIT ? 32 : 64;
+    // Every value takes at least one byte of the file.
+    if (tiles8 > LOADED_TILES_MAX || tiles8 * valuesPerTile > static_cast<int64_t>(buffer.size())) {
+        return RefuseTooManyTiles(file, pixels);
+    }
+
+    mode = fileMode;
+    Settings.convert.tilex = tileX;
+    Settings.convert.tiley = tileY;
+    ElementFiles.linkName = link;
+    const ColourMode& colourMode = CurrentPlatform().modes[fileMode];
+    if (palette && colourMode.paletteKind != PALETTE_DIRECT) {
+        if (LoadPaletteScaled(*palette, link, false, false) == 0) {
+            return 0;
+        }
+    }
+    if (pixels.empty()) {
+        pixels.assign(static_cast<size_t>(tiles8) * 64, 0);
+        ElementFiles.allocatedBytes += tiles8 * 64 * 4;
+    }
+    const size_t tilesKept = std::min<size_t>(static_cast<size_t>(tiles8), pixels.size() / 64);
+
+    std::vector<uint32_t> values(static_cast<size_t>(tiles8 * valuesPerTile));
+    size_t read = ReadElementRows(position, buffer, set,
+                                  CompileElementFormat(TilesetElementFormat(set, fileMode)), values,
+                                  static_cast<size_t>(valuesPerTile), true);
+    // Values missing at the end repeat the last one read.
+    std::fill(values.begin() + static_cast<std::ptrdiff_t>(read), values.end(),
+              read ? values[read - 1] : 0);
+
+    const size_t pixelCount = tilesKept * 64;
+    if (fileMode == GBA_MODE_4BIT) {
+        for (size_t k = 0; k * 2 < pixelCount; ++k) {
+            pixels[2 * k] = values[k] & 15;
+            pixels[2 * k + 1] = (values[k] >> 4) & 15;
+        }
+    } else if (fileMode == GBA_MODE_15BIT && !rawColours) {
+        for (size_t k = 0; k < pixelCount; ++k) {
+            pixels[k] = Colour15To32(values[k]);
+        }
+    } else {
+        std::copy_n(values.begin(), pixelCount, pixels.begin());
+    }
+    ElementFiles.tileCount = static_cast<int>(tilesKept);
+    return static_cast<int>(tilesKept);
+}
+
+int GbaSaveTileset(int code, int& mode, const Element& element, const Element* paletteElement,
+                   std::span<const uint32_t> pixels, int tileCount, int tileWidth, int tileHeight) {
+    if (!ValidMode(mode) || tileCount < 0 || tileWidth < 8 || tileHeight < 8) {
+        return 0;
+    }
+    const ColourMode& colourMode = CurrentPlatform().modes[mode];
+    const TemplateSet& set = CurrentSet(KIND_TILESET);
+    PlaceholderScope scope;
+    if (code != 1) {
+        PrepareUserTexts();
+    }
+    std::string base = element.base;
+    std::string name = CNameFor(element, ElementFiles.cNameTileset);
+    std::string link =
+        colourMode.paletteKind != PALETTE_DIRECT && paletteElement ? paletteElement->file : "";
+    std::string type = TypeForBits(colourMode.bits);
+    int32_t tileX = tileWidth, tileY = tileHeight;
+    int64_t memory = int64_t{tileCount} * tileWidth * tileHeight;
+    if (mode == GBA_MODE_4BIT) {
+        memory /= 2;
+    }
+    PointPlaceholderText("file", &base);
+    PointPlaceholderText("name", &name);
+    PointPlaceholderText("link", &link);
+    PointPlaceholderText("type", &type);
+    PointPlaceholderVariable("tilex", &tileX);
+    PointPlaceholderVariable("tiley", &tileY);
+    SetPlaceholderValue("size", tileCount);
+    SetPlaceholderValue("memory", memory);
+    SetPlaceholderValue("depth", colourMode.bits);
+    WarnIfNotCIdentifier(name, element.file);
+
+    const size_t tiles8 = std::min<size_t>(
+        static_cast<size_t>(tileCount) * size_t(tileWidth / 8) * size_t(tileHeight / 8),
+        pixels.size() / 64);
+    const size_t valuesPerTile = mode == GBA_MODE_4BIT ? 32 : 64;
+    std::vector<uint32_t> values(tiles8 * valuesPerTile);
+    if (mode == GBA_MODE_4BIT) {
+        for (size_t k = 0; k < values.size(); ++k) {
+            values[k] = ((pixels[2 * k + 1] & 15) << 4) | (pixels[2 * k] & 15);
+        }
+    } else if (mode == GBA_MODE_15BIT) {
+        for (size_t k = 0; k < values.size(); ++k) {
+            values[k] = PackColour15(pixels[k]);
+        }
+    } else {
+        std::copy_n(pixels.begin(), values.size(), values.begin());
+    }
+
+    CTextWriter out;
+    out.Reserve(1024 + values.size() * 6);
+    WriteTemplate(set.declaration, out);
+    WriteElementRows(out, set, CompileElementFormat(TilesetElementFormat(set, mode)), values,
+                     valuesPerTile, true);
+    WriteTemplate(set.end, out);
+    return SaveElementText(element.file, out) ? 1 : 0;
+}

@@ -1,0 +1,225 @@
+// Object list files: a declaration naming the list's tileset and parameter model, then one record
+// per object through the expanded record template. A file whose records no longer match the
+// model (a parameter added or removed since it was written) is read again by a recovery pass.
+#include <vector>
+
+#include "app/settings.h"
+#include "formats/element_files.h"
+#include "formats/element_files_internal.h"
+#include "formats/object_list.h"
+#include "formats/placeholders.h"
+#include "formats/template_reader.h"
+#include "host.h"
+#include "project/elements.h"
+
+namespace {
+const char kListMissing[] = "The specified map file doesn't exist";
+const char kRecoveryQuestion[] =
+    "The list format is incorrect, a more powerful algorithm will be tried to recuperate your "
+    "file even if some data is missing or the model has changed. This operation can fail, so "
+    "you have to verify if your list is correct before saving it.";
+
+// Where a record ends when the file no longer follows the template: the list's line text, or
+// the template's text after its last field.
+std::string RecoveryEndMark(const TemplateSet& set, const std::string& expanded) {
+    if (!set.line.empty()) {
+        return set.line;
+    }
+    size_t last = expanded.rfind('#');
+    return last == std::string::npos ? expanded : expanded.substr(last + 1);
+}
+
+const ParamModel& ModelNamed(const std::string& name) {
+    int index = FindModel(name);
+    return index >= 0 ? Models.models[index] : CurrentModel();
+}
+}  // namespace
+
+int GbaLoadList(int /*code*/, int& mode, PaletteEntries* palette,
+                std::vector<uint32_t>& tilesetPixels, int elementIndex) {
+    ObjectList* list = ObjectLists.current;
+    if (!list || elementIndex < 0 || elementIndex >= Project.count()) {
+        return 0;
+    }
+    const std::string file = Project[elementIndex].file;
+    std::optional<std::string> bytes = ReadElementFileOrSay(file, kListMissing);
+    if (!bytes) {
+        return 0;
+    }
+    const std::string_view buffer = *bytes;
+    const TemplateSet set = CurrentSet(KIND_LIST);  // the tileset may select another format
+    PlaceholderScope scope;
+    PrepareUserTexts();
+    std::string modelName = CurrentModel().name;
+    std::string name, link, type = Formats.templates.typesd;
+    int32_t tileX = Settings.convert.tilex, tileY = Settings.convert.tiley;
+    PointPlaceholderText("model", &modelName);
+    PointPlaceholderText("name", &name);
+    PointPlaceholderText("link", &link);
+    PointPlaceholderText("type", &type);
+    PointPlaceholderVariable("tilex", &tileX);
+    PointPlaceholderVariable("tiley", &tileY);
+    CData.gfxMask = -1;
+    const size_t declarationEnd = MatchTemplate(0, buffer, set.declaration);
+    if (declarationEnd > buffer.size()) {
+        return 0;
+    }
+    const std::array<std::string, 8> fileTexts = CData.userTexts;
+    const int64_t count = PlaceholderInteger("size");
+    if (!ValidTileSize(tileX) || !ValidTileSize(tileY) || count < 0) {
+        RefuseElementFile(file, kListMissing);
+        return 0;
+    }
+    if (!SelectModelQuiet(modelName)) {
+        ShowMessageBox("Error", "Unable to use the specified parameter model: " + modelName);
+        return 0;
+    }
+    const ParamModel& model = CurrentModel();
+    const std::string expanded = ExpandListTemplate(model);
+    if (count > Settings.system.maxObjects) {
+        RefuseElementFile(file,
+                          "Unable to load this list because it contains more elements than the "
+                          "maximum allowed. Modify the maximum number of elements per list in the "
+                          "options.");
+        return 0;
+    }
+    Platform& platform = CurrentPlatform();
+    int tiles8 = platform.loadTileset
+                     ? platform.loadTileset(0, mode, palette, tilesetPixels, link, false)
+                     : 0;
+    if (tiles8 <= 0) {
+        return 0;
+    }
+    CData.sizeX /= tileX;
+    CData.sizeY /= tileY;
+    ElementFiles.tileCount = tiles8 / (tileX * tileY / 64);
+    Settings.convert.tilex = tileX;
+    Settings.convert.tiley = tileY;
+
+    list->Reset(model.recordSize, Settings.system.maxObjects);
+    list->count = static_cast<int32_t>(count);
+    list->modelName = modelName;
+    list->typeName = type;
+    list->tileX = tileX;
+    list->tileY = tileY;
+    list->tilesetName = link;
+    list->cName = name;
+    list->formatError = false;
+
+    size_t position = declarationEnd;
+    const int64_t every = set.n_every;
+    int32_t read = 0;
+    for (; read < list->count; ++read) {
+        if (every > 0 && read % every == 0) {
+            position = MatchSeparator(position, buffer, set.every_x);
+        }
+        position = ReadListRecord(position, buffer, expanded, list->Record(read), model,
+                                  ListReadMode::Strict, {}, *list);
+        if (position > buffer.size()) {
+            break;
+        }
+        position = MatchSeparator(position, buffer, set.line);
+    }
+    if (read < list->count) {
+        // The list declares more records than could be read: the records do not follow the
+        // template (or the file ends early).
+        list->formatError = true;
+    }
+    if (list->formatError) {
+        std::fill(list->records.begin(), list->records.end(), uint8_t{0});
+        MsgAnswer answer = ShowMessageBox("Attention", kRecoveryQuestion, MsgButtons::OkCancel);
+        if (answer != MsgAnswer::Ok) {
+            list->count = 0;
+            CData.userTexts = fileTexts;
+            return 0;
+        }
+        for (int32_t i = 0; i < list->count; ++i) {
+            FillNewRecord(list->Record(i), list->recordSize, model, 0, 0, 0);
+        }
+        const std::string endMark = RecoveryEndMark(set, expanded);
+        position = declarationEnd;
+        for (int32_t i = 0; i < list->count && position <= buffer.size(); ++i) {
+            position = ReadListRecord(position, buffer, expanded, list->Record(i), model,
+                                      ListReadMode::Recovery, endMark, *list);
+        }
+    }
+    CData.userTexts = fileTexts;
+    list->userTexts = fileTexts;
+    ElementFiles.loader = MapLoaderState{};
+    ElementFiles.loader.mapPath = file;
+    ElementFiles.loader.mapName = name;
+    ElementFiles.loader.tilesetName = link;
+    ElementFiles.loader.paletteName = ElementFiles.linkName;
+    ElementFiles.loader.userTexts = fileTexts;
+    return 1;
+}
+
+int GbaSaveList(int code, int& /*mode*/, const Element& element, const Element* linkedElement,
+                const ListRecords& list, const std::string& typeName,
+                const UserTextBlock* userTexts, const std::string& modelName, int tileWidth,
+                int tileHeight) {
+    if (list.count < 0 || list.recordSize < OBJECT_HEADER_SIZE ||
+        list.records.size() < size_t(list.count) * size_t(list.recordSize)) {
+        return 0;
+    }
+    const TemplateSet& set = CurrentSet(KIND_LIST);
+    const ParamModel& model = ModelNamed(modelName);
+    PlaceholderScope scope;
+    if (code != 1) {
+        PrepareUserTexts();
+    }
+    if (userTexts) {
+        for (int n = 1; n <= USER_TEXT_BUFFERS; ++n) {
+            SetUserText(n, (*userTexts)[n - 1]);
+        }
+    }
+    std::string base = element.base;
+    std::string name = element.name;
+    std::string link = linkedElement ? linkedElement->file : "";
+    std::string modelText = modelName;
+    std::string type = typeName;
+    int32_t tileX = tileWidth, tileY = tileHeight;
+    PointPlaceholderText("file", &base);
+    PointPlaceholderText("name", &name);
+    PointPlaceholderText("link", &link);
+    PointPlaceholderText("model", &modelText);
+    PointPlaceholderText("type", &type);
+    PointPlaceholderVariable("tilex", &tileX);
+    PointPlaceholderVariable("tiley", &tileY);
+    SetPlaceholderValue("size", list.count);
+    SetPlaceholderValue("memory", int64_t{list.recordSize} * list.count);
+    WarnIfNotCIdentifier(name, element.file);
+
+    const std::string expanded = ExpandListTemplate(model);
+    CTextWriter out;
+    WriteTemplate(set.declaration, out);
+    const std::vector<int> order = ListWriteOrder(list.records.data(), list.recordSize, list.count);
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (set.n_every > 0 && i % size_t(set.n_every) == 0) {
+            WriteTemplate(set.every_x, out);
+        }
+        WriteListRecord(out, expanded, list.records.data() + size_t(order[i]) * list.recordSize,
+                        list.recordSize, model);
+        WriteTemplate(set.line, out);
+    }
+    WriteTemplate(set.end, out);
+    return SaveElementText(element.file, out) ? 1 : 0;
+}
+
+int SaveObjectList(int code, const Element& element, const Element* linkedElement,
+                   const ObjectList& list) {
+    Platform& platform = CurrentPlatform();
+    if (!platform.saveList) {
+        return 0;
+    }
+    ListRecords records;
+    records.recordSize = list.recordSize;
+    records.count = std::min(list.count, list.capacity());
+    records.records = std::span<const uint8_t>(list.records.data(),
+                                               size_t(records.count) * size_t(list.recordSize));
+    const std::string& type = list.typeName.empty() ? Formats.templates.typesd : list.typeName;
+    const std::string& modelName = list.modelName.empty() ? CurrentModel().name : list.modelName;
+    return platform.saveList(code, Platforms.currentMode, element, linkedElement, records, type,
+                             code == 1 ? &list.userTexts : nullptr, modelName, list.tileX,
+                             list.tileY);
+}

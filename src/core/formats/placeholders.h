@@ -1,0 +1,94 @@
+// The placeholder table and the user text buffers of the C data engine. Templates name
+// placeholders (%size%, %name%, %$gfxmask%...); writers point the table at the data they write,
+// readers point it at the variables that receive what a file declares. Every loader and saver
+// starts from the start-up table (RestorePlaceholders), so no pointer outlives its call.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+enum class PlaceholderKind {
+    Text,      // a text target (none: writes nothing, a value read is discarded)
+    Variable,  // a 32-bit integer variable elsewhere in the program
+    Value,     // an integer held in the entry itself
+};
+
+struct Placeholder {
+    const char* name = "";
+    PlaceholderKind kind = PlaceholderKind::Text;
+    std::string* text = nullptr;  // Text
+    int32_t* variable = nullptr;  // Variable
+    // Value. 64-bit so that sizes declared by a file can be checked before they are used.
+    int64_t value = 0;
+};
+
+constexpr int PLACEHOLDER_COUNT = 16;
+constexpr int USER_TEXT_BUFFERS = 8;
+constexpr size_t USER_TEXT_MAX = 511;  // each user text buffer holds 512 bytes
+constexpr size_t PLACEHOLDER_NAME_MAX = 999;
+
+struct CDataState {
+    std::array<Placeholder, PLACEHOLDER_COUNT> placeholders;
+    // %user[1]% to %user[8]% (index 0 to 7), each at most USER_TEXT_MAX bytes.
+    std::array<std::string, USER_TEXT_BUFFERS> userTexts;
+    // Set by %+noerror%, cleared by %+endnoerror%; it stays as it is from one file to the next.
+    int32_t noErrorFlag = 0;
+    // The width and height variables behind %sizex% and %sizey% (tiles for maps, pixels for
+    // bitmaps), and the map's display tile mask and reference tile number behind %gfxmask% and
+    // %tilebase%.
+    int32_t sizeX = 0;
+    int32_t sizeY = 0;
+    int32_t gfxMask = -1;
+    int32_t tileBase = 0;
+};
+
+extern CDataState CData;
+
+// Start-up state of the engine (called by ResetProgramState).
+void ResetCData();
+
+// Puts every placeholder target and value back as they were at start-up: text targets none,
+// values 0, sizex/sizey/gfxmask/tilebase on the variables above, tilex/tiley on the tile size
+// settings.
+void RestorePlaceholders();
+
+// Restores the table on entry and again on exit, so that no entry is left pointing at a
+// handler's local variables.
+struct PlaceholderScope {
+    PlaceholderScope() { RestorePlaceholders(); }
+    ~PlaceholderScope() { RestorePlaceholders(); }
+    PlaceholderScope(const PlaceholderScope&) = delete;
+    PlaceholderScope& operator=(const PlaceholderScope&) = delete;
+};
+
+// Copies the current format's user texts into the user text buffers.
+void PrepareUserTexts();
+// Stores text into user text buffer n (1 to 8), cut to USER_TEXT_MAX bytes.
+void SetUserText(int n, std::string_view text);
+
+// The first entry named `name`, or none.
+Placeholder* FindPlaceholder(std::string_view name);
+// Points a text entry at `target` (none: the entry writes nothing and discards what is read).
+void PointPlaceholderText(std::string_view name, std::string* target);
+void PointPlaceholderVariable(std::string_view name, int32_t* target);
+// Sets a value entry (size, memory, depth).
+void SetPlaceholderValue(std::string_view name, int64_t value);
+// The integer an entry holds (a value, or the variable it points at); 0 for text entries.
+int64_t PlaceholderInteger(std::string_view name);
+
+// Stores a value read from a file. A leading "$" reads the text as hexadecimal, "#" and a digit N
+// as N raw bytes (N 1, 2 or 4, else "Binary tiping error"); "user[n]" copies the text into user
+// text buffer n; then every entry of that name receives it: a text target the text, an integer
+// the number the text starts with.
+void SetPlaceholder(std::string_view name, std::string_view valueText);
+
+// The number the text starts with, as the reader takes it: blanks, an optional sign and decimal
+// digits; saturated to the 64-bit range.
+int64_t LeadingDecimal(std::string_view text);
+// Hexadecimal digits (either case, an optional "0x"), kept to their low 32 bits.
+uint32_t LeadingHex(std::string_view text);
+
+// The box titled "Debuging" with an OK button, for internal and format-reading errors.
+void DebugBox(const std::string& text);

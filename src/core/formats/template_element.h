@@ -1,0 +1,34 @@
+// Element formats ("0x%04x, ") compiled once per file, so that writing and reading a value walks
+// a few prepared pieces instead of parsing the format again for every value.
+//
+// Syntax: ordinary characters stand for themselves; "%" followed by an optional width (a digit
+// 1-9, or "0" and a digit for zero padding) and a conversion: "i" decimal, "x" lower-case
+// hexadecimal, "X" upper-case hexadecimal, "b" raw little-endian bytes of the width (1, 2 or 4).
+// Any other character after "%" is dropped together with the "%".
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct ElementPiece {
+    enum Kind : uint8_t { Literal, Decimal, HexLower, HexUpper, Binary };
+    Kind kind = Literal;
+    uint8_t width = 0;  // 0: none
+    bool zeroPad = false;
+    uint32_t offset = 0;  // Literal: its bytes in ElementFormat::literals
+    uint32_t length = 0;
+};
+
+struct ElementFormat {
+    std::string literals;
+    std::vector<ElementPiece> pieces;
+    // A bad binary width is reported once per compiled format (once per file), not per value.
+    mutable bool binaryErrorShown = false;
+    std::string_view Literal(const ElementPiece& piece) const {
+        return std::string_view(literals).substr(piece.offset, piece.length);
+    }
+};
+
+ElementFormat CompileElementFormat(std::string_view text);
