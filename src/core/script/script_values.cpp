@@ -32,6 +32,7 @@ namespace {
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
+}  // namespace
 
 int HexDigit(char c) {
     if (IsDigit(c)) {
@@ -45,6 +46,8 @@ int HexDigit(char c) {
     }
     return -1;
 }
+
+namespace {
 
 // Integer arithmetic wraps at 32 bits, as the stored value does.
 int32_t ParseDigits(const char* text, unsigned base) {
@@ -61,7 +64,7 @@ int32_t ParseDigits(const char* text, unsigned base) {
 
 // The plain decimal reading used for the green component: blanks, a sign, digits.
 int32_t ParseDecimal(const char* text) {
-    while (*text == ' ' || (*text >= '\t' && *text <= '\r')) {
+    while (IsSpace(*text)) {
         ++text;
     }
     bool negative = false;
@@ -201,7 +204,7 @@ std::string WriteQuoted(std::string_view text, char quote, size_t size) {
 }
 
 double ParseReal(const char* text) {
-    while (*text == ' ' || (*text >= '\t' && *text <= '\r')) {
+    while (IsSpace(*text)) {
         ++text;
     }
     bool negative = false;
