@@ -227,6 +227,35 @@ bool ValidTileSize(int64_t size) {
     return size >= 8 && size <= 64 && size % 8 == 0;
 }
 
+bool ValidColourMode(int mode) {
+    return mode >= 0 && mode < static_cast<int>(CurrentPlatform().modes.size());
+}
+
+const std::string& ElementFormatForMode(const TemplateSet& set, int mode) {
+    if (mode == GBA_MODE_32BIT) {
+        return set.element3;
+    }
+    if (mode == GBA_MODE_15BIT) {
+        return set.element2;
+    }
+    return set.element;
+}
+
+const std::string& TypeForBits(int bits) {
+    if (bits == 32) {
+        return Formats.templates.type32;
+    }
+    if (bits == 15) {
+        return Formats.templates.type16;
+    }
+    return Formats.templates.type8;
+}
+
+uint32_t Colour15To32(uint32_t value) {
+    uint32_t colour = UnpackColour15(value);
+    return (colour & 0xFF000000u) | ((colour & 0x1F1F1Fu) << 3);
+}
+
 std::string CNameFor(const Element& element, const std::string& override) {
     return override.empty() ? element.name : override;
 }
