@@ -256,6 +256,15 @@ uint32_t Colour15To32(uint32_t value) {
     return (colour & 0xFF000000u) | ((colour & 0x1F1F1Fu) << 3);
 }
 
+int LoadLinkedTileset(int& mode, PaletteEntries* palette, std::vector<uint32_t>& tilesetPixels,
+                      const std::string& link) {
+    Platform& platform = CurrentPlatform();
+    if (!platform.loadTileset) {
+        return 0;
+    }
+    return platform.loadTileset(0, mode, palette, tilesetPixels, link, false);
+}
+
 std::string CNameFor(const Element& element, const std::string& override) {
     return override.empty() ? element.name : override;
 }
