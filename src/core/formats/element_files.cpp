@@ -9,6 +9,7 @@
 #include "formats/template_reader.h"
 #include "host.h"
 #include "project/elements.h"
+#include "script/script_values.h"
 
 ElementFilesState ElementFiles;
 
@@ -276,9 +277,6 @@ bool IsIdentifierStart(char c) {
 bool IsIdentifierChar(char c) {
     return IsIdentifierStart(c) || (c >= '0' && c <= '9');
 }
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t';
-}
 }  // namespace
 
 bool IsCIdentifier(std::string_view name) {
@@ -286,14 +284,14 @@ bool IsCIdentifier(std::string_view name) {
     // before the identifier; it goes back into the declaration as it came.
     constexpr std::string_view attribute = "__attribute__";
     for (;;) {
-        while (!name.empty() && IsSpace(name.front())) {
+        while (!name.empty() && IsBlank(name.front())) {
             name.remove_prefix(1);
         }
         if (name.substr(0, attribute.size()) != attribute) {
             break;
         }
         size_t k = attribute.size();
-        while (k < name.size() && IsSpace(name[k])) {
+        while (k < name.size() && IsBlank(name[k])) {
             ++k;
         }
         if (k >= name.size() || name[k] != '(') {
