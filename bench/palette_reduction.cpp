@@ -104,8 +104,9 @@ void StandardBitmapDescendingFast(benchmark::State& state) {
         benchmark::DoNotOptimize(
             QuantizeStandardWithSearch(job, StandardVariant::Bitmap, kInto256, &tolerance));
     }
+    // The walk runs from convert.maxPrecision (512) down to the first overflow, just below the
+    // tolerance kept: about 500 passes.
     state.counters["tolerance"] = tolerance;
-    state.counters["passes"] = Settings.convert.maxPrecision - tolerance + 3;
 }
 
 void StandardBitmapDescendingReference(benchmark::State& state) {

@@ -9,6 +9,7 @@
 #include "formats/template_reader.h"
 #include "host.h"
 #include "project/elements.h"
+#include "script/script_values.h"
 
 ElementFilesState ElementFiles;
 
@@ -227,6 +228,44 @@ bool ValidTileSize(int64_t size) {
     return size >= 8 && size <= 64 && size % 8 == 0;
 }
 
+bool ValidColourMode(int mode) {
+    return mode >= 0 && mode < static_cast<int>(CurrentPlatform().modes.size());
+}
+
+const std::string& ElementFormatForMode(const TemplateSet& set, int mode) {
+    if (mode == GBA_MODE_32BIT) {
+        return set.element3;
+    }
+    if (mode == GBA_MODE_15BIT) {
+        return set.element2;
+    }
+    return set.element;
+}
+
+const std::string& TypeForBits(int bits) {
+    if (bits == 32) {
+        return Formats.templates.type32;
+    }
+    if (bits == 15) {
+        return Formats.templates.type16;
+    }
+    return Formats.templates.type8;
+}
+
+uint32_t Colour15To32(uint32_t value) {
+    uint32_t colour = UnpackColour15(value);
+    return (colour & 0xFF000000u) | ((colour & 0x1F1F1Fu) << 3);
+}
+
+int LoadLinkedTileset(int& mode, PaletteEntries* palette, std::vector<uint32_t>& tilesetPixels,
+                      const std::string& link) {
+    Platform& platform = CurrentPlatform();
+    if (!platform.loadTileset) {
+        return 0;
+    }
+    return platform.loadTileset(0, mode, palette, tilesetPixels, link, false);
+}
+
 std::string CNameFor(const Element& element, const std::string& override) {
     return override.empty() ? element.name : override;
 }
@@ -238,9 +277,6 @@ bool IsIdentifierStart(char c) {
 bool IsIdentifierChar(char c) {
     return IsIdentifierStart(c) || (c >= '0' && c <= '9');
 }
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t';
-}
 }  // namespace
 
 bool IsCIdentifier(std::string_view name) {
@@ -248,14 +284,14 @@ bool IsCIdentifier(std::string_view name) {
     // before the identifier; it goes back into the declaration as it came.
     constexpr std::string_view attribute = "__attribute__";
     for (;;) {
-        while (!name.empty() && IsSpace(name.front())) {
+        while (!name.empty() && IsBlank(name.front())) {
             name.remove_prefix(1);
         }
         if (name.substr(0, attribute.size()) != attribute) {
             break;
         }
         size_t k = attribute.size();
-        while (k < name.size() && IsSpace(name[k])) {
+        while (k < name.size() && IsBlank(name[k])) {
             ++k;
         }
         if (k >= name.size() || name[k] != '(') {

@@ -11,20 +11,6 @@
 
 namespace {
 const char kBitmapMissing[] = "The specified bitmap file doesn't exist";
-
-const std::string& BitmapElementFormat(const TemplateSet& set, int mode) {
-    if (mode == GBA_MODE_32BIT) {
-        return set.element3;
-    }
-    if (mode == GBA_MODE_15BIT) {
-        return set.element2;
-    }
-    return set.element;
-}
-
-bool ValidMode(int mode) {
-    return mode >= 0 && mode < static_cast<int>(CurrentPlatform().modes.size());
-}
 }  // namespace
 
 int GbaLoadBitmap(int /*code*/, int& mode, PaletteEntries* palette, std::vector<uint32_t>& pixels,
@@ -51,7 +37,7 @@ int GbaLoadBitmap(int /*code*/, int& mode, PaletteEntries* palette, std::vector<
     const int64_t count = int64_t{width} * height;
     // Every value takes at least one byte of the file.
     if (width < 0 || height < 0 || count > static_cast<int64_t>(buffer.size()) ||
-        !ValidMode(fileMode)) {
+        !ValidColourMode(fileMode)) {
         RefuseElementFile(file, kBitmapMissing);
         return 0;
     }
@@ -71,15 +57,14 @@ int GbaLoadBitmap(int /*code*/, int& mode, PaletteEntries* palette, std::vector<
     }
     std::vector<uint32_t> values(static_cast<size_t>(count));
     size_t read = ReadElementRows(position, buffer, set,
-                                  CompileElementFormat(BitmapElementFormat(set, fileMode)), values,
+                                  CompileElementFormat(ElementFormatForMode(set, fileMode)), values,
                                   static_cast<size_t>(width), true);
     std::fill(values.begin() + static_cast<std::ptrdiff_t>(read), values.end(),
               read ? values[read - 1] : 0);
     const size_t kept = std::min(values.size(), pixels.size());
     if (colourMode.paletteKind == PALETTE_DIRECT && fileMode == GBA_MODE_15BIT && !rawColours) {
         for (size_t k = 0; k < kept; ++k) {
-            uint32_t colour = UnpackColour15(values[k]);
-            pixels[k] = (colour & 0xFF000000u) | ((colour & 0x1F1F1Fu) << 3);
+            pixels[k] = Colour15To32(values[k]);
         }
     } else {
         std::copy_n(values.begin(), kept, pixels.begin());
@@ -89,7 +74,7 @@ int GbaLoadBitmap(int /*code*/, int& mode, PaletteEntries* palette, std::vector<
 
 int GbaSaveBitmap(int /*code*/, int& mode, const Element& element, const Element* paletteElement,
                   std::span<const uint32_t> pixels, int width, int height) {
-    if (!ValidMode(mode) || width < 0 || height < 0 ||
+    if (!ValidColourMode(mode) || width < 0 || height < 0 ||
         pixels.size() < size_t(width) * size_t(height)) {
         return 0;
     }
@@ -101,9 +86,7 @@ int GbaSaveBitmap(int /*code*/, int& mode, const Element& element, const Element
     std::string name = CNameFor(element, ElementFiles.cNameBitmap);
     std::string link =
         colourMode.paletteKind != PALETTE_DIRECT && paletteElement ? paletteElement->file : "";
-    std::string type = colourMode.bits == 32   ? Formats.templates.type32
-                       : colourMode.bits == 15 ? Formats.templates.type16
-                                               : Formats.templates.type8;
+    std::string type = TypeForBits(colourMode.bits);
     int32_t sizeX = width, sizeY = height;
     PointPlaceholderText("file", &base);
     PointPlaceholderText("name", &name);
@@ -124,7 +107,7 @@ int GbaSaveBitmap(int /*code*/, int& mode, const Element& element, const Element
     CTextWriter out;
     out.Reserve(1024 + values.size() * 8);
     WriteTemplate(set.declaration, out);
-    WriteElementRows(out, set, CompileElementFormat(BitmapElementFormat(set, mode)), values,
+    WriteElementRows(out, set, CompileElementFormat(ElementFormatForMode(set, mode)), values,
                      static_cast<size_t>(width), true);
     WriteTemplate(set.end, out);
     return SaveElementText(element.file, out) ? 1 : 0;

@@ -6,8 +6,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "formats/output_format.h"
+#include "formats/platform.h"
 #include "formats/template_element.h"
 #include "formats/template_writer.h"
 
@@ -32,6 +34,20 @@ size_t ReadElementRows(size_t& position, std::string_view buffer, const Template
 int ModeFromDepth(int64_t depth);
 // Tile sizes a file may declare: 8 to 64 in multiples of 8.
 bool ValidTileSize(int64_t size);
+// Whether mode is one of the current platform's colour modes.
+bool ValidColourMode(int mode);
+// The element format a tileset or bitmap value takes in a colour mode: element3 in the 32-bit
+// mode, element2 in the 15-bit mode, element otherwise.
+const std::string& ElementFormatForMode(const TemplateSet& set, int mode);
+// The C type of the values of a colour depth: type32 for 32 bits, type16 for 15, else type8.
+const std::string& TypeForBits(int bits);
+// A 15-bit file value as 8-bit components (each 5-bit value times 8, alpha 0xFF or 0).
+uint32_t Colour15To32(uint32_t value);
+
+// Loads the tileset a map or list file names, through the current platform in mode (which the
+// tileset's depth may change). Returns the 8x8 tiles loaded; 0 or less when none were.
+int LoadLinkedTileset(int& mode, PaletteEntries* palette, std::vector<uint32_t>& tilesetPixels,
+                      const std::string& link);
 
 // The C name written for an element: the override when one is set, else the element's name.
 std::string CNameFor(const Element& element, const std::string& override);

@@ -103,10 +103,7 @@ int GbaLoadMap(int /*code*/, int& mode, PaletteEntries* palette,
     ElementFiles.loader.tilesetName = link;
     int tiles8 = 0;
     if (!link.empty()) {
-        Platform& platform = CurrentPlatform();
-        tiles8 = platform.loadTileset
-                     ? platform.loadTileset(0, mode, palette, tilesetPixels, link, false)
-                     : 0;
+        tiles8 = LoadLinkedTileset(mode, palette, tilesetPixels, link);
         if (tiles8 <= 0) {
             return 0;
         }

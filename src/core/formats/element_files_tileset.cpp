@@ -16,35 +16,6 @@ const char kTilesetMissing[] = "The specified tileset file doesn't exist";
 const char kTooManyTiles[] =
     "The tiles count is greater than available memory. The format is probably wrong...";
 
-const std::string& TilesetElementFormat(const TemplateSet& set, int mode) {
-    if (mode == GBA_MODE_32BIT) {
-        return set.element3;
-    }
-    if (mode == GBA_MODE_15BIT) {
-        return set.element2;
-    }
-    return set.element;
-}
-
-const std::string& TypeForBits(int bits) {
-    if (bits == 32) {
-        return Formats.templates.type32;
-    }
-    if (bits == 15) {
-        return Formats.templates.type16;
-    }
-    return Formats.templates.type8;
-}
-
-bool ValidMode(int mode) {
-    return mode >= 0 && mode < static_cast<int>(CurrentPlatform().modes.size());
-}
-
-// 8-bit components of a 15-bit colour (5-bit value x 8, alpha 0xFF or 0).
-uint32_t Colour15To32(uint32_t value) {
-    return (UnpackColour15(value) & 0xFF000000u) | ((UnpackColour15(value) & 0x1F1F1Fu) << 3);
-}
-
 int RefuseTooManyTiles(const std::string& file, std::vector<uint32_t>& pixels) {
     RefuseElementFile(file, kTooManyTiles);
     std::vector<uint32_t>().swap(pixels);
@@ -75,7 +46,7 @@ int GbaLoadTileset(int /*code*/, int& mode, PaletteEntries* palette, std::vector
     }
     const int64_t size = PlaceholderInteger("size");
     const int fileMode = ModeFromDepth(PlaceholderInteger("depth"));
-    if (!ValidTileSize(tileX) || !ValidTileSize(tileY) || size < 0 || !ValidMode(fileMode)) {
+    if (!ValidTileSize(tileX) || !ValidTileSize(tileY) || size < 0 || !ValidColourMode(fileMode)) {
         RefuseElementFile(file, kTilesetMissing);
         return 0;
     }
@@ -104,7 +75,7 @@ int GbaLoadTileset(int /*code*/, int& mode, PaletteEntries* palette, std::vector
 
     std::vector<uint32_t> values(static_cast<size_t>(tiles8 * valuesPerTile));
     size_t read = ReadElementRows(position, buffer, set,
-                                  CompileElementFormat(TilesetElementFormat(set, fileMode)), values,
+                                  CompileElementFormat(ElementFormatForMode(set, fileMode)), values,
                                   static_cast<size_t>(valuesPerTile), true);
     // Values missing at the end repeat the last one read.
     std::fill(values.begin() + static_cast<std::ptrdiff_t>(read), values.end(),
@@ -129,7 +100,7 @@ int GbaLoadTileset(int /*code*/, int& mode, PaletteEntries* palette, std::vector
 
 int GbaSaveTileset(int code, int& mode, const Element& element, const Element* paletteElement,
                    std::span<const uint32_t> pixels, int tileCount, int tileWidth, int tileHeight) {
-    if (!ValidMode(mode) || tileCount < 0 || tileWidth < 8 || tileHeight < 8) {
+    if (!ValidColourMode(mode) || tileCount < 0 || tileWidth < 8 || tileHeight < 8) {
         return 0;
     }
     const ColourMode& colourMode = CurrentPlatform().modes[mode];
@@ -179,7 +150,7 @@ int GbaSaveTileset(int code, int& mode, const Element& element, const Element* p
     CTextWriter out;
     out.Reserve(1024 + values.size() * 6);
     WriteTemplate(set.declaration, out);
-    WriteElementRows(out, set, CompileElementFormat(TilesetElementFormat(set, mode)), values,
+    WriteElementRows(out, set, CompileElementFormat(ElementFormatForMode(set, mode)), values,
                      valuesPerTile, true);
     WriteTemplate(set.end, out);
     return SaveElementText(element.file, out) ? 1 : 0;

@@ -256,7 +256,9 @@ bool DefinitionName(const char* arguments, std::string& name) {
     return true;
 }
 
-void DefFormatStatement(const char* arguments) {
+void RunDefinitionStatement(const char* arguments, const char* what, size_t maxLength,
+                            void (*skipBlock)(ScriptFile& file),
+                            void (*define)(ScriptFile& file, const std::string& name)) {
     ScriptFile* file = ScriptState.currentFile;
     if (file == nullptr) {
         return;  // no following lines to read the definition from
@@ -265,14 +267,23 @@ void DefFormatStatement(const char* arguments) {
     if (!DefinitionName(arguments, name)) {
         return;
     }
-    if (name.size() > FORMAT_NAME_MAX) {
-        ShowScriptError("The format name is longer than " + std::to_string(FORMAT_NAME_MAX) +
-                        " characters: " + name);
-        OutputFormat ignored;
-        ReadFormatDefinition(*file, ignored);  // its lines are not statements
+    if (name.size() > maxLength) {
+        ShowScriptError(std::string("The ") + what + " name is longer than " +
+                        std::to_string(maxLength) + " characters: " + name);
+        skipBlock(*file);
         return;
     }
-    DefineFormat(*file, name);
+    define(*file, name);
+}
+
+void DefFormatStatement(const char* arguments) {
+    RunDefinitionStatement(
+        arguments, "format", FORMAT_NAME_MAX,
+        [](ScriptFile& file) {
+            OutputFormat ignored;
+            ReadFormatDefinition(file, ignored);
+        },
+        DefineFormat);
 }
 
 void SetFormatStatement(const char* arguments) {

@@ -12,6 +12,7 @@
 // and the script statements that select formats.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 class ScriptFile;
@@ -26,6 +27,14 @@ void DefineFormat(ScriptFile& file, const std::string& name);
 // the text before a "{" on the same line with trailing blanks removed. Without either:
 // "You have forgotten the format opening { (on the same line)." and false.
 bool DefinitionName(const char* arguments, std::string& name);
+
+// Runs a `defformat` or `defmodele` statement: the name DefinitionName gives goes with the script
+// file being run to define. A name longer than maxLength is reported ("The <what> name is longer
+// than <maxLength> characters: <name>") and skipBlock reads past its definition, whose lines are
+// not statements. Outside a script file there are no lines to read and nothing happens.
+void RunDefinitionStatement(const char* arguments, const char* what, size_t maxLength,
+                            void (*skipBlock)(ScriptFile& file),
+                            void (*define)(ScriptFile& file, const std::string& name));
 
 // Script statements (their argument text as the script reader hands it on).
 void DefFormatStatement(const char* arguments);  // defformat / definefmt

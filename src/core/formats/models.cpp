@@ -228,22 +228,13 @@ void DefineModel(ScriptFile& file, const std::string& name) {
 }
 
 void DefModelStatement(const char* arguments) {
-    ScriptFile* file = ScriptState.currentFile;
-    if (file == nullptr) {
-        return;  // no following lines to read the definition from
-    }
-    std::string name;
-    if (!DefinitionName(arguments, name)) {
-        return;
-    }
-    if (name.size() > MODEL_NAME_MAX) {
-        ShowScriptError("The model name is longer than " + std::to_string(MODEL_NAME_MAX) +
-                        " characters: " + name);
-        ParamModel ignored;
-        ReadModelDefinition(*file, ignored);  // its lines are not statements
-        return;
-    }
-    DefineModel(*file, name);
+    RunDefinitionStatement(
+        arguments, "model", MODEL_NAME_MAX,
+        [](ScriptFile& file) {
+            ParamModel ignored;
+            ReadModelDefinition(file, ignored);
+        },
+        DefineModel);
 }
 
 void SetModelStatement(const char* arguments) {

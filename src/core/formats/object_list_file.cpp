@@ -83,10 +83,7 @@ int GbaLoadList(int /*code*/, int& mode, PaletteEntries* palette,
                           "options.");
         return 0;
     }
-    Platform& platform = CurrentPlatform();
-    int tiles8 = platform.loadTileset
-                     ? platform.loadTileset(0, mode, palette, tilesetPixels, link, false)
-                     : 0;
+    int tiles8 = LoadLinkedTileset(mode, palette, tilesetPixels, link);
     if (tiles8 <= 0) {
         return 0;
     }

@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "formats/output_format.h"
 #include "host.h"
+#include "script/script_values.h"
 
 CDataState CData;
 
@@ -29,23 +30,6 @@ std::array<Placeholder, PLACEHOLDER_COUNT> StartupPlaceholders() {
         {"tilebase", K::Variable, nullptr, &CData.tileBase},
         {"model", K::Text},
     }};
-}
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 // Little-endian signed number of up to `width` bytes (fewer when the text is shorter).
@@ -146,7 +130,7 @@ int64_t PlaceholderInteger(std::string_view name) {
 
 int64_t LeadingDecimal(std::string_view text) {
     size_t k = 0;
-    while (k < text.size() && IsBlank(text[k])) {
+    while (k < text.size() && IsSpace(text[k])) {
         ++k;
     }
     bool negative = false;
@@ -173,7 +157,7 @@ int64_t LeadingDecimal(std::string_view text) {
 
 uint32_t LeadingHex(std::string_view text) {
     size_t k = 0;
-    while (k < text.size() && IsBlank(text[k])) {
+    while (k < text.size() && IsSpace(text[k])) {
         ++k;
     }
     if (k + 2 < text.size() && text[k] == '0' && (text[k + 1] == 'x' || text[k + 1] == 'X') &&

@@ -10,6 +10,7 @@
 #include "project/project_file.h"
 #include "script/script_runner.h"
 #include "script/script_state.h"
+#include "script/script_values.h"
 
 namespace {
 // Lines are read as a 2048-byte buffer read them: a longer line comes in pieces.
@@ -27,15 +28,6 @@ const char kDataSectionUtf8[] =
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-std::string Lower(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c + ('a' - 'A'));
-        }
-    }
-    return text;
 }
 
 // A line without its line end and leading blanks.
@@ -115,7 +107,7 @@ void ReadFilesSection(ScriptFile& file) {
             record->name = *name;
             continue;
         }
-        std::string lower = Lower(line);
+        std::string lower = FoldCase(line);
         if (StartsWith(lower, "fin") || StartsWith(lower, "end") || StartsWith(lower, ".section")) {
             return;
         }
@@ -152,7 +144,7 @@ std::optional<std::size_t> FindSection(const std::string& text, const std::strin
     ScriptFile file(std::string(), text);
     std::string raw;
     while (file.ReadLine(raw, kLineLength)) {
-        std::string line = Lower(Trimmed(raw));
+        std::string line = FoldCase(Trimmed(raw));
         if (!StartsWith(line, ".section") || line.size() < 9) {
             continue;
         }

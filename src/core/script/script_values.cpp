@@ -32,6 +32,7 @@ namespace {
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
+}  // namespace
 
 int HexDigit(char c) {
     if (IsDigit(c)) {
@@ -44,6 +45,19 @@ int HexDigit(char c) {
         return c - 'A' + 10;
     }
     return -1;
+}
+
+namespace {
+// The start of a number as the C library reads one: white space, then at most one sign.
+const char* SkipSpaceAndSign(const char* text, bool& negative) {
+    while (IsSpace(*text)) {
+        ++text;
+    }
+    negative = *text == '-';
+    if (*text == '+' || *text == '-') {
+        ++text;
+    }
+    return text;
 }
 
 // Integer arithmetic wraps at 32 bits, as the stored value does.
@@ -61,14 +75,8 @@ int32_t ParseDigits(const char* text, unsigned base) {
 
 // The plain decimal reading used for the green component: blanks, a sign, digits.
 int32_t ParseDecimal(const char* text) {
-    while (*text == ' ' || (*text >= '\t' && *text <= '\r')) {
-        ++text;
-    }
     bool negative = false;
-    if (*text == '+' || *text == '-') {
-        negative = *text == '-';
-        ++text;
-    }
+    text = SkipSpaceAndSign(text, negative);
     uint32_t value = static_cast<uint32_t>(ParseDigits(text, 10));
     return static_cast<int32_t>(negative ? 0u - value : value);
 }
@@ -201,14 +209,8 @@ std::string WriteQuoted(std::string_view text, char quote, size_t size) {
 }
 
 double ParseReal(const char* text) {
-    while (*text == ' ' || (*text >= '\t' && *text <= '\r')) {
-        ++text;
-    }
     bool negative = false;
-    if (*text == '+' || *text == '-') {
-        negative = *text == '-';
-        ++text;
-    }
+    text = SkipSpaceAndSign(text, negative);
     if (*text == '+' || *text == '-') {
         return 0.0;
     }

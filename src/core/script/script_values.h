@@ -17,6 +17,12 @@ inline bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 const char* SkipBlanks(const char* text);
+// The white space of the C locale: space, tab, line feed, vertical tab, form feed, carriage return.
+inline bool IsSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+// The value of a hexadecimal digit (either case), or -1 for any other character.
+int HexDigit(char c);
 // "A" to "Z" become "a" to "z"; every other byte is kept.
 char FoldCase(char c);
 std::string FoldCase(std::string_view text);

@@ -34,6 +34,15 @@ TEST(ColourScript, LightingTermsInBothSpellings) {
     EXPECT_DOUBLE_EQ(Settings.convert.alpha[0], 0);
     EXPECT_DOUBLE_EQ(Settings.convert.add[2], 0);
     EXPECT_DOUBLE_EQ(Settings.convert.gamma[0], 1);
+    // The line the project file holds.
+    RunStatements(
+        "  convert.lighting   GAMMA=RGB(0.500,1.000,2.000)  ADD=RGB(1.5,0.0,-3.0)  "
+        "ALPHA=RGB(0.0,127.5,0.0)");
+    EXPECT_DOUBLE_EQ(Settings.convert.gamma[0], 2.0);
+    EXPECT_DOUBLE_EQ(Settings.convert.gamma[2], 0.5);
+    EXPECT_DOUBLE_EQ(Settings.convert.add[0], 1.5);
+    EXPECT_DOUBLE_EQ(Settings.convert.add[2], -3.0);
+    EXPECT_DOUBLE_EQ(Settings.convert.alpha[1], 127.5);
     EXPECT_TRUE(TestHost().boxes.empty());
 }
 

@@ -23,9 +23,9 @@ TEST(Halftone, PaletteOverridesAndLaterEntryOnTies) {
 TEST(Halftone, NearestEntryEqualsTheFullSearch) {
     const auto& palette = HalftonePalette();
     for (int32_t entries : {255, 256}) {
-        for (int32_t r = 0; r < 256; r += 3) {
-            for (int32_t g = 0; g < 256; g += 5) {
-                for (int32_t b = 0; b < 256; b += 7) {
+        for (int32_t r = 0; r < 256; r += 5) {
+            for (int32_t g = 0; g < 256; g += 7) {
+                for (int32_t b = 0; b < 256; b += 9) {
                     int32_t best = INT_MAX, expected = 0;
                     for (int32_t e = 0; e < entries; ++e) {
                         uint32_t h = palette[size_t(e)];

@@ -7,6 +7,7 @@
 #include "convert/palette_reduction/octree_palette.h"
 #include "convert/palette_reduction/source_pixels.h"
 #include "convert/work_bitmap.h"
+#include "formats/platform.h"
 #include "reduction_test_support.h"
 #include "reference_quantize.h"
 #include "support/recording_host.h"
@@ -49,11 +50,16 @@ TEST(Octree, OnlyThirtyTwoBitSourcesWithAtMostEightBits) {
 TEST(Octree, FastTreeEqualsThePlainOne) {
     TestImage holes = PhotoLikeImage(61, 47, 31);
     AddTransparency(holes, 5, 32);
-    for (const TestImage& image : {PhotoLikeImage(64, 48, 30), holes, GradientImage(90, 30)}) {
-        for (int32_t colours : {2, 3, 15, 100, 255}) {
-            EXPECT_EQ(BuildOctreePalette(image.View(), colours, 8, nullptr),
-                      reference::BuildOctreePalette(image.View(), colours, nullptr))
-                << colours;
+    // 5-bit channels, then 8-bit ones (the tables of the 32-bit mode).
+    for (int32_t mode : {1, 3}) {
+        Platforms.currentMode = mode;
+        BuildColourTables();
+        for (const TestImage& image : {PhotoLikeImage(64, 48, 30), holes, GradientImage(90, 30)}) {
+            for (int32_t colours : {2, 3, 15, 100, 255}) {
+                EXPECT_EQ(BuildOctreePalette(image.View(), colours, 8, nullptr),
+                          reference::BuildOctreePalette(image.View(), colours, nullptr))
+                    << colours << " colours, mode " << mode;
+            }
         }
     }
 }

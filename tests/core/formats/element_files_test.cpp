@@ -11,6 +11,7 @@
 #include "formats/output_format.h"
 #include "formats/placeholders.h"
 #include "project/elements.h"
+#include "support/make_element.h"
 #include "support/recording_host.h"
 #include "support/scratch_folder.h"
 
@@ -18,16 +19,6 @@ namespace {
 // Windows-1252 "é" of the built-in comments.
 const std::string kHead = "//Converti avec Tessellatrix par Zendrik\r\n";
 const std::string kMemory = "//M\xE9moire: ";
-
-Element MakeElement(ElementType type, const std::string& name, const std::string& file,
-                    const std::string& base = "") {
-    Element e;
-    e.name = name;
-    e.file = file;
-    e.base = base;
-    e.flags = type;
-    return e;
-}
 
 int AddToProject(const Element& e) {
     AppendElement(e);

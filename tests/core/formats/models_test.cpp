@@ -55,6 +55,17 @@ TEST(Models, DefineModelFromTheFollowingLines) {
     EXPECT_EQ(ParamOffset(2), 12);
 }
 
+TEST(Models, NamesLongerThanTheLimitAreRefusedAndTheirLinesSkipped) {
+    std::string name(512, 'n');
+    RunScriptFileText("definemodel \"" + name +
+                      "\" {\n  {\n  1, 4, \"speed\", \"3\"\n  }\nsetmodel \"Nope\"\n");
+    EXPECT_EQ(Models.models.size(), 1u);
+    EXPECT_EQ(TestHost().BoxLines(),
+              (Lines{std::string(kScriptErrorTitle) +
+                         ": The model name is longer than 511 characters: " + name,
+                     "Error in ChoisitModele: Model Nope not found"}));
+}
+
 TEST(Models, RedefiningAModelReplacesItsParameters) {
     RunScriptFileText(
         "defmodele Default {\n"

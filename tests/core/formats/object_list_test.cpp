@@ -10,6 +10,7 @@
 #include "formats/gba_platform.h"
 #include "formats/output_format.h"
 #include "project/elements.h"
+#include "support/make_element.h"
 #include "support/recording_host.h"
 #include "support/scratch_folder.h"
 
@@ -18,16 +19,6 @@ const std::string kRecoveryQuestion =
     "Attention: The list format is incorrect, a more powerful algorithm will be tried to "
     "recuperate your file even if some data is missing or the model has changed. This operation "
     "can fail, so you have to verify if your list is correct before saving it.";
-
-Element MakeElement(ElementType type, const std::string& name, const std::string& file,
-                    const std::string& base = "") {
-    Element e;
-    e.name = name;
-    e.file = file;
-    e.base = base;
-    e.flags = type;
-    return e;
-}
 
 // The model "Enemies": speed (Integer, 4 bytes) and name (Raw, 8 bytes); made current.
 ParamModel& EnemiesModel() {

@@ -155,23 +155,27 @@ bool ReadHeader(const ByteReader& in, BmpHeader& h, std::vector<uint32_t>& palet
         h.alpha = Channel(0xFF000000);  // used only when some pixel sets it (see below)
     }
     paletteEnd = paletteAt;
+    uint64_t declaredOffset = in.U32(10);
+    bool offsetGiven = declaredOffset >= 14 + uint64_t{headerSize};
     if (bpp <= 8) {
         uint32_t most = uint32_t{1} << bpp;
-        uint32_t count = (coloursUsed == 0 || coloursUsed > most) ? most : coloursUsed;
-        if (!in.Has(paletteAt, uint64_t{count} * entryBytes)) {
+        uint64_t count = (coloursUsed == 0 || coloursUsed > most) ? most : coloursUsed;
+        // Writers that leave unused entries out say so by where the pixels start.
+        if (offsetGiven && declaredOffset >= paletteAt &&
+            declaredOffset < paletteAt + count * entryBytes) {
+            count = (declaredOffset - paletteAt) / entryBytes;
+        }
+        if (count == 0 || !in.Has(paletteAt, count * entryBytes)) {
             return false;
         }
-        palette.resize(count);
-        for (uint32_t i = 0; i < count; ++i) {
-            size_t at = static_cast<size_t>(paletteAt + uint64_t{i} * entryBytes);
+        palette.resize(static_cast<size_t>(count));
+        for (uint64_t i = 0; i < count; ++i) {
+            size_t at = static_cast<size_t>(paletteAt + i * entryBytes);
             palette[i] = Argb(255, in.U8(at + 2), in.U8(at + 1), in.U8(at));
         }
-        paletteEnd = paletteAt + uint64_t{count} * entryBytes;
+        paletteEnd = paletteAt + count * entryBytes;
     }
-    h.pixelOffset = in.U32(10);
-    if (h.pixelOffset < 14 + uint64_t{headerSize}) {
-        h.pixelOffset = paletteEnd;  // writers that leave the offset out
-    }
+    h.pixelOffset = offsetGiven ? declaredOffset : paletteEnd;  // some writers leave it out
     return h.pixelOffset <= in.size();
 }
 

@@ -85,15 +85,14 @@ bool DecompressInto(jpeg_decompress_struct& info, SilentErrors& errors, std::str
         return false;
     }
     jpeg_start_decompress(&info);
-    if (!AllocatePixels(image, info.output_width, info.output_height, memoryLimit)) {
+    if (!StartRows(image, info.output_width, info.output_height, memoryLimit)) {
         return false;
     }
     if (cmyk) {
         cmykRow.resize(static_cast<size_t>(info.output_width) * 4);
     }
     while (info.output_scanline < info.output_height) {
-        uint32_t* target =
-            image.pixels.data() + static_cast<size_t>(info.output_scanline) * info.output_width;
+        uint32_t* target = GrowRows(image, info.output_scanline + 1);
         JSAMPROW row = cmyk ? cmykRow.data() : reinterpret_cast<JSAMPROW>(target);
         if (jpeg_read_scanlines(&info, &row, 1) != 1) {
             return false;

@@ -91,19 +91,32 @@ bool ReadPngInto(png_structp png, png_infop info, DecodedImage& image, std::vect
     png_set_gray_to_rgb(png);
     png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
     png_set_bgr(png);
-    png_set_interlace_handling(png);
+    int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4 ||
-        !AllocatePixels(image, width, height, memoryLimit)) {
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) {
         return false;
-    }
-    rows.resize(height);
-    for (png_uint_32 y = 0; y < height; ++y) {
-        rows[y] = reinterpret_cast<png_bytep>(image.pixels.data() + static_cast<size_t>(y) * width);
     }
     // The whole image is in once the last row is read; what follows the image data (the end
     // chunk) is not needed, so a file cut after it still loads.
-    png_read_image(png, rows.data());
+    if (passes > 1) {
+        // Every pass revisits the whole image.
+        if (!AllocatePixels(image, width, height, memoryLimit)) {
+            return false;
+        }
+        rows.resize(height);
+        for (png_uint_32 y = 0; y < height; ++y) {
+            rows[y] =
+                reinterpret_cast<png_bytep>(image.pixels.data() + static_cast<size_t>(y) * width);
+        }
+        png_read_image(png, rows.data());
+        return true;
+    }
+    if (!StartRows(image, width, height, memoryLimit)) {
+        return false;
+    }
+    for (png_uint_32 y = 0; y < height; ++y) {
+        png_read_row(png, reinterpret_cast<png_bytep>(GrowRows(image, y + 1)), nullptr);
+    }
     return true;
 }
 

@@ -16,9 +16,7 @@ class ColourIdMap {
     uint32_t IdOf(uint32_t colour) {
         if (!hashing_) {
             if ((colour & 0xFFE0E0E0u) == 0xFF000000u) {
-                uint32_t key =
-                    ((colour >> 6) & 0x7C00u) | ((colour >> 3) & 0x3E0u) | (colour & 0x1Fu);
-                uint32_t& id = direct_[key];
+                uint32_t& id = direct_[CompactKey(colour)];
                 if (id == DistinctColourImage::kNone) {
                     id = Append(colour);
                 }
@@ -27,6 +25,23 @@ class ColourIdMap {
             StartHashing();
         }
         return HashedId(colour);
+    }
+
+    // An opaque colour of 5-bit channels, by its 15-bit key (red, green, blue).
+    static uint32_t CompactKey(uint32_t colour) {
+        return ((colour >> 6) & 0x7C00u) | ((colour >> 3) & 0x3E0u) | (colour & 0x1Fu);
+    }
+    // The id of an opaque source pixel whose converted colour has the key; the pixel is only
+    // converted when its colour is new.
+    uint32_t CompactPixelId(uint32_t key, uint32_t word) {
+        if (hashing_) {
+            return HashedId(ConvertColour(word, nullptr));
+        }
+        uint32_t& id = direct_[key];
+        if (id == DistinctColourImage::kNone) {
+            id = Append(ConvertColour(word, nullptr));
+        }
+        return id;
     }
 
   private:
@@ -96,10 +111,21 @@ DistinctColourImage CollectDistinctColours(const PixelView& view, int32_t source
     // Pixels beyond the readable part of the view read as transparent.
     int32_t width = std::min({sourceWidth, destWidth, view.top ? view.width : 0});
     int32_t height = std::min({sourceHeight, destHeight, view.top ? view.height : 0});
+    // Without a hook and with tables of 5-bit outputs, an opaque pixel's key comes straight from
+    // three lookups.
+    bool compactTables = hook == nullptr;
+    uint32_t redKey[256], greenKey[256], blueKey[256];
+    for (int i = 0; i < 256; ++i) {
+        compactTables =
+            compactTables && RedTable[i] < 32 && GreenTable[i] < 32 && BlueTable[i] < 32;
+        redKey[i] = uint32_t(RedTable[i]) << 10;
+        greenKey[i] = uint32_t(GreenTable[i]) << 5;
+        blueKey[i] = BlueTable[i];
+    }
     for (int32_t y = 0; y < height; ++y) {
         const uint32_t* row = view.Row(y);
         uint32_t* out = image.ids.data() + size_t(y) * size_t(destWidth);
-        // Runs of one colour (flat areas, pixel art) are converted once.
+        // Runs of one colour (flat areas, pixel art) are looked up once.
         uint32_t lastWord = 0, lastId = DistinctColourImage::kNone;
         for (int32_t x = 0; x < width; ++x) {
             uint32_t word = row[x];
@@ -108,7 +134,13 @@ DistinctColourImage CollectDistinctColours(const PixelView& view, int32_t source
             }
             if (word != lastWord || lastId == DistinctColourImage::kNone) {
                 lastWord = word;
-                lastId = map.IdOf(ConvertColour(word, hook));
+                if (compactTables && (word >> 24) == 0xFF) {
+                    uint32_t key = redKey[(word >> 16) & 0xFF] | greenKey[(word >> 8) & 0xFF] |
+                                   blueKey[word & 0xFF];
+                    lastId = map.CompactPixelId(key, word);
+                } else {
+                    lastId = map.IdOf(ConvertColour(word, hook));
+                }
             }
             out[x] = lastId;
         }

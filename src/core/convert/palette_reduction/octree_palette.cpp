@@ -30,14 +30,20 @@ int32_t OctreeQuantizer::NewNode(int32_t level) {
 }
 
 void OctreeQuantizer::AddColour(uint8_t red, uint8_t green, uint8_t blue) {
-    uint32_t colour = uint32_t(red) << 16 | uint32_t(green) << 8 | blue;
-    if (lastLeaf_ >= 0 && colour == lastColour_) {
-        Node& leaf = nodes_[size_t(lastLeaf_)];
-        ++leaf.count;
-        leaf.red += red;
-        leaf.green += green;
-        leaf.blue += blue;
-        return;
+    uint64_t* cached = nullptr;
+    if ((red | green | blue) < 32) {
+        if (leafOfColour_.empty()) {
+            leafOfColour_.assign(1u << 15, 0);
+        }
+        cached = &leafOfColour_[size_t(red) << 10 | size_t(green) << 5 | blue];
+        if (uint32_t(*cached >> 32) == reductions_) {
+            Node& leaf = nodes_[size_t(uint32_t(*cached))];
+            ++leaf.count;
+            leaf.red += red;
+            leaf.green += green;
+            leaf.blue += blue;
+            return;
+        }
     }
     int32_t index = 0;
     for (int32_t level = 0; !nodes_[size_t(index)].leaf; ++level) {
@@ -55,13 +61,14 @@ void OctreeQuantizer::AddColour(uint8_t red, uint8_t green, uint8_t blue) {
     leaf.red += red;
     leaf.green += green;
     leaf.blue += blue;
-    lastColour_ = colour;
-    lastLeaf_ = index;
+    if (cached != nullptr) {
+        *cached = uint64_t(reductions_) << 32 | uint32_t(index);
+    }
     while (leaves_ > maxColours_) {
-        lastLeaf_ = -1;
         if (!ReduceOnce()) {
             break;  // the root itself is a leaf
         }
+        ++reductions_;
     }
 }
 

@@ -37,10 +37,11 @@ class OctreeQuantizer {
     std::vector<int32_t> freeNodes_;
     std::vector<int32_t> reducible_;  // head of each level's list of reducible nodes
     int32_t leaves_ = 0;
-    // The leaf the previous colour reached, while no reduction has happened since: runs of one
-    // colour skip the walk down the tree.
-    uint32_t lastColour_ = 0;
-    int32_t lastLeaf_ = -1;
+    // The leaf each colour of 5-bit channels last reached, tagged with the number of reductions
+    // done by then: while no reduction has happened since, a colour seen before skips the walk
+    // down the tree. Reductions become rare once the tree has settled.
+    std::vector<uint64_t> leafOfColour_;
+    uint32_t reductions_ = 1;
 };
 
 // The octree palette of the opaque pixels of `source`, rows bottom to top (the storage order of a

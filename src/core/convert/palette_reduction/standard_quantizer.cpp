@@ -64,7 +64,7 @@ StandardQuantizer::PassResult StandardQuantizer::Pass(const StandardParams& para
         entryBlue_.push_back(Channel(colour, 0));
         entryAlpha_.push_back(Channel(colour, 24));
     }
-    if (!AppendNewColours(params, tolerance, searchStart, maxEntries)) {
+    if (!AppendNewColours(tolerance, searchStart, maxEntries)) {
         return {-1, -1};
     }
     int32_t used = int32_t(entryRed_.size());
@@ -77,8 +77,8 @@ StandardQuantizer::PassResult StandardQuantizer::Pass(const StandardParams& para
 // The colours a pass appends depend only on the order in which distinct colours first appear:
 // a colour seen before always finds the entry it matched or appended, so only first
 // appearances can append. Only whether some entry lies within the tolerance matters here.
-bool StandardQuantizer::AppendNewColours(const StandardParams&, int32_t tolerance,
-                                         int32_t searchStart, int32_t maxEntries) {
+bool StandardQuantizer::AppendNewColours(int32_t tolerance, int32_t searchStart,
+                                         int32_t maxEntries) {
     int32_t count = int32_t(entryRed_.size());
     int32_t hint = -1;  // the entry the previous colour took; neighbours tend to share it
     for (size_t c = 0; c < image_.colours.size(); ++c) {
@@ -119,10 +119,7 @@ bool StandardQuantizer::AppendNewColours(const StandardParams&, int32_t toleranc
 // examines only the entries added since its previous pixel.
 void StandardQuantizer::WriteIndexes(const StandardParams& params, int32_t tolerance,
                                      int32_t searchStart) {
-    size_t count = image_.colours.size();
-    bestEntry_.assign(count, -1);
-    bestDistance_.assign(count, tolerance);
-    examined_.assign(count, searchStart);
+    choices_.assign(image_.colours.size(), Choice{searchStart, -1, tolerance});
     uint32_t reserved = job_.rules.reservesColourZero ? 1 : 0;
     uint32_t fill = 0;
     if (variant_ == StandardVariant::Tiles && job_.rules.bankAligned && !params.paletteShared) {
@@ -131,21 +128,23 @@ void StandardQuantizer::WriteIndexes(const StandardParams& params, int32_t toler
     int32_t entries = std::clamp(params.firstFree, 0, 256);
     uint32_t nextNew = 0;
     const size_t pixels = image_.ids.size();
+    const uint32_t* ids = image_.ids.data();
+    uint32_t* out = job_.indexes.data();
     for (size_t i = 0; i < pixels; ++i) {
-        uint32_t id = image_.ids[i];
+        uint32_t id = ids[i];
         if (id == DistinctColourImage::kNone) {
-            job_.indexes[i] = fill;
+            out[i] = fill;
             continue;
         }
         if (id == nextNew) {
             entries = countAfter_[id];
             ++nextNew;
         }
-        int32_t from = examined_[id];
-        if (from < entries) {
+        Choice& choice = choices_[id];
+        if (choice.examined < entries) {
             int32_t r = red_[id], g = green_[id], b = blue_[id], a = alpha_[id];
-            int32_t best = bestDistance_[id], bestEntry = bestEntry_[id];
-            for (int32_t e = from; e < entries; ++e) {
+            int32_t best = choice.bestDistance, bestEntry = choice.bestEntry;
+            for (int32_t e = choice.examined; e < entries; ++e) {
                 int32_t dr = r - entryRed_[size_t(e)], dg = g - entryGreen_[size_t(e)],
                         db = b - entryBlue_[size_t(e)];
                 int32_t d = db * db + dg * dg + dr * dr + (a != entryAlpha_[size_t(e)]);
@@ -154,11 +153,9 @@ void StandardQuantizer::WriteIndexes(const StandardParams& params, int32_t toler
                     bestEntry = e;
                 }
             }
-            bestDistance_[id] = best;
-            bestEntry_[id] = bestEntry;
-            examined_[id] = entries;
+            choice = Choice{entries, bestEntry, best};
         }
-        job_.indexes[i] = uint32_t(bestEntry_[id]) + reserved;
+        out[i] = uint32_t(choice.bestEntry) + reserved;
     }
 }
 

@@ -51,8 +51,7 @@ class StandardQuantizer {
     PassResult Pass(const StandardParams& params, bool writeIndexes);
 
   private:
-    bool AppendNewColours(const StandardParams& params, int32_t tolerance, int32_t searchStart,
-                          int32_t maxEntries);
+    bool AppendNewColours(int32_t tolerance, int32_t searchStart, int32_t maxEntries);
     void WriteIndexes(const StandardParams& params, int32_t tolerance, int32_t searchStart);
 
     ReductionJob& job_;
@@ -63,6 +62,10 @@ class StandardQuantizer {
     std::vector<int32_t> red_, green_, blue_, alpha_;
     std::vector<int32_t> entryRed_, entryGreen_, entryBlue_, entryAlpha_;
     // Per distinct colour: working entries present once its first pixel was handled, and the
-    // pass's running choice (best entry and its distance, entries examined so far).
-    std::vector<int32_t> countAfter_, bestEntry_, bestDistance_, examined_;
+    // pass's running choice (entries examined so far, best entry and its distance).
+    std::vector<int32_t> countAfter_;
+    struct Choice {
+        int32_t examined, bestEntry, bestDistance;
+    };
+    std::vector<Choice> choices_;
 };
