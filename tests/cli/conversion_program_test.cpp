@@ -377,3 +377,17 @@ TEST_F(ConversionProgram, FailuresGiveTheExitStatusAndSayWhy) {
     EXPECT_EQ(two.status, 1);
     EXPECT_EQ(ProjectElements(folder.Read("game.kpj")).size(), 3u);
 }
+
+TEST_F(ConversionProgram, ConvStatementOfAScript) {
+    WritePng(folder / "hero.png", 32, 8, FourTiles);
+    ProgramResult result = Run("conv tset src=hero col=16 +16c; conv bmp src=hero cmode=15");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(ReadMap("hero.map.c").entries, (std::vector<uint32_t>{0, 1, 0, 2}));
+    EXPECT_TRUE(std::filesystem::exists(folder / "hero.bmp.c"));
+    EXPECT_EQ(ProjectElements(folder.Read("game.kpj")).size(), 4u);
+    // A failed conversion in a script fails the run too.
+    ProgramResult failed = Run("conv tset src=missing");
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.err,
+              "Error: Conversion stopped: unable to load the image file \"missing.bmp\".\n");
+}

@@ -236,3 +236,53 @@ TEST_F(TileConversionFiles, ExistingTilesetKeepsTheConversionTileSize) {
     // 4 tiles of 16 x 16 read as 16 tiles of 8 x 8, then the new one.
     EXPECT_EQ(ReadMap("small.map.c").entries, (std::vector<uint32_t>{16}));
 }
+
+TEST_F(TileConversionFiles, ExistingElementsThatCannotBeReadFailTheConversion) {
+    WritePng(folder / "a.png", 8, 8, [](int x, int) { return Rgb(x * 30, 0, 0); });
+    Element ghost;
+    ghost.name = "ghost";
+    ghost.file = "ghost.pal.c";
+    ghost.flags = TYPE_PALETTE;
+    AppendElement(ghost);
+    ghost.file = "ghost.til.c";
+    ghost.flags = TYPE_MOSAIQUE;
+    AppendElement(ghost);
+    EXPECT_FALSE(RunConversionCommand("tset src=a upal=ghost"));
+    EXPECT_EQ(TestHost().BoxLines(),
+              std::vector<std::string>{"ghost.pal.c: The palette file doesn't exist."});
+    EXPECT_FALSE(RunConversionCommand("tset src=a util=ghost"));
+    EXPECT_FALSE(RunConversionCommand("bmp src=a upal=ghost"));
+    for (const char* file : {"a.til.c", "a.map.c", "a.bmp.c", "ghost.pal.c", "ghost.til.c"}) {
+        EXPECT_FALSE(std::filesystem::exists(folder / file)) << file;
+    }
+    EXPECT_EQ(Project.count(), 2);
+}
+
+TEST_F(TileConversionFiles, FourBitConversionWithoutAFreeBankFails) {
+    // An existing palette of 250 colours leaves no whole bank free.
+    WritePng(folder / "full.png", 250, 1,
+             [](int x, int) { return Rgb(x % 32 * 8, x / 32 * 8, 0); });
+    ASSERT_TRUE(RunConversionCommand("tset src=full"));
+    ASSERT_EQ(ReadPalette("full.pal.c").size(), 251u);
+    WritePng(folder / "more.png", 8, 8, [](int, int) { return Rgb(0, 0, 255); });
+    EXPECT_FALSE(RunConversionCommand("tset src=more +16c !upal=full"));
+    EXPECT_EQ(TestHost().BoxLines(),
+              std::vector<std::string>{"Oops...: Unable to convert the bitmap because the "
+                                       "required colors count cannot be reached."});
+    EXPECT_EQ(ReadPalette("full.pal.c").size(), 251u);
+    // Shared, the image's colours may use the existing ones: nothing is refused.
+    TestHost().boxes.clear();
+    EXPECT_TRUE(RunConversionCommand("tset src=more +16c upal=full"));
+}
+
+TEST_F(TileConversionFiles, StoppingTheMultiPaletteConversionWritesNothing) {
+    WritePng(folder / "m.png", 64, 64, [](int x, int y) { return Rgb(x * 4, y * 4, (x ^ y) * 4); });
+    TestHost().stopRequested = true;
+    EXPECT_FALSE(RunConversionCommand("tset src=m +16c col=64"));
+    EXPECT_TRUE(TestHost().boxes.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder / "m.til.c"));
+    EXPECT_EQ(LastConversionFailure, ConversionFailure::Cancelled);
+    TestHost().stopRequested = false;
+    EXPECT_TRUE(RunConversionCommand("tset src=m +16c col=64"));
+    EXPECT_EQ(ReadPalette("m.pal.c").size(), 64u);
+}
