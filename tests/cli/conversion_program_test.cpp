@@ -391,3 +391,20 @@ TEST_F(ConversionProgram, ConvStatementOfAScript) {
     EXPECT_EQ(failed.err,
               "Error: Conversion stopped: unable to load the image file \"missing.bmp\".\n");
 }
+
+TEST_F(ConversionProgram, SymbolNamesFromTheCommand) {
+    WritePng(folder / "hero.png", 32, 8, FourTiles);
+    ProgramResult result = Run("-tset src=hero name=sprite nametil=gfx");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(FileText(folder / "hero.til.c").find("const unsigned char gfx_tiles["),
+              std::string::npos);
+    EXPECT_NE(FileText(folder / "hero.pal.c").find("const unsigned short sprite_palette["),
+              std::string::npos);
+    EXPECT_NE(FileText(folder / "hero.map.c").find("const unsigned short sprite_map["),
+              std::string::npos);
+    // The elements keep their own names; the next command writes its own names again.
+    EXPECT_EQ(ProjectElements(folder.Read("game.kpj"))[0], "hero:tileset:hero.til.c");
+    ASSERT_EQ(Run("-tset src=hero:-tset src=hero dst=other").status, 0);
+    EXPECT_NE(FileText(folder / "other.til.c").find("const unsigned char other_tiles["),
+              std::string::npos);
+}
