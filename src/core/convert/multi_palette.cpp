@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "convert/multi_palette_colours.h"
+#include "convert/multi_palette_octree.h"
 #include "convert/multi_palette_workers.h"
-#include "convert/palette_reduction/octree_palette.h"
 #include "convert/tile_conversion_tiles.h"
 #include "host.h"
 
@@ -35,7 +35,7 @@ struct Group {
     std::vector<uint32_t> entries;  // P + 1 values: a failing greedy pass writes entry P
     int count = 1;
     std::vector<int> list;
-    OctreeQuantizer octree{1, 8};
+    ContinuableOctree octree;
     ColourHistogram histogram;
     std::vector<uint32_t> pixels;
 };
@@ -45,21 +45,18 @@ struct Candidate {
     std::vector<uint32_t> entries;
     int count = 1;
     int64_t error = 0;
-    OctreeQuantizer octree{1, 8};
+    ContinuableOctree octree;
+    std::vector<uint32_t> palette;  // scratch for the octree's colours
 };
 
 constexpr uint32_t MAX_TILES_PER_GROUP = 10000;
 
 // Adds a pixel sequence by its distinct colours: each colour's pixels at the place of its first
 // one, which gives the tree of the sequence itself.
-void InsertColours(OctreeQuantizer& tree, const ColourHistogram& colours) {
+void InsertColours(ContinuableOctree& tree, const ColourHistogram& colours) {
     for (int i = 0; i < colours.size(); ++i) {
         uint32_t c = colours.colour(i);
-        for (uint32_t k = colours.count(i); k > 0; --k) {
-            tree.AddColour(static_cast<uint8_t>(ChannelRed(c)),
-                           static_cast<uint8_t>(ChannelGreen(c)),
-                           static_cast<uint8_t>(ChannelBlue(c)));
-        }
+        tree.Insert(ChannelRed(c), ChannelGreen(c), ChannelBlue(c), colours.count(i));
     }
 }
 
@@ -133,9 +130,10 @@ void MultiPaletteRun::ReadTiles() {
 int MultiPaletteRun::RegionColours(const TileColours& tile, std::vector<uint32_t>& entries, int n,
                                    int64_t* error) {
     if (o_.fast && P_ - n >= 2) {
-        OctreeQuantizer tree(P_ - n, 8);
+        ContinuableOctree tree(P_ - n);
         InsertColours(tree, tile.histogram);
-        std::vector<uint32_t> palette = tree.Palette();
+        std::vector<uint32_t> palette;
+        tree.Palette(palette);
         std::copy(palette.begin(), palette.end(), entries.begin() + n);
         int k = static_cast<int>(palette.size());
         if (k >= 2) {
@@ -158,7 +156,7 @@ Group MultiPaletteRun::SeedGroup(int t, int64_t* error) {
     g.entries.assign(P_ + 1, 0);
     g.count = RegionColours(colours_[t], g.entries, 1, error);
     g.list.push_back(t);
-    g.octree = OctreeQuantizer(P_ - 1, 8);
+    g.octree = ContinuableOctree(P_ - 1);
     InsertColours(g.octree, colours_[t].histogram);
     g.histogram = colours_[t].histogram;
     g.histogram.CacheNearest(g.entries.data(), g.count);
@@ -232,9 +230,9 @@ void MultiPaletteRun::Evaluate(const Group& g, const TileColours& tile, Candidat
     if (o_.fast && P_ - 1 >= 2) {
         c.octree = g.octree;
         InsertColours(c.octree, tile.histogram);
-        std::vector<uint32_t> palette = c.octree.Palette();
-        int k = static_cast<int>(palette.size());
-        std::copy(palette.begin(), palette.end(), c.entries.begin() + 1);
+        c.octree.Palette(c.palette);
+        int k = static_cast<int>(c.palette.size());
+        std::copy(c.palette.begin(), c.palette.end(), c.entries.begin() + 1);
         if (k >= 2) {
             c.count = 1 + k;
             int64_t groupError = g.histogram.HasCache() && g.histogram.CanCache(c.count)

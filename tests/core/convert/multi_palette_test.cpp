@@ -6,6 +6,7 @@
 #include <set>
 
 #include "convert/multi_palette_colours.h"
+#include "convert/multi_palette_octree.h"
 #include "convert/palette_reduction/octree_palette.h"
 #include "multi_palette_reference.h"
 
@@ -111,20 +112,27 @@ TEST(MultiPalette, OctreeCopyContinuedByDistinctColoursEqualsTheTreeOfEveryPixel
                 (i < half ? first : second).Add(pixels[i]);
             }
         }
-        auto insert = [](OctreeQuantizer& tree, const ColourHistogram& colours) {
+        ContinuableOctree tree(maxColours);
+        auto insert = [](ContinuableOctree& into, const ColourHistogram& colours) {
             for (int i = 0; i < colours.size(); ++i) {
                 uint32_t c = colours.colour(i);
-                for (uint32_t k = 0; k < colours.count(i); ++k) {
-                    tree.AddColour(uint8_t(ChannelRed(c)), uint8_t(ChannelGreen(c)),
-                                   uint8_t(ChannelBlue(c)));
-                }
+                into.Insert(ChannelRed(c), ChannelGreen(c), ChannelBlue(c), colours.count(i));
             }
         };
-        OctreeQuantizer tree(maxColours, 8);
         insert(tree, first);
-        OctreeQuantizer copy = tree;
+        ContinuableOctree copy = tree;
         insert(copy, second);
-        std::vector<uint32_t> got = copy.Palette();
+        std::vector<uint32_t> got;
+        copy.Palette(got);
+        // The palette reduction's quantizer, pixel by pixel, gives the same palette.
+        OctreeQuantizer quantizer(maxColours, 8);
+        for (uint32_t p : pixels) {
+            if (p >> 24) {
+                quantizer.AddColour(uint8_t(ChannelRed(p)), uint8_t(ChannelGreen(p)),
+                                    uint8_t(ChannelBlue(p)));
+            }
+        }
+        EXPECT_EQ(quantizer.Palette(), expected) << "round " << round;
         EXPECT_EQ(got, expected) << "round " << round;
         EXPECT_LE(static_cast<int>(got.size()), maxColours);
     }
