@@ -408,3 +408,17 @@ TEST_F(ConversionProgram, SymbolNamesFromTheCommand) {
     EXPECT_NE(FileText(folder / "other.til.c").find("const unsigned char other_tiles["),
               std::string::npos);
 }
+
+TEST_F(ConversionProgram, PlatformOptionsInACommandReachTheFilesAndTheProject) {
+    WritePng(folder / "hero.png", 32, 8, FourTiles);
+    ASSERT_EQ(Run("-tset src=hero col=16 +16c align=4").status, 0);
+    EXPECT_NE(FileText(folder / "hero.til.c").find("char __attribute__((aligned(4))) hero_tiles["),
+              std::string::npos);
+    EXPECT_NE(folder.Read("game.kpj").find("  GBA.align = 4\r\n"), std::string::npos);
+    // The second run starts from the saved project, whose sections end with "End": the options
+    // still apply and the command still converts.
+    ProgramResult again = Run("-tset src=hero col=16 +16c align=0 palettemask=0");
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(FileText(folder / "hero.til.c").find("aligned"), std::string::npos);
+    EXPECT_NE(folder.Read("game.kpj").find("  GBA.paletteMask = false\r\n"), std::string::npos);
+}

@@ -43,19 +43,6 @@ const ScriptProperty* FindHandlerIn(const std::vector<ScriptProperty>& table,
 
 // The run-time identifiers a token can reach: a top-level entry that the fixed table does not
 // hold comes from the registered list.
-std::vector<ScriptProperty> RegisteredEntriesNamed(const std::string& name) {
-    for (const ScriptProperty& entry : TopLevelTable()) {
-        if (entry.name == name) {
-            return {};
-        }
-    }
-    const ScriptProperty* entry = LookupIdentifier(nullptr, name);
-    if (entry == nullptr) {
-        return {};
-    }
-    return {*entry};
-}
-
 std::string FailureReason(ConversionFailure failure, const ConversionCommand& command) {
     switch (failure) {
         case ConversionFailure::NoMemory:
@@ -234,9 +221,11 @@ bool Run(const std::string& text) {
         if (token.name.empty() && !token.hasValue) {
             continue;  // a lone prefix
         }
-        if (ScriptHandler handler =
-                FindConversionHandler(RegisteredEntriesNamed(token.name), token.name)) {
+        if (ScriptHandler handler = FindConversionHandler(RegisteredIdentifiers(), token.name)) {
             std::string value = token.value;
+            // Only a stop that this handler asks for ends the command: a finished script (the
+            // project file's sections end with "End") leaves its stop code behind.
+            ScriptState.stopCode = 0;
             handler(value.c_str());
             if (ScriptState.stopCode != 0) {
                 SayWhyInBatch("Conversion stopped by the statement " + token.name + ".");

@@ -8,7 +8,7 @@ ScriptControlHooks ScriptControls;
 
 namespace {
 // Registered entries live for the whole process; ResetProgramState() keeps them.
-std::vector<ScriptProperty>& RegisteredIdentifiers() {
+std::vector<ScriptProperty>& RegisteredList() {
     static std::vector<ScriptProperty> registered;
     return registered;
 }
@@ -52,7 +52,7 @@ ScriptProperty ControlProperty(std::string name, int32_t kind, int32_t controlId
 }
 
 void RegisterIdentifier(const ScriptProperty& entry) {
-    AppendUnlessPresent(RegisteredIdentifiers(), entry);
+    AppendUnlessPresent(RegisteredList(), entry);
 }
 
 bool RegisterProperty(const std::string& objectName, const ScriptProperty& entry) {
@@ -84,7 +84,7 @@ const ScriptProperty* LookupIdentifier(const ScriptObject* object, const std::st
     if (const ScriptProperty* entry = FindIn(TopLevelTable(), name)) {
         return entry;
     }
-    return FindIn(RegisteredIdentifiers(), name);
+    return FindIn(RegisteredList(), name);
 }
 
 ScriptObject* FindScriptObject(const std::string& name) {
@@ -94,4 +94,8 @@ ScriptObject* FindScriptObject(const std::string& name) {
     }
     ScriptObject* const* object = std::get_if<ScriptObject*>(&entry->target);
     return object ? *object : nullptr;
+}
+
+const std::vector<ScriptProperty>& RegisteredIdentifiers() {
+    return RegisteredList();
 }

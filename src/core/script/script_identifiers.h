@@ -107,6 +107,9 @@ ScriptProperty ArrayProperty(std::string name, ScriptArray* array);
 // kind is one of PROP_TREE, PROP_TEXT, PROP_CHECK, PROP_RADIO, PROP_COMBO.
 ScriptProperty ControlProperty(std::string name, int32_t kind, int32_t controlId);
 
+// The registered top-level entries, in the order they were added.
+const std::vector<ScriptProperty>& RegisteredIdentifiers();
+
 // Appends a top-level entry unless an equal one is already registered.
 void RegisterIdentifier(const ScriptProperty& entry);
 // Appends a property to the top-level object of that name unless an equal one is already
