@@ -41,15 +41,15 @@ std::string EnsureExtension(const std::string& path, const std::string& extensio
 
 namespace {
 FileDialogSpec DialogSpec(const char* title, const FileFilters& filters) {
-    FileDialogSpec spec;
-    spec.title = title;
-    spec.filters = filters;
+    FileDialogSpec dialog;
+    dialog.title = title;
+    dialog.filters = filters;
     // The dialog opens in the project's folder, which is also the current directory.
     std::error_code ec;
-    spec.initialPath = ProjectPath.empty()
-                           ? std::filesystem::current_path(ec).string()
-                           : std::filesystem::path(ProjectPath).parent_path().string();
-    return spec;
+    dialog.initialPath = ProjectPath.empty()
+                             ? std::filesystem::current_path(ec).string()
+                             : std::filesystem::path(ProjectPath).parent_path().string();
+    return dialog;
 }
 }  // namespace
 

@@ -46,7 +46,7 @@ uint32_t Scale16(uint32_t v) {
 
 struct PngCase {
     const char* name;
-    PngSpec spec;
+    PngSpec fixture;
     std::vector<uint32_t> expected;
     std::vector<uint32_t> palette;
 };
@@ -116,27 +116,27 @@ TEST(PngDecoder, EveryColourTypeGivesExactPixels) {
          {Opaque(colours[0]), Opaque(colours[1]), Opaque(colours[2]), Opaque(colours[3])}});
     for (const PngCase& c : cases) {
         SCOPED_TRACE(c.name);
-        DecodedImage image = MustDecode(MakePng(c.spec));
-        ExpectPixels(image, static_cast<int32_t>(c.spec.width), static_cast<int32_t>(c.spec.height),
-                     c.expected);
+        DecodedImage image = MustDecode(MakePng(c.fixture));
+        ExpectPixels(image, static_cast<int32_t>(c.fixture.width),
+                     static_cast<int32_t>(c.fixture.height), c.expected);
         EXPECT_EQ(image.palette, c.palette);
     }
 }
 
 TEST(PngDecoder, InterlacedMatchesPlain) {
-    PngSpec spec{13, 11, PNG_COLOR_TYPE_RGB, 8, false, {}};
+    PngSpec fixture{13, 11, PNG_COLOR_TYPE_RGB, 8, false, {}};
     std::vector<uint32_t> expected;
     for (uint32_t y = 0; y < 11; ++y) {
         for (uint32_t x = 0; x < 13; ++x) {
             uint16_t r = static_cast<uint16_t>(x * 19), g = static_cast<uint16_t>(y * 23),
                      b = static_cast<uint16_t>((x * y) & 255);
-            spec.samples.insert(spec.samples.end(), {r, g, b});
+            fixture.samples.insert(fixture.samples.end(), {r, g, b});
             expected.push_back(Argb(255, r, g, b));
         }
     }
-    ExpectPixels(MustDecode(MakePng(spec)), 13, 11, expected);
-    spec.interlaced = true;
-    ExpectPixels(MustDecode(MakePng(spec)), 13, 11, expected);
+    ExpectPixels(MustDecode(MakePng(fixture)), 13, 11, expected);
+    fixture.interlaced = true;
+    ExpectPixels(MustDecode(MakePng(fixture)), 13, 11, expected);
 }
 
 namespace {
@@ -202,23 +202,23 @@ TEST(JpegDecoder, ColourGreyCmykAndYcckGiveRgb) {
 }
 
 TEST(GifDecoder, FirstFrameWithTransparencyAndFilePalette) {
-    GifSpec spec;
-    spec.screenWidth = 4;
-    spec.screenHeight = 3;
-    spec.globalColours = {{200, 0, 0},     {0, 0, 0},  {1, 2, 3},
-                          {255, 255, 255}, {0, 90, 0}, {7, 7, 9}};
+    GifSpec fixture;
+    fixture.screenWidth = 4;
+    fixture.screenHeight = 3;
+    fixture.globalColours = {{200, 0, 0},     {0, 0, 0},  {1, 2, 3},
+                             {255, 255, 255}, {0, 90, 0}, {7, 7, 9}};
     GifFrame frame;
     frame.width = 4;
     frame.height = 3;
     frame.indexes = {5, 4, 3, 2, 1, 0, 2, 2, 0, 0, 0, 7};
     frame.transparentIndex = 2;
-    spec.frames.push_back(frame);
+    fixture.frames.push_back(frame);
     GifFrame second = frame;
     second.indexes.assign(12, 3);
     second.transparentIndex = -1;
-    spec.frames.push_back(second);
-    DecodedImage image = MustDecode(MakeGif(spec));
-    const std::vector<Rgb>& c = spec.globalColours;
+    fixture.frames.push_back(second);
+    DecodedImage image = MustDecode(MakeGif(fixture));
+    const std::vector<Rgb>& c = fixture.globalColours;
     uint32_t clear = Argb(0, 1, 2, 3);
     ExpectPixels(image, 4, 3,
                  {Opaque(c[5]), Opaque(c[4]), Opaque(c[3]), clear, Opaque(c[1]), Opaque(c[0]),
@@ -230,11 +230,11 @@ TEST(GifDecoder, FirstFrameWithTransparencyAndFilePalette) {
 }
 
 TEST(GifDecoder, InterlacedAndPlacedFramesWithLocalTable) {
-    GifSpec spec;
-    spec.screenWidth = 3;
-    spec.screenHeight = 10;
-    spec.globalColours = {{0, 0, 0},  {10, 0, 0}, {20, 0, 0}, {30, 0, 0}, {40, 0, 0}, {50, 0, 0},
-                          {60, 0, 0}, {70, 0, 0}, {80, 0, 0}, {90, 0, 0}, {100, 0, 0}};
+    GifSpec fixture;
+    fixture.screenWidth = 3;
+    fixture.screenHeight = 10;
+    fixture.globalColours = {{0, 0, 0},  {10, 0, 0}, {20, 0, 0}, {30, 0, 0}, {40, 0, 0}, {50, 0, 0},
+                             {60, 0, 0}, {70, 0, 0}, {80, 0, 0}, {90, 0, 0}, {100, 0, 0}};
     GifFrame frame;
     frame.width = 3;
     frame.height = 10;
@@ -246,8 +246,8 @@ TEST(GifDecoder, InterlacedAndPlacedFramesWithLocalTable) {
             expected.push_back(Argb(255, y * 10, 0, 0));
         }
     }
-    spec.frames.push_back(frame);
-    ExpectPixels(MustDecode(MakeGif(spec)), 3, 10, expected);
+    fixture.frames.push_back(frame);
+    ExpectPixels(MustDecode(MakeGif(fixture)), 3, 10, expected);
 
     GifSpec placed;
     placed.screenWidth = 4;
@@ -353,7 +353,7 @@ TEST(TiffDecoder, RgbAlphaPaletteGreyAndTiles) {
 
 struct BmpCase {
     const char* name;
-    BmpSpec spec;
+    BmpSpec fixture;
     std::vector<uint32_t> expected;
     bool reportsPalette;
 };
@@ -456,15 +456,15 @@ TEST(BmpDecoder, EveryDepthAndCompression) {
         {"RLE4", {8, 1, 4, 2, 40, 0, colours, {}, rle4}, {c1, c2, c1, c2, c1, c3, c0, c2}, true});
     for (const BmpCase& c : cases) {
         SCOPED_TRACE(c.name);
-        DecodedImage image = MustDecode(MakeBmp(c.spec));
-        ExpectPixels(image, c.spec.width, std::abs(c.spec.height), c.expected);
+        DecodedImage image = MustDecode(MakeBmp(c.fixture));
+        ExpectPixels(image, c.fixture.width, std::abs(c.fixture.height), c.expected);
         if (c.reportsPalette) {
             ASSERT_FALSE(image.palette.empty());
             for (size_t i = 0; i < image.palette.size(); ++i) {
-                EXPECT_EQ(image.palette[i], Opaque(c.spec.palette[i]));
+                EXPECT_EQ(image.palette[i], Opaque(c.fixture.palette[i]));
             }
             EXPECT_EQ(image.palette.size(),
-                      c.spec.coloursUsed ? c.spec.coloursUsed : c.spec.palette.size());
+                      c.fixture.coloursUsed ? c.fixture.coloursUsed : c.fixture.palette.size());
         } else {
             EXPECT_TRUE(image.palette.empty());
         }

@@ -40,27 +40,27 @@ int Channels(int colourType) {
 }
 
 // One row packed as PNG stores it: sub-byte samples from the high bits, 16-bit big-endian.
-std::vector<png_byte> PackRow(const PngSpec& spec, uint32_t y) {
-    int channels = Channels(spec.colourType);
-    size_t count = static_cast<size_t>(spec.width) * channels;
-    const uint16_t* samples = spec.samples.data() + y * count;
-    std::vector<png_byte> row((count * spec.bitDepth + 7) / 8, 0);
+std::vector<png_byte> PackRow(const PngSpec& layout, uint32_t y) {
+    int channels = Channels(layout.colourType);
+    size_t count = static_cast<size_t>(layout.width) * channels;
+    const uint16_t* samples = layout.samples.data() + y * count;
+    std::vector<png_byte> row((count * layout.bitDepth + 7) / 8, 0);
     for (size_t i = 0; i < count; ++i) {
-        if (spec.bitDepth == 16) {
+        if (layout.bitDepth == 16) {
             row[i * 2] = static_cast<png_byte>(samples[i] >> 8);
             row[i * 2 + 1] = static_cast<png_byte>(samples[i]);
-        } else if (spec.bitDepth == 8) {
+        } else if (layout.bitDepth == 8) {
             row[i] = static_cast<png_byte>(samples[i]);
         } else {
-            size_t bit = i * spec.bitDepth;
-            row[bit / 8] |= static_cast<png_byte>(samples[i] << (8 - spec.bitDepth - bit % 8));
+            size_t bit = i * layout.bitDepth;
+            row[bit / 8] |= static_cast<png_byte>(samples[i] << (8 - layout.bitDepth - bit % 8));
         }
     }
     return row;
 }
 }  // namespace
 
-std::string MakePng(const PngSpec& spec) {
+std::string MakePng(const PngSpec& layout) {
     std::string out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -70,34 +70,34 @@ std::string MakePng(const PngSpec& spec) {
         return {};
     }
     png_set_write_fn(png, &out, AppendToString, NoFlush);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colourType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, layout.width, layout.height, layout.bitDepth, layout.colourType,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> palette;
-    for (const Rgb& c : spec.palette) {
+    for (const Rgb& c : layout.palette) {
         palette.push_back(png_color{c.r, c.g, c.b});
     }
     if (!palette.empty()) {
         png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
     }
     png_color_16 colour{};
-    if (!spec.paletteAlpha.empty()) {
-        png_set_tRNS(png, info, spec.paletteAlpha.data(),
-                     static_cast<int>(spec.paletteAlpha.size()), nullptr);
-    } else if (spec.transparentGrey) {
-        colour.gray = *spec.transparentGrey;
+    if (!layout.paletteAlpha.empty()) {
+        png_set_tRNS(png, info, layout.paletteAlpha.data(),
+                     static_cast<int>(layout.paletteAlpha.size()), nullptr);
+    } else if (layout.transparentGrey) {
+        colour.gray = *layout.transparentGrey;
         png_set_tRNS(png, info, nullptr, 0, &colour);
-    } else if (spec.transparentRgb) {
-        colour.red = (*spec.transparentRgb)[0];
-        colour.green = (*spec.transparentRgb)[1];
-        colour.blue = (*spec.transparentRgb)[2];
+    } else if (layout.transparentRgb) {
+        colour.red = (*layout.transparentRgb)[0];
+        colour.green = (*layout.transparentRgb)[1];
+        colour.blue = (*layout.transparentRgb)[2];
         png_set_tRNS(png, info, nullptr, 0, &colour);
     }
     png_write_info(png, info);
     std::vector<std::vector<png_byte>> rows;
     std::vector<png_bytep> pointers;
-    for (uint32_t y = 0; y < spec.height; ++y) {
-        rows.push_back(PackRow(spec, y));
+    for (uint32_t y = 0; y < layout.height; ++y) {
+        rows.push_back(PackRow(layout, y));
     }
     for (auto& row : rows) {
         pointers.push_back(row.data());
@@ -164,15 +164,16 @@ ColorMapObject* MakeMap(const std::vector<Rgb>& colours) {
 }
 }  // namespace
 
-std::string MakeGif(const GifSpec& spec) {
+std::string MakeGif(const GifSpec& layout) {
     std::string out;
     int error = 0;
     GifFileType* gif = EGifOpen(&out, AppendGif, &error);
     EGifSetGifVersion(gif, true);
-    ColorMapObject* global = MakeMap(spec.globalColours);
-    EXPECT_EQ(EGifPutScreenDesc(gif, spec.screenWidth, spec.screenHeight, 8, 0, global), GIF_OK);
+    ColorMapObject* global = MakeMap(layout.globalColours);
+    EXPECT_EQ(EGifPutScreenDesc(gif, layout.screenWidth, layout.screenHeight, 8, 0, global),
+              GIF_OK);
     GifFreeMapObject(global);
-    for (const GifFrame& frame : spec.frames) {
+    for (const GifFrame& frame : layout.frames) {
         if (frame.transparentIndex >= 0) {
             GifByteType control[4] = {1, 0, 0, static_cast<GifByteType>(frame.transparentIndex)};
             EXPECT_EQ(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control), GIF_OK);
@@ -275,50 +276,50 @@ void Put32(std::string& out, uint32_t v) {
 }
 }  // namespace
 
-std::string MakeBmp(const BmpSpec& spec) {
+std::string MakeBmp(const BmpSpec& layout) {
     std::string info;
-    Put32(info, spec.headerSize);
-    if (spec.headerSize == 12) {
-        Put16(info, static_cast<uint32_t>(spec.width));
-        Put16(info, static_cast<uint32_t>(spec.height));
+    Put32(info, layout.headerSize);
+    if (layout.headerSize == 12) {
+        Put16(info, static_cast<uint32_t>(layout.width));
+        Put16(info, static_cast<uint32_t>(layout.height));
         Put16(info, 1);
-        Put16(info, spec.bitsPerPixel);
+        Put16(info, layout.bitsPerPixel);
     } else {
-        Put32(info, static_cast<uint32_t>(spec.width));
-        Put32(info, static_cast<uint32_t>(spec.height));
+        Put32(info, static_cast<uint32_t>(layout.width));
+        Put32(info, static_cast<uint32_t>(layout.height));
         Put16(info, 1);
-        Put16(info, spec.bitsPerPixel);
-        Put32(info, spec.compression);
-        Put32(info, static_cast<uint32_t>(spec.pixelData.size()));
+        Put16(info, layout.bitsPerPixel);
+        Put32(info, layout.compression);
+        Put32(info, static_cast<uint32_t>(layout.pixelData.size()));
         Put32(info, 2835);
         Put32(info, 2835);
-        Put32(info, spec.coloursUsed);
+        Put32(info, layout.coloursUsed);
         Put32(info, 0);
-        if (spec.headerSize > 40) {
+        if (layout.headerSize > 40) {
             for (size_t i = 0; i < 4; ++i) {
-                Put32(info, i < spec.masks.size() ? spec.masks[i] : 0);
+                Put32(info, i < layout.masks.size() ? layout.masks[i] : 0);
             }
         }
-        info.resize(spec.headerSize, '\0');
-        if (spec.headerSize == 40) {
-            for (uint32_t mask : spec.masks) {
+        info.resize(layout.headerSize, '\0');
+        if (layout.headerSize == 40) {
+            for (uint32_t mask : layout.masks) {
                 Put32(info, mask);
             }
         }
     }
-    for (const Rgb& c : spec.palette) {
+    for (const Rgb& c : layout.palette) {
         info.push_back(static_cast<char>(c.b));
         info.push_back(static_cast<char>(c.g));
         info.push_back(static_cast<char>(c.r));
-        if (spec.headerSize != 12) {
+        if (layout.headerSize != 12) {
             info.push_back('\0');
         }
     }
     std::string out = "BM";
-    Put32(out, static_cast<uint32_t>(14 + info.size() + spec.pixelData.size()));
+    Put32(out, static_cast<uint32_t>(14 + info.size() + layout.pixelData.size()));
     Put32(out, 0);
     Put32(out, static_cast<uint32_t>(14 + info.size()));
-    return out + info + spec.pixelData;
+    return out + info + layout.pixelData;
 }
 
 std::string PadRows(const std::vector<std::string>& rows) {

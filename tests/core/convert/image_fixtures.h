@@ -32,7 +32,7 @@ struct PngSpec {
     std::optional<uint16_t> transparentGrey;              // tRNS of a grey image
     std::optional<std::vector<uint16_t>> transparentRgb;  // tRNS of an RGB image
 };
-std::string MakePng(const PngSpec& spec);
+std::string MakePng(const PngSpec& layout);
 
 // JPEG from 8-bit samples of `components` channels in the input colour space, stored in the
 // given JPEG colour space (JCS_* values as ints to keep jpeglib out of the tests' headers).
@@ -51,7 +51,7 @@ struct GifSpec {
     std::vector<Rgb> globalColours;
     std::vector<GifFrame> frames;
 };
-std::string MakeGif(const GifSpec& spec);
+std::string MakeGif(const GifSpec& layout);
 
 struct TiffPage {
     uint32_t width = 1, height = 1;
@@ -78,7 +78,7 @@ struct BmpSpec {
         masks;              // red, green, blue (, alpha): in the header, or after a 40-byte one
     std::string pixelData;  // rows as stored, already padded
 };
-std::string MakeBmp(const BmpSpec& spec);
+std::string MakeBmp(const BmpSpec& layout);
 
 // Pixel data helpers for BMP rows: each row padded to four bytes.
 std::string PadRows(const std::vector<std::string>& rows);

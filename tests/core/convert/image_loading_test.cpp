@@ -21,14 +21,14 @@ constexpr uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
 // A w x h RGBA PNG of the given pixels (0xAARRGGBB, row-major), written into the folder.
 std::string WriteRgbaPng(const ScratchFolder& folder, const std::string& name, uint32_t w,
                          uint32_t h, const std::vector<uint32_t>& pixels) {
-    PngSpec spec(w, h, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, {});
+    PngSpec fixture(w, h, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, {});
     for (uint32_t p : pixels) {
-        spec.samples.insert(
-            spec.samples.end(),
+        fixture.samples.insert(
+            fixture.samples.end(),
             {static_cast<uint16_t>((p >> 16) & 255), static_cast<uint16_t>((p >> 8) & 255),
              static_cast<uint16_t>(p & 255), static_cast<uint16_t>(p >> 24)});
     }
-    folder.Write(name, MakePng(spec));
+    folder.Write(name, MakePng(fixture));
     return (folder / name).string();
 }
 
@@ -77,16 +77,16 @@ int32_t ReferenceUsedEntries(const WorkBitmap& bitmap, const std::vector<uint32_
 
 TEST(LoadImageFile, PaletteImageKeepsFileOrderAndCountsUsedEntries) {
     ScratchFolder folder;
-    PngSpec spec(6, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {5, 0, 1, 3, 2, 7});
+    PngSpec fixture(6, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {5, 0, 1, 3, 2, 7});
     for (int i = 0; i < 256; ++i) {
-        spec.palette.push_back({static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i), 9});
+        fixture.palette.push_back({static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i), 9});
     }
-    spec.palette[7] = spec.palette[4];  // entry 7 repeats entry 4: its pixels count for 4
-    folder.Write("p.png", MakePng(spec));
+    fixture.palette[7] = fixture.palette[4];  // entry 7 repeats entry 4: its pixels count for 4
+    folder.Write("p.png", MakePng(fixture));
     ASSERT_TRUE(Load((folder / "p.png").string()));
     ASSERT_EQ(SourcePalette.size(), 256u);
     for (int i = 0; i < 256; ++i) {
-        EXPECT_EQ(SourcePalette[i], Argb(255, spec.palette[i].r, spec.palette[i].g, 9));
+        EXPECT_EQ(SourcePalette[i], Argb(255, fixture.palette[i].r, fixture.palette[i].g, 9));
     }
     EXPECT_EQ(SourcePaletteUsed, 6);
     EXPECT_EQ(PreviewBitmap.PixelAt(5, 0), Argb(255, 251, 4, 9));
