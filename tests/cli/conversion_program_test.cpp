@@ -422,3 +422,15 @@ TEST_F(ConversionProgram, PlatformOptionsInACommandReachTheFilesAndTheProject) {
     EXPECT_EQ(FileText(folder / "hero.til.c").find("aligned"), std::string::npos);
     EXPECT_NE(folder.Read("game.kpj").find("  GBA.paletteMask = false\r\n"), std::string::npos);
 }
+
+TEST_F(ConversionProgram, TooManyColoursAsksNothingOnTheCommandLine) {
+    // 40 colours for 16: the colour filter runs without its question, whether or not a project
+    // file (whose sections are scripts) was loaded first.
+    WritePng(folder / "rich.png", 40, 8, [](int x, int) { return Rgb(x * 6, 250 - x * 6, 80); });
+    for (int run = 0; run < 2; ++run) {
+        ProgramResult result = Run("-tset src=rich col=16 +16c");
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, "") << "run " << run;
+        EXPECT_LE(ReadPalette("rich.pal.c").size(), 16u);
+    }
+}

@@ -44,6 +44,9 @@ int RunBatch(const std::string& rest) {
     // As the main window does when it opens.
     SelectPendingFormatAndModel();
     if (ChooseLaunchMode(text) == LaunchMode::ConversionBatch) {
+        // Nobody answers questions on the command line; running the project file's sections
+        // turned them on.
+        Settings.messages = 0;
         for (const std::string& command : CutConversionBatch(text)) {
             RunConversionCommand(command);
         }
