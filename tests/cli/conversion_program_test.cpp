@@ -180,6 +180,7 @@ TEST_F(ConversionProgram, MultiPaletteWith32And64Colours) {
         });
         ProgramResult result = Run("-tset src=multi +16c col=" + std::to_string(colours));
         ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, "");
         EXPECT_EQ(result.out.rfind("1 ", 0), 0u) << result.out;
         std::vector<uint32_t> palette = ReadPalette("multi.pal.c");
         ASSERT_EQ(palette.size(), static_cast<size_t>(colours));
