@@ -435,3 +435,23 @@ TEST_F(ConversionProgram, TooManyColoursAsksNothingOnTheCommandLine) {
         EXPECT_LE(ReadPalette("rich.pal.c").size(), 16u);
     }
 }
+
+TEST_F(ConversionProgram, RunsAtTheSameTimeKeepEveryElement) {
+    // As make -j runs one command per image on the same project.
+    const int images = 6;
+    std::string script = "cd '" + folder.path().string() + "' && for i in";
+    for (int i = 0; i < images; ++i) {
+        WritePng(folder / ("img" + std::to_string(i) + ".png"), 64, 64,
+                 [i](int x, int y) { return Rgb(x * 4, y * 4, i * 40); });
+        script += " " + std::to_string(i);
+    }
+    script += std::string("; do '") + TESSELLATRIX_BINARY +
+              "' game.kpj -tset src=img$i col=16 +16c >/dev/null 2>&1 & done; wait";
+    ASSERT_EQ(std::system(script.c_str()), 0);
+    std::vector<std::string> elements = ProjectElements(folder.Read("game.kpj"));
+    EXPECT_EQ(elements.size(), static_cast<size_t>(3 * images));
+    for (int i = 0; i < images; ++i) {
+        std::string map = "img" + std::to_string(i) + ":map:img" + std::to_string(i) + ".map.c";
+        EXPECT_EQ(std::count(elements.begin(), elements.end(), map), 1) << map;
+    }
+}
