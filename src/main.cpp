@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -31,7 +32,19 @@ const char kUsage[] =
 
 using GuiEntry = int (*)(int argc, char** argv);
 
+bool Set(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
 int RunDesktop(int argc, char** argv) {
+    // Without a display Qt aborts the process with a page of advice; one line says more.
+    if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("QT_QPA_PLATFORM")) {
+        std::fprintf(stderr,
+                     "tessellatrix: no display for the desktop editor (DISPLAY is not set); "
+                     "give conversion commands or statements to run without it\n");
+        return 1;
+    }
     std::string module = App.ProgramFolder + "/libtessellatrix_gui.so";
     void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_GLOBAL);
     if (!handle) {

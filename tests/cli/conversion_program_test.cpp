@@ -180,6 +180,7 @@ TEST_F(ConversionProgram, MultiPaletteWith32And64Colours) {
         });
         ProgramResult result = Run("-tset src=multi +16c col=" + std::to_string(colours));
         ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, "");
         EXPECT_EQ(result.out.rfind("1 ", 0), 0u) << result.out;
         std::vector<uint32_t> palette = ReadPalette("multi.pal.c");
         ASSERT_EQ(palette.size(), static_cast<size_t>(colours));
@@ -421,4 +422,36 @@ TEST_F(ConversionProgram, PlatformOptionsInACommandReachTheFilesAndTheProject) {
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(FileText(folder / "hero.til.c").find("aligned"), std::string::npos);
     EXPECT_NE(folder.Read("game.kpj").find("  GBA.paletteMask = false\r\n"), std::string::npos);
+}
+
+TEST_F(ConversionProgram, TooManyColoursAsksNothingOnTheCommandLine) {
+    // 40 colours for 16: the colour filter runs without its question, whether or not a project
+    // file (whose sections are scripts) was loaded first.
+    WritePng(folder / "rich.png", 40, 8, [](int x, int) { return Rgb(x * 6, 250 - x * 6, 80); });
+    for (int run = 0; run < 2; ++run) {
+        ProgramResult result = Run("-tset src=rich col=16 +16c");
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, "") << "run " << run;
+        EXPECT_LE(ReadPalette("rich.pal.c").size(), 16u);
+    }
+}
+
+TEST_F(ConversionProgram, RunsAtTheSameTimeKeepEveryElement) {
+    // As make -j runs one command per image on the same project.
+    const int images = 6;
+    std::string script = "cd '" + folder.path().string() + "' && for i in";
+    for (int i = 0; i < images; ++i) {
+        WritePng(folder / ("img" + std::to_string(i) + ".png"), 64, 64,
+                 [i](int x, int y) { return Rgb(x * 4, y * 4, i * 40); });
+        script += " " + std::to_string(i);
+    }
+    script += std::string("; do '") + TESSELLATRIX_BINARY +
+              "' game.kpj -tset src=img$i col=16 +16c >/dev/null 2>&1 & done; wait";
+    ASSERT_EQ(std::system(script.c_str()), 0);
+    std::vector<std::string> elements = ProjectElements(folder.Read("game.kpj"));
+    EXPECT_EQ(elements.size(), static_cast<size_t>(3 * images));
+    for (int i = 0; i < images; ++i) {
+        std::string map = "img" + std::to_string(i) + ":map:img" + std::to_string(i) + ".map.c";
+        EXPECT_EQ(std::count(elements.begin(), elements.end(), map), 1) << map;
+    }
 }

@@ -19,3 +19,13 @@ TEST(Program, BatchModesDoNotLoadQt) {
         RunTessellatrix({"p.kpj", "convert.shades 16"}, folder.path(), {"LD_DEBUG=libs"});
     EXPECT_EQ(result.err.find("libQt6"), std::string::npos);
 }
+
+TEST(Program, NoDisplayForTheDesktopSaysSoInOneLine) {
+    ScratchFolder folder;
+    ProgramResult result = RunTessellatrix({"p.kpj"}, folder.path(),
+                                           {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "tessellatrix: no display for the desktop editor (DISPLAY is not set); give "
+              "conversion commands or statements to run without it\n");
+}

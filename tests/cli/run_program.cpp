@@ -37,9 +37,21 @@ ProgramResult RunTessellatrix(const std::vector<std::string>& arguments,
     }
     argv.push_back(nullptr);
 
+    // An extra "NAME=value" replaces the inherited NAME.
+    auto overridden = [&extraEnvironment](const std::string& entry) {
+        std::string name = entry.substr(0, entry.find('=') + 1);
+        for (const std::string& extra : extraEnvironment) {
+            if (extra.compare(0, name.size(), name) == 0) {
+                return true;
+            }
+        }
+        return false;
+    };
     std::vector<std::string> envText;
     for (char** e = environ; *e; ++e) {
-        envText.push_back(*e);
+        if (!overridden(*e)) {
+            envText.push_back(*e);
+        }
     }
     envText.insert(envText.end(), extraEnvironment.begin(), extraEnvironment.end());
     std::vector<char*> envp;

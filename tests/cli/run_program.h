@@ -11,6 +11,7 @@ struct ProgramResult {
     std::string err;
 };
 
+// extraEnvironment: "NAME=value" entries that are added or replace the inherited ones.
 ProgramResult RunTessellatrix(const std::vector<std::string>& arguments,
                               const std::filesystem::path& folder = {},
                               const std::vector<std::string>& extraEnvironment = {});

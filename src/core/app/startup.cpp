@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/app_state.h"
+#include "app/batch_lock.h"
 #include "app/program_state.h"
 #include "app/settings.h"
 #include "convert/conversion_command.h"
@@ -44,6 +45,9 @@ int RunBatch(const std::string& rest) {
     // As the main window does when it opens.
     SelectPendingFormatAndModel();
     if (ChooseLaunchMode(text) == LaunchMode::ConversionBatch) {
+        // Nobody answers questions on the command line; running the project file's sections
+        // turned them on.
+        Settings.messages = 0;
         for (const std::string& command : CutConversionBatch(text)) {
             RunConversionCommand(command);
         }
@@ -58,9 +62,11 @@ int RunBatch(const std::string& rest) {
 
 int RunProgram(const std::vector<std::string>& words, const InteractiveEntry& interactive) {
     CommandLineParts parts = CommandLineFromArguments(words);
-    StartEngine(parts);
     if (ChooseLaunchMode(parts.rest) == LaunchMode::Interactive) {
+        StartEngine(parts);
         return interactive ? interactive() : 0;
     }
+    BatchFolderLock lock(parts.projectPath);
+    StartEngine(parts);
     return RunBatch(parts.rest);
 }

@@ -171,9 +171,12 @@ int GbaSaveMap(int code, int& /*mode*/, const Element& element, const Element* t
     WarnIfNotCIdentifier(name, element.file);
 
     std::span<const uint32_t> cells = map.first(size_t(width) * size_t(height));
-    // Entries that come from a conversion are plain tile numbers; the editor's carry flag bits.
+    // Entries that come from a conversion are tile numbers, with the palette bank in the
+    // layout's palette field after a multi-palette conversion; the editor's carry flag bits.
+    const uint32_t paletteField = CurrentPlatform().mapLayouts[MAP_TYPE_16].paletteMask;
     if (mapType == MAP_TYPE_16 && code != 1 &&
-        std::any_of(cells.begin(), cells.end(), [](uint32_t v) { return v > 1023; })) {
+        std::any_of(cells.begin(), cells.end(),
+                    [paletteField](uint32_t v) { return (v & ~paletteField) > 1023; })) {
         WarnAboutLargeTileNumbers(element.file);
     }
     CTextWriter out;

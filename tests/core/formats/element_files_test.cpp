@@ -580,6 +580,17 @@ TEST_F(ElementFiles_, WarningsForNamesAndLargeTileNumbers) {
     EXPECT_NE(folder.Read("l.map.c").find("level 1_map[1][2]=\t{\r\n\t{0x0001, 0x0400}"),
               std::string::npos);  // written as asked
 
+    // Palette banks of a multi-palette conversion are no tile numbers; bit 10 still is one.
+    TestHost().boxes.clear();
+    map.name = "level";
+    std::vector<uint32_t> banked = {0xF3FF, 0x1001};
+    ASSERT_EQ(GbaSaveMap(0, mode, map, &til, nullptr, banked, 2, 1), 1);
+    EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{});
+    banked[1] = 0x1400;
+    ASSERT_EQ(GbaSaveMap(0, mode, map, &til, nullptr, banked, 2, 1), 1);
+    ASSERT_EQ(TestHost().boxes.size(), 1u);
+    EXPECT_NE(TestHost().boxes[0].text.find("above 1023"), std::string::npos);
+
     TestHost().boxes.clear();
     ElementFiles.mapType = MAP_TYPE_8;
     map.name = "__attribute__((aligned(4))) level";  // a name read back from an aligned file
