@@ -82,6 +82,7 @@ void TextSeeds() {
         "definemodel \"enemies\"; list.addparam speed, 1, 4; list.resetparams",
         "conv \"tset src=hero col=16\"; return 3",
         "effets.luminosite 10; convert.quantization 1; visible 0; end",
+        "msgbox \"a\" else goto x\ndo \"fuzz.spt\", \"x\"\nx:\ninclude \"fuzz.spt\"\n",
     };
     int n = 0;
     for (const char* text : scripts) {
