@@ -14,9 +14,10 @@ std::string PendingModelName;
 namespace {
 // Runs a file for include and do, within the nesting bound. False when it did not run.
 bool RunNestedFile(const std::string& name, const std::optional<std::string>& label) {
-    if (ScriptState.nestingDepth >= kMaxScriptNesting) {
+    if (ScriptState.nestingDepth >= kMaxScriptNesting || ScriptState.nestedRuns >= kMaxNestedRuns) {
         return false;
     }
+    ++ScriptState.nestedRuns;
     ++ScriptState.nestingDepth;
     int ran = RunScriptFile(name, label);
     --ScriptState.nestingDepth;

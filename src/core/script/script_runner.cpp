@@ -189,6 +189,9 @@ void Execute(const char* text, const ScriptObject* object, int32_t& index) {
 }
 
 void BeginRun(const std::optional<std::string>& label) {
+    if (ScriptState.nestingDepth == 0) {
+        ScriptState.nestedRuns = 0;
+    }
     ScriptState.stopCode = 0;
     ScriptState.returnValue = 1;
     ScriptState.labelSought = label ? std::optional<std::string>(FoldCase(*label)) : std::nullopt;

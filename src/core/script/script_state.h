@@ -51,6 +51,8 @@ struct ScriptStateValues {
     int32_t currentIndex = 0;
     // How many include and do runs are nested inside each other now.
     int32_t nestingDepth = 0;
+    // How many include and do runs the outermost script has started so far.
+    int32_t nestedRuns = 0;
     // Set by statements that change what the bits window shows; the window is refreshed once at
     // the end of the run.
     bool bitsRefreshPending = false;
@@ -70,6 +72,9 @@ extern ScriptWindowHooks ScriptWindows;
 
 // Nesting bound of include and do.
 constexpr int32_t kMaxScriptNesting = 64;
+// Bound of the include and do runs of one outermost script: a file that includes itself twice
+// would otherwise run 2^64 times.
+constexpr int32_t kMaxNestedRuns = 4096;
 // A statement holds at most this many characters.
 constexpr size_t kMaxStatementLength = 999;
 

@@ -53,6 +53,10 @@ struct Channel {
         }
     }
     uint32_t Widen(uint32_t pixel) const {
+        // A header may leave a colour's bit field empty: that colour is absent.
+        if (bits == 0) {
+            return 0;
+        }
         uint32_t value = (pixel & mask) >> shift;
         if (bits > 8) {
             return value >> (bits - 8);

@@ -1,0 +1,95 @@
+#include "fuzz_support.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/program_state.h"
+#include "convert/conversion_command.h"
+#include "convert/image_codecs/image_codecs.h"
+#include "host.h"
+
+namespace {
+class AnsweringHost : public Host {
+  public:
+    MsgAnswer MessageBox(const MessageBoxSpec& box) override {
+        std::vector<MsgAnswer> buttons = ButtonsOf(box.buttons);
+        size_t pick = static_cast<size_t>(box.defaultButton);
+        return pick < buttons.size() ? buttons[pick] : buttons.front();
+    }
+    std::optional<std::string> OpenFileDialog(const FileDialogSpec&) override { return {}; }
+    std::optional<std::string> SaveFileDialog(const FileDialogSpec&) override { return {}; }
+    bool OpenDocument(const std::string&) override { return false; }
+    bool MoveToTrash(const std::string&) override { return false; }
+    bool StartProgram(const std::vector<std::string>&) override { return false; }
+    bool Progress(const std::string&, long long, long long) override { return true; }
+};
+
+AnsweringHost host;
+std::filesystem::path folder;
+std::filesystem::path startFolder;
+
+void RemoveFolder() {
+    std::error_code ec;
+    std::filesystem::current_path("/", ec);
+    std::filesystem::remove_all(folder, ec);
+}
+
+void MakeFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tessellatrix-fuzz-XXXXXX");
+    if (!mkdtemp(pattern.data())) {
+        std::perror("mkdtemp");
+        std::abort();
+    }
+    folder = pattern;
+    std::atexit(RemoveFolder);
+}
+}  // namespace
+
+InputScope::InputScope() {
+    if (folder.empty()) {
+        startFolder = std::filesystem::current_path();
+        MakeFolder();
+    }
+    std::error_code ec;
+    std::filesystem::current_path(folder, ec);
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        std::filesystem::remove_all(entry.path(), ec);
+    }
+    std::filesystem::current_path(folder, ec);
+    ResetProgramState();
+    SetHost(&host);
+}
+
+InputScope::~InputScope() {
+    std::error_code ec;
+    std::filesystem::current_path(startFolder, ec);
+}
+
+void WriteInputFile(const std::string& name, std::string_view bytes) {
+    std::ofstream out(name, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string_view AsBytes(const uint8_t* data, size_t size) {
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+std::string SamplePng() {
+    std::vector<uint32_t> pixels(16 * 16);
+    const uint32_t colours[] = {0xFF000000u, 0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0x00FFFFFFu};
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        pixels[i] = colours[(i / 16 / 4 + i % 16 / 3) % 5];
+    }
+    PixelView view{pixels.data(), 16, 16, 16};
+    return EncodePng(view, true).value_or("");
+}
+
+void ConvertSample() {
+    WriteInputFile("hero.png", SamplePng());
+    RunConversionCommand("tset src=hero col=16 +16c");
+    RunConversionCommand("bmp src=hero dst=pic col=256");
+}
