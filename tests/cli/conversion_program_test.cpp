@@ -245,6 +245,8 @@ TEST_F(ConversionProgram, ExistingPaletteSharedOrNot) {
     EXPECT_EQ(banked[18], Reduced(c));
     row = FirstRow(ReadTiles("more.til.c"));
     EXPECT_EQ(row, (std::vector<uint32_t>{1, 1, 1, 1, 2, 2, 2, 2}));
+    // Its map entry names that bank (bits 12 to 15 of a text map entry).
+    EXPECT_EQ(ReadMap("more.map.c").entries, (std::vector<uint32_t>{0x1000}));
 
     // The palette element is the existing one: no second palette record.
     std::vector<std::string> elements = ProjectElements(folder.Read("game.kpj"));

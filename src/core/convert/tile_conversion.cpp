@@ -84,10 +84,31 @@ struct TileRun {
     std::vector<uint32_t> indexes;
     std::vector<uint32_t> palette;
     int paletteCount = 0;
+    // The 16-colour bank that holds this run's colours when they were put after an unshared
+    // existing palette; -1 when they start at bank 0.
+    int newColoursBank = -1;
 
     int Run();
     int Reduce();
+    void PutBankInMap(std::vector<uint32_t>& map, int loadedTiles) const;
 };
+
+// A text map entry chooses the 16-colour bank its tile is drawn with. The tiles of this run hold
+// indexes within newColoursBank, so their entries must name it, or the console would draw them
+// with the existing palette's colours. Tiles of an existing tileset keep their entries as they are.
+void TileRun::PutBankInMap(std::vector<uint32_t>& map, int loadedTiles) const {
+    const MapEntryLayout& layout = platform.mapLayouts[std::clamp(Conversion.mapType, 0, 2)];
+    if (newColoursBank <= 0 || layout.paletteShift >= 32) {
+        return;
+    }
+    const uint32_t field =
+        (static_cast<uint32_t>(newColoursBank) << layout.paletteShift) & layout.paletteMask;
+    for (uint32_t& entry : map) {
+        if (static_cast<int>(entry) >= loadedTiles) {
+            entry |= field;
+        }
+    }
+}
 
 int TileRun::Reduce() {
     ReductionJob reduction = CurrentReductionJob(indexes, palette, Conversion.sourceWidth,
@@ -113,6 +134,7 @@ int TileRun::Reduce() {
             // bank's first entry stays the transparent one, and pixels outside the image (the
             // fill index) land on it.
             int bank = RoundUp(count, 16);
+            newColoursBank = bank / 16;
             first = bank + (mode.firstTransparent ? 1 : 0);
             limit = bank + 16;
             if (limit > platform.paletteSize) {
@@ -211,6 +233,7 @@ int TileRun::Run() {
         }
     }
     indexes = std::vector<uint32_t>();
+    PutBankInMap(map, loadedTiles);
 
     if (multi) {
         MultiPaletteOptions options;
