@@ -50,6 +50,11 @@ int GbaLoadTileset(int /*code*/, int& mode, PaletteEntries* palette, std::vector
         RefuseElementFile(file, kTilesetMissing);
         return 0;
     }
+    // A tile holds at least one 8x8 tile: a size above the limit is refused before the
+    // multiplication, which could overflow for a size read from the file.
+    if (size > LOADED_TILES_MAX) {
+        return RefuseTooManyTiles(file, pixels);
+    }
     const int64_t tiles8 = int64_t{tileX / 8} * (tileY / 8) * size;
     const int64_t valuesPerTile = fileMode == GBA_MODE_4BIT ? 32 : 64;
     // Every value takes at least one byte of the file.

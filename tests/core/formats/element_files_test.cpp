@@ -474,6 +474,9 @@ TEST_F(ElementFiles_, DeclaredSizesAreCheckedBeforeAllocation) {
         {tileset("8194", "8"), -1, tooMany},
         {tileset("2049", "16"), -1, tooMany},
         {tileset("99999999999999999999", "8"), -1, tooMany},
+        // Sizes whose tile count would overflow once multiplied by the 8x8 tiles of a tile.
+        {tileset("99999999999999999999", "64"), -1, tooMany},
+        {tileset("144115188075855873", "64"), -1, tooMany},
         {tileset("4", "8"), -1, tooMany},  // more values than the file has bytes
         {tileset("1", "12"), 0, refused},
         {tileset("1", "72"), 0, refused},
