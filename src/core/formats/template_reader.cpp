@@ -11,10 +11,6 @@ namespace {
 constexpr size_t npos = std::string_view::npos;
 constexpr size_t CONDITION_TEXT_MAX = 99;
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 bool IsCrLf(std::string_view text, size_t k) {
     return text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n';
 }
@@ -30,7 +26,7 @@ size_t SkipPastCommand(std::string_view text, size_t k, std::string_view prefix)
         if (close == npos) {
             break;
         }
-        if (StartsWith(text.substr(open + 1, close - open - 1), prefix)) {
+        if (text.substr(open + 1, close - open - 1).starts_with(prefix)) {
             return close + 1;
         }
         k = close + 1;
@@ -45,10 +41,10 @@ size_t PieceEnd(std::string_view text, size_t k) {
 
 bool ConditionHolds(std::string_view condition, std::string_view buffer, size_t position) {
     bool wanted;
-    if (StartsWith(condition, "<>")) {
+    if (condition.starts_with("<>")) {
         condition.remove_prefix(2);
         wanted = false;
-    } else if (StartsWith(condition, "=")) {
+    } else if (condition.starts_with("=")) {
         condition.remove_prefix(1);
         wanted = true;
     } else {
@@ -166,18 +162,18 @@ size_t MatchTemplate(size_t position, std::string_view buffer, std::string_view 
         std::string_view name = text.substr(t, std::min(nameEnd - t, PLACEHOLDER_NAME_MAX));
         t = nameEnd < text.size() ? nameEnd + 1 : text.size();
 
-        bool command = StartsWith(name, "+");
+        bool command = name.starts_with("+");
         if (command) {
             if (name == "+noerror") {
                 CData.noErrorFlag = 1;
             } else if (name == "+endnoerror") {
                 CData.noErrorFlag = 0;
-            } else if (StartsWith(name, "+if")) {
+            } else if (name.starts_with("+if")) {
                 if (ConditionHolds(name.substr(3), buffer, pos)) {
                     continue;
                 }
                 t = SkipPastCommand(text, t, "+else");
-            } else if (StartsWith(name, "+else")) {
+            } else if (name.starts_with("+else")) {
                 t = SkipPastCommand(text, t, "+end");
             }
         }

@@ -7,10 +7,6 @@
 #include "formats/placeholders.h"
 
 namespace {
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 // Just after the next "%...%" command whose name starts with "+end", or the end of the text.
 size_t SkipPastEndCommand(std::string_view text, size_t k) {
     while (k < text.size()) {
@@ -22,7 +18,7 @@ size_t SkipPastEndCommand(std::string_view text, size_t k) {
         if (close == std::string_view::npos) {
             return text.size();
         }
-        if (StartsWith(text.substr(open + 1, close - open - 1), "+end")) {
+        if (text.substr(open + 1, close - open - 1).starts_with("+end")) {
             return close + 1;
         }
         k = close + 1;
@@ -105,9 +101,9 @@ void WriteTemplate(std::string_view text, CTextWriter& out) {
         size_t nameEnd = close == std::string_view::npos ? text.size() : close;
         std::string_view name = text.substr(k, std::min(nameEnd - k, PLACEHOLDER_NAME_MAX));
         k = close == std::string_view::npos ? text.size() : close + 1;
-        if (StartsWith(name, "+else")) {
+        if (name.starts_with("+else")) {
             k = SkipPastEndCommand(text, k);
-        } else if (!StartsWith(name, "+")) {
+        } else if (!name.starts_with("+")) {
             ExpandPlaceholder(out, name);
         }
     }
@@ -116,7 +112,7 @@ void WriteTemplate(std::string_view text, CTextWriter& out) {
 void ExpandPlaceholder(CTextWriter& out, std::string_view name) {
     enum { Decimal, Hex, Raw } writing = Decimal;
     int rawWidth = 0;
-    if (StartsWith(name, "$")) {
+    if (name.starts_with("$")) {
         writing = Hex;
         name.remove_prefix(1);
     } else if (name.size() >= 2 && name[0] == '#' && name[1] >= '0' && name[1] <= '9') {
@@ -130,7 +126,7 @@ void ExpandPlaceholder(CTextWriter& out, std::string_view name) {
         }
         writing = Raw;
     }
-    if (name.size() >= 6 && StartsWith(name, "user[") && name[5] >= '1' && name[5] <= '8') {
+    if (name.size() >= 6 && name.starts_with("user[") && name[5] >= '1' && name[5] <= '8') {
         out.Put(CData.userTexts[name[5] - '1']);
         return;
     }

@@ -8,10 +8,6 @@ namespace {
 bool IsSeparator(char c) {
     return c == '/' || c == '\\';
 }
-
-bool StartsWith(const std::string& text, const std::string& prefix) {
-    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
-}
 }  // namespace
 
 std::string FileExtension(const std::string& path) {
@@ -43,7 +39,7 @@ std::string MakeRelativePath(const std::string& path, const std::string& current
         return path;
     }
     std::string prefix = folder == "/" ? folder : folder + "/";
-    if (StartsWith(path, prefix)) {
+    if (path.starts_with(prefix)) {
         return path.substr(prefix.size());
     }
     std::size_t slash = folder.rfind('/');
@@ -51,7 +47,7 @@ std::string MakeRelativePath(const std::string& path, const std::string& current
         return path;  // no parent, or the parent is the root
     }
     std::string parentPrefix = folder.substr(0, slash + 1);
-    if (StartsWith(path, parentPrefix)) {
+    if (path.starts_with(parentPrefix)) {
         return "../" + path.substr(parentPrefix.size());
     }
     return path;

@@ -26,10 +26,6 @@ const char kDataSectionUtf8[] =
     "donn\xC3\xA9"
     "es";
 
-bool StartsWith(const std::string& text, const std::string& prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
 // A line without its line end and leading blanks.
 std::string Trimmed(std::string line) {
     if (!line.empty() && line.back() == '\n') {
@@ -43,7 +39,7 @@ std::string Trimmed(std::string line) {
 std::optional<std::string> ValueAfter(const std::string& line,
                                       std::initializer_list<const char*> keys) {
     for (const char* key : keys) {
-        if (StartsWith(line, key)) {
+        if (line.starts_with(key)) {
             return line.substr(std::string(key).size());
         }
     }
@@ -59,7 +55,7 @@ std::optional<std::string> ElementNameOf(const std::string& line) {
 bool ReadAttribute(const std::string& line, Element& record, bool& abandon) {
     if (std::optional<std::string> type = ValueAfter(line, {"Type: "})) {
         std::string word = type->substr(0, type->find_first_of(" \t"));
-        if (StartsWith(word, "dossier") || StartsWith(word, "folder")) {
+        if (word.starts_with("dossier") || word.starts_with("folder")) {
             record.flags |= FLAG_DOSSIER;
         } else if (std::optional<ElementType> code = TypeFromName(word)) {
             record.flags = (record.flags & ~MASQUE_TYPE) | *code;
@@ -108,7 +104,7 @@ void ReadFilesSection(ScriptFile& file) {
             continue;
         }
         std::string lower = FoldCase(line);
-        if (StartsWith(lower, "fin") || StartsWith(lower, "end") || StartsWith(lower, ".section")) {
+        if (lower.starts_with("fin") || lower.starts_with("end") || lower.starts_with(".section")) {
             return;
         }
     }
@@ -145,7 +141,7 @@ std::optional<std::size_t> FindSection(const std::string& text, const std::strin
     std::string raw;
     while (file.ReadLine(raw, kLineLength)) {
         std::string line = FoldCase(Trimmed(raw));
-        if (!StartsWith(line, ".section") || line.size() < 9) {
+        if (!line.starts_with(".section") || line.size() < 9) {
             continue;
         }
         // The name starts after ".section" and one separating character.
