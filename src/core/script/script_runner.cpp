@@ -60,6 +60,18 @@ void StoreText(std::string& slot, const std::string& text) {
     slot = text.substr(0, kMaxScriptText);
 }
 
+// The quoted argument of text, combo, string and string array targets, or the missing-argument
+// message.
+std::optional<std::string> QuotedArgument(const std::string& identifier, const char* arguments) {
+    const char* position = arguments;
+    std::optional<std::string> text = TakeQuoted(position);
+    if (!text) {
+        ShowScriptError("Object " + identifier +
+                        ".\nIt is missing arguments and/or their type is wrong.");
+    }
+    return text;
+}
+
 void SetArrayElement(const ScriptArray& array, const std::string& identifier,
                      const ScriptObject* holder, int32_t index, const char* arguments) {
     if (index < 0 || index >= array.count) {
@@ -73,29 +85,13 @@ void SetArrayElement(const ScriptArray& array, const std::string& identifier,
     } else if (array.kind == PROP_REAL && std::holds_alternative<double*>(array.storage)) {
         std::get<double*>(array.storage)[index] = ParseReal(arguments);
     } else if (array.kind == PROP_STRING && std::holds_alternative<std::string*>(array.storage)) {
-        const char* position = arguments;
-        std::optional<std::string> text = TakeQuoted(position);
-        if (!text) {
-            ShowScriptError("Object " + identifier +
-                            ".\nIt is missing arguments and/or their type is wrong.");
-            return;
+        if (std::optional<std::string> text = QuotedArgument(identifier, arguments)) {
+            StoreText(std::get<std::string*>(array.storage)[index], *text);
         }
-        StoreText(std::get<std::string*>(array.storage)[index], *text);
     } else {
         ShowScriptError("The table " + identifier + " of object " + ArrayHolderName(holder) +
                         " as an unrecognized type.");
     }
-}
-
-// The quoted argument of text, combo and string targets, or the missing-argument message.
-std::optional<std::string> QuotedArgument(const std::string& identifier, const char* arguments) {
-    const char* position = arguments;
-    std::optional<std::string> text = TakeQuoted(position);
-    if (!text) {
-        ShowScriptError("Object " + identifier +
-                        ".\nIt is missing arguments and/or their type is wrong.");
-    }
-    return text;
 }
 
 void SetControl(const ScriptProperty& entry, const char* arguments) {
