@@ -132,7 +132,7 @@ std::optional<std::string> ReadElementFileOrSay(const std::string& file,
     SelectFormatForFile(file);
     std::optional<std::string> bytes = ReadWholeFile(file);
     if (!bytes) {
-        ShowMessageBox(file, missingText, MsgButtons::Ok, MsgIcon::Error);
+        RefuseElementFile(file, missingText);
     }
     return bytes;
 }
