@@ -66,24 +66,25 @@ std::string InfosHead() {
 std::string SettingsLines() {
     const SystemSettings& system = Settings.system;
     const ConvertSettings& convert = Settings.convert;
+    const SettingsValues start{};
     std::string out;
     if (!system.saveMapsParams) {
         out += Line("system.saveMapsParams", BoolText(system.saveMapsParams));
     }
     out += Line("system.saveMapsParamsAuto", BoolText(system.saveMapsParamsAuto));
-    if (system.maxObjects != 1024) {
+    if (system.maxObjects != start.system.maxObjects) {
         out += Line("system.maxObjects", std::to_string(system.maxObjects));
     }
-    if (Settings.editor.Timing != 10) {
+    if (Settings.editor.Timing != start.editor.Timing) {
         out += Line("editor.Timing", std::to_string(Settings.editor.Timing));
     }
-    if (system.MaxMemory != 33554432) {
+    if (system.MaxMemory != start.system.MaxMemory) {
         out += Line("system.MaxMemory", FormatMemorySize(system.MaxMemory));
     }
     if (!system.autoFormatSelection) {
         out += Line("system.autoFormatSelection", BoolText(system.autoFormatSelection));
     }
-    if (convert.shades != 255) {
+    if (convert.shades != start.convert.shades) {
         out += Line("convert.shades", std::to_string(static_cast<int64_t>(convert.shades) + 1));
     }
     if (convert.shadesBefore) {
@@ -95,19 +96,19 @@ std::string SettingsLines() {
     if (convert.useMaxColors) {
         out += Line("convert.useMaxColors", BoolText(convert.useMaxColors));
     }
-    if (convert.maxPrecision != 512) {
+    if (convert.maxPrecision != start.convert.maxPrecision) {
         out += Line("convert.maxPrecision", std::to_string(convert.maxPrecision));
     }
     if (system.emulGBA) {
         out += Line("system.emulGBA", BoolText(system.emulGBA));
     }
-    if (convert.colorization != 0) {
+    if (convert.colorization != start.convert.colorization) {
         out += Line("convert.colorization", std::to_string(convert.colorization));
     }
-    if (convert.fastPalReduction != 1) {
+    if (convert.fastPalReduction != start.convert.fastPalReduction) {
         out += Line("convert.fastPalReduction", BoolText(convert.fastPalReduction));
     }
-    if (convert.palReducPost != 1) {
+    if (convert.palReducPost != start.convert.palReducPost) {
         out += Line("convert.palReducPost", BoolText(convert.palReducPost));
     }
     return out;
