@@ -36,7 +36,6 @@ class CTextWriter {
     }
     void Reserve(size_t bytes) { bytes_.reserve(bytes); }
     const std::string& Bytes() const { return bytes_; }
-    size_t Position() const { return pos_; }
 
   private:
     std::string bytes_;

@@ -28,7 +28,6 @@ class ScriptFile {
 
     const std::string& path() const { return path_; }
     size_t position() const { return position_; }
-    void Seek(size_t position) { position_ = position; }
     const std::string& text() const { return text_; }
 
   private:
