@@ -41,8 +41,8 @@ const ScriptProperty* FindHandlerIn(const std::vector<ScriptProperty>& table,
     return nullptr;
 }
 
-// The run-time identifiers a token can reach: a top-level entry that the fixed table does not
-// hold comes from the registered list.
+// What batch mode says for a failure the conversion left without a message; empty when it
+// showed one.
 std::string FailureReason(ConversionFailure failure, const ConversionCommand& command) {
     switch (failure) {
         case ConversionFailure::NoMemory:

@@ -1,13 +1,10 @@
 #include "convert/multi_palette.h"
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include "convert/multi_palette_colours.h"
 #include "convert/multi_palette_octree.h"
@@ -50,6 +47,10 @@ struct Candidate {
 };
 
 constexpr uint32_t MAX_TILES_PER_GROUP = 10000;
+
+// Logged when even the greedy pass at the highest tolerance overflows a bank.
+constexpr const char* kCountUnreachable =
+    "Unable to convert the bitmap because the required number of colors can not be reached\n";
 
 // Adds a pixel sequence by its distinct colours: each colour's pixels at the place of its first
 // one, which gives the tree of the sequence itself.
@@ -143,9 +144,7 @@ int MultiPaletteRun::RegionColours(const TileColours& tile, std::vector<uint32_t
     }
     int count = GreedyPalette(tile.opaque, entries.data(), n, P_, error);
     if (count < 0) {
-        WriteConversionOutput(
-            "Unable to convert the bitmap because the required number of colors can not be "
-            "reached\n");
+        WriteConversionOutput(kCountUnreachable);
         return n;
     }
     return count;
@@ -267,9 +266,7 @@ void MultiPaletteRun::Evaluate(const Group& g, const TileColours& tile, Candidat
     pixels.insert(pixels.end(), tile.opaque.begin(), tile.opaque.end());
     int count = GreedyPalette(pixels, c.entries.data(), 1, P_, &c.error);
     if (count < 0) {
-        WriteConversionOutput(
-            "Unable to convert the bitmap because the required number of colors can not be "
-            "reached\n");
+        WriteConversionOutput(kCountUnreachable);
         count = 1;
     }
     c.count = count;
@@ -489,8 +486,6 @@ MultiPaletteResult MultiPaletteRun::Run() {
     }
 
     candidates_.resize(G_);
-    workers_ =
-        std::make_unique<ParallelWorkers>(o_.threads ? ParallelWorkers::SuitableThreads(G_) : 0);
     for (int t = 0; t < N(); ++t) {
         Assign(t);
         if ((t + 1) % 64 == 0 && !ReportProgress(N() + t + 1, 3LL * N())) {

@@ -155,19 +155,6 @@ void ColourHistogram::AddAll(const ColourHistogram& other) {
     }
 }
 
-void ColourHistogram::Clear() {
-    colours_.clear();
-    counts_.clear();
-    red_.clear();
-    green_.clear();
-    blue_.clear();
-    alpha_.clear();
-    slots_.clear();
-    small_ = true;
-    cached_ = false;
-    cachedSize_ = 0;
-}
-
 int64_t ColourHistogram::MappingError(const uint32_t* entries, int entryCount) const {
     const int first = entryCount <= 1 ? 0 : 1;
     const int last = entryCount <= 1 ? 1 : entryCount;

@@ -43,7 +43,6 @@ class ColourHistogram {
     uint32_t colour(int i) const { return colours_[i]; }
     uint32_t count(int i) const { return counts_[i]; }
     bool Contains(uint32_t colour) const { return slots_.count(colour) != 0; }
-    void Clear();
 
     // Sum over the colours of count x trunc(sqrt(distance to the nearest of entries 1 to
     // count - 1)), with entry 0 alone when there is no other.

@@ -1,6 +1,6 @@
 // Worker threads for the multi-palette conversion: runs the independent pieces of one step (the
-// groups a tile is tried against) at the same time. Each call returns once every piece is done,
-// so the results do not depend on the number of threads.
+// groups a tile is tried against, or chunks of the tiles) at the same time. Each call returns once
+// every piece is done, so the results do not depend on the number of threads.
 #pragma once
 
 #include <atomic>

@@ -80,7 +80,7 @@ int ReduceColours(ReductionJob& job, StandardVariant variant, const StandardPara
             failure =
                 Settings.messages ? ConversionFailure::Cancelled : ConversionFailure::NoMemory;
         }
-        return 0;
+        return -1;
     }
     return count;
 }

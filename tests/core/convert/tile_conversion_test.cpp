@@ -270,9 +270,15 @@ TEST_F(TileConversionFiles, FourBitConversionWithoutAFreeBankFails) {
               std::vector<std::string>{"Oops...: Unable to convert the bitmap because the "
                                        "required colors count cannot be reached."});
     EXPECT_EQ(ReadPalette("full.pal.c").size(), 251u);
-    // Shared, the image's colours may use the existing ones: nothing is refused.
+    // Shared, no bank is needed, but the 250 fixed colours alone exceed the 16 the conversion
+    // may use: the search fails, and the failure ends the conversion before anything is written.
     TestHost().boxes.clear();
-    EXPECT_TRUE(RunConversionCommand("tset src=more +16c upal=full"));
+    EXPECT_FALSE(RunConversionCommand("tset src=more +16c upal=full"));
+    EXPECT_EQ(TestHost().BoxLines(),
+              std::vector<std::string>{"Oops...: Unable to convert the bitmap because the "
+                                       "required colors count cannot be reached."});
+    EXPECT_FALSE(std::filesystem::exists(folder / "more.til.c"));
+    EXPECT_EQ(ReadPalette("full.pal.c").size(), 251u);
 }
 
 TEST_F(TileConversionFiles, StoppingTheMultiPaletteConversionWritesNothing) {
@@ -285,4 +291,21 @@ TEST_F(TileConversionFiles, StoppingTheMultiPaletteConversionWritesNothing) {
     TestHost().stopRequested = false;
     EXPECT_TRUE(RunConversionCommand("tset src=m +16c col=64"));
     EXPECT_EQ(ReadPalette("m.pal.c").size(), 64u);
+}
+
+TEST_F(TileConversionFiles, CancellingTheColourFilterWritesNothing) {
+    // Three colours for a palette of two: the tolerance search asks first.
+    WritePng(folder / "c.png", 8, 8, [](int x, int) { return Rgb(x % 3 * 100, 0, 0); });
+    Settings.messages = 1;
+    for (const char* command : {"tset src=c col=2", "bmp src=c col=2"}) {
+        TestHost().boxes.clear();
+        TestHost().answers.push_back(MsgAnswer::Cancel);
+        EXPECT_FALSE(RunConversionCommand(command)) << command;
+        ASSERT_EQ(TestHost().boxes.size(), 1u) << command;
+        EXPECT_EQ(TestHost().boxes[0].buttons, MsgButtons::OkCancel);
+        EXPECT_EQ(LastConversionFailure, ConversionFailure::Cancelled) << command;
+        for (const char* file : {"c.til.c", "c.map.c", "c.bmp.c", "c.pal.c"}) {
+            EXPECT_FALSE(std::filesystem::exists(folder / file)) << command << " " << file;
+        }
+    }
 }
