@@ -9,6 +9,8 @@
 struct Rgb8 {
     uint8_t red = 0, green = 0, blue = 0;
     bool operator==(const Rgb8&) const = default;
+    // The colour as a pixel word 0x00RRGGBB (alpha 0).
+    uint32_t Word() const { return uint32_t{red} << 16 | uint32_t{green} << 8 | blue; }
 };
 
 struct ProjectTexts {

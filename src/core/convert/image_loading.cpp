@@ -18,11 +18,6 @@ int32_t SourcePaletteUsed = 0;
 namespace {
 constexpr int32_t HALFTONE_METHOD = 1;  // convert.mode
 
-uint32_t MaskColourWord() {
-    const Rgb8& mask = Settings.convert.maskColor;
-    return uint32_t{mask.red} << 16 | uint32_t{mask.green} << 8 | mask.blue;
-}
-
 void CopyIntoBitmap(const DecodedImage& image, WorkBitmap& bitmap) {
     for (int32_t y = 0; y < image.height; ++y) {
         const uint32_t* from = image.pixels.data() + static_cast<size_t>(y) * image.width;
@@ -89,7 +84,7 @@ void ApplyTransparency(WorkBitmap& bitmap, bool maskColourSupported) {
     if (!maskColourSupported) {
         return;  // pixels keep the alpha the file gave them
     }
-    uint32_t mask = MaskColourWord();
+    uint32_t mask = Settings.convert.maskColor.Word();
     for (int32_t y = 0; y < bitmap.height; ++y) {
         uint32_t* row = bitmap.Row(y);
         for (int32_t x = 0; x < bitmap.width; ++x) {

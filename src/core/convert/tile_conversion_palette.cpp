@@ -30,9 +30,7 @@ void DropFirstEntry(std::vector<uint32_t>& palette) {
 
 void InsertZeroColour(std::vector<uint32_t>& palette) {
     std::copy_backward(palette.begin(), palette.end() - 1, palette.end());
-    const Rgb8& zero = Settings.convert.zerocolor;
-    palette[0] =
-        static_cast<uint32_t>(zero.red) << 16 | static_cast<uint32_t>(zero.green) << 8 | zero.blue;
+    palette[0] = Settings.convert.zerocolor.Word();
 }
 
 namespace {

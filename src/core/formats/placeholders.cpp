@@ -225,3 +225,22 @@ void SetPlaceholder(std::string_view name, std::string_view valueText) {
 void DebugBox(const std::string& text) {
     ShowMessageBox("Debuging", text, MsgButtons::Ok);
 }
+
+// Just after the next "%...%" command whose name starts with `prefix`, or the end of the text.
+size_t SkipPastCommand(std::string_view text, size_t k, std::string_view prefix) {
+    while (k < text.size()) {
+        size_t open = text.find('%', k);
+        if (open == std::string_view::npos) {
+            break;
+        }
+        size_t close = text.find('%', open + 1);
+        if (close == std::string_view::npos) {
+            break;
+        }
+        if (text.substr(open + 1, close - open - 1).starts_with(prefix)) {
+            return close + 1;
+        }
+        k = close + 1;
+    }
+    return text.size();
+}

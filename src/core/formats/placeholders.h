@@ -92,3 +92,8 @@ uint32_t LeadingHex(std::string_view text);
 
 // The box titled "Debuging" with an OK button, for internal and format-reading errors.
 void DebugBox(const std::string& text);
+
+// Template commands are written "%name%". Returns the position just after the next command whose
+// name starts with `prefix`, or the end of the text (conditional sections skip to their "+else"
+// or "+end").
+size_t SkipPastCommand(std::string_view text, size_t k, std::string_view prefix);

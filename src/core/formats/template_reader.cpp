@@ -15,25 +15,6 @@ bool IsCrLf(std::string_view text, size_t k) {
     return text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n';
 }
 
-// Just after the next "%...%" command whose name starts with `prefix`, or the end of the text.
-size_t SkipPastCommand(std::string_view text, size_t k, std::string_view prefix) {
-    while (k < text.size()) {
-        size_t open = text.find('%', k);
-        if (open == npos) {
-            break;
-        }
-        size_t close = text.find('%', open + 1);
-        if (close == npos) {
-            break;
-        }
-        if (text.substr(open + 1, close - open - 1).starts_with(prefix)) {
-            return close + 1;
-        }
-        k = close + 1;
-    }
-    return text.size();
-}
-
 size_t PieceEnd(std::string_view text, size_t k) {
     size_t end = text.find('%', k);
     return end == npos ? text.size() : end;

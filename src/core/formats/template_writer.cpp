@@ -7,25 +7,6 @@
 #include "formats/placeholders.h"
 
 namespace {
-// Just after the next "%...%" command whose name starts with "+end", or the end of the text.
-size_t SkipPastEndCommand(std::string_view text, size_t k) {
-    while (k < text.size()) {
-        size_t open = text.find('%', k);
-        if (open == std::string_view::npos) {
-            return text.size();
-        }
-        size_t close = text.find('%', open + 1);
-        if (close == std::string_view::npos) {
-            return text.size();
-        }
-        if (text.substr(open + 1, close - open - 1).starts_with("+end")) {
-            return close + 1;
-        }
-        k = close + 1;
-    }
-    return text.size();
-}
-
 void PutPadded(CTextWriter& out, std::string_view digits, bool negative, int width, bool zeroPad) {
     int length = static_cast<int>(digits.size()) + (negative ? 1 : 0);
     int padding = width > length ? width - length : 0;
@@ -102,7 +83,7 @@ void WriteTemplate(std::string_view text, CTextWriter& out) {
         std::string_view name = text.substr(k, std::min(nameEnd - k, PLACEHOLDER_NAME_MAX));
         k = close == std::string_view::npos ? text.size() : close + 1;
         if (name.starts_with("+else")) {
-            k = SkipPastEndCommand(text, k);
+            k = SkipPastCommand(text, k, "+end");
         } else if (!name.starts_with("+")) {
             ExpandPlaceholder(out, name);
         }

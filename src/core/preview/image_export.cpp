@@ -19,11 +19,6 @@ const ImageEncoder ENCODERS[] = {
 };
 const ImageEncoder& BMP_ENCODER = ENCODERS[3];
 
-uint32_t MaskColourWord() {
-    const Rgb8& mask = Settings.convert.maskColor;
-    return uint32_t{mask.red} << 16 | uint32_t{mask.green} << 8 | mask.blue;
-}
-
 // The GIF palette: the picture's own colours when there are at most 256, else an octree of 256.
 std::vector<uint32_t> GifPalette(const PixelView& picture) {
     if (std::optional<std::vector<uint32_t>> exact = CollectColours(picture, 256)) {
@@ -62,7 +57,7 @@ template <typename Work>
 void WithBackgroundMasked(uint32_t background, Work work) {
     PreviewBitmap.Select();
     int32_t w = PreviewBitmap.width, h = PreviewBitmap.height;
-    uint32_t mask = MaskColourWord();
+    uint32_t mask = Settings.convert.maskColor.Word();
     ReplaceColour(0, 0, w, h, background, mask);
     work();
     ReplaceColour(0, 0, w, h, mask, background);
