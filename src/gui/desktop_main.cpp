@@ -1,13 +1,36 @@
-// Entry point of the desktop module, called by the executable once the engine has started and
-// loaded the project.
+// Entry point of the desktop module, called by the executable in the interactive mode. The
+// engine is started here, once the busy window shows that the project is loading.
 #include <QApplication>
-#include <QMainWindow>
+#include <memory>
 
+#include "app/window_commands.h"
+#include "base/host.h"
+#include "gui/desktop_host.h"
+#include "gui/engine_text.h"
 #include "gui/main_window.h"
+#include "gui/start_windows.h"
 
 extern "C" int TessellatrixDesktopMain(int argc, char** argv) {
     QApplication application(argc, argv);
-    MainWindow window;
-    window.show();
-    return application.exec();
+    application.setApplicationName("Tessellatrix");
+    DesktopHost host;
+    SetHost(&host);
+    std::unique_ptr<QWidget> busy(ShowBusyWindow());
+    StartDesktopSession(std::vector<std::string>(argv + 1, argv + argc));
+    ShowSplash(FromPath(SplashImagePath()));
+    int status = 0;
+    {
+        MainWindow window;
+        host.SetOwner(&window);
+        host.SetProgressSink([&window](const std::string& what, long long done, long long total) {
+            return window.ReportProgress(what, done, total);
+        });
+        window.show();
+        window.Start();
+        busy.reset();
+        status = application.exec();
+        host.SetProgressSink(nullptr);
+    }
+    SetHost(nullptr);
+    return status;
 }

@@ -1,0 +1,143 @@
+#include "gui/desktop_host.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+#include <QUrl>
+#include <algorithm>
+
+#include "gui/engine_text.h"
+
+namespace {
+QMessageBox::StandardButton QtButton(MsgAnswer answer) {
+    switch (answer) {
+        case MsgAnswer::Ok:
+            return QMessageBox::Ok;
+        case MsgAnswer::Cancel:
+            return QMessageBox::Cancel;
+        case MsgAnswer::Yes:
+            return QMessageBox::Yes;
+        case MsgAnswer::No:
+            return QMessageBox::No;
+        case MsgAnswer::Retry:
+            return QMessageBox::Retry;
+        case MsgAnswer::Abort:
+            return QMessageBox::Abort;
+        case MsgAnswer::Ignore:
+            return QMessageBox::Ignore;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon QtIcon(MsgIcon icon) {
+    switch (icon) {
+        case MsgIcon::None:
+            return QMessageBox::NoIcon;
+        case MsgIcon::Error:
+            return QMessageBox::Critical;
+        case MsgIcon::Warning:
+            return QMessageBox::Warning;
+        case MsgIcon::Information:
+            return QMessageBox::Information;
+        case MsgIcon::Question:
+            return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QWidget* Owner(QWidget* owner) {
+    QWidget* active = QApplication::activeModalWidget();
+    return active ? active : owner;
+}
+
+std::optional<std::string> Chosen(const QString& path) {
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    return ToPath(path);
+}
+}  // namespace
+
+QString QtFilterText(const FileDialogSpec& dialog) {
+    QStringList parts;
+    for (const auto& [description, patterns] : dialog.filters) {
+        QString globs = FromEngine(patterns);
+        globs.replace(';', ' ');
+        parts << FromEngine(description) + " (" + globs + ")";
+    }
+    return parts.join(";;");
+}
+
+MsgAnswer DesktopHost::MessageBox(const MessageBoxSpec& box) {
+    QMessageBox message(QtIcon(box.icon), FromEngine(box.title), FromEngine(box.text),
+                        QMessageBox::NoButton, Owner(owner_));
+    std::vector<MsgAnswer> answers = ButtonsOf(box.buttons);
+    for (MsgAnswer answer : answers) {
+        message.addButton(QtButton(answer));
+    }
+    size_t pick = box.defaultButton >= 0 && static_cast<size_t>(box.defaultButton) < answers.size()
+                      ? static_cast<size_t>(box.defaultButton)
+                      : 0;
+    message.setDefaultButton(QtButton(answers[pick]));
+    int pressed = message.exec();
+    for (MsgAnswer answer : answers) {
+        if (pressed == QtButton(answer)) {
+            return answer;
+        }
+    }
+    // Escape or the close box: the box's way out, as the system's boxes answer it.
+    return answers.size() == 1 ? answers[0]
+           : std::find(answers.begin(), answers.end(), MsgAnswer::Cancel) != answers.end()
+               ? MsgAnswer::Cancel
+               : answers.back();
+}
+
+std::optional<std::string> DesktopHost::OpenFileDialog(const FileDialogSpec& dialog) {
+    return Chosen(QFileDialog::getOpenFileName(Owner(owner_), FromEngine(dialog.title),
+                                               FromPath(dialog.initialPath), QtFilterText(dialog)));
+}
+
+std::optional<std::string> DesktopHost::SaveFileDialog(const FileDialogSpec& dialog) {
+    QFileDialog chooser(Owner(owner_), FromEngine(dialog.title), FromPath(dialog.initialPath),
+                        QtFilterText(dialog));
+    chooser.setAcceptMode(QFileDialog::AcceptSave);
+    if (!dialog.defaultExtension.empty()) {
+        chooser.setDefaultSuffix(FromEngine(dialog.defaultExtension));
+    }
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return Chosen(chooser.selectedFiles().first());
+}
+
+bool DesktopHost::OpenDocument(const std::string& path) {
+    QString file = QFileInfo(FromPath(path)).absoluteFilePath();
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
+
+bool DesktopHost::MoveToTrash(const std::string& path) {
+    return QFile::moveToTrash(FromPath(path));
+}
+
+bool DesktopHost::StartProgram(const std::vector<std::string>& argv) {
+    if (argv.empty()) {
+        return false;
+    }
+    QStringList arguments;
+    for (size_t i = 1; i < argv.size(); ++i) {
+        arguments << FromPath(argv[i]);
+    }
+    return QProcess::startDetached(FromPath(argv[0]), arguments);
+}
+
+bool DesktopHost::Progress(const std::string& what, long long done, long long total) {
+    if (progress_) {
+        return progress_(what, done, total);
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return true;
+}

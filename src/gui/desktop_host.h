@@ -1,0 +1,34 @@
+// The desktop's host: Qt message boxes with the engine's titles, texts, buttons, icons and
+// default buttons; Qt's native file dialogs; the desktop's document handlers, trash and process
+// start; progress reported to the main window, whose Stop button answers it.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+#include "base/host.h"
+
+class DesktopHost : public Host {
+  public:
+    using ProgressSink = std::function<bool(const std::string&, long long, long long)>;
+
+    // Boxes and dialogs get this window as their owner while it exists.
+    void SetOwner(QWidget* owner) { owner_ = owner; }
+    void SetProgressSink(ProgressSink sink) { progress_ = std::move(sink); }
+
+    MsgAnswer MessageBox(const MessageBoxSpec& box) override;
+    std::optional<std::string> OpenFileDialog(const FileDialogSpec& dialog) override;
+    std::optional<std::string> SaveFileDialog(const FileDialogSpec& dialog) override;
+    bool OpenDocument(const std::string& path) override;
+    bool MoveToTrash(const std::string& path) override;
+    bool StartProgram(const std::vector<std::string>& argv) override;
+    bool Progress(const std::string& what, long long done, long long total) override;
+
+  private:
+    QPointer<QWidget> owner_;
+    ProgressSink progress_;
+};
+
+// The Qt filter text of a dialog's filters: "Projects (*.kpj);;Images (*.png *.bmp)".
+QString QtFilterText(const FileDialogSpec& dialog);
