@@ -5,11 +5,11 @@
 #include <new>
 #include <optional>
 
-#include "app/settings.h"
+#include "base/element.h"
+#include "base/settings.h"
 #include "convert/work_bitmap.h"
 #include "formats/element_files.h"
 #include "formats/placeholders.h"
-#include "project/elements.h"
 
 namespace {
 std::string Facts(const char* format, int64_t a, int64_t b = 0) {
@@ -60,10 +60,10 @@ ElementPicture TilesetPicture(const Element& element, uint32_t background,
     return picture;
 }
 
-ElementPicture MapPicture(int index, uint32_t background) {
+ElementPicture MapPicture(const Element& element, uint32_t background) {
     PaletteEntries palette{};
     std::vector<uint32_t> tiles, map;
-    if (LoadMap(&palette, tiles, map, index) != 1) {
+    if (LoadMap(&palette, tiles, map, element) != 1) {
         return {};
     }
     int32_t width = CData.sizeX, height = CData.sizeY;
@@ -86,8 +86,7 @@ ElementPicture BitmapPicture(const Element& element, uint32_t background) {
     return picture;
 }
 
-ElementPicture Picture(int index, uint32_t background, const PreviewOptions& options) {
-    const Element& element = Project[index];
+ElementPicture Picture(const Element& element, uint32_t background, const PreviewOptions& options) {
     if (element.IsFolder()) {
         return {};
     }
@@ -97,7 +96,7 @@ ElementPicture Picture(int index, uint32_t background, const PreviewOptions& opt
         case TYPE_MOSAIQUE:
             return TilesetPicture(element, background, options);
         case TYPE_CARTE:
-            return MapPicture(index, background);
+            return MapPicture(element, background);
         case TYPE_BITMAP:
             return BitmapPicture(element, background);
         default:
@@ -117,13 +116,11 @@ std::optional<int64_t> LeadingNumber(const std::string& text) {
 }
 }  // namespace
 
-ElementPicture BuildElementPicture(int index, uint32_t background, const PreviewOptions& options) {
-    if (index < 0 || index >= Project.count()) {
-        return {};
-    }
+ElementPicture BuildElementPicture(const Element& element, uint32_t background,
+                                   const PreviewOptions& options) {
     ElementPicture picture;
     try {
-        picture = Picture(index, background, options);
+        picture = Picture(element, background, options);
     } catch (const std::bad_alloc&) {
         picture = ElementPicture{};
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/element.h"
 #include "preview/element_pictures.h"
 
 // Which picture is shown (the main window's preview kinds).
@@ -30,12 +31,13 @@ struct ElementPicture {
     uint64_t shortfall = 0;
 };
 
-// Reads element `index` of the project with the platform's reader of its type and draws its
+// Reads the element's file with the platform's reader of its type and draws its
 // picture. Reading leaves what the readers set (the current colour mode, the tile size
 // settings, the map type); a reader that fails (after its own message) or a lack of memory
 // gives no picture. Text maps and other map types draw their attribute bits only with
 // system.emulGBA on.
-ElementPicture BuildElementPicture(int index, uint32_t background, const PreviewOptions& options);
+ElementPicture BuildElementPicture(const Element& element, uint32_t background,
+                                   const PreviewOptions& options);
 
 // The "Options" lists of the tileset and palette panels.
 std::vector<std::string> TilesetWidthChoices();  // "256" to "4096"

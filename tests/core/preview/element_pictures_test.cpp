@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "convert/work_bitmap.h"
 #include "core/render/canvas.h"
 #include "core/render/test_block_source.h"

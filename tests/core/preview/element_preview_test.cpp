@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "convert/work_bitmap.h"
 #include "formats/element_files.h"
 #include "formats/gba_platform.h"
@@ -87,7 +87,7 @@ TEST_F(ElementPreview, PaletteTilesetMapAndBitmapFromTheirFiles) {
         {bitmapIndex, PREVIEW_BITMAP, "Size: 3x2", {3, 2}},
     };
     for (const Case& c : cases) {
-        ElementPicture picture = BuildElementPicture(c.index, kBack, PreviewOptions{});
+        ElementPicture picture = BuildElementPicture(Project[c.index], kBack, PreviewOptions{});
         EXPECT_EQ(picture.kind, c.kind) << c.facts;
         EXPECT_EQ(picture.facts, c.facts);
         EXPECT_EQ(picture.shown, c.shown) << c.facts;
@@ -96,25 +96,25 @@ TEST_F(ElementPreview, PaletteTilesetMapAndBitmapFromTheirFiles) {
     EXPECT_TRUE(TestHost().boxes.empty());
 
     // The palette: colour 0 is transparent, the others their 5-bit values times 8.
-    BuildElementPicture(paletteIndex, kBack, PreviewOptions{});
+    BuildElementPicture(Project[paletteIndex], kBack, PreviewOptions{});
     EXPECT_EQ(PreviewBitmap.PixelAt(0, 0), kBack);
     EXPECT_EQ(PreviewBitmap.PixelAt(3, 1), Shown8(palette[19]));
     EXPECT_EQ(PreviewBitmap.PixelAt(4, 1), kBack);
     // The tileset: tile 33 is the second row's second tile.
-    BuildElementPicture(tilesetIndex, kBack, PreviewOptions{});
+    BuildElementPicture(Project[tilesetIndex], kBack, PreviewOptions{});
     EXPECT_EQ(PreviewBitmap.PixelAt(8 + 3, 8 + 3), Shown8(palette[34]));
     // The map: tile t shows colour 1 + t, tile 40 is past the tileset; 0x0402 is tile 2 mirrored
     // (solid either way) with the emulation, and tile 1026 (past the tileset) without.
     for (int32_t emulate : {1, 0}) {
         Settings.system.emulGBA = emulate;
-        BuildElementPicture(mapIndex, kBack, PreviewOptions{});
+        BuildElementPicture(Project[mapIndex], kBack, PreviewOptions{});
         EXPECT_EQ(PreviewBitmap.PixelAt(1, 1), Shown8(palette[1]));
         EXPECT_EQ(PreviewBitmap.PixelAt(8 + 1, 1), Shown8(palette[40]));
         EXPECT_EQ(PreviewBitmap.PixelAt(16 + 1, 1), kBack);
         EXPECT_EQ(PreviewBitmap.PixelAt(1, 8 + 1), emulate ? Shown8(palette[3]) : kBack);
     }
     // The bitmap: 15-bit colours times 8; alpha 0 shows the background.
-    BuildElementPicture(bitmapIndex, kBack, PreviewOptions{});
+    BuildElementPicture(Project[bitmapIndex], kBack, PreviewOptions{});
     EXPECT_EQ(PreviewBitmap.PixelAt(0, 0), 0xFFF80000u);
     EXPECT_EQ(PreviewBitmap.PixelAt(1, 0), kBack);
     EXPECT_EQ(PreviewBitmap.PixelAt(1, 1), 0xFFF8F8F8u);
@@ -126,16 +126,15 @@ TEST_F(ElementPreview, FoldersListsAndUnreadableFilesHaveNoPicture) {
     const int indexes[] = {Add(folderRecord), Add(MakeElement(TYPE_LISTE, "l", "l.c")),
                            Add(MakeElement(TYPE_MOSAIQUE, "gone", "gone.til.c"))};
     for (int index : indexes) {
-        EXPECT_EQ(BuildElementPicture(index, kBack, PreviewOptions{}).kind, PREVIEW_NONE);
+        EXPECT_EQ(BuildElementPicture(Project[index], kBack, PreviewOptions{}).kind, PREVIEW_NONE);
     }
-    EXPECT_EQ(BuildElementPicture(99, kBack, PreviewOptions{}).kind, PREVIEW_NONE);
     EXPECT_EQ(TestHost().boxes.size(), 1u);  // the tileset reader's own message
 }
 
 TEST_F(ElementPreview, ShortfallOfALimitedPictureGoesToTheExportWarning) {
     Settings.system.MaxMemory = 4 * 1024;  // 1024 pixels: the 256 x 16 tileset is cut
     int tilesetIndex = Add(til);
-    ElementPicture picture = BuildElementPicture(tilesetIndex, kBack, PreviewOptions{});
+    ElementPicture picture = BuildElementPicture(Project[tilesetIndex], kBack, PreviewOptions{});
     EXPECT_EQ(picture.shortfall, 256u * 16u * 4u);
     TestHost().answers.push_back(MsgAnswer::Cancel);
     ExportShownPicture(picture, kBack);
