@@ -60,6 +60,10 @@ ConversionPageWidget::ConversionPageWidget(QWidget* parent)
     add_ = Slider(-255, 255);
     white_ = Slider(-255, 255);
     shades_ = Slider(2, 256);
+    gamma_->setObjectName("gammaSlider");
+    add_->setObjectName("additionSlider");
+    white_->setObjectName("towardsWhiteSlider");
+    shades_->setObjectName("shadesSlider");
     gammaText_ = SmallEdit("gamma");
     addText_ = SmallEdit("addition");
     whiteText_ = SmallEdit("towardsWhite");
@@ -287,6 +291,7 @@ ConversionPages::ConversionPages(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     stack_ = new QStackedWidget;
+    stack_->setObjectName("conversionStack");
     first_ = new ConversionPageWidget;
     advanced_ = new AdvancedPageWidget;
     stack_->addWidget(first_);
