@@ -256,7 +256,7 @@ int TileRun::Run() {
                 }
                 number = tiles.Append(cut.data());
                 if (mirrored) {
-                    mirrors.Add(tiles, number);
+                    mirrors.AddNotFound(number);
                 }
             }
             map[cell] = static_cast<uint32_t>(number);

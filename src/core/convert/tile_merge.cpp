@@ -28,7 +28,7 @@ TileRemap MergeEqualTiles(TileBuffer& tiles, int matchStart, bool mirrored) {
         if (match.number < 0) {
             match.number = kept.Append(tile);
             if (mirrored) {
-                index.Add(kept, match.number);
+                index.AddNotFound(match.number);
             }
         }
         remap.number[t] = match.number;

@@ -80,5 +80,6 @@ void MirrorTileIndex::AddFrom(const TileBuffer& tiles, int first) {
 }
 
 MirrorMatch MirrorTileIndex::Find(const TileBuffer& tiles, const uint32_t* tile) const {
-    return Match(tiles, Orient(tile));
+    lastKey_ = Orient(tile);
+    return Match(tiles, lastKey_);
 }

@@ -39,6 +39,8 @@ class MirrorTileIndex {
     // Every tile from `first` to the end of `tiles`.
     void AddFrom(const TileBuffer& tiles, int first);
     MirrorMatch Find(const TileBuffer& tiles, const uint32_t* tile) const;
+    // Indexes tile `number`, the tile that the last Find did not find, without hashing it again.
+    void AddNotFound(int number) { classes_.emplace(lastKey_, number); }
 
   private:
     // Fills orientations_ with the tile under each flip and returns the class key.
@@ -48,4 +50,5 @@ class MirrorTileIndex {
     int tileWidth_, tileHeight_, tileValues_;
     std::unordered_multimap<uint64_t, int> classes_;
     mutable std::vector<uint32_t> orientations_;  // four tiles, FLIP_NONE to FLIP_HV
+    mutable uint64_t lastKey_ = 0;
 };

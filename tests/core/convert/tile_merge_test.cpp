@@ -112,7 +112,7 @@ TEST(TileMirror, IndexFindsWhatComparingEveryOrientationFinds) {
             ASSERT_EQ(found.flip, expected.flip) << "round " << round << " tile " << i;
             if (expected.number < 0) {
                 int number = buffer.Append(tile.data());
-                index.Add(buffer, number);
+                index.AddNotFound(number);
                 plain.push_back(tile);
             }
         }
