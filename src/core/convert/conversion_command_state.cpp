@@ -5,8 +5,8 @@
 #include <climits>
 #include <cstring>
 
-#include "app/file_io.h"
-#include "app/settings.h"
+#include "base/file_io.h"
+#include "base/settings.h"
 #include "formats/output_format.h"
 #include "formats/platform.h"
 

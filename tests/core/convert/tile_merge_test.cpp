@@ -8,7 +8,7 @@
 #include <set>
 
 #include "app/program_state.h"
-#include "app/settings.h"
+#include "base/settings.h"
 #include "conversion_test_files.h"
 #include "convert/conversion_command.h"
 #include "convert/tile_mirror.h"
