@@ -16,7 +16,7 @@
 #include <QTreeWidget>
 #include <filesystem>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "core/convert/conversion_test_files.h"
 #include "formats/gba_platform.h"
 #include "formats/models.h"

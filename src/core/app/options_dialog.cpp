@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/app_state.h"
-#include "app/settings.h"
+#include "base/app_state.h"
+#include "base/host.h"
+#include "base/settings.h"
+#include "base/text_values.h"
 #include "convert/conversion_command_state.h"
 #include "formats/models.h"
-#include "host.h"
-#include "script/script_values.h"
 
 const std::vector<std::string>& MaxMemoryChoices() {
     static const std::vector<std::string> choices{"192 kB", "8 MB",   "32 MB", "64 MB", "128 MB",

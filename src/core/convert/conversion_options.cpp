@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/host.h"
+#include "base/text_values.h"
 #include "convert/colour_tables.h"
 #include "convert/conversion_command_state.h"
-#include "host.h"
-#include "script/script_values.h"
 
 namespace {
 std::string GammaText(int slider) {

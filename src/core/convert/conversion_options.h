@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "base/settings.h"
 
 // "Standard", "Dithered", "Optimal", "Best quality" (convert.mode 0 to 3).
 const std::vector<std::string>& ConversionMethodChoices();

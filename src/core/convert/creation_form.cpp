@@ -2,8 +2,10 @@
 
 #include <new>
 
-#include "app/file_io.h"
-#include "app/settings.h"
+#include "base/file_io.h"
+#include "base/host.h"
+#include "base/paths.h"
+#include "base/settings.h"
 #include "convert/colour_tables.h"
 #include "convert/conversion_command_state.h"
 #include "convert/image_loading.h"
@@ -14,7 +16,6 @@
 #include "formats/object_list.h"
 #include "formats/output_format.h"
 #include "formats/platform.h"
-#include "host.h"
 #include "project/elements.h"
 #include "project/project_file.h"
 

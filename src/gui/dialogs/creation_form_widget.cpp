@@ -13,12 +13,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/host.h"
+#include "base/paths.h"
 #include "convert/creation_form.h"
 #include "formats/models.h"
 #include "formats/platform.h"
 #include "gui/dialogs/conversion_pages.h"
 #include "gui/dialogs/dialog_text.h"
-#include "host.h"
 #include "project/elements.h"
 #include "project/project_file.h"
 #include "script/script_identifiers.h"

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "app/text_encoding.h"
+#include "base/text_encoding.h"
 
 QString FromEngine(const std::string& text) {
     return QString::fromStdString(Cp1252ToUtf8(text));

@@ -7,9 +7,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "base/host.h"
+#include "base/paths.h"
 #include "gui/dialogs/dialog_text.h"
 #include "gui/dialogs/dialogs.h"
-#include "host.h"
 #include "project/element_properties.h"
 #include "project/elements.h"
 

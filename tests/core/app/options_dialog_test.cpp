@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "app/app_state.h"
-#include "app/settings.h"
+#include "base/app_state.h"
+#include "base/settings.h"
 #include "formats/models.h"
 #include "support/recording_host.h"
 

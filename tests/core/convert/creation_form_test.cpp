@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "conversion_test_files.h"
 #include "formats/gba_platform.h"
 #include "formats/models.h"
@@ -261,7 +261,7 @@ TEST(CreationForm, FixedMapSizeAsksNothingAndCoversIt) {
     ASSERT_TRUE(RunTilemapForm(form));
     EXPECT_TRUE(TestHost().boxes.empty());
     std::vector<uint32_t> tiles, map;
-    ASSERT_EQ(LoadMap(nullptr, tiles, map, 2), 1);
+    ASSERT_EQ(LoadMap(nullptr, tiles, map, Project[2]), 1);
     EXPECT_EQ(map.size(), 32u * 32u);
 }
 
@@ -314,7 +314,7 @@ TEST(CreationForm, GiantMapAndObjectListWriteEmptyFiles) {
     EXPECT_EQ(Project[mapIndex].Type(), TYPE_CARTE);
     EXPECT_EQ(Project[mapIndex].name, "world");
     std::vector<uint32_t> tiles, cells;
-    ASSERT_EQ(LoadMap(nullptr, tiles, cells, mapIndex), 1);
+    ASSERT_EQ(LoadMap(nullptr, tiles, cells, Project[mapIndex]), 1);
     EXPECT_EQ(cells, std::vector<uint32_t>(120, 0));
 
     AddParam(CurrentModel(), "speed", PARAM_INTEGER, 4, "3");
