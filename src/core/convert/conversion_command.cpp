@@ -176,6 +176,8 @@ bool RunTileset(ConversionCommand& command, const Existing& existing) {
     Conversion.destHeight = mapHeight;
     Conversion.makeMap = command.makeMap != 0;
     Conversion.optimizeTiles = command.optimizeTiles != 0;
+    Conversion.mirrorTiles = command.mirrorTiles != 0;
+    Conversion.shareBankTiles = command.shareBankTiles != 0;
     Conversion.mapType = command.mapType;
     ConversionJob job;
     FillJob(job, command, existing, TYPE_MOSAIQUE);
