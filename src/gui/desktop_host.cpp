@@ -5,7 +5,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QImage>
 #include <QMessageBox>
+#include <QPainter>
 #include <QProcess>
 #include <QUrl>
 #include <algorithm>
@@ -52,6 +56,13 @@ QMessageBox::Icon QtIcon(MsgIcon icon) {
 QWidget* Owner(QWidget* owner) {
     QWidget* active = QApplication::activeModalWidget();
     return active ? active : owner;
+}
+
+QFont TextFont() {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(11);
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
 }
 
 std::optional<std::string> Chosen(const QString& path) {
@@ -140,4 +151,41 @@ bool DesktopHost::Progress(const std::string& what, long long done, long long to
     }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     return true;
+}
+
+int32_t DesktopHost::TextWidth(const std::string& text) {
+    return QFontMetrics(TextFont()).horizontalAdvance(FromEngine(text));
+}
+
+void DesktopHost::DrawText(const TextSurface& surface, int32_t x, int32_t y,
+                           const std::string& text, uint32_t colour) {
+    QFont font = TextFont();
+    QFontMetrics metrics(font);
+    int width = metrics.horizontalAdvance(FromEngine(text));
+    int height = metrics.height();
+    if (width < 1 || height < 1 || !surface.pixels) {
+        return;
+    }
+    QImage ink(width, height, QImage::Format_ARGB32);
+    ink.fill(Qt::transparent);
+    {
+        QPainter painter(&ink);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(0, metrics.ascent(), FromEngine(text));
+    }
+    for (int j = 0; j < height; ++j) {
+        int32_t ty = surface.originY + y + j;
+        if (ty < 0 || ty >= surface.clipHeight) {
+            continue;
+        }
+        uint32_t* row = surface.Row(ty);
+        for (int i = 0; i < width; ++i) {
+            int32_t tx = surface.originX + x + i;
+            if (tx < 0 || tx >= surface.clipWidth || qAlpha(ink.pixel(i, j)) < 128) {
+                continue;
+            }
+            row[tx] = (row[tx] & 0xFF000000u) | (colour & 0x00FFFFFFu);
+        }
+    }
 }

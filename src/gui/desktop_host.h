@@ -24,6 +24,11 @@ class DesktopHost : public Host {
     bool MoveToTrash(const std::string& path) override;
     bool StartProgram(const std::vector<std::string>& argv) override;
     bool Progress(const std::string& what, long long done, long long total) override;
+    // The editor's texts, drawn with the desktop's fixed-pitch font and no smoothing, so that
+    // the ink is exactly the given colour.
+    void DrawText(const TextSurface& surface, int32_t x, int32_t y, const std::string& text,
+                  uint32_t colour) override;
+    int32_t TextWidth(const std::string& text) override;
 
   private:
     QPointer<QWidget> owner_;

@@ -6,6 +6,7 @@
 #include "app/window_commands.h"
 #include "base/host.h"
 #include "gui/desktop_host.h"
+#include "gui/dialogs/dialogs.h"
 #include "gui/engine_text.h"
 #include "gui/main_window.h"
 #include "gui/start_windows.h"
@@ -25,6 +26,7 @@ extern "C" int TessellatrixDesktopMain(int argc, char** argv) {
         host.SetProgressSink([&window](const std::string& what, long long done, long long total) {
             return window.ReportProgress(what, done, total);
         });
+        InstallDialogHooks();
         window.show();
         window.Start();
         busy.reset();

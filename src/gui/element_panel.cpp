@@ -10,7 +10,9 @@
 #include <QVBoxLayout>
 
 #include "app/window_commands.h"
+#include "base/settings.h"
 #include "base/text_values.h"
+#include "gui/dialogs/dialogs.h"
 #include "gui/engine_text.h"
 #include "gui/preview_view.h"
 #include "gui/project_tree.h"
@@ -92,6 +94,19 @@ void ElementPanel::ShowRecord(int index) {
     }
     emit statusText(FromEngine(record.name) + " (" + FromPath(record.file) + ")");
     preview_->show();
+    ElementPicture picture = BuildElementPicture(record, Background(), widths_);
+    ShownPicture shown;
+    shown.kind = picture.kind;
+    shown.width = picture.shown.width;
+    shown.height = picture.shown.height;
+    shown.tileWidth = std::max(1, Settings.convert.tilex);
+    shown.tileHeight = std::max(1, Settings.convert.tiley);
+    shown.paletteWidth = std::max(1, widths_.paletteWidth);
+    // A tileset's facts line starts with its tile count ("%i tiles").
+    shown.tileCount = picture.kind == PREVIEW_TILESET ? std::atoi(picture.facts.c_str()) : 0;
+    preview_->Show(shown, Background());
+    facts_->setText(FromEngine(picture.facts));
+    shortfall_ = picture.shortfall;
     switch (record.Type()) {
         case TYPE_CARTE:
             edit_->show();
@@ -107,12 +122,51 @@ void ElementPanel::ShowRecord(int index) {
     }
 }
 
+namespace {
+CreationForm FormOf(ElementType type) {
+    switch (type) {
+        case TYPE_MOSAIQUE:
+            return CreationForm::Tilemap;
+        case TYPE_CARTE:
+            return CreationForm::GiantMap;
+        case TYPE_LISTE:
+            return CreationForm::ObjectList;
+        case TYPE_BITMAP:
+            return CreationForm::SimpleImage;
+        default:
+            return CreationForm::Palettes;
+    }
+}
+}  // namespace
+
 void ElementPanel::ShowCategory(ElementType type) {
-    emit statusText(QString("Create a new element in ") + CategoryLabel(type));
+    emit statusText(QString(CategoryLabel(type)));
+    formArea_->show();
+    form_ = ShowCreationForm(FormOf(type), formArea_);
+    if (!form_) {
+        return;
+    }
+    formArea_->layout()->addWidget(form_);
+    form_->show();
+    // "Ok!" runs as the window's long work: "Please wait...", input refused, Stop.
+    if (auto* ok = form_->findChild<QPushButton*>("ok")) {
+        disconnect(ok, &QPushButton::clicked, nullptr, nullptr);
+        connect(ok, &QPushButton::clicked, this, [this] { Confirm(); });
+    }
 }
 
 bool ElementPanel::Confirm() {
-    return false;
+    if (!form_) {
+        return false;
+    }
+    bool created = false;
+    QPointer<QWidget> form = form_;
+    emit longWork([&created, form] {
+        if (form) {
+            created = RunCreationForm(form);
+        }
+    });
+    return created;
 }
 
 void ElementPanel::ShowConfigMenu(int index) {
@@ -135,4 +189,26 @@ void ElementPanel::ShowConfigMenu(int index) {
     menu.exec(config_->mapToGlobal(QPoint(0, config_->height())));
 }
 
-void ElementPanel::ShowWidthOptions(bool) {}
+void ElementPanel::ShowWidthOptions(bool tileset) {
+    auto* content = new QWidget;
+    auto* layout = new QHBoxLayout(content);
+    layout->addWidget(new QLabel("Width", content));
+    auto* list = new QComboBox(content);
+    list->setObjectName("width");
+    list->setEditable(true);
+    for (const std::string& choice : tileset ? TilesetWidthChoices() : PaletteWidthChoices()) {
+        list->addItem(FromEngine(choice));
+    }
+    int width = tileset ? widths_.tilesetWidth : widths_.paletteWidth;
+    list->setEditText(QString::number(width));
+    layout->addWidget(list);
+    bool changed = false;
+    PopupPanel(options_, content, [this, list, tileset, &changed] {
+        std::string text = ToEngine(list->currentText());
+        changed =
+            tileset ? ApplyTilesetWidthText(widths_, text) : ApplyPaletteWidthText(widths_, text);
+    });
+    if (changed) {
+        Refresh();
+    }
+}

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "base/element.h"
+#include "preview/element_preview.h"
 
 class QLabel;
 class QPushButton;
@@ -25,7 +26,8 @@ class ElementPanel : public QWidget {
     void ShowItem(QTreeWidgetItem* item);
     // Builds it again for the tree's selected item (after a platform change, a width change).
     void Refresh();
-    // Enter: the creation form's "Ok!" when a form is shown. True when that created elements.
+    // Enter and the form's "Ok!": the creation form's run, as long work, when a form is shown.
+    // True when that created elements.
     bool Confirm();
 
     PreviewView* Preview() const { return preview_; }
@@ -60,6 +62,7 @@ class ElementPanel : public QWidget {
     QPushButton* options_;
     QWidget* formArea_;
     QPointer<QWidget> form_;
+    PreviewOptions widths_;
     uint64_t shortfall_ = 0;
     int shownRecord_ = -1;
 };

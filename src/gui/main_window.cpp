@@ -19,6 +19,7 @@
 #include "convert/work_bitmap.h"
 #include "formats/output_format.h"
 #include "formats/platform.h"
+#include "gui/dialogs/dialogs.h"
 #include "gui/element_panel.h"
 #include "gui/engine_text.h"
 #include "gui/long_work.h"
@@ -85,6 +86,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     connect(tree_, &ProjectTree::statusText, this, &MainWindow::SetStatusText);
     connect(panel_, &ElementPanel::statusText, this, &MainWindow::SetStatusText);
     connect(panel_, &ElementPanel::longWork, this, &MainWindow::RunLong);
+    connect(tree_, &ProjectTree::propertiesRequested, this, [this](int index) {
+        if (ShowElementPropertiesDialog(index, this) == 1) {
+            panel_->Refresh();
+        }
+    });
     BuildMenus();
     SetStatusText(kWelcomeText);
     RefreshCaption();
@@ -149,8 +155,8 @@ void MainWindow::BuildMenus() {
         RefreshCaption();
     });
     file->addSeparator();
-    AddCommand(file, "actionPlatform", "Platform...", {}, [] {});
-    AddCommand(file, "actionFormats", "File formats...", {}, [] {});
+    AddCommand(file, "actionPlatform", "Platform...", {}, [this] { ShowPlatformsDialog(this); });
+    AddCommand(file, "actionFormats", "File formats...", {}, [this] { ShowFormatsDialog(this); });
     file->addSeparator();
     AddCommand(file, "actionQuit", "Quit without saving", QKeySequence("Ctrl+Q"),
                [this] { QuitWithoutSaving(); });
@@ -164,13 +170,17 @@ void MainWindow::BuildMenus() {
     QMenu* view = menuBar()->addMenu("View");
     AddCommand(view, "actionRefresh", "Refresh tree", QKeySequence("F5"),
                [this] { tree_->RebuildTree(); });
-    AddCommand(view, "actionAddFolder", "Add a folder", {}, [] {});
+    AddCommand(view, "actionAddFolder", "Add a folder", {}, [this] { AskFolderName(this); });
 
     QMenu* tools = menuBar()->addMenu("Tools");
     AddCommand(tools, "actionScript", "Script invite", QKeySequence("Ctrl+I"),
                [this] { OpenScriptPrompt(); });
     AddCommand(tools, "actionClean", "Clean project", {}, [] { CleanProject(); });
-    AddCommand(tools, "actionOptions", "Options...", {}, [] {});
+    AddCommand(tools, "actionOptions", "Options...", {}, [this] {
+        if (ShowOptionsDialog(this) == 1) {
+            panel_->Refresh();
+        }
+    });
 
     procedures_ = menuBar()->addMenu("Procedures");
     FillProcedures();

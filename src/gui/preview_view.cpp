@@ -8,13 +8,18 @@
 #include <QVBoxLayout>
 
 #include "convert/work_bitmap.h"
+#include "formats/platform.h"
 
 namespace {
 constexpr int kWindow = 256;
 constexpr int kPaletteZoom = 16;
 constexpr int kMagnified = 64;
-// The GBA keeps 5 bits per channel: the information shows components as the console stores them.
-constexpr int kChannelScale = 8;
+
+// The information shows colour components as the platform stores them (0 to 31 on the GBA).
+int ChannelScale() {
+    int bits = CurrentColourMode().channels.redBits;
+    return bits > 0 && bits < 8 ? 1 << (8 - bits) : 1;
+}
 
 QImage PreviewBitmapImage() {
     const WorkBitmap& bitmap = PreviewBitmap;
@@ -129,8 +134,8 @@ void PreviewView::Show(const ShownPicture& picture, uint32_t background) {
                                     Qt::FastTransformation);
     }
     canvas_->picture = shownImage;
-    horizontal_->setRange(0, std::max(0, shownImage.width() - kWindow));
-    vertical_->setRange(0, std::max(0, shownImage.height() - kWindow));
+    horizontal_->setRange(0, std::max(0, picture.width - kWindow));
+    vertical_->setRange(0, std::max(0, picture.height - kWindow));
     horizontal_->setValue(0);
     vertical_->setValue(0);
     canvas_->offset = ScrollOffset();
@@ -177,10 +182,10 @@ void PreviewView::PointAt(int x, int y) {
         if ((colour & 0xFFFFFF) == (background_ & 0xFFFFFF)) {
             return;
         }
+        int scale = ChannelScale();
         firstLine_->setText(QString::asprintf("Idx: %02X hex", row * shown_.paletteWidth + column));
-        secondLine_->setText(QString::asprintf("%03i,%03i,%03i", qRed(colour) / kChannelScale,
-                                               qGreen(colour) / kChannelScale,
-                                               qBlue(colour) / kChannelScale));
+        secondLine_->setText(QString::asprintf("%03i,%03i,%03i", qRed(colour) / scale,
+                                               qGreen(colour) / scale, qBlue(colour) / scale));
         return;
     }
     if (shown_.kind != PREVIEW_MAP && shown_.kind != PREVIEW_TILESET) {

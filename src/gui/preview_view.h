@@ -10,16 +10,12 @@
 class QLabel;
 class QScrollBar;
 
-// Preview kinds, as the element panel sets them.
-constexpr int PREVIEW_NONE = 0;
-constexpr int PREVIEW_BITMAP = 7;
-constexpr int PREVIEW_MAP = 8;
-constexpr int PREVIEW_PALETTE = 10;
-constexpr int PREVIEW_TILESET = 11;
+#include "preview/element_preview.h"
 
 struct ShownPicture {
-    int kind = PREVIEW_NONE;
-    int tileCount = 0;  // tilesets: cells past it get no number
+    int kind = PREVIEW_NONE;    // PREVIEW_* of the engine's element pictures
+    int width = 0, height = 0;  // the picture's size in the window (palettes: 16 times)
+    int tileCount = 0;          // tilesets: cells past it get no number
     int tileWidth = 8, tileHeight = 8;
     int paletteWidth = 16;  // palettes: colours per row
 };

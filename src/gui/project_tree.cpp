@@ -19,7 +19,6 @@ constexpr int kKindRole = Qt::UserRole;      // 1 categories, 100 records
 constexpr int kTypeRole = Qt::UserRole + 1;  // categories: their element type
 constexpr int kCategoryKind = 1;
 constexpr int kRecordKind = 100;
-const char kRecordMime[] = "application/x-tessellatrix-record";
 
 uintptr_t Handle(const QTreeWidgetItem* item) {
     return reinterpret_cast<uintptr_t>(item);
@@ -35,22 +34,21 @@ constexpr std::array<std::pair<const char*, ElementType>, 5> kDefaultFolderEntri
 }};
 }  // namespace
 
-// Label edits go to the element table's rename: the edit shows the full name, and the end of
-// the edit (kept or discarded) is RenameElement, which also finishes a Duplicate.
+// Label edits go to the element table's rename: the edit shows the full name, and once the view
+// has closed the editor, the end of the edit (kept or discarded) is RenameElement, which also
+// finishes a Duplicate (and may replace the record's item).
 class LabelDelegate : public QStyledItemDelegate {
   public:
-    explicit LabelDelegate(ProjectTree* tree) : QStyledItemDelegate(tree), tree_(tree) {
-        connect(this, &QAbstractItemDelegate::closeEditor, this,
-                [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
-                    if (editing_ < 0) {
-                        return;
-                    }
-                    int index = editing_;
-                    editing_ = -1;
-                    if (hint == QAbstractItemDelegate::RevertModelCache || !committed_) {
-                        RenameElement(index, std::string());
-                    }
-                });
+    explicit LabelDelegate(ProjectTree* tree) : QStyledItemDelegate(tree), tree_(tree) {}
+
+    // Connected after the view's own handling of closeEditor, so the editor is gone by then.
+    void Finish() {
+        if (editing_ < 0) {
+            return;
+        }
+        int index = editing_;
+        editing_ = -1;
+        RenameElement(index, committed_ ? text_ : std::string());
     }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
@@ -76,21 +74,17 @@ class LabelDelegate : public QStyledItemDelegate {
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const override {
-        auto* line = qobject_cast<QLineEdit*>(editor);
-        if (editing_ < 0 || !line) {
-            return;
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            text_ = ToEngine(line->text());
+            committed_ = true;
         }
-        int index = editing_;
-        editing_ = -1;
-        committed_ = true;
-        // The rename updates the item's label through the observer.
-        RenameElement(index, ToEngine(line->text()));
     }
 
   private:
     ProjectTree* tree_;
     mutable int editing_ = -1;
     mutable bool committed_ = false;
+    mutable std::string text_;
 };
 
 ProjectTree::ProjectTree(QWidget* parent) : QTreeWidget(parent) {
@@ -98,7 +92,9 @@ ProjectTree::ProjectTree(QWidget* parent) : QTreeWidget(parent) {
     setColumnCount(1);
     setRootIsDecorated(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setItemDelegate(new LabelDelegate(this));
+    auto* labels = new LabelDelegate(this);
+    setItemDelegate(labels);
+    connect(labels, &QAbstractItemDelegate::closeEditor, labels, [labels] { labels->Finish(); });
     setDragEnabled(true);
     setAcceptDrops(true);
     setDropIndicatorShown(false);
@@ -154,6 +150,7 @@ QTreeWidgetItem* ProjectTree::AppendRecordItem(int index) {
     item->setFlags(item->flags() | Qt::ItemIsEditable | Qt::ItemIsDragEnabled);
     if (parentItem) {
         parentItem->addChild(item);
+        parentItem->setExpanded(true);
     } else {
         addTopLevelItem(item);
     }
@@ -217,12 +214,12 @@ bool ProjectTree::EndLabelEdit(bool keep) {
     if (!editor) {
         return false;
     }
+    QAbstractItemDelegate* delegate = itemDelegate();
     if (keep) {
-        commitData(editor);
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
-    } else {
-        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        emit delegate->commitData(editor);
     }
+    emit delegate->closeEditor(
+        editor, keep ? QAbstractItemDelegate::NoHint : QAbstractItemDelegate::RevertModelCache);
     return true;
 }
 
@@ -317,8 +314,30 @@ void ProjectTree::RunTreeCommand(QTreeWidgetItem* item, const QPoint& pos) {
     }
 }
 
+namespace {
+// A popup menu's command runs once the menu has closed, as a command the menu returned.
+class ChosenCommand {
+  public:
+    void Offer(QAction* action, std::function<void()> command) {
+        QObject::connect(action, &QAction::triggered, action,
+                         [this, command] { chosen_ = command; });
+    }
+    void Run(QMenu& menu, const QPoint& pos) {
+        menu.exec(pos);
+        if (chosen_) {
+            chosen_();
+        }
+    }
+
+  private:
+    std::function<void()> chosen_;
+};
+}  // namespace
+
 void ProjectTree::ShowRecordMenu(int index, const QPoint& pos) {
     QMenu menu(this);
+    menu.setObjectName("recordMenu");
+    ChosenCommand chosen;
     const Element record = Project[index];
     if (record.IsFolder()) {
         QMenu* defaults = menu.addMenu("Default folder for...");
@@ -326,19 +345,15 @@ void ProjectTree::ShowRecordMenu(int index, const QPoint& pos) {
             QAction* action = defaults->addAction(label);
             action->setCheckable(true);
             action->setChecked(DefFolder[type] == record.name);
-            connect(action, &QAction::triggered, this,
-                    [type, name = record.name] { SetDefaultFolder(type, name); });
+            chosen.Offer(action, [type, name = record.name] { SetDefaultFolder(type, name); });
         }
-        connect(menu.addAction("Rename"), &QAction::triggered, this,
-                [this, index] { EditLabel(index); });
-        connect(menu.addAction("Delete"), &QAction::triggered, this,
-                [index] { DeleteElement(index); });
-        menu.exec(pos);
+        chosen.Offer(menu.addAction("Rename"), [this, index] { EditLabel(index); });
+        chosen.Offer(menu.addAction("Delete"), [index] { DeleteElement(index); });
+        chosen.Run(menu, pos);
         return;
     }
     if (ElementFileExists(record.file)) {
-        connect(menu.addAction("View the code"), &QAction::triggered, this,
-                [this, index] { OpenRecordFile(index); });
+        chosen.Offer(menu.addAction("View the code"), [this, index] { OpenRecordFile(index); });
     } else {
         menu.addAction("File not found")->setEnabled(false);
     }
@@ -348,43 +363,40 @@ void ProjectTree::ShowRecordMenu(int index, const QPoint& pos) {
         edit->setToolTip("The map editor comes in a later version");
     }
     if (ElementFileExists(record.base)) {
-        connect(menu.addAction("Base file"), &QAction::triggered, this, [this, base = record.base] {
+        chosen.Offer(menu.addAction("Base file"), [this, base = record.base] {
             if (!OpenElementFile(base)) {
                 emit statusText(QString("Unable to open %1").arg(FromPath(base)));
             }
         });
     }
     menu.addSeparator();
-    connect(menu.addAction("Duplicate"), &QAction::triggered, this, [this, index] {
+    chosen.Offer(menu.addAction("Duplicate"), [this, index] {
         DuplicateElement(index);
         if (Project.count() > 0) {
             EditLabel(Project.count() - 1);
         }
     });
-    connect(menu.addAction("Rename\t   F2"), &QAction::triggered, this,
-            [this, index] { EditLabel(index); });
-    connect(menu.addAction("Delete\t   Del"), &QAction::triggered, this,
-            [index] { DeleteElement(index); });
-    connect(menu.addAction("Properties"), &QAction::triggered, this,
-            [this, index] { emit propertiesRequested(index); });
-    menu.exec(pos);
+    chosen.Offer(menu.addAction("Rename\t   F2"), [this, index] { EditLabel(index); });
+    chosen.Offer(menu.addAction("Delete\t   Del"), [index] { DeleteElement(index); });
+    chosen.Offer(menu.addAction("Properties"), [this, index] { emit propertiesRequested(index); });
+    chosen.Run(menu, pos);
 }
 
 void ProjectTree::ShowCategoryMenu(ElementType type, const QPoint& pos) {
     QMenu menu(this);
+    menu.setObjectName("categoryMenu");
+    ChosenCommand chosen;
     bool anySet = std::any_of(DefFolder.begin(), DefFolder.end(),
                               [](const std::string& slot) { return !slot.empty(); });
     if (!DefFolder[type].empty()) {
-        connect(menu.addAction("Restore default folder"), &QAction::triggered, this,
-                [type] { RestoreDefaultFolder(type); });
-        connect(menu.addAction("Restore all folders"), &QAction::triggered, this,
-                [] { RestoreAllFolders(); });
+        chosen.Offer(menu.addAction("Restore default folder"),
+                     [type] { RestoreDefaultFolder(type); });
+        chosen.Offer(menu.addAction("Restore all folders"), [] { RestoreAllFolders(); });
         menu.addSeparator();
         menu.addAction("Current folder: " + FromEngine(DefFolder[type]))->setEnabled(false);
     } else {
         if (anySet) {
-            connect(menu.addAction("Restore all folders"), &QAction::triggered, this,
-                    [] { RestoreAllFolders(); });
+            chosen.Offer(menu.addAction("Restore all folders"), [] { RestoreAllFolders(); });
             menu.addSeparator();
         }
         QAction* ok = menu.addAction("Folder: Ok");
@@ -392,7 +404,7 @@ void ProjectTree::ShowCategoryMenu(ElementType type, const QPoint& pos) {
         ok->setChecked(true);
         ok->setEnabled(false);
     }
-    menu.exec(pos);
+    chosen.Run(menu, pos);
 }
 
 void ProjectTree::startDrag(Qt::DropActions) {
@@ -402,7 +414,7 @@ void ProjectTree::startDrag(Qt::DropActions) {
     }
     dragIndex_ = index;
     auto* data = new QMimeData;
-    data->setData(kRecordMime, QByteArray::number(index));
+    data->setData(kRecordMimeType, QByteArray::number(index));
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
     drag->exec(Qt::MoveAction);
@@ -433,7 +445,7 @@ void ProjectTree::SetDropHighlight(QTreeWidgetItem* item) {
 }
 
 void ProjectTree::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasFormat(kRecordMime) || event->mimeData()->hasUrls()) {
+    if (event->mimeData()->hasFormat(kRecordMimeType) || event->mimeData()->hasUrls()) {
         event->acceptProposedAction();
     } else {
         event->ignore();
@@ -441,7 +453,7 @@ void ProjectTree::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void ProjectTree::dragMoveEvent(QDragMoveEvent* event) {
-    if (event->mimeData()->hasFormat(kRecordMime)) {
+    if (event->mimeData()->hasFormat(kRecordMimeType)) {
         SetDropHighlight(DropTargetItem(itemAt(event->position().toPoint())));
     }
     event->acceptProposedAction();
@@ -453,24 +465,26 @@ void ProjectTree::dragLeaveEvent(QDragLeaveEvent* event) {
 }
 
 void ProjectTree::dropEvent(QDropEvent* event) {
+    // The table moves a dragged record; the tree follows its notifications, not Qt's own move.
+    event->setDropAction(Qt::IgnoreAction);
+    event->accept();
+    DropAt(event->mimeData(), event->position().toPoint());
+}
+
+void ProjectTree::DropAt(const QMimeData* data, const QPoint& at) {
     SetDropHighlight(nullptr);
-    const QMimeData* data = event->mimeData();
-    if (!data->hasFormat(kRecordMime)) {
+    if (!data->hasFormat(kRecordMimeType)) {
         if (data->hasUrls()) {
             AddDroppedUrls(data->urls());
         }
-        event->acceptProposedAction();
         return;
     }
     bool ok = false;
-    int dragged = data->data(kRecordMime).toInt(&ok);
-    // The table moves the record; the tree follows its notifications, not Qt's own move.
-    event->setDropAction(Qt::IgnoreAction);
-    event->accept();
+    int dragged = data->data(kRecordMimeType).toInt(&ok);
     if (!ok) {
         return;
     }
-    QTreeWidgetItem* under = itemAt(event->position().toPoint());
+    QTreeWidgetItem* under = itemAt(at);
     DropTarget target;
     if (!under) {
         target.kind = DropTarget::NoItem;

@@ -4,10 +4,14 @@
 // element table's operations, which hold the rules.
 #pragma once
 
+#include <QMimeData>
 #include <QTreeWidget>
 #include <optional>
 
 #include "project/elements.h"
+
+// A record dragged inside the tree: its index in the table, as text.
+inline constexpr char kRecordMimeType[] = "application/x-tessellatrix-record";
 
 class ProjectTree : public QTreeWidget, public ProjectObserver {
     Q_OBJECT
@@ -33,6 +37,10 @@ class ProjectTree : public QTreeWidget, public ProjectObserver {
 
     // Off while a script runs: selection changes do not rebuild the element panel then.
     void SetReactions(bool on) { reactions_ = on; }
+
+    // What a drop at `at` (viewport coordinates) does: a dragged record moves (MoveByDrop with
+    // the item under the point); files from the desktop are added.
+    void DropAt(const QMimeData* data, const QPoint& at);
 
     // The popup menu of an item, opened at pos (global), and its command carried out.
     void RunTreeCommand(QTreeWidgetItem* item, const QPoint& pos);

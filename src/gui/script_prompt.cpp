@@ -13,6 +13,7 @@ constexpr int kPromptLength = 10000;
 }
 
 ScriptPrompt::ScriptPrompt(QWidget* parent) : QDialog(parent) {
+    setObjectName("scriptPrompt");
     setWindowTitle("Execute (script)");
     editor_ = new QPlainTextEdit(this);
     editor_->setPlainText(FromEngine(ScriptPromptText));

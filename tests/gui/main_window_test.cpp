@@ -1,0 +1,442 @@
+// The main window driven through its real widgets on the offscreen platform: the tree's
+// commands, drops, folders, the script prompt, the close request, Enter on the panel and long
+// work.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+#include <filesystem>
+#include <random>
+
+#include "base/settings.h"
+#include "convert/conversion_command.h"
+#include "core/convert/conversion_test_files.h"
+#include "gui/dialog_test_support.h"
+#include "gui/dialogs/dialogs.h"
+#include "gui/element_panel.h"
+#include "gui/long_work.h"
+#include "gui/main_window.h"
+#include "gui/project_tree.h"
+#include "gui/status_banner.h"
+#include "project/elements.h"
+#include "project/project_path.h"
+#include "script/script_events.h"
+#include "support/recording_host.h"
+#include "support/scratch_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+int FolderIndex(const std::string& name) {
+    for (int i = 0; i < Project.count(); ++i) {
+        if (Project[i].IsFolder() && Project[i].name == name) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+uint32_t ThreeTiles(int x, int y) {
+    return NumberedTilePixel(x / 8 + 1, x % 8, y, 8);
+}
+
+class MainWindowGui : public testing::Test {
+  protected:
+    void SetUp() override {
+        DialogTestApp();
+        InstallDialogHooks();
+        dir.Enter();
+        SetProjectPath((dir / "game.kpj").string());
+    }
+    void TearDown() override {
+        if (window) {
+            window->hide();
+            window.reset();
+        }
+    }
+    MainWindow& Window() {
+        if (!window) {
+            window = std::make_unique<MainWindow>();
+            window->show();
+            window->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+            window->Start();
+        }
+        return *window;
+    }
+    ProjectTree* Tree() { return Window().Tree(); }
+    // hero.png of three tiles converted by the engine: tileset, palette and map "hero".
+    void ConvertHero() {
+        WritePng(dir / "hero.png", 24, 8, ThreeTiles);
+        ASSERT_TRUE(RunConversionCommand("-tset src=hero.png"));
+    }
+    QTreeWidgetItem* ItemOf(ElementType type, const std::string& name) {
+        return Tree()->ItemOf(TrouveElement(type, name));
+    }
+    QLineEdit* LabelEditor() {
+        return qobject_cast<QLineEdit*>(Tree()->indexWidget(Tree()->currentIndex()));
+    }
+    // Opens the popup menu of item and triggers the entry with that text (inside a submenu
+    // when `sub` is given); `look` sees the menu first.
+    void ChooseFromMenu(QTreeWidgetItem* item, const QString& text, const QString& sub = {},
+                        std::function<void(QMenu*)> look = {}) {
+        bool record = Tree()->RecordOf(item) >= 0;
+        WhenShown(record ? "recordMenu" : "categoryMenu", [text, sub, look](QWidget* widget) {
+            auto* menu = qobject_cast<QMenu*>(widget);
+            if (look) {
+                look(menu);
+            }
+            QMenu* from = menu;
+            for (QAction* action : menu->actions()) {
+                if (!sub.isEmpty() && action->text() == sub) {
+                    from = action->menu();
+                }
+            }
+            QAction* chosen = nullptr;
+            for (QAction* action : from->actions()) {
+                if (action->text() == text) {
+                    chosen = action;
+                }
+            }
+            if (chosen) {
+                chosen->trigger();
+            } else if (!text.isEmpty()) {
+                ADD_FAILURE() << "no menu entry " << text.toStdString();
+            }
+            menu->close();
+        });
+        Tree()->RunTreeCommand(item, Tree()->mapToGlobal(QPoint(5, 5)));
+    }
+    void Drop(QMimeData* data, QTreeWidgetItem* onto) {
+        QPoint at = onto ? Tree()->visualItemRect(onto).center()
+                         : QPoint(5, Tree()->viewport()->height() - 5);
+        // Qt delivers a drop only inside a real drag: the test calls what the drop event does.
+        Tree()->DropAt(data, at);
+        delete data;
+    }
+    void DropRecord(int index, QTreeWidgetItem* onto) {
+        auto* data = new QMimeData;
+        data->setData(kRecordMimeType, QByteArray::number(index));
+        Drop(data, onto);
+    }
+
+    ScratchFolder dir;
+    std::unique_ptr<MainWindow> window;
+};
+}  // namespace
+
+TEST_F(MainWindowGui, MenusAndCaption) {
+    Window();
+    EXPECT_TRUE(Window().windowTitle().startsWith("Tessellatrix 1.00b"));
+    QStringList menus;
+    for (QAction* menu : Window().menuBar()->actions()) {
+        menus << menu->text();
+    }
+    EXPECT_EQ(menus, QStringList({"File", "Edit", "View", "Tools", "Procedures", "Help"}));
+    struct Key {
+        const char* command;
+        const char* keys;
+    } keys[] = {
+        {"actionQuit", "Ctrl+Q"}, {"actionNew", "Ctrl+N"},         {"actionOpen", "Ctrl+O"},
+        {"actionSave", "Ctrl+S"}, {"actionCopyPreview", "Ctrl+C"}, {"actionExport", "Ctrl+X"},
+        {"actionRefresh", "F5"},  {"actionScript", "Ctrl+I"},      {"actionDocumentation", "F1"},
+        {"actionUserHelp", "F3"},
+    };
+    for (const Key& key : keys) {
+        QAction* action = Window().Command(key.command);
+        ASSERT_NE(action, nullptr) << key.command;
+        EXPECT_EQ(action->shortcut(), QKeySequence(key.keys)) << key.command;
+    }
+    QStringList file;
+    for (QAction* item : Window().menuBar()->actions()[0]->menu()->actions()) {
+        file << (item->isSeparator() ? QString("-") : item->text());
+    }
+    EXPECT_EQ(file, QStringList({"New", "Open", "Save", "Save as...", "-", "Platform...",
+                                 "File formats...", "-", "Quit without saving"}));
+    EXPECT_EQ(Window().Banner()->Text(), "Welcome! Please select an element...");
+}
+
+TEST_F(MainWindowGui, RenameByF2KeepsWithEnterAndDiscardsWithEscape) {
+    ConvertHero();
+    struct Case {
+        Qt::Key end;
+        const char* name;
+    } cases[] = {{Qt::Key_Escape, "hero"}, {Qt::Key_Return, "boss"}};
+    for (const Case& c : cases) {
+        int index = TrouveElement(TYPE_MOSAIQUE, Project[0].name);
+        Tree()->setCurrentItem(Tree()->ItemOf(index));
+        QTest::keyClick(Tree(), Qt::Key_F2);
+        QLineEdit* editor = LabelEditor();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), QString::fromStdString(Project[index].name));
+        editor->selectAll();
+        QTest::keyClicks(editor, "boss");
+        QTest::keyClick(editor, c.end);
+        EXPECT_FALSE(Tree()->LabelEditOpen());
+        int now = TrouveElement(TYPE_MOSAIQUE, c.name);
+        ASSERT_GE(now, 0) << c.name;
+        EXPECT_EQ(Tree()->ItemOf(now)->text(0), c.name);
+    }
+    EXPECT_EQ(TrouveElement(TYPE_MOSAIQUE, "hero"), -1);
+}
+
+TEST_F(MainWindowGui, DuplicateGetsItsOwnFileUnderTheNameTyped) {
+    ConvertHero();
+    QTreeWidgetItem* hero = ItemOf(TYPE_MOSAIQUE, "hero");
+    ChooseFromMenu(hero, "Duplicate");
+    QLineEdit* editor = LabelEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("hero2");
+    QTest::keyClick(editor, Qt::Key_Return);
+    int copy = TrouveElement(TYPE_MOSAIQUE, "hero2");
+    ASSERT_GE(copy, 0);
+    EXPECT_NE(Project[copy].file, "hero.til.c");
+    EXPECT_EQ(FileText(dir / Project[copy].file), FileText(dir / "hero.til.c"));
+    EXPECT_EQ(Tree()->ItemOf(copy)->parent(), Tree()->CategoryItem(TYPE_MOSAIQUE));
+
+    // A duplicate whose name edit is abandoned goes away again.
+    int before = Project.count();
+    ChooseFromMenu(ItemOf(TYPE_MOSAIQUE, "hero"), "Duplicate");
+    ASSERT_NE(LabelEditor(), nullptr);
+    QTest::keyClick(LabelEditor(), Qt::Key_Escape);
+    EXPECT_EQ(Project.count(), before);
+}
+
+TEST_F(MainWindowGui, DeleteAsksAboutTheFileAndUsesTheTrash) {
+    struct Case {
+        MsgAnswer answer;
+        bool removed;
+        bool trashed;
+    } cases[] = {
+        {MsgAnswer::Cancel, false, false},
+        {MsgAnswer::No, true, false},
+        {MsgAnswer::Yes, true, true},
+    };
+    ConvertHero();
+    for (const Case& c : cases) {
+        if (TrouveElement(TYPE_PALETTE, "hero") < 0) {
+            ConvertHero();
+        }
+        TestHost().trashed.clear();
+        Tree()->setCurrentItem(ItemOf(TYPE_PALETTE, "hero"));
+        TestHost().answers = {c.answer};
+        QTest::keyClick(Tree(), Qt::Key_Delete);
+        EXPECT_EQ(TrouveElement(TYPE_PALETTE, "hero") < 0, c.removed);
+        EXPECT_EQ(Tree()->CategoryItem(TYPE_PALETTE)->childCount(), c.removed ? 0 : 1);
+        EXPECT_EQ(TestHost().trashed.size(), c.trashed ? 1u : 0u);
+        if (c.trashed) {
+            EXPECT_EQ(fs::path(TestHost().trashed[0]).filename(), "hero.pal.c");
+        }
+    }
+}
+
+TEST_F(MainWindowGui, DropsMoveRecordsAndAddDesktopFiles) {
+    ConvertHero();
+    ASSERT_TRUE(AddFolder("levels", "maps"));
+    int folder = FolderIndex("levels");
+    ASSERT_GE(folder, 0);
+    QTreeWidgetItem* folderItem = Tree()->ItemOf(folder);
+    EXPECT_EQ(folderItem->parent(), Tree()->CategoryItem(TYPE_CARTE));
+
+    // Onto the folder: the map goes into it; onto a record in the folder: the same place.
+    DropRecord(TrouveElement(TYPE_CARTE, "hero"), Tree()->ItemOf(folder));
+    int map = TrouveElement(TYPE_CARTE, "hero");
+    EXPECT_EQ(Project[map].folder, "levels");
+    EXPECT_EQ(Tree()->ItemOf(map)->parent(), Tree()->ItemOf(FolderIndex("levels")));
+    // Below every item: out of the folder, back to its category.
+    DropRecord(map, nullptr);
+    map = TrouveElement(TYPE_CARTE, "hero");
+    EXPECT_EQ(Tree()->ItemOf(map)->parent(), Tree()->CategoryItem(TYPE_CARTE));
+
+    // Files from the desktop: those whose extension a format knows become elements.
+    fs::copy_file(dir / "hero.pal.c", dir / "extra.pal.c");
+    dir.Write("notes.txt", "x");
+    auto* files = new QMimeData;
+    files->setUrls({QUrl::fromLocalFile(QString::fromStdString((dir / "extra.pal.c").string())),
+                    QUrl::fromLocalFile(QString::fromStdString((dir / "notes.txt").string()))});
+    int before = Project.count();
+    Drop(files, nullptr);
+    ASSERT_EQ(Project.count(), before + 1);
+    int extra = TrouveElement(TYPE_PALETTE, "extra");
+    ASSERT_GE(extra, 0);
+    EXPECT_EQ(Tree()->ItemOf(extra)->parent(), Tree()->CategoryItem(TYPE_PALETTE));
+}
+
+TEST_F(MainWindowGui, FolderMenuSetsTheDefaultFolderThatNewElementsJoin) {
+    Window();
+    ASSERT_TRUE(AddFolder("gfx", "root"));
+    int folder = FolderIndex("gfx");
+    ChooseFromMenu(Tree()->ItemOf(folder), "tilesets", "Default folder for...");
+    EXPECT_EQ(DefFolder[TYPE_MOSAIQUE], "gfx");
+
+    QStringList seen;
+    ChooseFromMenu(Tree()->CategoryItem(TYPE_MOSAIQUE), "", {}, [&seen](QMenu* menu) {
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator()) {
+                seen << action->text() + (action->isEnabled() ? "" : " (disabled)");
+            }
+        }
+    });
+    EXPECT_EQ(seen, QStringList({"Restore default folder", "Restore all folders",
+                                 "Current folder: gfx (disabled)"}));
+
+    ConvertHero();
+    folder = FolderIndex("gfx");
+    EXPECT_EQ(ItemOf(TYPE_MOSAIQUE, "hero")->parent(), Tree()->ItemOf(folder));
+    EXPECT_EQ(ItemOf(TYPE_PALETTE, "hero")->parent(), Tree()->CategoryItem(TYPE_PALETTE));
+
+    ChooseFromMenu(Tree()->CategoryItem(TYPE_MOSAIQUE), "Restore default folder");
+    EXPECT_TRUE(DefFolder[TYPE_MOSAIQUE].empty());
+}
+
+TEST_F(MainWindowGui, ScriptPromptRunsItsTextAndKeepsIt) {
+    Window();
+    const QString text = "convert.tilex 16\nconvert.tiley 32";
+    WhenShown("scriptPrompt", [text](QWidget* prompt) {
+        prompt->findChild<QPlainTextEdit*>()->setPlainText(text);
+        qobject_cast<QDialog*>(prompt)->accept();
+    });
+    Window().Command("actionScript")->trigger();
+    EXPECT_EQ(Settings.convert.tilex, 16);
+    EXPECT_EQ(Settings.convert.tiley, 32);
+
+    QString shown, selected;
+    WhenShown("scriptPrompt", [&shown, &selected](QWidget* prompt) {
+        auto* editor = prompt->findChild<QPlainTextEdit*>();
+        shown = editor->toPlainText();
+        selected = editor->textCursor().selectedText();
+        qobject_cast<QDialog*>(prompt)->reject();
+    });
+    Window().Command("actionScript")->trigger();
+    EXPECT_EQ(shown, text);
+    EXPECT_EQ(selected.size(), text.size());
+}
+
+TEST_F(MainWindowGui, CloseRequestRefusedByOnquitLeavesTheWindowAndTheDiskAlone) {
+    Window();
+    dir.Write("script.spt", "onquit:\nreturn 0\n");
+    EXPECT_FALSE(Window().close());
+    EXPECT_TRUE(Window().isVisible());
+    EXPECT_FALSE(fs::exists(dir / "game.kpj"));
+
+    dir.Write("script.spt", "onquit:\nreturn 1\n");
+    EXPECT_TRUE(Window().close());
+    EXPECT_TRUE(fs::exists(dir / "game.kpj"));
+}
+
+TEST_F(MainWindowGui, EnterConfirmsTheCreationFormAndTheTreeShowsTheNewElements) {
+    WritePng(dir / "hero.png", 24, 8, ThreeTiles);
+    Tree()->setCurrentItem(Tree()->CategoryItem(TYPE_MOSAIQUE));
+    QWidget* form = Window().Panel()->Form();
+    ASSERT_NE(form, nullptr);
+    auto* source = Child<QLineEdit>(form, "source");
+    ASSERT_NE(source, nullptr);
+    source->setText("hero.png");
+    Child<QLineEdit>(form, "tilesetFile")->setText("hero.til.c");
+    Child<QLineEdit>(form, "paletteFile")->setText("hero.pal.c");
+    Child<QLineEdit>(form, "mapFile")->setText("hero.map.c");
+    source->setFocus();
+    QTest::keyClick(source, Qt::Key_Return);
+    ASSERT_EQ(Project.count(), 3);
+    EXPECT_EQ(ItemOf(TYPE_MOSAIQUE, "hero")->parent(), Tree()->CategoryItem(TYPE_MOSAIQUE));
+    EXPECT_EQ(ItemOf(TYPE_PALETTE, "hero")->parent(), Tree()->CategoryItem(TYPE_PALETTE));
+    EXPECT_EQ(ItemOf(TYPE_CARTE, "hero")->parent(), Tree()->CategoryItem(TYPE_CARTE));
+    EXPECT_EQ(ReadTiles("hero.til.c").tiles8, 3);
+}
+
+namespace {
+// Forwards the engine's progress to the window, as the desktop host does, and acts once on the
+// first report, while the work is running.
+class WindowProgressHost : public RecordingHost {
+  public:
+    MainWindow* window = nullptr;
+    std::function<void()> onFirstReport;
+    int reports = 0;
+    bool Progress(const std::string& what, long long done, long long total) override {
+        bool go = window->ReportProgress(what, done, total);
+        if (reports++ == 0 && onFirstReport) {
+            onFirstReport();
+            go = window->ReportProgress(what, done, total);
+        }
+        return go;
+    }
+};
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+  public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+}  // namespace
+
+TEST_F(MainWindowGui, SixteenBankConversionShowsProgressRefusesInputAndStops) {
+    // 256 tiles of colours of their own: far more than 16 banks of 16 can hold.
+    std::mt19937 random(7);
+    std::vector<uint32_t> colours(256 * 4);
+    for (uint32_t& colour : colours) {
+        colour = Rgb(random() % 256, random() % 256, random() % 256);
+    }
+    WritePng(dir / "many.png", 128, 128, [&colours](int x, int y) {
+        int tile = (y / 8) * 16 + x / 8;
+        return colours[static_cast<size_t>(tile) * 4 + (x + y) % 4];
+    });
+    Tree()->setCurrentItem(Tree()->CategoryItem(TYPE_MOSAIQUE));
+    QWidget* form = Window().Panel()->Form();
+    ASSERT_NE(form, nullptr);
+    Child<QLineEdit>(form, "source")->setText("many.png");
+    Child<QLineEdit>(form, "tilesetFile")->setText("many.til.c");
+    Child<QLineEdit>(form, "paletteFile")->setText("many.pal.c");
+    Child<QLineEdit>(form, "mapFile")->setText("many.map.c");
+    Child<QComboBox>(form, "colourMode")->setCurrentIndex(0);  // 4 bits, banks of 16
+    Child<QLineEdit>(form, "colours")->setText("255");         // 16 banks
+
+    auto* bar = Window().findChild<QProgressBar*>();
+    QPushButton* stop = Window().Work()->StopButton();
+    PaintCounter painted;
+    bar->installEventFilter(&painted);
+    WindowProgressHost host;
+    host.window = &Window();
+    QTreeWidgetItem* selected = Tree()->currentItem();
+    bool sawBusy = false;
+    host.onFirstReport = [&] {
+        sawBusy = Window().Banner()->Text() == "Please wait..." && bar->isVisible() &&
+                  stop->isVisible() && bar->value() > 0;
+        EXPECT_GT(painted.paints, 0);
+        // Input is refused: a click in the tree, a second Ok!, the close box.
+        QTreeWidgetItem* maps = Tree()->CategoryItem(TYPE_CARTE);
+        QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {},
+                          Tree()->visualItemRect(maps).center());
+        EXPECT_EQ(Tree()->currentItem(), selected);
+        EXPECT_FALSE(Window().close());
+        EXPECT_TRUE(Window().isVisible());
+        QTest::mouseClick(stop, Qt::LeftButton);
+    };
+    SetHost(&host);
+    QTest::mouseClick(Child<QPushButton>(form, "ok"), Qt::LeftButton);
+    SetHost(&TestHost());
+    EXPECT_EQ(host.BoxLines(), std::vector<std::string>{});  // a stop is no failure
+
+    EXPECT_TRUE(sawBusy);
+    EXPECT_GT(host.reports, 0);
+    EXPECT_EQ(Project.count(), 0);
+    for (const char* file : {"many.til.c", "many.pal.c", "many.map.c"}) {
+        EXPECT_FALSE(fs::exists(dir / file)) << file;
+    }
+    EXPECT_FALSE(Window().Work()->Busy());
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(Window().Banner()->Text(), "Tilesets");
+}
