@@ -28,10 +28,11 @@ ElementPanel::ElementPanel(ProjectTree* tree, QWidget* parent) : QWidget(parent)
     edit_->setToolTip("The map editor comes in a later version");
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(facts_);
-    buttons->addStretch();
+    buttons->addSpacing(16);
     buttons->addWidget(edit_);
     buttons->addWidget(config_);
     buttons->addWidget(options_);
+    buttons->addStretch();
     formArea_ = new QWidget(this);
     auto* formLayout = new QVBoxLayout(formArea_);
     formLayout->setContentsMargins(0, 0, 0, 0);

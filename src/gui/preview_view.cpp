@@ -67,17 +67,21 @@ class PreviewCanvas : public QWidget {
     PreviewView* view_;
 };
 
+// The block under the cursor, 64 x 64 inside a one-pixel frame.
 class MagnifiedBlock : public QWidget {
   public:
     explicit MagnifiedBlock(QWidget* parent) : QWidget(parent) {
-        setFixedSize(kMagnified, kMagnified);
+        setFixedSize(kMagnified + 2, kMagnified + 2);
     }
     QImage block;
 
   protected:
     void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
         if (!block.isNull()) {
-            QPainter(this).drawImage(rect(), block);
+            painter.drawImage(QRect(1, 1, kMagnified, kMagnified), block);
         }
     }
 };
@@ -107,6 +111,7 @@ PreviewView::PreviewView(QWidget* parent) : QWidget(parent) {
     magnified_ = new MagnifiedBlock(this);
 
     auto* side = new QVBoxLayout;
+    side->setContentsMargins(16, 0, 0, 0);
     side->addStretch();
     side->addWidget(magnified_);
     side->addWidget(firstLine_);
@@ -120,7 +125,6 @@ PreviewView::PreviewView(QWidget* parent) : QWidget(parent) {
     grid->addWidget(horizontal_, 1, 0);
     grid->addLayout(side, 0, 2, 2, 1);
     grid->setColumnMinimumWidth(2, 120);
-    grid->setHorizontalSpacing(16);
     grid->setColumnStretch(3, 1);
 }
 
@@ -142,6 +146,7 @@ void PreviewView::Show(const ShownPicture& picture, uint32_t background) {
     firstLine_->clear();
     secondLine_->clear();
     magnified_->block = QImage();
+    magnified_->setVisible(picture.kind == PREVIEW_MAP || picture.kind == PREVIEW_TILESET);
     magnified_->update();
     canvas_->update();
 }
