@@ -1,6 +1,7 @@
 // Entry point of the desktop module, called by the executable in the interactive mode. The
 // engine is started here, once the busy window shows that the project is loading.
 #include <QApplication>
+#include <QPointer>
 #include <memory>
 
 #include "app/window_commands.h"
@@ -18,7 +19,7 @@ extern "C" int TessellatrixDesktopMain(int argc, char** argv) {
     SetHost(&host);
     std::unique_ptr<QWidget> busy(ShowBusyWindow());
     StartDesktopSession(std::vector<std::string>(argv + 1, argv + argc));
-    ShowSplash(FromPath(SplashImagePath()));
+    QPointer<QWidget> splash = ShowSplash(FromPath(SplashImagePath()));
     int status = 0;
     {
         MainWindow window;
@@ -28,6 +29,9 @@ extern "C" int TessellatrixDesktopMain(int argc, char** argv) {
         });
         InstallDialogHooks();
         window.show();
+        if (splash) {
+            splash->raise();  // in front of the main window while it lives
+        }
         window.Start();
         busy.reset();
         status = application.exec();

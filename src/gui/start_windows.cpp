@@ -31,6 +31,8 @@ class Splash : public QWidget {
         : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
           image_(image) {
         setAttribute(Qt::WA_DeleteOnClose);
+        // The program ends with its main window, whether or not the splash is still up.
+        setAttribute(Qt::WA_QuitOnClose, false);
         setFixedSize(kSplashWidth, kSplashHeight);
         QTimer::singleShot(kSplashMilliseconds, this, &QWidget::close);
     }
@@ -47,6 +49,7 @@ class Splash : public QWidget {
 QWidget* ShowBusyWindow() {
     auto* window = new QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
     window->setWindowTitle("Tessellatrix");
+    window->setAttribute(Qt::WA_QuitOnClose, false);
     auto* layout = new QVBoxLayout(window);
     layout->addWidget(new QLabel("Busy. Please wait while operating...", window));
     window->adjustSize();
