@@ -66,7 +66,7 @@ void ElementPanel::ClearButtons() {
     formArea_->hide();
     preview_->Clear();
     preview_->hide();
-    shortfall_ = 0;
+    picture_ = ElementPicture{};
     shownRecord_ = -1;
 }
 
@@ -107,7 +107,7 @@ void ElementPanel::ShowRecord(int index) {
     shown.tileCount = picture.kind == PREVIEW_TILESET ? std::atoi(picture.facts.c_str()) : 0;
     preview_->Show(shown, Background());
     facts_->setText(FromEngine(picture.facts));
-    shortfall_ = picture.shortfall;
+    picture_ = picture;
     switch (record.Type()) {
         case TYPE_CARTE:
             edit_->show();

@@ -36,8 +36,8 @@ class ElementPanel : public QWidget {
     QPushButton* EditButton() const { return edit_; }
     QPushButton* ConfigButton() const { return config_; }
     QPushButton* OptionsButton() const { return options_; }
-    // The shortfall of the last picture (bytes the memory limit left out), for Copy and Export.
-    uint64_t MemoryShortfall() const { return shortfall_; }
+    // The picture shown (kind PREVIEW_NONE when none), for Copy preview and Export.
+    const ElementPicture& Picture() const { return picture_; }
     // The colour the previews are drawn on: the window's own background (0x00RRGGBB).
     uint32_t Background() const;
 
@@ -63,6 +63,6 @@ class ElementPanel : public QWidget {
     QWidget* formArea_;
     QPointer<QWidget> form_;
     PreviewOptions widths_;
-    uint64_t shortfall_ = 0;
+    ElementPicture picture_;
     int shownRecord_ = -1;
 };

@@ -242,23 +242,17 @@ void MainWindow::RefreshCaption() {
 }
 
 void MainWindow::CopyPreview() {
-    if (!ConfirmIncompletePreview(panel_->MemoryShortfall())) {
+    std::optional<DecodedImage> picture = CopyShownPicture(panel_->Picture(), panel_->Background());
+    if (!picture || picture->width < 1 || picture->height < 1) {
         return;
     }
-    DecodedImage picture = PreviewClipboardPicture(panel_->Background());
-    if (picture.width < 1 || picture.height < 1) {
-        return;
-    }
-    QImage image(reinterpret_cast<const uchar*>(picture.pixels.data()), picture.width,
-                 picture.height, picture.width * 4, QImage::Format_ARGB32);
+    QImage image(reinterpret_cast<const uchar*>(picture->pixels.data()), picture->width,
+                 picture->height, picture->width * 4, QImage::Format_ARGB32);
     QApplication::clipboard()->setImage(image.copy());
 }
 
 void MainWindow::ExportImage() {
-    if (!ConfirmIncompletePreview(panel_->MemoryShortfall())) {
-        return;
-    }
-    ExportPreview(panel_->Background());
+    ExportShownPicture(panel_->Picture(), panel_->Background());
 }
 
 void MainWindow::OpenScriptPrompt() {

@@ -3,6 +3,7 @@
 // work.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QDropEvent>
@@ -26,6 +27,7 @@
 #include "gui/element_panel.h"
 #include "gui/long_work.h"
 #include "gui/main_window.h"
+#include "gui/preview_view.h"
 #include "gui/project_tree.h"
 #include "gui/status_banner.h"
 #include "project/elements.h"
@@ -439,4 +441,104 @@ TEST_F(MainWindowGui, SixteenBankConversionShowsProgressRefusesInputAndStops) {
     EXPECT_FALSE(Window().Work()->Busy());
     EXPECT_FALSE(bar->isVisible());
     EXPECT_EQ(Window().Banner()->Text(), "Tilesets");
+}
+
+TEST_F(MainWindowGui, ProceduresMenuRunsTheScriptsLabels) {
+    dir.Write("script.spt", "convert.tilex 32\nend\n_Build all:\nconvert.tilex 16\nend\n");
+    QList<QAction*> items = Window().ProceduresMenu()->actions();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0]->text(), "Build all");
+    EXPECT_TRUE(items[0]->isEnabled());
+    items[0]->trigger();
+    EXPECT_EQ(Settings.convert.tilex, 16);  // from the label on, not from the script's start
+}
+
+TEST_F(MainWindowGui, OnstartThatQuitsClosesTheWindowAndSavesTheProject) {
+    dir.Write("script.spt", "onstart:\nquit\n");
+    Window();
+    QTest::qWait(50);
+    EXPECT_FALSE(Window().isVisible());
+    EXPECT_TRUE(fs::exists(dir / "game.kpj"));
+}
+
+TEST_F(MainWindowGui, TextFieldsKeepTheirCopyAndCutKeys) {
+    Tree()->setCurrentItem(Tree()->CategoryItem(TYPE_MOSAIQUE));
+    auto* source = Child<QLineEdit>(Window().Panel()->Form(), "source");
+    ASSERT_NE(source, nullptr);
+    source->setFocus();
+    source->setText("title.png");
+    source->selectAll();
+    QTest::keyClick(source, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "title.png");
+    QTest::keyClick(source, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(source->text(), "");
+    EXPECT_TRUE(TestHost().dialogs.empty());  // no export dialog
+}
+
+TEST_F(MainWindowGui, CopyPreviewGivesThePictureWithTheBackgroundInTheMaskColour) {
+    ConvertHero();
+    Tree()->setCurrentItem(ItemOf(TYPE_CARTE, "hero"));
+    QImage shown = Window().Panel()->Preview()->Picture();
+    ASSERT_FALSE(shown.isNull());
+    QApplication::clipboard()->clear();
+    Tree()->setFocus();
+    QTest::keyClick(Tree(), Qt::Key_C, Qt::ControlModifier);
+    QImage copied = QApplication::clipboard()->image();
+    ASSERT_EQ(copied.size(), shown.size());
+    QRgb background = 0xFF000000u | Window().Panel()->Background();
+    int masked = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            QRgb expected =
+                shown.pixel(x, y) == background ? qRgba(255, 0, 254, 0) : shown.pixel(x, y);
+            masked += shown.pixel(x, y) == background;
+            ASSERT_EQ(copied.pixel(x, y), expected) << x << "," << y;
+        }
+    }
+    // The map of three numbered tiles is opaque everywhere: nothing was masked.
+    EXPECT_EQ(masked, 0);
+    // The preview itself is unchanged.
+    EXPECT_EQ(Window().Panel()->Preview()->Picture(), shown);
+}
+
+TEST_F(MainWindowGui, ATruncatedPreviewAsksBeforeCopyingOrExporting) {
+    ConvertHero();
+    Settings.system.MaxMemory = 256;  // 64 pixels: less than the 24 x 8 map
+    Tree()->setCurrentItem(ItemOf(TYPE_CARTE, "hero"));
+    ASSERT_GT(Window().Panel()->Picture().shortfall, 0u);
+    QApplication::clipboard()->clear();
+    TestHost().answers = {MsgAnswer::Cancel, MsgAnswer::Cancel};
+    Window().Command("actionCopyPreview")->trigger();
+    Window().Command("actionExport")->trigger();
+    ASSERT_EQ(TestHost().boxes.size(), 2u);
+    for (const MessageBoxSpec& box : TestHost().boxes) {
+        EXPECT_EQ(box.title, "Warning");
+        EXPECT_NE(box.text.find("at least 1 MB are required"), std::string::npos);
+    }
+    EXPECT_TRUE(QApplication::clipboard()->image().isNull());
+    EXPECT_TRUE(TestHost().dialogs.empty());  // Cancel: no file dialog
+}
+
+TEST_F(MainWindowGui, OptionsPanelChangesThePreviewWidth) {
+    ConvertHero();
+    struct Case {
+        ElementType type;
+        const char* text;
+        int width;  // of the picture as shown
+    } cases[] = {
+        {TYPE_MOSAIQUE, "512", 512},
+        {TYPE_MOSAIQUE, "4", 512},  // below 8: refused, the width stays
+        {TYPE_PALETTE, "4", 4 * 16},
+    };
+    for (const Case& c : cases) {
+        Tree()->setCurrentItem(ItemOf(c.type, "hero"));
+        WhenShown("popupPanel", [&c](QWidget* panel) {
+            auto* width = panel->findChild<QComboBox*>("width");
+            ASSERT_NE(width, nullptr);
+            width->setEditText(c.text);
+            QTest::keyClick(panel, Qt::Key_Return);
+        });
+        QTest::mouseClick(Window().Panel()->OptionsButton(), Qt::LeftButton);
+        EXPECT_EQ(Window().Panel()->Preview()->Picture().width(), c.width) << c.text;
+    }
 }
