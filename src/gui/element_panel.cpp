@@ -176,6 +176,7 @@ void ElementPanel::ShowConfigMenu(int index) {
     }
     std::string file = Project[index].file;
     QMenu menu(this);
+    menu.setObjectName("configMenu");
     connect(menu.addAction("Open"), &QAction::triggered, this, [this, file] {
         std::string script = ElementScriptName(file);
         if (!OpenElementFile(script)) {

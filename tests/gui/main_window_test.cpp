@@ -542,3 +542,33 @@ TEST_F(MainWindowGui, OptionsPanelChangesThePreviewWidth) {
         EXPECT_EQ(Window().Panel()->Preview()->Picture().width(), c.width) << c.text;
     }
 }
+
+TEST_F(MainWindowGui, ConfigButtonOpensOrTrashesTheMapsCompanionScript) {
+    ConvertHero();
+    Tree()->setCurrentItem(ItemOf(TYPE_CARTE, "hero"));
+    QPushButton* config = Window().Panel()->ConfigButton();
+    EXPECT_FALSE(config->isEnabled());  // no companion script yet
+    EXPECT_FALSE(Window().Panel()->EditButton()->isEnabled());
+    EXPECT_FALSE(Window().Panel()->EditButton()->toolTip().isEmpty());
+
+    dir.Write("hero.map.spt", "# the map's own statements\n");
+    Window().Panel()->Refresh();
+    ASSERT_TRUE(config->isEnabled());
+    for (const char* entry : {"Open", "Delete"}) {
+        WhenShown("configMenu", [entry](QWidget* widget) {
+            auto* menu = qobject_cast<QMenu*>(widget);
+            for (QAction* action : menu->actions()) {
+                if (action->text() == entry) {
+                    action->trigger();
+                }
+            }
+            menu->close();
+        });
+        QTest::mouseClick(config, Qt::LeftButton);
+    }
+    ASSERT_EQ(TestHost().openedDocuments.size(), 1u);
+    EXPECT_EQ(fs::path(TestHost().openedDocuments[0]).filename(), "hero.map.spt");
+    ASSERT_EQ(TestHost().trashed.size(), 1u);
+    EXPECT_EQ(fs::path(TestHost().trashed[0]).filename(), "hero.map.spt");
+    EXPECT_FALSE(config->isEnabled());
+}
