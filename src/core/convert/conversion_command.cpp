@@ -18,10 +18,6 @@
 #include "script/script_tables.h"
 
 namespace {
-void Debuging(const std::string& text) {
-    ShowMessageBox("Debuging", text);
-}
-
 // A reason for a stop that the conversion itself leaves silent, said in batch mode only (where
 // nobody would otherwise know why the program failed).
 void SayWhyInBatch(const std::string& text) {
@@ -149,7 +145,7 @@ bool RunTileset(ConversionCommand& command, const Existing& existing) {
     if (command.mapSizeGiven) {
         ParseDimensions(command.mapSizeText, 0, mapWidth, mapHeight);
         if (mapWidth < 0 || mapHeight < 0) {
-            Debuging("Negative map dimensions");
+            DebugBox("Negative map dimensions");
             return false;
         }
     }
@@ -162,7 +158,7 @@ bool RunTileset(ConversionCommand& command, const Existing& existing) {
         return size >= TILE_SIZE_MIN && size <= TILE_SIZE_MAX && size % 8 == 0;
     };
     if (!fits(tileWidth) || !fits(tileHeight)) {
-        Debuging("Error on tileset dimensions (must be multiple of 8 and less than 128)");
+        DebugBox("Error on tileset dimensions (must be multiple of 8 and less than 128)");
         return false;
     }
     if (command.mapTypeGiven) {
@@ -243,7 +239,7 @@ bool Run(const std::string& text) {
             continue;
         }
         if (!ApplyBuiltInConversionToken(command, token)) {
-            Debuging("Unrecognized convertion identifier: " + token.name);
+            DebugBox("Unrecognized convertion identifier: " + token.name);
         }
     }
 
@@ -251,14 +247,14 @@ bool Run(const std::string& text) {
     if (!command.existingPalette.empty()) {
         existing.palette = TrouveElement(TYPE_PALETTE, command.existingPalette);
         if (existing.palette < 0) {
-            Debuging("Internal error: TrouveElement(TYPE_PALETTE,chneUPal)");
+            DebugBox("Internal error: TrouveElement(TYPE_PALETTE,chneUPal)");
             return !IsConversionKind(command.kind);
         }
     }
     if (!command.existingTileset.empty()) {
         existing.tileset = TrouveElement(TYPE_MOSAIQUE, command.existingTileset);
         if (existing.tileset < 0) {
-            Debuging("Internal error: TrouveElement(TYPE_MOSAIQUE,chneUTil)");
+            DebugBox("Internal error: TrouveElement(TYPE_MOSAIQUE,chneUTil)");
             return !IsConversionKind(command.kind);
         }
     }

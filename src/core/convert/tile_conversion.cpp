@@ -156,8 +156,7 @@ ConversionFailure TileRun::Reduce() {
 ConversionFailure TileRun::Run() {
     if (tileWidth < TILE_SIZE_MIN || tileWidth > TILE_SIZE_MAX || tileWidth % 8 != 0 ||
         tileHeight < TILE_SIZE_MIN || tileHeight > TILE_SIZE_MAX || tileHeight % 8 != 0) {
-        ShowMessageBox("Debuging",
-                       "Error on tileset dimensions (must be multiple of 8 and less than 128)");
+        DebugBox("Error on tileset dimensions (must be multiple of 8 and less than 128)");
         return ConversionFailure::Reported;
     }
     paletted = mode.paletteKind != PALETTE_DIRECT;

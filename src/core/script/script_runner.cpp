@@ -8,10 +8,6 @@
 #include "script/script_identifiers.h"
 #include "script/script_reader.h"
 
-const char kScriptErrorTitle[] =
-    "Erreur d'ex\xE9"
-    "cution du script";
-
 void ShowScriptError(const std::string& text) {
     ShowMessageBox(kScriptErrorTitle, text, MsgButtons::Ok, MsgIcon::Error);
 }
