@@ -179,6 +179,8 @@ bool RunTileset(ConversionCommand& command, const Existing& existing) {
     parameters.destHeight = mapHeight;
     parameters.makeMap = command.makeMap != 0;
     parameters.optimizeTiles = command.optimizeTiles != 0;
+    parameters.mirrorTiles = command.mirrorTiles != 0;
+    parameters.shareBankTiles = command.shareBankTiles != 0;
     parameters.mapType = command.mapType;
     FillJob(job, command, existing, TYPE_MOSAIQUE);
     if (ConversionFailure failure = ConvertTiles(job, command.colours);

@@ -11,6 +11,8 @@
 #include "convert/palette_reduction/source_pixels.h"
 #include "convert/tile_conversion_palette.h"
 #include "convert/tile_conversion_tiles.h"
+#include "convert/tile_merge.h"
+#include "convert/tile_mirror.h"
 #include "formats/element_files.h"
 #include "formats/platform.h"
 
@@ -78,6 +80,9 @@ struct TileRun {
     ConversionFailure Run();
     ConversionFailure Reduce();
     void PutBankInMap(std::vector<uint32_t>& map, int loadedTiles) const;
+    const MapEntryLayout& Layout() const {
+        return platform.mapLayouts[std::clamp(parameters.mapType, 0, 2)];
+    }
 };
 
 // A text map entry chooses the 16-colour bank its tile is drawn with. The tiles of this run hold
@@ -161,6 +166,13 @@ ConversionFailure TileRun::Run() {
     }
     paletted = mode.paletteKind != PALETTE_DIRECT;
     multi = mode.paletteKind == PALETTE_BANKED && colours > mode.coloursPerBank;
+    std::string refusal =
+        TileMergeRefusal(parameters.mirrorTiles, parameters.shareBankTiles, parameters.mapType,
+                         Layout(), multi, parameters.optimizeTiles);
+    if (!refusal.empty()) {
+        ShowMessageBox("Error", refusal, MsgButtons::Ok, MsgIcon::Error);
+        return ConversionFailure::Reported;
+    }
 
     destWidth = parameters.destWidth > 0 ? parameters.destWidth : parameters.sourceWidth;
     destHeight = parameters.destHeight > 0 ? parameters.destHeight : parameters.sourceHeight;
@@ -191,6 +203,11 @@ ConversionFailure TileRun::Run() {
     }
     const int loadedTiles = parameters.useExistingTileset ? tiles.count() : 0;
     tiles.StartMatchingAt(matchStart);
+    const bool mirrored = parameters.mirrorTiles;
+    MirrorTileIndex mirrors(tileWidth, tileHeight);
+    if (mirrored) {
+        mirrors.AddFrom(tiles, matchStart);
+    }
 
     if (paletted && !multi && mode.firstTransparent && !sourcePalettePath) {
         InsertZeroColour(palette);
@@ -201,11 +218,21 @@ ConversionFailure TileRun::Run() {
     const int mapWidth = destWidth / tileWidth, mapHeight = destHeight / tileHeight;
     std::vector<uint32_t> map(static_cast<size_t>(mapWidth) * mapHeight);
     std::vector<uint32_t> cut(static_cast<size_t>(tileWidth) * tileHeight);
+    // The mirror flips of each map cell (+flip), put into the entries once they are final.
+    std::vector<uint8_t> flips(map.size(), FLIP_NONE);
     for (int ty = 0; ty < mapHeight; ++ty) {
         for (int tx = 0; tx < mapWidth; ++tx) {
+            const size_t cell = static_cast<size_t>(ty) * mapWidth + tx;
             CutTile(indexes.data(), destWidth, tx * tileWidth, ty * tileHeight, tileWidth,
                     tileHeight, cut.data());
-            int number = parameters.optimizeTiles ? tiles.Find(cut.data()) : -1;
+            int number = -1;
+            if (mirrored) {
+                MirrorMatch match = mirrors.Find(tiles, cut.data());
+                number = match.number;
+                flips[cell] = static_cast<uint8_t>(match.flip);
+            } else if (parameters.optimizeTiles) {
+                number = tiles.Find(cut.data());
+            }
             if (number < 0) {
                 if (tiles.Full()) {
                     ShowMessageBox("Tiles converter",
@@ -214,8 +241,11 @@ ConversionFailure TileRun::Run() {
                     return ConversionFailure::Reported;
                 }
                 number = tiles.Append(cut.data());
+                if (mirrored) {
+                    mirrors.AddNotFound(number);
+                }
             }
-            map[static_cast<size_t>(ty) * mapWidth + tx] = static_cast<uint32_t>(number);
+            map[cell] = static_cast<uint32_t>(number);
         }
     }
     indexes = std::vector<uint32_t>();
@@ -241,8 +271,23 @@ ConversionFailure TileRun::Run() {
         }
         std::copy(banks.palette.begin(), banks.palette.end(), palette.begin());
         paletteCount = banks.colours;
-        for (uint32_t& entry : map) {
-            entry = banks.mapValues[entry];
+        TileRemap shared;
+        if (parameters.shareBankTiles) {
+            shared = MergeEqualTiles(tiles, matchStart, mirrored);
+        }
+        for (size_t cell = 0; cell < map.size(); ++cell) {
+            const uint32_t tile = map[cell];
+            map[cell] = banks.mapValues[tile];
+            if (parameters.shareBankTiles) {
+                map[cell] =
+                    (map[cell] & options.paletteMask) | static_cast<uint32_t>(shared.number[tile]);
+                flips[cell] ^= shared.flip[tile];
+            }
+        }
+    }
+    if (mirrored) {
+        for (size_t cell = 0; cell < map.size(); ++cell) {
+            map[cell] |= FlipBits(Layout(), flips[cell]);
         }
     }
     if (parameters.mapType == MAP_TYPE_8) {
@@ -252,9 +297,14 @@ ConversionFailure TileRun::Run() {
     }
 
     ElementFiles.mapType = parameters.mapType;
-    if (parameters.makeMap &&
-        !WriteMapElement(job.map(), job.target(), job.palette(), map, mapWidth, mapHeight)) {
-        return ConversionFailure::Reported;
+    if (parameters.makeMap) {
+        ElementFiles.mirrorBitsInEntries = mirrored;
+        bool written =
+            WriteMapElement(job.map(), job.target(), job.palette(), map, mapWidth, mapHeight);
+        ElementFiles.mirrorBitsInEntries = false;
+        if (!written) {
+            return ConversionFailure::Reported;
+        }
     }
     if (!WriteTilesetElement(job.target(), job.palette(), tiles.values(), tiles.count(), tileWidth,
                              tileHeight)) {

@@ -36,6 +36,10 @@ struct ConversionParameters {
     bool useExistingPalette = false;
     bool sharePalette = true;
     int mapType = 1;  // MAP_TYPE_8, MAP_TYPE_16 or MAP_TYPE_32
+    // Beyond identical tiles (tile_merge.h): tiles that mirror an earlier one, and in the
+    // multi-palette case tiles whose bank-relative pixels are equal.
+    bool mirrorTiles = false;
+    bool shareBankTiles = false;
 };
 
 // C symbol names written instead of the elements' names (nametil, namebmp, namepal, namemap);

@@ -54,6 +54,9 @@ struct ElementFilesState {
     // C symbol names asked for by a conversion command (nametil, namebmp, namepal, namemap) or
     // given back by the map editor; empty: the element's name. Cleared by ClearCNameOverrides.
     std::string cNameTileset, cNameBitmap, cNamePalette, cNameMap;
+    // The next map written carries mirror bits in its entries (a conversion that merged mirrored
+    // tiles), so they are no tile number bits.
+    bool mirrorBitsInEntries = false;
 };
 
 extern ElementFilesState ElementFiles;

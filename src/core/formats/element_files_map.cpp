@@ -171,7 +171,10 @@ int GbaSaveMap(int code, int& /*mode*/, const Element& element, const Element* t
     std::span<const uint32_t> cells = map.first(size_t(width) * size_t(height));
     // Entries that come from a conversion are tile numbers, with the palette bank in the
     // layout's palette field after a multi-palette conversion; the editor's carry flag bits.
-    const uint32_t paletteField = CurrentPlatform().mapLayouts[MAP_TYPE_16].paletteMask;
+    const MapEntryLayout& textLayout = CurrentPlatform().mapLayouts[MAP_TYPE_16];
+    const uint32_t paletteField =
+        textLayout.paletteMask |
+        (ElementFiles.mirrorBitsInEntries ? textLayout.hMirrorMask | textLayout.vMirrorMask : 0u);
     if (mapType == MAP_TYPE_16 && code != 1 &&
         std::any_of(cells.begin(), cells.end(),
                     [paletteField](uint32_t v) { return (v & ~paletteField) > 1023; })) {
