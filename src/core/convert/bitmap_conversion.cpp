@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/settings.h"
+#include "base/write_group.h"
 #include "convert/palette_reduction/source_pixels.h"
 #include "convert/tile_conversion.h"
 #include "convert/tile_conversion_palette.h"
@@ -77,7 +78,12 @@ int RunBitmap(ConversionJob& job, int colours) {
 int ConvertBitmap(ConversionJob& job, int colours) {
     LastConversionFailure = ConversionFailure::None;
     try {
-        return RunBitmap(job, colours);
+        // The bitmap and its palette replace the old ones together or not at all.
+        WriteGroup files;
+        if (!RunBitmap(job, colours)) {
+            return 0;
+        }
+        return files.Commit() ? 1 : Fail(ConversionFailure::Reported);
     } catch (const std::bad_alloc&) {
         return Fail(ConversionFailure::NoMemory);
     }

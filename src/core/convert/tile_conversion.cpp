@@ -6,6 +6,7 @@
 
 #include "base/host.h"
 #include "base/settings.h"
+#include "base/write_group.h"
 #include "convert/multi_palette.h"
 #include "convert/palette_reduction/source_palette.h"
 #include "convert/palette_reduction/source_pixels.h"
@@ -335,8 +336,13 @@ int TileRun::Run() {
 int ConvertTiles(ConversionJob& job, int colours) {
     LastConversionFailure = ConversionFailure::None;
     try {
+        // The tileset, map and palette replace the old ones together or not at all.
+        WriteGroup files;
         TileRun run(job, colours);
-        return run.Run();
+        if (!run.Run()) {
+            return 0;
+        }
+        return files.Commit() ? 1 : Fail(ConversionFailure::Reported);
     } catch (const std::bad_alloc&) {
         return Fail(ConversionFailure::NoMemory);
     }
