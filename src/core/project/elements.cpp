@@ -9,6 +9,7 @@
 ElementsState Elements;
 ElementTable& Project = Elements.Project;
 std::array<std::string, kDefFolderSlots>& DefFolder = Elements.DefFolder;
+
 namespace {
 // The folder statements point into Elements: registered here, once it is constructed.
 [[maybe_unused]] const bool kFolderStatementsRegistered = (RegisterFolderStatements(), true);
