@@ -7,6 +7,7 @@
 
 #include "base/element.h"
 #include "base/settings.h"
+#include "convert/tile_conversion.h"
 #include "convert/work_bitmap.h"
 #include "formats/element_files.h"
 #include "formats/placeholders.h"
@@ -128,6 +129,9 @@ ElementPicture BuildElementPicture(const Element& element, uint32_t background,
         picture.kind = PREVIEW_NONE;  // the picture got no storage
     }
     picture.shortfall = PreviewMemoryNeeded;
+    // The window's scroll bars read the shown size where a conversion keeps its source size.
+    Conversion.sourceWidth = picture.shown.width;
+    Conversion.sourceHeight = picture.shown.height;
     return picture;
 }
 

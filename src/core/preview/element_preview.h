@@ -35,7 +35,8 @@ struct ElementPicture {
 // picture. Reading leaves what the readers set (the current colour mode, the tile size
 // settings, the map type); a reader that fails (after its own message) or a lack of memory
 // gives no picture. Text maps and other map types draw their attribute bits only with
-// system.emulGBA on.
+// system.emulGBA on. The shown size is also left as the conversion's source size
+// (Conversion.sourceWidth and sourceHeight), where the main window reads it.
 ElementPicture BuildElementPicture(const Element& element, uint32_t background,
                                    const PreviewOptions& options);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/settings.h"
+#include "convert/tile_conversion.h"
 #include "convert/work_bitmap.h"
 #include "formats/element_files.h"
 #include "formats/gba_platform.h"
@@ -91,6 +92,8 @@ TEST_F(ElementPreview, PaletteTilesetMapAndBitmapFromTheirFiles) {
         EXPECT_EQ(picture.kind, c.kind) << c.facts;
         EXPECT_EQ(picture.facts, c.facts);
         EXPECT_EQ(picture.shown, c.shown) << c.facts;
+        EXPECT_EQ(Conversion.sourceWidth, c.shown.width);
+        EXPECT_EQ(Conversion.sourceHeight, c.shown.height);
         EXPECT_EQ(picture.shortfall, 0u);
     }
     EXPECT_TRUE(TestHost().boxes.empty());
