@@ -359,8 +359,8 @@ TEST_F(ConversionProgram, FailuresGiveTheExitStatusAndSayWhy) {
         const char* err;
     } cases[] = {
         {"-tset src=missing",
-         "Error: Conversion stopped: unable to load the image file "
-         "\"missing.bmp\".\n"},
+         "Error: Conversion stopped: no image file missing.bmp, missing.png, missing.jpg, "
+         "missing.gif or missing.tif.\n"},
         {"-tset src=hero +16c col=300",
          "Error: Conversion stopped: 300 colours is not between 1 and 255 for the colour mode "
          "\"4 bits (16 col.)\".\n"},
@@ -392,7 +392,8 @@ TEST_F(ConversionProgram, ConvStatementOfAScript) {
     ProgramResult failed = Run("conv tset src=missing");
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.err,
-              "Error: Conversion stopped: unable to load the image file \"missing.bmp\".\n");
+              "Error: Conversion stopped: no image file missing.bmp, missing.png, missing.jpg, "
+              "missing.gif or missing.tif.\n");
 }
 
 TEST_F(ConversionProgram, SymbolNamesFromTheCommand) {
