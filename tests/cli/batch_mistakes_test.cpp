@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 
+#include "cli/folder_snapshot.h"
 #include "cli/run_program.h"
 #include "core/convert/conversion_test_files.h"
 #include "support/scratch_folder.h"
@@ -13,17 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-// Every regular file under folder with its bytes, by path relative to folder.
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file()) {
-            files[fs::relative(entry.path(), folder).string()] = FileText(entry.path());
-        }
-    }
-    return files;
-}
-
 // Four tiles with five colours: red, green, blue, white and grey.
 uint32_t FiveColours(int x, int y) {
     static const uint32_t colours[] = {Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255),

@@ -8,6 +8,7 @@
 #include "convert/multi_palette.h"
 #include "convert/palette_reduction/source_palette.h"
 #include "convert/palette_reduction/source_pixels.h"
+#include "convert/tile_conversion_banks.h"
 #include "convert/tile_conversion_palette.h"
 #include "convert/tile_conversion_tiles.h"
 #include "formats/element_files.h"
@@ -90,6 +91,8 @@ struct TileRun {
 
     int Run();
     int Reduce();
+    bool KeepExistingBanks(TileBuffer& tiles, int loadedTiles, const MultiPaletteOptions& options,
+                           std::vector<uint32_t>& map);
     void PutBankInMap(std::vector<uint32_t>& map, int loadedTiles) const;
 };
 
@@ -164,6 +167,37 @@ int TileRun::Reduce() {
         return Fail(failure);
     }
     return 1;
+}
+
+// Several banks after an existing palette: what is in it stays where it is, so the images that
+// use it keep their colours.
+bool TileRun::KeepExistingBanks(TileBuffer& tiles, int loadedTiles,
+                                const MultiPaletteOptions& options, std::vector<uint32_t>& map) {
+    std::vector<uint32_t> existing(palette.size(), 0);
+    int count = LoadExistingPalette(job.palette(), existing);
+    if (count <= 0) {
+        return Fail(ConversionFailure::Unreadable);
+    }
+    KeptBanksResult banks = ConvertAfterExistingBanks(
+        tiles.values().data(), loadedTiles, tiles.count(), tileWidth, tileHeight, existing, count,
+        Conversion.sharePalette, platform.paletteSize, options);
+    switch (banks.outcome) {
+        case KeptBanksOutcome::Unreachable:
+            ShowMessageBox("Oops...", kCountUnreachable, MsgButtons::Ok, MsgIcon::Error);
+            return Fail(ConversionFailure::Reported);
+        case KeptBanksOutcome::Cancelled:
+            return Fail(ConversionFailure::Cancelled);
+        case KeptBanksOutcome::NoPalette:
+            return Fail(ConversionFailure::NoPalette);
+        case KeptBanksOutcome::Done:
+            break;
+    }
+    std::copy(banks.palette.begin(), banks.palette.end(), palette.begin());
+    paletteCount = banks.colours;
+    for (uint32_t& entry : map) {
+        entry = banks.mapValues[entry];
+    }
+    return true;
 }
 
 int TileRun::Run() {
@@ -245,18 +279,22 @@ int TileRun::Run() {
         const MapEntryLayout& layout = platform.mapLayouts[std::clamp(Conversion.mapType, 0, 2)];
         options.paletteMask = layout.paletteShift < 32 ? layout.paletteMask : 0;
         options.paletteShift = static_cast<int>(layout.paletteShift);
-        MultiPaletteResult banks = ConvertMultiPalette(
-            tiles.values().data(), loadedTiles, tiles.count(), tileWidth, tileHeight, options);
-        if (banks.cancelled) {
-            return Fail(ConversionFailure::Cancelled);
-        }
-        if (banks.colours <= 0) {
-            return Fail(ConversionFailure::NoPalette);
-        }
-        std::copy(banks.palette.begin(), banks.palette.end(), palette.begin());
-        paletteCount = banks.colours;
-        for (uint32_t& entry : map) {
-            entry = banks.mapValues[entry];
+        if (!Conversion.useExistingPalette) {
+            MultiPaletteResult banks = ConvertMultiPalette(
+                tiles.values().data(), loadedTiles, tiles.count(), tileWidth, tileHeight, options);
+            if (banks.cancelled) {
+                return Fail(ConversionFailure::Cancelled);
+            }
+            if (banks.colours <= 0) {
+                return Fail(ConversionFailure::NoPalette);
+            }
+            std::copy(banks.palette.begin(), banks.palette.end(), palette.begin());
+            paletteCount = banks.colours;
+            for (uint32_t& entry : map) {
+                entry = banks.mapValues[entry];
+            }
+        } else if (!KeepExistingBanks(tiles, loadedTiles, options, map)) {
+            return 0;
         }
     }
     if (Conversion.mapType == MAP_TYPE_8) {
