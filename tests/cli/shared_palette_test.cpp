@@ -67,18 +67,22 @@ const std::vector<int> kSecond = {1, 5, 20, 21, 22};  // two tiles of the backgr
 
 TEST_F(SharedPalette, SeveralBanksKeepTheExistingEntries) {
     struct Case {
+        const char* first;
         const char* command;
         const char* secondTiles;  // the file the second image's map draws from
     } cases[] = {
-        {"-tset src=fg +16c col=64 upal=bg", "fg.til.c"},
-        {"-tset src=fg +16c col=64 upal=bg util=bg", "bg.til.c"},
-        {"-tset src=fg +16c col=64 !upal=bg", "fg.til.c"},
-        {"-tset src=fg +16c col=48 upal=bg", "fg.til.c"},
+        {"-tset src=bg +16c col=32", "-tset src=fg +16c col=64 upal=bg", "fg.til.c"},
+        {"-tset src=bg +16c col=32", "-tset src=fg +16c col=64 upal=bg util=bg", "bg.til.c"},
+        {"-tset src=bg +16c col=32", "-tset src=fg +16c col=64 !upal=bg", "fg.til.c"},
+        {"-tset src=bg +16c col=32", "-tset src=fg +16c col=48 upal=bg", "fg.til.c"},
+        // The 8-bit mode keeps them too.
+        {"-tset src=bg col=256", "-tset src=fg col=256 upal=bg", "fg.til.c"},
+        {"-tset src=bg col=256", "-tset src=fg col=256 upal=bg util=bg", "bg.til.c"},
     };
     for (const Case& c : cases) {
         WritePng(folder / "bg.png", 64, 8, Strip(kBackground));
         WritePng(folder / "fg.png", 40, 8, Strip(kSecond));
-        ProgramResult first = Run("-tset src=bg +16c col=32");
+        ProgramResult first = Run(c.first);
         ASSERT_EQ(first.status, 0) << first.err;
         std::vector<uint32_t> paletteBefore = ReadPalette("bg.pal.c");
         std::vector<uint32_t> background = Decode("bg.map.c", "bg.til.c", "bg.pal.c");
