@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/install_paths.h"
 #include "app/startup.h"
 
 namespace {
@@ -64,11 +65,11 @@ int RunDesktop(int argc, char** argv) {
                      "give conversion commands or statements to run without it\n");
         return 1;
     }
-    std::string module = App.ProgramFolder + "/libtessellatrix_gui.so";
-    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_GLOBAL);
-    if (!handle) {
-        handle = dlopen("libtessellatrix_gui.so", RTLD_NOW | RTLD_GLOBAL);
-    }
+    // Beside the program in a build, in PREFIX/lib/tessellatrix/ when installed; else the
+    // loader's own search.
+    std::string module = FindDesktopModule(App.ProgramFolder);
+    void* handle =
+        dlopen(module.empty() ? "libtessellatrix_gui.so" : module.c_str(), RTLD_NOW | RTLD_GLOBAL);
     if (!handle) {
         std::fprintf(stderr, "tessellatrix: cannot load the desktop module: %s\n", dlerror());
         return 1;
