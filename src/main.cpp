@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/install_paths.h"
 #include "app/startup.h"
+#include "base/app_state.h"
+#include "base/install_paths.h"
 
 namespace {
 const char kUsage[] =

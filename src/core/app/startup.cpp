@@ -7,14 +7,14 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/app_state.h"
 #include "app/batch_lock.h"
-#include "app/file_io.h"
 #include "app/program_state.h"
-#include "app/settings.h"
+#include "base/app_state.h"
+#include "base/file_io.h"
+#include "base/host.h"
+#include "base/settings.h"
 #include "convert/conversion_command.h"
 #include "formats/output_format.h"
-#include "host.h"
 #include "project/elements.h"
 #include "project/project_file.h"
 #include "project/project_path.h"

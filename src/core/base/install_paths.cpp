@@ -1,9 +1,9 @@
-#include "app/install_paths.h"
+#include "base/install_paths.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "app/app_state.h"
+#include "base/app_state.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "app/file_io.h"
+#include "base/file_io.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/app_state.h"
-#include "host.h"
+#include "base/app_state.h"
+#include "base/host.h"
 
 namespace fs = std::filesystem;
 
