@@ -18,7 +18,7 @@ const char kUsage[] =
     "\n"
     "  tessellatrix                        open projet.kpj in the desktop editor\n"
     "  tessellatrix game.kpj               open game.kpj in the desktop editor\n"
-    "  tessellatrix game.kpj -tset src=hero col=16 +16c\n"
+    "  tessellatrix game.kpj -tset src=hero +16c col=16\n"
     "                                      run conversion commands (separated by \":\"),\n"
     "                                      save the project and exit\n"
     "  tessellatrix game.kpj 'convert.shades 16; system.maxObjects 1'\n"
