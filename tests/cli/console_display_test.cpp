@@ -75,13 +75,6 @@ std::optional<std::filesystem::path> FindOnPath(const std::string& program) {
     return std::nullopt;
 }
 
-std::string Quoted(const std::filesystem::path& path) {
-    std::string quoted = path.string();
-    quoted.insert(quoted.begin(), '\'');
-    quoted.push_back('\'');
-    return quoted;
-}
-
 // First entry of the written palette, the backdrop of the console.
 std::optional<uint16_t> FirstPaletteEntry(const std::string& text) {
     std::smatch match;

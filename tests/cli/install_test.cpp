@@ -13,14 +13,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-std::string Quoted(const fs::path& path) {
-    std::string quoted = path.string();
-    quoted.insert(quoted.begin(), '\'');
-    quoted.push_back('\'');
-    return quoted;
-}
-}  // namespace
+namespace {}  // namespace
 
 TEST(Install, TheInstalledProgramRunsFromAnyFolder) {
     ScratchFolder prefix;

@@ -20,13 +20,6 @@ uint32_t ImagePixel(int image, int x, int y) {
     return Rgb((image * 29 + x * 8) % 256, (image * 53 + y * 16) % 256, (image * 97 + x * y) % 256);
 }
 
-std::string Quoted(const fs::path& path) {
-    std::string quoted = path.string();
-    quoted.insert(quoted.begin(), '\'');
-    quoted.push_back('\'');
-    return quoted;
-}
-
 struct Outcome {
     std::map<std::string, std::string> cFiles;
     std::vector<std::string> elements;  // sorted: make starts the rules in any order

@@ -90,3 +90,10 @@ ProgramResult RunProgramFile(const std::filesystem::path& program,
     std::remove(errPath.c_str());
     return result;
 }
+
+std::string Quoted(const std::filesystem::path& path) {
+    std::string quoted = path.string();
+    quoted.insert(quoted.begin(), '\'');
+    quoted.push_back('\'');
+    return quoted;
+}

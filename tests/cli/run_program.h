@@ -20,3 +20,6 @@ ProgramResult RunProgramFile(const std::filesystem::path& program,
 ProgramResult RunTessellatrix(const std::vector<std::string>& arguments,
                               const std::filesystem::path& folder = {},
                               const std::vector<std::string>& extraEnvironment = {});
+
+// The path in single quotes, for a shell command line (test folders hold no quote).
+std::string Quoted(const std::filesystem::path& path);
