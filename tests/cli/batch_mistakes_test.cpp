@@ -69,6 +69,10 @@ TEST_F(BatchMistakes, RefusedCommandsWriteNothing) {
         {"-tset +16c col=20 src=hero mapmode=32",
          "Error: Unable to convert: 20 colours need 2 palette banks, and 32-bit map entries" +
              std::string(kBankAdvice)},
+        {"-tset +16c col=20 src=hero palettemask=0",
+         "Error: Unable to convert: 20 colours need 2 palette banks, and 16-bit map entries with "
+         "palettemask=0" +
+             std::string(kBankAdvice)},
         {"-tset +16c col=20 src=hero -txt",
          "Error: Unable to convert: 20 colours need 2 palette banks, and 8-bit map entries" +
              std::string(kBankAdvice)},

@@ -14,6 +14,7 @@
 #include "convert/tile_conversion.h"
 #include "convert/work_bitmap.h"
 #include "formats/element_files.h"
+#include "formats/gba_platform.h"
 #include "formats/platform.h"
 #include "project/elements.h"
 #include "script/script_state.h"
@@ -167,6 +168,10 @@ bool MapHoldsBanks(const ConversionCommand& command) {
     if (command.mapType == MAP_TYPE_16) {
         entries += " with palettemask=0";
     }
+    // The command's own palettemask= is not kept either: the project stays as it was.
+    GBA = command.gbaOptionsBefore;
+    ApplyMasks();
+    PreparePlatformWrite();
     return Refuse(
         std::to_string(command.colours) + " colours need " +
         std::to_string((command.colours + mode.coloursPerBank - 1) / mode.coloursPerBank) +
@@ -366,6 +371,7 @@ bool Run(const std::string& text) {
         return false;
     }
     ConversionCommand command = NewConversionCommand();
+    command.gbaOptionsBefore = GBA;
     PreparePlatformWrite();
     size_t position = 0;
     ConversionToken token;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "convert/conversion_command_tokens.h"
+#include "formats/gba_platform.h"
 
 // Conversion kinds.
 constexpr int CONVERSION_NONE = 0;
@@ -35,6 +36,8 @@ struct ConversionCommand {
     // The col= token as given ("col=64"), until a later token replaces its count.
     std::string colourCountToken;
     int colourCountGiven = 0;
+    // The platform options before the command's tokens changed them, put back when it is refused.
+    GbaState gbaOptionsBefore;
     // Warnings about tokens that replaced an earlier one, shown once the command is known.
     std::vector<std::string> warnings;
     // C symbol names written instead of the elements' names.
