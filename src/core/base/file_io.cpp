@@ -12,6 +12,7 @@
 
 #include "base/app_state.h"
 #include "base/host.h"
+#include "base/write_group.h"
 
 namespace fs = std::filesystem;
 
@@ -163,7 +164,8 @@ bool WriteFileSafelyQuiet(const std::string& path, const std::string& bytes, int
         ok = false;
         failure = errno;
     }
-    if (ok && ::rename(pattern.c_str(), target.c_str()) == 0) {
+    if (ok &&
+        (DeferRename(pattern, target.string()) || ::rename(pattern.c_str(), target.c_str()) == 0)) {
         return true;
     }
     if (ok) {
