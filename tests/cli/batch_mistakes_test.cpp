@@ -224,12 +224,11 @@ TEST_F(BatchMistakes, HelpAloneIsNoCommand) {
         EXPECT_TRUE(result.out.starts_with("usage: tessellatrix")) << word;
         // The tokens and where the files go.
         for (const char* token :
-             {"tset",           "bmp",      "src=",    "dst=",         "map=",
-              "pal=",           "col=",     "+16c",    "cmode=",       "upal=",
-              "util=",          "-gmap",    "-opt",    "+txt",         "mapmode=",
-              "tdim=",          "mdim=",    "name=",   "nametil=",     "namepal=",
-              "namemap=",       "namebmp=", "align=4", "palettemask=", "mirrormask=",
-              "pics/hero.til.c"}) {
+             {"tset",        "bmp",      "src=",     "dst=",           "map=",    "pal=",
+              "col=",        "+16c",     "cmode=",   "upal=",          "util=",   "-gmap",
+              "-opt",        "+txt",     "mapmode=", "tdim=",          "mdim=",   "name=",
+              "nametil=",    "namepal=", "namemap=", "namebmp=",       "align=4", "palettemask=",
+              "mirrormask=", "+flip",    "+share",   "pics/hero.til.c"}) {
             EXPECT_NE(result.out.find(token), std::string::npos) << word << " " << token;
         }
         EXPECT_TRUE(Snapshot(folder.path()).empty()) << word;
