@@ -71,17 +71,26 @@ bool ColoursFit(const ConversionCommand& command) {
     return false;
 }
 
+// "a, b or c".
+std::string Alternatives(const std::vector<std::string>& words) {
+    std::string text;
+    for (size_t i = 0; i < words.size(); ++i) {
+        text += i == 0 ? "" : i + 1 == words.size() ? " or " : ", ";
+        text += words[i];
+    }
+    return text;
+}
+
 // "hero.bmp, hero.png, hero.jpg, hero.gif or hero.tif": every name src= looked for.
 std::string TriedSourceFiles(const ConversionCommand& command) {
     const std::vector<std::string>& extensions = ConversionImageExtensions();
     std::string base =
         command.sourceFile.substr(0, command.sourceFile.size() - extensions[0].size());
-    std::string text;
-    for (size_t i = 0; i < extensions.size(); ++i) {
-        text += i == 0 ? "" : i + 1 == extensions.size() ? " or " : ", ";
-        text += base + extensions[i];
+    std::vector<std::string> files;
+    for (const std::string& extension : extensions) {
+        files.push_back(base + extension);
     }
-    return text;
+    return Alternatives(files);
 }
 
 bool LoadSource(const ConversionCommand& command, ConversionParameters& parameters) {
@@ -127,13 +136,11 @@ bool Refuse(const std::string& text) {
 }
 
 std::string ColourModeNames() {
-    const std::vector<ColourMode>& modes = CurrentPlatform().modes;
-    std::string text;
-    for (size_t i = 0; i < modes.size(); ++i) {
-        text += i == 0 ? "" : i + 1 == modes.size() ? " or " : ", ";
-        text += modes[i].shortName;
+    std::vector<std::string> names;
+    for (const ColourMode& mode : CurrentPlatform().modes) {
+        names.push_back(mode.shortName);
     }
-    return text;
+    return Alternatives(names);
 }
 
 const char* MapTypeLabel(int mapType) {
