@@ -105,10 +105,17 @@ TEST_F(BatchMistakes, RefusedInScriptsAndIncludesToo) {
 
 TEST_F(BatchMistakes, EmptyCommandsAndKindsWithoutConversionStayAsTheyWere) {
     ConvertedOnce();
-    for (const char* command : {"-b8", "-b16 src=hero", "-tset src=hero +16c::"}) {
-        ProgramResult result = Run(command);
-        EXPECT_EQ(result.status, 0) << command << result.err;
-        EXPECT_EQ(result.err, "") << command;
+    struct Case {
+        const char* command;
+        bool converts;
+    } cases[] = {{"-b8", false}, {"-b16 src=hero", false}, {"-tset src=hero +16c::", true}};
+    for (const Case& c : cases) {
+        auto before = Snapshot(folder.path());
+        ProgramResult result = Run(c.command);
+        EXPECT_EQ(result.status, 0) << c.command << result.err;
+        EXPECT_EQ(result.err, "") << c.command;
+        // The changed image reaches the tiles only when something converts.
+        EXPECT_EQ(Snapshot(folder.path()) == before, !c.converts) << c.command;
     }
 }
 
