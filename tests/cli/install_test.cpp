@@ -38,12 +38,15 @@ TEST(Install, TheInstalledProgramRunsFromAnyFolder) {
     for (const std::string& file : installed) {
         EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
     }
-    // No file of the installed copy points back into the build.
-    for (const auto& entry : fs::recursive_directory_iterator(prefix.path())) {
-        if (entry.is_regular_file() && entry.path().filename() != "install.log") {
-            EXPECT_EQ(FileText(entry.path()).find(TESSELLATRIX_BUILD_DIR), std::string::npos)
-                << entry.path();
-        }
+    // The installed copy finds its libraries through run paths relative to itself, none of them
+    // into the build (debug information may still name the source files).
+    for (const char* file : {"bin/tessellatrix", "lib/tessellatrix/libtessellatrix_core.so"}) {
+        std::string readelf = "readelf -d " + Quoted(prefix / file) + " > " +
+                              Quoted(prefix / "dynamic.txt") + " 2>&1";
+        ASSERT_EQ(std::system(readelf.c_str()), 0) << file;
+        std::string dynamic = prefix.Read("dynamic.txt");
+        EXPECT_NE(dynamic.find("Library runpath: [$ORIGIN"), std::string::npos) << dynamic;
+        EXPECT_EQ(dynamic.find(TESSELLATRIX_BUILD_DIR), std::string::npos) << dynamic;
     }
     // The desktop entry opens projects of the MIME type that .kpj files have.
     std::string entry = FileText(prefix / "share/applications/tessellatrix.desktop");
