@@ -1,6 +1,8 @@
 #include "convert/conversion_command.h"
 
+#include <algorithm>
 #include <new>
+#include <vector>
 
 #include "base/app_state.h"
 #include "base/file_io.h"
@@ -12,16 +14,13 @@
 #include "convert/tile_conversion.h"
 #include "convert/work_bitmap.h"
 #include "formats/element_files.h"
+#include "formats/gba_platform.h"
 #include "formats/platform.h"
 #include "project/elements.h"
 #include "script/script_state.h"
 #include "script/script_tables.h"
 
 namespace {
-void Debuging(const std::string& text) {
-    ShowMessageBox("Debuging", text);
-}
-
 // A reason for a stop that the conversion itself leaves silent, said in batch mode only (where
 // nobody would otherwise know why the program failed).
 void SayWhyInBatch(const std::string& text) {
@@ -72,16 +71,40 @@ bool ColoursFit(const ConversionCommand& command) {
     return false;
 }
 
-bool LoadSource(const ConversionCommand& command) {
+// "a, b or c".
+std::string Alternatives(const std::vector<std::string>& words) {
+    std::string text;
+    for (size_t i = 0; i < words.size(); ++i) {
+        text += i == 0 ? "" : i + 1 == words.size() ? " or " : ", ";
+        text += words[i];
+    }
+    return text;
+}
+
+// "hero.bmp, hero.png, hero.jpg, hero.gif or hero.tif": every name src= looked for.
+std::string TriedSourceFiles(const ConversionCommand& command) {
+    const std::vector<std::string>& extensions = ConversionImageExtensions();
+    std::string base =
+        command.sourceFile.substr(0, command.sourceFile.size() - extensions[0].size());
+    std::vector<std::string> files;
+    for (const std::string& extension : extensions) {
+        files.push_back(base + extension);
+    }
+    return Alternatives(files);
+}
+
+bool LoadSource(const ConversionCommand& command, ConversionParameters& parameters) {
     BuildColourTables();
     int32_t width = 0, height = 0;
     if (!LoadImageFile(PreviewBitmap, ResolvePath(command.sourceFile), width, height)) {
-        SayWhyInBatch("Conversion stopped: unable to load the image file \"" + command.sourceFile +
-                      "\".");
+        SayWhyInBatch(command.sourceExtensionGuessed
+                          ? "Conversion stopped: no image file " + TriedSourceFiles(command) + "."
+                          : "Conversion stopped: unable to load the image file \"" +
+                                command.sourceFile + "\".");
         return false;
     }
-    Conversion.sourceWidth = width;
-    Conversion.sourceHeight = height;
+    parameters.sourceWidth = width;
+    parameters.sourceHeight = height;
     return true;
 }
 
@@ -106,6 +129,61 @@ bool DestinationsNamed(const ConversionCommand& command, bool withMap, bool exis
     return false;
 }
 
+// A value the command cannot honour: refused before anything is written.
+bool Refuse(const std::string& text) {
+    ShowMessageBox("Error", "Unable to convert: " + text, MsgButtons::Ok, MsgIcon::Error);
+    return false;
+}
+
+std::string ColourModeNames() {
+    std::vector<std::string> names;
+    for (const ColourMode& mode : CurrentPlatform().modes) {
+        names.push_back(mode.shortName);
+    }
+    return Alternatives(names);
+}
+
+const char* MapTypeLabel(int mapType) {
+    switch (mapType) {
+        case MAP_TYPE_8:
+            return "8-bit";
+        case MAP_TYPE_32:
+            return "32-bit";
+        default:
+            return "16-bit";
+    }
+}
+
+// Tiles of several palette banks need a map entry with a bank field, else every tile would be
+// drawn with bank 0.
+bool MapHoldsBanks(const ConversionCommand& command) {
+    const ColourMode& mode = CurrentColourMode();
+    bool banks = mode.paletteKind == PALETTE_BANKED && command.colours > mode.coloursPerBank;
+    // +share says the same with its own reason when the conversion starts.
+    if (!banks || command.makeMap == 0 || command.shareBankTiles != 0) {
+        return true;
+    }
+    const MapEntryLayout& layout =
+        CurrentPlatform().mapLayouts[std::clamp(command.mapType, MAP_TYPE_8, MAP_TYPE_32)];
+    if (layout.paletteMask != 0 && layout.paletteShift < 32) {
+        return true;
+    }
+    std::string entries = std::string(MapTypeLabel(command.mapType)) + " map entries";
+    if (command.mapType == MAP_TYPE_16) {
+        entries += " with palettemask=0";
+    }
+    // The command's own palettemask= is not kept either: the project stays as it was.
+    GBA = command.gbaOptionsBefore;
+    ApplyMasks();
+    PreparePlatformWrite();
+    return Refuse(
+        std::to_string(command.colours) + " colours need " +
+        std::to_string((command.colours + mode.coloursPerBank - 1) / mode.coloursPerBank) +
+        " palette banks, and " + entries +
+        " have no bank bits; give mapmode=16 with palettemask=1, col=" +
+        std::to_string(mode.coloursPerBank) + " or fewer, or -gmap.");
+}
+
 Element Record(ElementType type, const std::string& file, const std::string& source) {
     Element record;
     record.flags = type;
@@ -125,14 +203,62 @@ void FillJob(ConversionJob& job, const ConversionCommand& command, const Existin
     job.target() = Record(targetType, targetFile, source);
     job.palette() = Record(TYPE_PALETTE, paletteFile, source);
     job.map() = Record(TYPE_CARTE, command.mapFile, source);
-    Conversion.useExistingPalette = existing.palette >= 0;
-    Conversion.sharePalette = command.sharePalette != 0;
-    Conversion.useExistingTileset = existing.tileset >= 0;
-    Conversion.reuseTiles = command.reuseTiles != 0;
+    ConversionParameters& parameters = job.parameters;
+    parameters.useExistingPalette = existing.palette >= 0;
+    parameters.sharePalette = command.sharePalette != 0;
+    parameters.useExistingTileset = existing.tileset >= 0;
+    parameters.reuseTiles = command.reuseTiles != 0;
+    job.cNames = {command.nameTileset, command.nameBitmap, command.namePalette, command.nameMap};
 }
 
-bool ReportConversionFailure(const ConversionCommand& command) {
-    std::string reason = FailureReason(LastConversionFailure, command);
+// The C symbol a written file declares: the override name of its kind, else the element's name.
+std::string WrittenCName(const Element& record, const ConversionCNames& names) {
+    const std::string* override = &names.map;
+    switch (record.Type()) {
+        case TYPE_MOSAIQUE:
+            override = &names.tileset;
+            break;
+        case TYPE_BITMAP:
+            override = &names.bitmap;
+            break;
+        case TYPE_PALETTE:
+            override = &names.palette;
+            break;
+        default:
+            break;
+    }
+    return override->empty() ? record.name : *override;
+}
+
+// Two files of one kind declaring the same symbol break the program's link: a new element
+// whose name clashes gets a numbered name, but its file already holds the first one's symbol.
+void WarnOfSharedCName(const Element& record, const ConversionCNames& names) {
+    std::string cName = WrittenCName(record, names);
+    for (int i = 0; i < Project.count(); ++i) {
+        const Element& other = Project[i];
+        if (other.Type() == record.Type() && other.name == cName && other.file != record.file) {
+            ShowMessageBox("Warning",
+                           "The C name " + cName + " written in " + record.file +
+                               " is already used by the element " + other.name + " (" + other.file +
+                               "): both files declare it, so the program will not link; "
+                               "give name= to tell them apart.",
+                           MsgButtons::Ok, MsgIcon::Warning);
+            return;
+        }
+    }
+}
+
+void AddWrittenElements(const std::vector<Element>& written, const ConversionCNames& names) {
+    for (const Element& record : written) {
+        WarnOfSharedCName(record, names);
+    }
+    for (const Element& record : written) {
+        AddElement(record);
+    }
+}
+
+bool ReportConversionFailure(ConversionFailure failure, const ConversionCommand& command) {
+    std::string reason = FailureReason(failure, command);
     if (!reason.empty()) {
         SayWhyInBatch(reason);
     }
@@ -147,7 +273,7 @@ bool RunTileset(ConversionCommand& command, const Existing& existing) {
     if (command.mapSizeGiven) {
         ParseDimensions(command.mapSizeText, 0, mapWidth, mapHeight);
         if (mapWidth < 0 || mapHeight < 0) {
-            Debuging("Negative map dimensions");
+            DebugBox("Negative map dimensions");
             return false;
         }
     }
@@ -160,53 +286,63 @@ bool RunTileset(ConversionCommand& command, const Existing& existing) {
         return size >= TILE_SIZE_MIN && size <= TILE_SIZE_MAX && size % 8 == 0;
     };
     if (!fits(tileWidth) || !fits(tileHeight)) {
-        Debuging("Error on tileset dimensions (must be multiple of 8 and less than 128)");
+        DebugBox("Error on tileset dimensions (must be multiple of 8 and less than 128)");
         return false;
     }
     if (command.mapTypeGiven) {
         command.mapType = MapTypeFromText(command.mapTypeText, command.mapType);
     }
-    if (!DestinationsNamed(command, command.makeMap != 0, existing.tileset >= 0) ||
-        !LoadSource(command)) {
+    ConversionJob job;
+    ConversionParameters& parameters = job.parameters;
+    if (!MapHoldsBanks(command) ||
+        !DestinationsNamed(command, command.makeMap != 0, existing.tileset >= 0) ||
+        !LoadSource(command, parameters)) {
         return false;
     }
+    // The command's tile size becomes the user's setting, as a conversion in the window does.
     Settings.convert.tilex = tileWidth;
     Settings.convert.tiley = tileHeight;
-    Conversion.destWidth = mapWidth;
-    Conversion.destHeight = mapHeight;
-    Conversion.makeMap = command.makeMap != 0;
-    Conversion.optimizeTiles = command.optimizeTiles != 0;
-    Conversion.mirrorTiles = command.mirrorTiles != 0;
-    Conversion.shareBankTiles = command.shareBankTiles != 0;
-    Conversion.mapType = command.mapType;
-    ConversionJob job;
+    parameters.tileWidth = tileWidth;
+    parameters.tileHeight = tileHeight;
+    parameters.destWidth = mapWidth;
+    parameters.destHeight = mapHeight;
+    parameters.makeMap = command.makeMap != 0;
+    parameters.optimizeTiles = command.optimizeTiles != 0;
+    parameters.mirrorTiles = command.mirrorTiles != 0;
+    parameters.shareBankTiles = command.shareBankTiles != 0;
+    parameters.mapType = command.mapType;
     FillJob(job, command, existing, TYPE_MOSAIQUE);
-    if (!ConvertTiles(job, command.colours)) {
-        return ReportConversionFailure(command);
+    if (ConversionFailure failure = ConvertTiles(job, command.colours);
+        failure != ConversionFailure::None) {
+        return ReportConversionFailure(failure, command);
     }
-    AddElement(job.target());
+    std::vector<Element> written = {job.target()};
     if (CurrentColourMode().paletteKind != PALETTE_DIRECT) {
-        AddElement(job.palette());
+        written.push_back(job.palette());
     }
-    if (Conversion.makeMap) {
-        AddElement(job.map());
+    if (parameters.makeMap) {
+        written.push_back(job.map());
     }
+    AddWrittenElements(written, job.cNames);
     return true;
 }
 
 bool RunBitmap(ConversionCommand& command, const Existing& existing) {
-    if (!ColoursFit(command) || !DestinationsNamed(command, false, false) || !LoadSource(command)) {
+    ConversionJob job;
+    if (!ColoursFit(command) || !DestinationsNamed(command, false, false) ||
+        !LoadSource(command, job.parameters)) {
         return false;
     }
-    ConversionJob job;
     FillJob(job, command, Existing{existing.palette, -1}, TYPE_BITMAP);
-    if (!ConvertBitmap(job, command.colours)) {
-        return ReportConversionFailure(command);
+    if (ConversionFailure failure = ConvertBitmap(job, command.colours);
+        failure != ConversionFailure::None) {
+        return ReportConversionFailure(failure, command);
     }
-    AddElement(job.target());
+    std::vector<Element> written = {job.target()};
     if (CurrentColourMode().paletteKind != PALETTE_DIRECT) {
-        AddElement(job.palette());
+        written.push_back(job.palette());
     }
+    AddWrittenElements(written, job.cNames);
     return true;
 }
 
@@ -214,8 +350,48 @@ bool IsConversionKind(int kind) {
     return kind == CONVERSION_TILESET || kind == CONVERSION_BITMAP;
 }
 
+// Every token name the command does not know, each shown in its box. A command with one writes
+// nothing: converting without the user's intent would leave files newer than their image.
+bool AllTokensKnown(const std::string& text, ConversionCommand& command) {
+    bool known = true;
+    size_t position = 0;
+    ConversionToken token;
+    while (NextConversionToken(text, position, token)) {
+        if ((token.name.empty() && !token.hasValue) ||
+            FindConversionHandler(RegisteredIdentifiers(), token.name)) {
+            continue;
+        }
+        if (!ApplyBuiltInConversionToken(command, token)) {
+            DebugBox("Unrecognized convertion identifier: " + token.name);
+            known = false;
+        }
+    }
+    return known;
+}
+
+// Values that name nothing the command can do: refused before any handler or write runs.
+bool ValuesHonoured(const ConversionCommand& command) {
+    if (command.mapTypeGiven && !KnownMapTypeText(command.mapTypeText)) {
+        return Refuse("mapmode=" + command.mapTypeText +
+                      " is not a map layout; mapmode takes 8, 16 or 32.");
+    }
+    if (!command.colourModeName.empty() && !KnownColourModeName(command.colourModeName)) {
+        return Refuse("cmode=" + command.colourModeName + " is not a colour mode; cmode takes " +
+                      ColourModeNames() + ".");
+    }
+    return true;
+}
+
 bool Run(const std::string& text) {
+    ConversionCommand checked = NewConversionCommand();
+    if (!AllTokensKnown(text, checked)) {
+        return !IsConversionKind(checked.kind);
+    }
+    if (IsConversionKind(checked.kind) && !ValuesHonoured(checked)) {
+        return false;
+    }
     ConversionCommand command = NewConversionCommand();
+    command.gbaOptionsBefore = GBA;
     PreparePlatformWrite();
     size_t position = 0;
     ConversionToken token;
@@ -236,7 +412,7 @@ bool Run(const std::string& text) {
             continue;
         }
         if (!ApplyBuiltInConversionToken(command, token)) {
-            Debuging("Unrecognized convertion identifier: " + token.name);
+            DebugBox("Unrecognized convertion identifier: " + token.name);
         }
     }
 
@@ -244,35 +420,33 @@ bool Run(const std::string& text) {
     if (!command.existingPalette.empty()) {
         existing.palette = TrouveElement(TYPE_PALETTE, command.existingPalette);
         if (existing.palette < 0) {
-            Debuging("Internal error: TrouveElement(TYPE_PALETTE,chneUPal)");
+            DebugBox("Internal error: TrouveElement(TYPE_PALETTE,chneUPal)");
             return !IsConversionKind(command.kind);
         }
     }
     if (!command.existingTileset.empty()) {
         existing.tileset = TrouveElement(TYPE_MOSAIQUE, command.existingTileset);
         if (existing.tileset < 0) {
-            Debuging("Internal error: TrouveElement(TYPE_MOSAIQUE,chneUTil)");
+            DebugBox("Internal error: TrouveElement(TYPE_MOSAIQUE,chneUTil)");
             return !IsConversionKind(command.kind);
         }
     }
     if (!command.colourModeName.empty()) {
         command.colourMode = ColourModeByShortName(command.colourModeName);
         command.colours = CurrentPlatform().modes[command.colourMode].paletteEntries;
+        NoteReplacedColourCount(command, "cmode=" + command.colourModeName);
     }
     PreparePlatformWrite();
     if (!IsConversionKind(command.kind)) {
         return true;
     }
 
+    for (const std::string& warning : command.warnings) {
+        ShowMessageBox("Warning", warning, MsgButtons::Ok, MsgIcon::Warning);
+    }
     Platforms.currentMode = command.colourMode;
-    ElementFiles.cNameTileset = command.nameTileset;
-    ElementFiles.cNameBitmap = command.nameBitmap;
-    ElementFiles.cNamePalette = command.namePalette;
-    ElementFiles.cNameMap = command.nameMap;
-    bool done = command.kind == CONVERSION_TILESET ? RunTileset(command, existing)
-                                                   : RunBitmap(command, existing);
-    ClearCNameOverrides();
-    return done;
+    return command.kind == CONVERSION_TILESET ? RunTileset(command, existing)
+                                              : RunBitmap(command, existing);
 }
 
 void ConvStatement(const char* arguments) {
@@ -306,7 +480,6 @@ bool RunConversionCommand(const std::string& command) {
     try {
         done = Run(command);
     } catch (const std::bad_alloc&) {
-        ClearCNameOverrides();
         SayWhyInBatch("Conversion stopped: not enough memory.");
         done = false;
     }
