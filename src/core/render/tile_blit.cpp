@@ -38,22 +38,32 @@ void BlitLoop(const BlitJob& job) {
 #if defined(__SSE2__)
         if constexpr (Blend) {
             // Four pixels a step: the entries are looked up one by one, the blend done at once,
-            // and keyed entries keep what was there.
+            // and keyed entries keep what was there (a step of four keyed ones is skipped).
             for (; i + 4 <= count; i += 4, s += 4 * step) {
-                alignas(16) uint32_t pixels[4];
-                alignas(16) uint32_t shown[4];
-                for (int k = 0; k < 4; ++k) {
-                    uint32_t entry = s[k * step];
-                    pixels[k] = Direct ? entry : palette[entry & indexMask];
-                    shown[k] = !Keyed || (Direct ? entry > 0x00FFFFFF : entry != 0) ? ~0u : 0u;
+                const uint32_t e0 = s[0], e1 = s[step], e2 = s[2 * step], e3 = s[3 * step];
+                __m128i pixels;
+                if constexpr (Direct) {
+                    pixels = _mm_set_epi32(int32_t(e3), int32_t(e2), int32_t(e1), int32_t(e0));
+                } else {
+                    pixels = _mm_set_epi32(
+                        int32_t(palette[e3 & indexMask]), int32_t(palette[e2 & indexMask]),
+                        int32_t(palette[e1 & indexMask]), int32_t(palette[e0 & indexMask]));
                 }
                 __m128i destination = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-                __m128i blended = BlendFour(_mm_load_si128(reinterpret_cast<__m128i*>(pixels)),
-                                            destination, alpha);
-                __m128i keep = _mm_load_si128(reinterpret_cast<__m128i*>(shown));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
-                                 _mm_or_si128(_mm_and_si128(keep, blended),
-                                              _mm_andnot_si128(keep, destination)));
+                __m128i blended = BlendFour(pixels, destination, alpha);
+                if constexpr (Keyed) {
+                    // Lanes whose entry is transparent keep the destination.
+                    __m128i key =
+                        Direct ? _mm_srli_epi32(pixels, 24)
+                               : _mm_set_epi32(int32_t(e3), int32_t(e2), int32_t(e1), int32_t(e0));
+                    __m128i hidden = _mm_cmpeq_epi32(key, _mm_setzero_si128());
+                    if (_mm_movemask_epi8(hidden) == 0xFFFF) {
+                        continue;
+                    }
+                    blended = _mm_or_si128(_mm_andnot_si128(hidden, blended),
+                                           _mm_and_si128(hidden, destination));
+                }
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), blended);
             }
         }
 #endif
