@@ -188,49 +188,48 @@ bool UseWideLoops() {
 }
 #endif
 
+// The loops as types, so that one switch picks the instance of either family.
+template <bool Keyed, bool Direct, bool HFlip, bool VFlip, bool Blend>
+struct BaselineLoop {
+    static void Run(const BlitJob& job) { BlitLoop<Keyed, Direct, HFlip, VFlip, Blend>(job); }
+};
+#if defined(__x86_64__)
+template <bool Keyed, bool Direct, bool HFlip, bool VFlip, bool Blend>
+struct WideLoop {
+    static void Run(const BlitJob& job) { BlitLoopWide<Keyed, Direct, HFlip, VFlip, Blend>(job); }
+};
+#endif
+
+template <template <bool, bool, bool, bool, bool> class Loop, bool Keyed, bool Direct>
+void RunFlips(const BlitJob& job, bool hflip, bool vflip, bool blend) {
+    switch ((hflip ? 4 : 0) | (vflip ? 2 : 0) | (blend ? 1 : 0)) {
+        case 0:
+            return Loop<Keyed, Direct, false, false, false>::Run(job);
+        case 1:
+            return Loop<Keyed, Direct, false, false, true>::Run(job);
+        case 2:
+            return Loop<Keyed, Direct, false, true, false>::Run(job);
+        case 3:
+            return Loop<Keyed, Direct, false, true, true>::Run(job);
+        case 4:
+            return Loop<Keyed, Direct, true, false, false>::Run(job);
+        case 5:
+            return Loop<Keyed, Direct, true, false, true>::Run(job);
+        case 6:
+            return Loop<Keyed, Direct, true, true, false>::Run(job);
+        default:
+            return Loop<Keyed, Direct, true, true, true>::Run(job);
+    }
+}
+
 template <bool Keyed, bool Direct>
 void BlitFlips(const BlitJob& job, bool hflip, bool vflip, bool blend) {
-    int which = (hflip ? 4 : 0) | (vflip ? 2 : 0) | (blend ? 1 : 0);
 #if defined(__x86_64__)
     if (UseWideLoops()) {
-        switch (which) {
-            case 0:
-                return BlitLoopWide<Keyed, Direct, false, false, false>(job);
-            case 1:
-                return BlitLoopWide<Keyed, Direct, false, false, true>(job);
-            case 2:
-                return BlitLoopWide<Keyed, Direct, false, true, false>(job);
-            case 3:
-                return BlitLoopWide<Keyed, Direct, false, true, true>(job);
-            case 4:
-                return BlitLoopWide<Keyed, Direct, true, false, false>(job);
-            case 5:
-                return BlitLoopWide<Keyed, Direct, true, false, true>(job);
-            case 6:
-                return BlitLoopWide<Keyed, Direct, true, true, false>(job);
-            default:
-                return BlitLoopWide<Keyed, Direct, true, true, true>(job);
-        }
+        return RunFlips<WideLoop, Keyed, Direct>(job, hflip, vflip, blend);
     }
 #endif
-    switch (which) {
-        case 0:
-            return BlitLoop<Keyed, Direct, false, false, false>(job);
-        case 1:
-            return BlitLoop<Keyed, Direct, false, false, true>(job);
-        case 2:
-            return BlitLoop<Keyed, Direct, false, true, false>(job);
-        case 3:
-            return BlitLoop<Keyed, Direct, false, true, true>(job);
-        case 4:
-            return BlitLoop<Keyed, Direct, true, false, false>(job);
-        case 5:
-            return BlitLoop<Keyed, Direct, true, false, true>(job);
-        case 6:
-            return BlitLoop<Keyed, Direct, true, true, false>(job);
-        default:
-            return BlitLoop<Keyed, Direct, true, true, true>(job);
-    }
+    RunFlips<BaselineLoop, Keyed, Direct>(job, hflip, vflip, blend);
 }
 
 void Blit(bool keyed, int32_t x, int32_t y, int32_t w, int32_t h, const uint32_t* src,
