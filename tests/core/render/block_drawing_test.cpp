@@ -1,4 +1,5 @@
 #include "render/block_drawing.h"
+#include "render/tile_blit.h"
 
 #include <gtest/gtest.h>
 
@@ -110,51 +111,58 @@ TEST(DrawBlock, EqualsThePlainReferenceOnGeneratedValues) {
     for (uint32_t& e : colourTiles) {
         e = random() % 3 == 0 ? random() & 0x00FFFFFF : random();
     }
-    for (int round = 0; round < 2000; ++round) {
-        int32_t size = random() % 2 ? 16 : 8;
-        int32_t mode = static_cast<int32_t>(random() % 4);
-        int32_t mapType = static_cast<int32_t>(random() % 3);
-        bool gbaBits = random() % 4 != 0;
-        bool opaque = random() % 2;
-        const int32_t alphas[] = {0, 256, 255, 160, 1};
-        int32_t alpha = alphas[random() % 5];
-        int32_t blocks = 64 / (size * size / 64) - static_cast<int32_t>(random() % 3);
-        uint32_t value = random() % 3 == 0
-                             ? static_cast<uint32_t>(random())
-                             : (random() % 2 ? static_cast<uint32_t>(random()) & 0xFC00 : 0) |
-                                   static_cast<uint32_t>(random() % 20);
-        int32_t x = static_cast<int32_t>(random() % (kW + 24)) - 16;
-        int32_t y = static_cast<int32_t>(random() % (kH + 24)) - 16;
-        bool direct = mode >= GBA_MODE_15BIT;
-        const std::vector<uint32_t>& tiles = direct ? colourTiles : indexTiles;
+    // Both the eight-pixel loops (on processors that have them) and the baseline ones.
+    for (bool wide : {true, false}) {
+        UseWideTileLoops(wide);
+        for (int round = 0; round < 2000; ++round) {
+            int32_t size = random() % 2 ? 16 : 8;
+            int32_t mode = static_cast<int32_t>(random() % 4);
+            int32_t mapType = static_cast<int32_t>(random() % 3);
+            bool gbaBits = random() % 4 != 0;
+            bool opaque = random() % 2;
+            const int32_t alphas[] = {0, 256, 255, 160, 1};
+            int32_t alpha = alphas[random() % 5];
+            int32_t blocks = 64 / (size * size / 64) - static_cast<int32_t>(random() % 3);
+            uint32_t value = random() % 3 == 0
+                                 ? static_cast<uint32_t>(random())
+                                 : (random() % 2 ? static_cast<uint32_t>(random()) & 0xFC00 : 0) |
+                                       static_cast<uint32_t>(random() % 20);
+            int32_t x = static_cast<int32_t>(random() % (kW + 24)) - 16;
+            int32_t y = static_cast<int32_t>(random() % (kH + 24)) - 16;
+            bool direct = mode >= GBA_MODE_15BIT;
+            const std::vector<uint32_t>& tiles = direct ? colourTiles : indexTiles;
 
-        // The rules, one by one.
-        bool text = mapType == MAP_TYPE_16;
-        uint32_t block = gbaBits ? (text ? value & 0x3FF : value & 0xFFFF) : value;
-        uint32_t bank = gbaBits && text && mode == GBA_MODE_4BIT ? (value >> 12) & 0xF : 0;
-        ReferenceTileFlags f;
-        f.keyed = !opaque;
-        f.direct = direct;
-        f.hflip = gbaBits && text && (value & 0x400);
-        f.vflip = gbaBits && text && (value & 0x800);
-        f.indexMask = mode == GBA_MODE_4BIT ? 15 : 255;
-        f.alpha = alpha == 0 ? 256 : alpha;
+            // The rules, one by one.
+            bool text = mapType == MAP_TYPE_16;
+            uint32_t block = gbaBits ? (text ? value & 0x3FF : value & 0xFFFF) : value;
+            uint32_t bank = gbaBits && text && mode == GBA_MODE_4BIT ? (value >> 12) & 0xF : 0;
+            ReferenceTileFlags f;
+            f.keyed = !opaque;
+            f.direct = direct;
+            f.hflip = gbaBits && text && (value & 0x400);
+            f.vflip = gbaBits && text && (value & 0x800);
+            f.indexMask = mode == GBA_MODE_4BIT ? 15 : 255;
+            f.alpha = alpha == 0 ? 256 : alpha;
 
-        Canvas canvas(kW, kH, kBack);
-        Picture expected(kW, kH, kBack);
-        if ((block & 0xFFFF) < static_cast<uint32_t>(blocks)) {
-            ReferenceBlock(expected, x, y, tiles, size, size, block, palette.data() + bank * 16, f);
-        }
-        DrawBlock(
-            x, y,
-            Source(palette, tiles, blocks, gbaBits, mapType, mode, static_cast<uint32_t>(size)),
-            value, alpha, opaque);
-        ExpectSamePicture(canvas.Read(), expected,
-                          "round " + std::to_string(round) + " value " + std::to_string(value));
-        if (HasFailure()) {
-            break;
+            Canvas canvas(kW, kH, kBack);
+            Picture expected(kW, kH, kBack);
+            if ((block & 0xFFFF) < static_cast<uint32_t>(blocks)) {
+                ReferenceBlock(expected, x, y, tiles, size, size, block, palette.data() + bank * 16,
+                               f);
+            }
+            DrawBlock(
+                x, y,
+                Source(palette, tiles, blocks, gbaBits, mapType, mode, static_cast<uint32_t>(size)),
+                value, alpha, opaque);
+            ExpectSamePicture(canvas.Read(), expected,
+                              "round " + std::to_string(round) + " value " + std::to_string(value) +
+                                  (wide ? " wide" : ""));
+            if (HasFailure()) {
+                break;
+            }
         }
     }
+    UseWideTileLoops(true);
 }
 
 // A mirrored 16 x 16 block across each edge of the buffer (and of a clip with an origin) shows
