@@ -36,6 +36,8 @@ class CreationFormWidget : public QWidget {
     void BlockSizeChosen(int index);
     void FillElementLists();
     void InstallScriptHooks();
+    QComboBox* AddComboRow(const QString& label, QComboBox* combo);
+    void AddBlockSizeRow(const QString& label);
     QLineEdit* AddFileRow(const QString& label, const char* name, std::function<void()> browse);
     void BrowseSource();
     void BrowseDestination(QLineEdit* edit, const std::string& extension);

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "project/elements.h"
+#include "support/make_element.h"
 #include "support/recording_host.h"
 #include "support/scratch_folder.h"
 
@@ -13,10 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 Element Record(ElementType type, const std::string& name, const std::string& file,
                const std::string& folder = "") {
-    Element record;
-    record.name = name;
-    record.file = file;
-    record.flags = type;
+    Element record = MakeElement(type, name, file);
     if (!folder.empty()) {
         record.folder = folder;
         record.flags |= FLAG_DANS_DOSSIER;
