@@ -13,6 +13,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <filesystem>
 
@@ -27,6 +28,7 @@
 #include "gui/dialogs/options_pages.h"
 #include "project/elements.h"
 #include "script/script_runner.h"
+#include "support/make_element.h"
 #include "support/recording_host.h"
 #include "support/scratch_folder.h"
 
@@ -100,6 +102,7 @@ TEST_F(DialogsGui, TilemapFormBrowsesConvertsAndAddsThreeElements) {
 }
 
 TEST_F(DialogsGui, FormControlsFollowTheirChoices) {
+    AppendElement(MakeElement(TYPE_PALETTE, "sky", "sky.pal.c"));
     std::unique_ptr<QWidget> form(ShowCreationForm(CreationForm::Tilemap, nullptr));
     form->show();
     auto* palette = Child<QCheckBox>(form.get(), "existingPalette");
@@ -115,6 +118,9 @@ TEST_F(DialogsGui, FormControlsFollowTheirChoices) {
     EXPECT_EQ(colours->text(), "16");
     mode->setCurrentIndex(GBA_MODE_15BIT);
     EXPECT_FALSE(palette->isEnabled());
+    EXPECT_FALSE(colours->isEnabled());
+    // No tileset in the project: nothing to start from.
+    EXPECT_FALSE(Child<QCheckBox>(form.get(), "existingTileset")->isEnabled());
     Child<QCheckBox>(form.get(), "makeMap")->click();
     EXPECT_FALSE(Child<QLineEdit>(form.get(), "mapFile")->isEnabled());
     EXPECT_FALSE(Child<QPushButton>(form.get(), "mapFileBrowse")->isEnabled());
@@ -213,9 +219,9 @@ TEST_F(DialogsGui, PropertiesRenameTheFileOnDisk) {
     // "+" asks before the type list opens; Cancel leaves the record as it was.
     TestHost().answers = {MsgAnswer::Ok};
     WhenShown("elementProperties", [](QWidget* dialog) {
-        Click(dialog, "unlockType");
+        QTest::mouseClick(Child<QToolButton>(dialog, "unlockType"), Qt::LeftButton);
         EXPECT_TRUE(Child<QComboBox>(dialog, "type")->isEnabled());
-        EXPECT_FALSE(Child<QPushButton>(dialog, "unlockType")->isEnabled());
+        EXPECT_FALSE(Child<QToolButton>(dialog, "unlockType")->isEnabled());
         Child<QComboBox>(dialog, "type")->setCurrentIndex(0);
         static_cast<QDialog*>(dialog)->reject();
     });

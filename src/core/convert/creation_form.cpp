@@ -276,7 +276,9 @@ ImageForm NewImageForm() {
 ImageFormEnables ImageFormState(const ImageForm& form) {
     ImageFormEnables state;
     bool paletted = Paletted(form.colourMode);
-    state.existingPaletteBox = paletted;
+    state.colours = paletted;
+    state.existingPaletteBox = paletted && !ElementsOfType(TYPE_PALETTE).empty();
+    state.existingTilesetBox = ProjectHasTileset();
     state.paletteList = paletted && form.existingPalette != FORM_UNCHECKED;
     state.paletteDestination = paletted && form.existingPalette == FORM_UNCHECKED;
     state.tilesetList = form.existingTileset != FORM_UNCHECKED;

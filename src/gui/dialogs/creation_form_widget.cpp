@@ -353,10 +353,11 @@ void CreationFormWidget::UpdateFormState() {
     }
     ImageFormEnables state = ImageFormState(form);
     checks_[FORM_CHECK_PALETTE]->setEnabled(state.existingPaletteBox);
-    texts_[FORM_TEXT_5]->setEnabled(state.existingPaletteBox);
+    texts_[FORM_TEXT_5]->setEnabled(state.colours);
     combos_[FORM_COMBO_PALETTE]->setEnabled(state.paletteList);
     texts_[FORM_TEXT_3]->setEnabled(state.paletteDestination);
     if (kind_ == CreationForm::Tilemap) {
+        checks_[FORM_CHECK_TILESET]->setEnabled(state.existingTilesetBox);
         combos_[FORM_COMBO_TILESET]->setEnabled(state.tilesetList);
         texts_[FORM_TEXT_2]->setEnabled(state.tilesetDestination);
         texts_[FORM_TEXT_4]->setEnabled(state.mapOptions);
@@ -475,6 +476,7 @@ bool CreationFormWidget::Run() {
     running_ = false;
     if (created) {
         FillElementLists();
+        UpdateFormState();
         emit elementsCreated();
     }
     return created;

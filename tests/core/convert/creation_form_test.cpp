@@ -11,6 +11,7 @@
 #include "project/elements.h"
 #include "script/script_identifiers.h"
 #include "script/script_runner.h"
+#include "support/make_element.h"
 #include "support/recording_host.h"
 #include "support/scratch_folder.h"
 
@@ -123,39 +124,58 @@ TEST(CreationForm, ChoicesEnableTheirControls) {
         int palette;
         int tileset;
         bool makeMap;
+        bool elements;  // the project holds a palette and a tileset
         ImageFormEnables expected;
     } cases[] = {
         {GBA_MODE_8BIT,
          FORM_UNCHECKED,
          FORM_UNCHECKED,
          true,
-         {true, false, true, false, true, true, true}},
+         true,
+         {true, true, true, false, true, false, true, true, true}},
         {GBA_MODE_4BIT,
          FORM_CHECKED,
          FORM_THIRD,
          true,
-         {true, true, false, true, false, true, true}},
+         true,
+         {true, true, true, true, false, true, false, true, true}},
         {GBA_MODE_4BIT,
          FORM_THIRD,
          FORM_UNCHECKED,
          false,
-         {true, true, false, false, true, false, false}},
+         true,
+         {true, true, true, true, false, false, true, false, false}},
         // Direct colour: no palette to start from or to write.
         {GBA_MODE_15BIT,
          FORM_CHECKED,
          FORM_UNCHECKED,
          true,
-         {false, false, false, false, true, true, true}},
+         true,
+         {false, false, true, false, false, false, true, true, true}},
+        // Nothing in the project to start from.
+        {GBA_MODE_8BIT,
+         FORM_UNCHECKED,
+         FORM_UNCHECKED,
+         true,
+         false,
+         {true, false, false, false, true, false, true, true, true}},
     };
     for (const Case& c : cases) {
+        ClearProject();
+        if (c.elements) {
+            AppendElement(MakeElement(TYPE_PALETTE, "p", "p.pal.c"));
+            AppendElement(MakeElement(TYPE_MOSAIQUE, "t", "t.til.c"));
+        }
         ImageForm form = NewImageForm();
         form.colourMode = c.mode;
         form.existingPalette = c.palette;
         form.existingTileset = c.tileset;
         form.makeMap = c.makeMap;
         ImageFormEnables state = ImageFormState(form);
-        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.elements);
+        EXPECT_EQ(state.colours, c.expected.colours);
         EXPECT_EQ(state.existingPaletteBox, c.expected.existingPaletteBox);
+        EXPECT_EQ(state.existingTilesetBox, c.expected.existingTilesetBox);
         EXPECT_EQ(state.paletteList, c.expected.paletteList);
         EXPECT_EQ(state.paletteDestination, c.expected.paletteDestination);
         EXPECT_EQ(state.tilesetList, c.expected.tilesetList);
