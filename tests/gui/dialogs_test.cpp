@@ -381,3 +381,76 @@ TEST_F(DialogsGui, FormatsDialogSelectsTheChosenFormat) {
     EXPECT_EQ(ShowFormatsDialog(nullptr), 1);
     EXPECT_EQ(Formats.current, 1);
 }
+
+namespace {
+// A host that watches the progress of a conversion started from the form: while the work runs
+// the form must refuse a second "Ok!"; the stop flag ends the work.
+class ProgressWatcher : public RecordingHost {
+  public:
+    QWidget* form = nullptr;
+    bool stop = false;
+    int reports = 0;
+    long long lastDone = 0, lastTotal = 0;
+    bool secondOkRefused = true;
+    bool formDisabled = true;
+    bool Progress(const std::string&, long long done, long long total) override {
+        ++reports;
+        lastDone = done;
+        lastTotal = total;
+        formDisabled = formDisabled && !form->isEnabled();
+        secondOkRefused = secondOkRefused && !RunCreationForm(form);
+        return !stop;
+    }
+};
+}  // namespace
+
+TEST_F(DialogsGui, SixteenBankConversionReportsProgressAndStops) {
+    WritePng(dir / "photo.png", 64, 64,
+             [](int x, int y) { return Rgb(x * 4, y * 4, (x ^ y) * 4); });
+    for (bool stop : {true, false}) {
+        SCOPED_TRACE(stop ? "stopped" : "finished");
+        ClearProject();
+        std::unique_ptr<QWidget> form(ShowCreationForm(CreationForm::Tilemap, nullptr));
+        form->show();
+        ProgressWatcher host;
+        host.form = form.get();
+        host.stop = stop;
+        SetHost(&host);
+        Child<QLineEdit>(form.get(), "source")->setText("photo.png");
+        Child<QLineEdit>(form.get(), "tilesetFile")->setText("photo.til.c");
+        Child<QLineEdit>(form.get(), "paletteFile")->setText("photo.pal.c");
+        Child<QLineEdit>(form.get(), "mapFile")->setText("photo.map.c");
+        Child<QComboBox>(form.get(), "colourMode")->setCurrentIndex(GBA_MODE_4BIT);
+        Child<QLineEdit>(form.get(), "colours")->setText("255");  // 16 banks of 16
+        bool created = RunCreationForm(form.get());
+        SetHost(&TestHost());
+        EXPECT_EQ(created, !stop);
+        EXPECT_GT(host.reports, 0);
+        EXPECT_TRUE(host.secondOkRefused);
+        EXPECT_TRUE(host.formDisabled);
+        EXPECT_TRUE(form->isEnabled());  // usable again afterwards
+        EXPECT_EQ(Project.count(), stop ? 0 : 3);
+        EXPECT_EQ(fs::exists(dir / "photo.til.c"), !stop);
+        EXPECT_EQ(fs::exists(dir / "photo.map.c"), !stop);
+        if (!stop) {
+            EXPECT_EQ(host.lastDone, host.lastTotal);
+        }
+        EXPECT_TRUE(host.boxes.empty());
+    }
+}
+
+TEST_F(DialogsGui, EnterConfirmsTheGiantMapForm) {
+    AppendElement(MakeElement(TYPE_MOSAIQUE, "tiles", "tiles.til.c"));
+    AppendElement(MakeElement(TYPE_PALETTE, "colours", "colours.pal.c"));
+    std::unique_ptr<QWidget> form(ShowCreationForm(CreationForm::GiantMap, nullptr));
+    form->show();
+    Child<QLineEdit>(form.get(), "file")->setText("world.map.c");
+    Child<QLineEdit>(form.get(), "tableWidth")->setText("4");
+    auto* height = Child<QLineEdit>(form.get(), "tableHeight");
+    height->setText("2");
+    QTest::keyClick(height, Qt::Key_Return);
+    ASSERT_EQ(Project.count(), 3);
+    EXPECT_EQ(Project[2].Type(), TYPE_CARTE);
+    std::string text = dir.Read("world.map.c");  // linked to the chosen tileset
+    EXPECT_NE(text.find("tiles.til.c"), std::string::npos);
+}

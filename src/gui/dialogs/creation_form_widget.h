@@ -23,6 +23,10 @@ class CreationFormWidget : public QWidget {
     // "Ok!": true when elements were created.
     bool Run();
 
+  protected:
+    // Enter confirms the form, as "Ok!" does (text fields pass it on).
+    void keyPressEvent(QKeyEvent* event) override;
+
   signals:
     // Elements were added to the project by "Ok!".
     void elementsCreated();
