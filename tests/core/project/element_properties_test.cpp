@@ -150,6 +150,21 @@ TEST(ElementProperties, OldFileStillUsedElsewhereIsNotOffered) {
     EXPECT_TRUE(fs::exists(dir / "old.til.c"));
 }
 
+TEST(ElementProperties, AnotherSpellingOfTheSameFileIsNotOfferedToTheTrash) {
+    ScratchFolder dir;
+    dir.Enter();
+    dir.Write("gfx/a.til.c", "tiles");
+    fs::create_symlink("gfx/a.til.c", dir / "link.til.c");
+    AppendElement(Record(TYPE_MOSAIQUE, "a", "gfx/a.til.c"));
+    for (const char* spelling : {"./gfx/a.til.c", "gfx//a.til.c", "link.til.c"}) {
+        EXPECT_EQ(ApplyElementProperties(0, WithFile(0, spelling)), PropertiesOk::Applied);
+        EXPECT_EQ(Project[0].file, spelling);
+    }
+    EXPECT_TRUE(TestHost().boxes.empty());
+    EXPECT_TRUE(TestHost().trashed.empty());
+    EXPECT_EQ(dir.Read("gfx/a.til.c"), "tiles");
+}
+
 TEST(ElementProperties, FailedFileOperationsAreReportedAndApplyNothing) {
     ScratchFolder dir;
     dir.Enter();
