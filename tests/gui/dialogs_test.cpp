@@ -454,3 +454,27 @@ TEST_F(DialogsGui, EnterConfirmsTheGiantMapForm) {
     std::string text = dir.Read("world.map.c");  // linked to the chosen tileset
     EXPECT_NE(text.find("tiles.til.c"), std::string::npos);
 }
+
+TEST_F(DialogsGui, MoreOpensTheConversionPagesAndOkStoresThem) {
+    std::unique_ptr<QWidget> form(ShowCreationForm(CreationForm::SimpleImage, nullptr));
+    form->show();
+    WhenShown("conversionOptions", [](QWidget* dialog) {
+        Child<QLineEdit>(dialog, "shades")->setText("16");
+        Child<QComboBox>(dialog, "method")->setCurrentIndex(2);
+        Click(dialog, "advanced");
+        Child<QCheckBox>(dialog, "useMaxColors")->setChecked(true);
+        ClickOk(dialog);
+    });
+    Click(form.get(), "more");
+    EXPECT_EQ(Settings.convert.shades, 15);
+    EXPECT_EQ(Settings.convert.mode, 2);
+    EXPECT_EQ(Settings.convert.useMaxColors, 1);
+
+    // Cancel changes nothing.
+    WhenShown("conversionOptions", [](QWidget* dialog) {
+        Child<QLineEdit>(dialog, "shades")->setText("64");
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    Click(form.get(), "more");
+    EXPECT_EQ(Settings.convert.shades, 15);
+}
