@@ -378,3 +378,19 @@ TEST(CreationForm, ScriptStatementsReachTheInstalledForm) {
     RunScript(nullptr, std::nullopt, "text-source \"a.png\";check-map 1;ok");
     EXPECT_TRUE(TestHost().boxes.empty());
 }
+
+TEST(CreationForm, TheFlipSettingMergesMirroredTiles) {
+    ScratchFolder dir;
+    dir.Enter();
+    // A tile and its mirror image side by side.
+    WritePng(dir / "pair.png", 16, 8,
+             [](int x, int y) { return NumberedTilePixel(0x2F5, x < 8 ? x : 15 - x, y, 8); });
+    for (int flip : {0, 1}) {
+        SCOPED_TRACE(flip);
+        Settings.convert.flip = flip;
+        ImageForm form = NewImageForm();
+        SetFormSource(form, "pair.png", true);
+        ASSERT_TRUE(RunTilemapForm(form));
+        EXPECT_EQ(ReadTiles("pair.til.c").tiles8, flip ? 1 : 2);
+    }
+}
