@@ -79,7 +79,7 @@ TEST_F(DialogsGui, TilemapFormBrowsesConvertsAndAddsThreeElements) {
     Observing tree;
     std::unique_ptr<QWidget> form(ShowCreationForm(CreationForm::Tilemap, nullptr));
     form->show();
-    TestHost().saveDialogAnswers = {(dir / "hero.png").string()};
+    TestHost().openDialogAnswers = {(dir / "hero.png").string()};
     Click(form.get(), "sourceBrowse");
     EXPECT_EQ(Child<QLineEdit>(form.get(), "source")->text(), "hero.png");
     EXPECT_EQ(Child<QLineEdit>(form.get(), "tilesetFile")->text(), "hero.til.c");

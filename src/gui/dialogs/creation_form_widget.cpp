@@ -390,7 +390,9 @@ void CreationFormWidget::BrowseSource() {
     spec.title = "To save a file";
     spec.filters = {SourceImageFilter()};
     spec.initialPath = ToPath(texts_[FORM_TEXT_1]->text());
-    std::optional<std::string> path = CurrentHost().SaveFileDialog(spec);
+    // The source must exist: an open dialog, so that picking an image never asks whether to
+    // replace it.
+    std::optional<std::string> path = CurrentHost().OpenFileDialog(spec);
     if (!path) {
         return;
     }
