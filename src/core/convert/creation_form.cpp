@@ -97,6 +97,22 @@ bool PrepareImageConversion(const ImageForm& form, int& colours, ConversionParam
     return true;
 }
 
+// After the conversion: its elements join the project (the palette in modes with one, the map
+// when one was made).
+bool ConvertAndAdd(ConversionJob& job, const ImageForm& form, ConversionFailure failure) {
+    if (failure != ConversionFailure::None) {
+        return false;
+    }
+    AddElement(job.target());
+    if (Paletted(form.colourMode)) {
+        AddElement(job.palette());
+    }
+    if (job.target().Type() == TYPE_MOSAIQUE && job.parameters.makeMap) {
+        AddElement(job.map());
+    }
+    return true;
+}
+
 // The job's records: the chosen existing elements' files, or the form's destinations.
 bool FillImageJob(ConversionJob& job, const ImageForm& form, ElementType targetType,
                   bool withTileset) {
@@ -341,17 +357,7 @@ bool RunTilemapForm(ImageForm& form) {
             return false;
         }
         PreparePlatformWrite();
-        if (ConvertTiles(job, colours) != ConversionFailure::None) {
-            return false;
-        }
-        AddElement(job.target());
-        if (Paletted(form.colourMode)) {
-            AddElement(job.palette());
-        }
-        if (form.makeMap) {
-            AddElement(job.map());
-        }
-        return true;
+        return ConvertAndAdd(job, form, ConvertTiles(job, colours));
     });
 }
 
@@ -364,14 +370,7 @@ bool RunSimpleImageForm(ImageForm& form) {
             return false;
         }
         PreparePlatformWrite();
-        if (ConvertBitmap(job, colours) != ConversionFailure::None) {
-            return false;
-        }
-        AddElement(job.target());
-        if (Paletted(form.colourMode)) {
-            AddElement(job.palette());
-        }
-        return true;
+        return ConvertAndAdd(job, form, ConvertBitmap(job, colours));
     });
 }
 

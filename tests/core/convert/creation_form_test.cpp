@@ -394,3 +394,19 @@ TEST(CreationForm, TheFlipSettingMergesMirroredTiles) {
         EXPECT_EQ(ReadTiles("pair.til.c").tiles8, flip ? 1 : 2);
     }
 }
+
+TEST(CreationForm, FormsWriteWithThePlatformsAlignment) {
+    ScratchFolder dir;
+    dir.Enter();
+    WritePng(dir / "hero.png", 40, 8, FiveTiles);
+    GBA.align = 4;
+    ImageForm image = NewImageForm();
+    SetFormSource(image, "hero.png", true);
+    ASSERT_TRUE(RunTilemapForm(image));
+    GiantMapForm map = NewGiantMapForm();
+    map.file = "world.map.c";
+    ASSERT_TRUE(RunGiantMapForm(map));
+    for (const char* file : {"hero.til.c", "hero.pal.c", "hero.map.c", "world.map.c"}) {
+        EXPECT_NE(dir.Read(file).find(GBA_ALIGN_ATTRIBUTE), std::string::npos) << file;
+    }
+}
