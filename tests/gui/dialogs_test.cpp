@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <filesystem>
 
+#include "base/app_state.h"
 #include "base/settings.h"
 #include "core/convert/conversion_test_files.h"
 #include "formats/gba_platform.h"
@@ -477,4 +478,33 @@ TEST_F(DialogsGui, MoreOpensTheConversionPagesAndOkStoresThem) {
     });
     Click(form.get(), "more");
     EXPECT_EQ(Settings.convert.shades, 15);
+}
+
+TEST_F(DialogsGui, ModelsTabIsRefusedWhileTheEditorIsOpen) {
+    App.EditorOpenFlag = 1;
+    OptionsDialogWidget dialog;
+    dialog.show();
+    Child<QTabWidget>(&dialog, "tabs")->setCurrentIndex(2);
+    EXPECT_FALSE(Child<QWidget>(&dialog, "modelsPage")->isEnabled());
+    EXPECT_EQ(TestHost().BoxLines(),
+              std::vector<std::string>{"Error: Impossible to work on parameters while the editor "
+                                       "is open. Please close it before."});
+    App.EditorOpenFlag = 0;
+    Child<QTabWidget>(&dialog, "tabs")->setCurrentIndex(0);
+    Child<QTabWidget>(&dialog, "tabs")->setCurrentIndex(2);
+    EXPECT_TRUE(Child<QWidget>(&dialog, "modelsPage")->isEnabled());
+}
+
+TEST_F(DialogsGui, FormOptionsShowTheElementPageOfThePlatform) {
+    std::unique_ptr<QWidget> form(ShowCreationForm(CreationForm::SimpleImage, nullptr));
+    form->show();
+    WhenShown("popupPanel", [](QWidget* panel) {
+        QList<QCheckBox*> boxes = panel->findChildren<QCheckBox*>();
+        ASSERT_EQ(boxes.size(), 1);  // alignment only; the map bits belong to the platform page
+        EXPECT_FALSE(boxes[0]->isChecked());
+        boxes[0]->setChecked(true);
+        QTest::keyClick(panel, Qt::Key_Return);
+    });
+    Click(form.get(), "platformOptions");
+    EXPECT_EQ(GBA.align, 4);
 }
