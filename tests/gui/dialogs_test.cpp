@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -507,4 +508,19 @@ TEST_F(DialogsGui, FormOptionsShowTheElementPageOfThePlatform) {
     });
     Click(form.get(), "platformOptions");
     EXPECT_EQ(GBA.align, 4);
+}
+
+TEST_F(DialogsGui, MaskColourSwatchChoosesTheTransparentColour) {
+    OptionsDialogWidget dialog;
+    dialog.show();
+    Child<QTabWidget>(&dialog, "tabs")->setCurrentIndex(1);
+    WhenShown("QColorDialog", [](QWidget* chooser) {
+        auto* colours = static_cast<QColorDialog*>(chooser);
+        EXPECT_EQ(colours->currentColor(), QColor(255, 0, 254));  // the mask colour as it is
+        colours->setCurrentColor(QColor(10, 200, 30));
+        colours->accept();
+    });
+    Click(&dialog, "maskColour");
+    dialog.Ok();
+    EXPECT_EQ(Settings.convert.maskColor, (Rgb8{10, 200, 30}));
 }
