@@ -20,7 +20,8 @@ void WhenShown(const QString& objectName, std::function<void(QWidget*)> act) {
     auto tries = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, [timer, objectName, act, tries] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->isVisible() && widget->objectName() == objectName) {
+            if (widget->isVisible() && (widget->objectName() == objectName ||
+                                        objectName == widget->metaObject()->className())) {
                 timer->stop();
                 timer->deleteLater();
                 act(widget);

@@ -10,7 +10,8 @@
 // The program's QApplication, made on first use.
 QApplication& DialogTestApp();
 
-// Runs `act` on the first visible top-level widget named `objectName` as soon as it shows
+// Runs `act` on the first visible top-level widget named `objectName` (or of that class) as
+// soon as it shows
 // (polling the event loop), so a test can drive a dialog that exec() or a popup's loop runs.
 void WhenShown(const QString& objectName, std::function<void(QWidget*)> act);
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -13,9 +14,11 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <filesystem>
 
+#include "base/app_state.h"
 #include "base/settings.h"
 #include "core/convert/conversion_test_files.h"
 #include "formats/gba_platform.h"
@@ -27,6 +30,7 @@
 #include "gui/dialogs/options_pages.h"
 #include "project/elements.h"
 #include "script/script_runner.h"
+#include "support/make_element.h"
 #include "support/recording_host.h"
 #include "support/scratch_folder.h"
 
@@ -77,7 +81,7 @@ TEST_F(DialogsGui, TilemapFormBrowsesConvertsAndAddsThreeElements) {
     Observing tree;
     std::unique_ptr<QWidget> form(ShowCreationForm(CreationForm::Tilemap, nullptr));
     form->show();
-    TestHost().saveDialogAnswers = {(dir / "hero.png").string()};
+    TestHost().openDialogAnswers = {(dir / "hero.png").string()};
     Click(form.get(), "sourceBrowse");
     EXPECT_EQ(Child<QLineEdit>(form.get(), "source")->text(), "hero.png");
     EXPECT_EQ(Child<QLineEdit>(form.get(), "tilesetFile")->text(), "hero.til.c");
@@ -100,6 +104,7 @@ TEST_F(DialogsGui, TilemapFormBrowsesConvertsAndAddsThreeElements) {
 }
 
 TEST_F(DialogsGui, FormControlsFollowTheirChoices) {
+    AppendElement(MakeElement(TYPE_PALETTE, "sky", "sky.pal.c"));
     std::unique_ptr<QWidget> form(ShowCreationForm(CreationForm::Tilemap, nullptr));
     form->show();
     auto* palette = Child<QCheckBox>(form.get(), "existingPalette");
@@ -115,6 +120,9 @@ TEST_F(DialogsGui, FormControlsFollowTheirChoices) {
     EXPECT_EQ(colours->text(), "16");
     mode->setCurrentIndex(GBA_MODE_15BIT);
     EXPECT_FALSE(palette->isEnabled());
+    EXPECT_FALSE(colours->isEnabled());
+    // No tileset in the project: nothing to start from.
+    EXPECT_FALSE(Child<QCheckBox>(form.get(), "existingTileset")->isEnabled());
     Child<QCheckBox>(form.get(), "makeMap")->click();
     EXPECT_FALSE(Child<QLineEdit>(form.get(), "mapFile")->isEnabled());
     EXPECT_FALSE(Child<QPushButton>(form.get(), "mapFileBrowse")->isEnabled());
@@ -213,9 +221,9 @@ TEST_F(DialogsGui, PropertiesRenameTheFileOnDisk) {
     // "+" asks before the type list opens; Cancel leaves the record as it was.
     TestHost().answers = {MsgAnswer::Ok};
     WhenShown("elementProperties", [](QWidget* dialog) {
-        Click(dialog, "unlockType");
+        QTest::mouseClick(Child<QToolButton>(dialog, "unlockType"), Qt::LeftButton);
         EXPECT_TRUE(Child<QComboBox>(dialog, "type")->isEnabled());
-        EXPECT_FALSE(Child<QPushButton>(dialog, "unlockType")->isEnabled());
+        EXPECT_FALSE(Child<QToolButton>(dialog, "unlockType")->isEnabled());
         Child<QComboBox>(dialog, "type")->setCurrentIndex(0);
         static_cast<QDialog*>(dialog)->reject();
     });
@@ -374,4 +382,145 @@ TEST_F(DialogsGui, FormatsDialogSelectsTheChosenFormat) {
     });
     EXPECT_EQ(ShowFormatsDialog(nullptr), 1);
     EXPECT_EQ(Formats.current, 1);
+}
+
+namespace {
+// A host that watches the progress of a conversion started from the form: while the work runs
+// the form must refuse a second "Ok!"; the stop flag ends the work.
+class ProgressWatcher : public RecordingHost {
+  public:
+    QWidget* form = nullptr;
+    bool stop = false;
+    int reports = 0;
+    long long lastDone = 0, lastTotal = 0;
+    bool secondOkRefused = true;
+    bool formDisabled = true;
+    bool Progress(const std::string&, long long done, long long total) override {
+        ++reports;
+        lastDone = done;
+        lastTotal = total;
+        formDisabled = formDisabled && !form->isEnabled();
+        secondOkRefused = secondOkRefused && !RunCreationForm(form);
+        return !stop;
+    }
+};
+}  // namespace
+
+TEST_F(DialogsGui, SixteenBankConversionReportsProgressAndStops) {
+    WritePng(dir / "photo.png", 64, 64,
+             [](int x, int y) { return Rgb(x * 4, y * 4, (x ^ y) * 4); });
+    for (bool stop : {true, false}) {
+        SCOPED_TRACE(stop ? "stopped" : "finished");
+        ClearProject();
+        std::unique_ptr<QWidget> form(ShowCreationForm(CreationForm::Tilemap, nullptr));
+        form->show();
+        ProgressWatcher host;
+        host.form = form.get();
+        host.stop = stop;
+        SetHost(&host);
+        Child<QLineEdit>(form.get(), "source")->setText("photo.png");
+        Child<QLineEdit>(form.get(), "tilesetFile")->setText("photo.til.c");
+        Child<QLineEdit>(form.get(), "paletteFile")->setText("photo.pal.c");
+        Child<QLineEdit>(form.get(), "mapFile")->setText("photo.map.c");
+        Child<QComboBox>(form.get(), "colourMode")->setCurrentIndex(GBA_MODE_4BIT);
+        Child<QLineEdit>(form.get(), "colours")->setText("255");  // 16 banks of 16
+        bool created = RunCreationForm(form.get());
+        SetHost(&TestHost());
+        EXPECT_EQ(created, !stop);
+        EXPECT_GT(host.reports, 0);
+        EXPECT_TRUE(host.secondOkRefused);
+        EXPECT_TRUE(host.formDisabled);
+        EXPECT_TRUE(form->isEnabled());  // usable again afterwards
+        EXPECT_EQ(Project.count(), stop ? 0 : 3);
+        EXPECT_EQ(fs::exists(dir / "photo.til.c"), !stop);
+        EXPECT_EQ(fs::exists(dir / "photo.map.c"), !stop);
+        if (!stop) {
+            EXPECT_EQ(host.lastDone, host.lastTotal);
+        }
+        EXPECT_TRUE(host.boxes.empty());
+    }
+}
+
+TEST_F(DialogsGui, EnterConfirmsTheGiantMapForm) {
+    AppendElement(MakeElement(TYPE_MOSAIQUE, "tiles", "tiles.til.c"));
+    AppendElement(MakeElement(TYPE_PALETTE, "colours", "colours.pal.c"));
+    std::unique_ptr<QWidget> form(ShowCreationForm(CreationForm::GiantMap, nullptr));
+    form->show();
+    Child<QLineEdit>(form.get(), "file")->setText("world.map.c");
+    Child<QLineEdit>(form.get(), "tableWidth")->setText("4");
+    auto* height = Child<QLineEdit>(form.get(), "tableHeight");
+    height->setText("2");
+    QTest::keyClick(height, Qt::Key_Return);
+    ASSERT_EQ(Project.count(), 3);
+    EXPECT_EQ(Project[2].Type(), TYPE_CARTE);
+    std::string text = dir.Read("world.map.c");  // linked to the chosen tileset
+    EXPECT_NE(text.find("tiles.til.c"), std::string::npos);
+}
+
+TEST_F(DialogsGui, MoreOpensTheConversionPagesAndOkStoresThem) {
+    std::unique_ptr<QWidget> form(ShowCreationForm(CreationForm::SimpleImage, nullptr));
+    form->show();
+    WhenShown("conversionOptions", [](QWidget* dialog) {
+        Child<QLineEdit>(dialog, "shades")->setText("16");
+        Child<QComboBox>(dialog, "method")->setCurrentIndex(2);
+        Click(dialog, "advanced");
+        Child<QCheckBox>(dialog, "useMaxColors")->setChecked(true);
+        ClickOk(dialog);
+    });
+    Click(form.get(), "more");
+    EXPECT_EQ(Settings.convert.shades, 15);
+    EXPECT_EQ(Settings.convert.mode, 2);
+    EXPECT_EQ(Settings.convert.useMaxColors, 1);
+
+    // Cancel changes nothing.
+    WhenShown("conversionOptions", [](QWidget* dialog) {
+        Child<QLineEdit>(dialog, "shades")->setText("64");
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    Click(form.get(), "more");
+    EXPECT_EQ(Settings.convert.shades, 15);
+}
+
+TEST_F(DialogsGui, ModelsTabIsRefusedWhileTheEditorIsOpen) {
+    App.EditorOpenFlag = 1;
+    OptionsDialogWidget dialog;
+    dialog.show();
+    Child<QTabWidget>(&dialog, "tabs")->setCurrentIndex(2);
+    EXPECT_FALSE(Child<QWidget>(&dialog, "modelsPage")->isEnabled());
+    EXPECT_EQ(TestHost().BoxLines(),
+              std::vector<std::string>{"Error: Impossible to work on parameters while the editor "
+                                       "is open. Please close it before."});
+    App.EditorOpenFlag = 0;
+    Child<QTabWidget>(&dialog, "tabs")->setCurrentIndex(0);
+    Child<QTabWidget>(&dialog, "tabs")->setCurrentIndex(2);
+    EXPECT_TRUE(Child<QWidget>(&dialog, "modelsPage")->isEnabled());
+}
+
+TEST_F(DialogsGui, FormOptionsShowTheElementPageOfThePlatform) {
+    std::unique_ptr<QWidget> form(ShowCreationForm(CreationForm::SimpleImage, nullptr));
+    form->show();
+    WhenShown("popupPanel", [](QWidget* panel) {
+        QList<QCheckBox*> boxes = panel->findChildren<QCheckBox*>();
+        ASSERT_EQ(boxes.size(), 1);  // alignment only; the map bits belong to the platform page
+        EXPECT_FALSE(boxes[0]->isChecked());
+        boxes[0]->setChecked(true);
+        QTest::keyClick(panel, Qt::Key_Return);
+    });
+    Click(form.get(), "platformOptions");
+    EXPECT_EQ(GBA.align, 4);
+}
+
+TEST_F(DialogsGui, MaskColourSwatchChoosesTheTransparentColour) {
+    OptionsDialogWidget dialog;
+    dialog.show();
+    Child<QTabWidget>(&dialog, "tabs")->setCurrentIndex(1);
+    WhenShown("QColorDialog", [](QWidget* chooser) {
+        auto* colours = static_cast<QColorDialog*>(chooser);
+        EXPECT_EQ(colours->currentColor(), QColor(255, 0, 254));  // the mask colour as it is
+        colours->setCurrentColor(QColor(10, 200, 30));
+        colours->accept();
+    });
+    Click(&dialog, "maskColour");
+    dialog.Ok();
+    EXPECT_EQ(Settings.convert.maskColor, (Rgb8{10, 200, 30}));
 }

@@ -46,6 +46,9 @@ ConversionPage OpenConversionPage() {
     page.method =
         std::clamp(convert.mode, 0, static_cast<int>(ConversionMethodChoices().size()) - 1);
     ConversionSlidersMoved(page);
+    page.openedGamma = page.gammaText;
+    page.openedAdd = page.addText;
+    page.openedWhite = page.whiteText;
     return page;
 }
 
@@ -74,6 +77,7 @@ void ConversionPageDefaults(ConversionPage& page) {
     page.whiteSlider = 0;
     page.shadesSlider = 256;
     page.method = 0;
+    page.defaultsPressed = true;
     ConversionSlidersMoved(page);
 }
 
@@ -84,14 +88,17 @@ void ConversionPageOk(const ConversionPage& page) {
     int add = DecimalValue(page.addText);
     int white = DecimalValue(page.whiteText);
     int shades = DecimalValue(page.shadesText);
+    auto edited = [&page](const std::string& text, const std::string& opened) {
+        return page.defaultsPressed || text != opened;
+    };
     for (int c = 0; c < 3; ++c) {
-        if (gamma > 0) {
+        if (gamma > 0 && edited(page.gammaText, page.openedGamma)) {
             convert.gamma[c] = 1.0 / gamma;
         }
-        if (InRange(add, -255, 255)) {
+        if (InRange(add, -255, 255) && edited(page.addText, page.openedAdd)) {
             convert.add[c] = add;
         }
-        if (InRange(white, -255, 255)) {
+        if (InRange(white, -255, 255) && edited(page.whiteText, page.openedWhite)) {
             convert.alpha[c] = white;
         }
     }

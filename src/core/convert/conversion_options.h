@@ -21,6 +21,11 @@ struct ConversionPage {
     // The edits beside them: gamma as "%#.2f", the others as "%i".
     std::string gammaText, addText, whiteText, shadesText;
     int method = 0;
+    // What the three effect edits showed when the page opened, and whether "Defaults" was
+    // pressed: an effect whose edit is unchanged keeps its three channels as they are, so
+    // per-channel values that a script set survive an OK of the options dialog.
+    std::string openedGamma, openedAdd, openedWhite;
+    bool defaultsPressed = false;
 };
 
 ConversionPage OpenConversionPage();
@@ -30,8 +35,9 @@ void ConversionSlidersMoved(ConversionPage& page);
 void ConversionEditsChanged(ConversionPage& page);
 // "Defaults": gamma 1, no addition, no blend, 256 shades, "Standard"; the mask colour stays.
 void ConversionPageDefaults(ConversionPage& page);
-// OK: the mask colour; gamma when above 0; addition and towards white when from -255 to 255;
-// shades from 2 to 256, else 256; then the colour tables are rebuilt and the method stored.
+// OK: the mask colour; gamma when above 0; addition and towards white when from -255 to 255
+// (each only when its edit changed or "Defaults" was pressed); shades from 2 to 256, else 256;
+// then the colour tables are rebuilt and the method stored.
 void ConversionPageOk(const ConversionPage& page);
 
 struct AdvancedConversionPage {

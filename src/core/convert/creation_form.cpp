@@ -73,7 +73,7 @@ void ApplyBlockSize(const BlockSizeList& list) {
 }
 
 // Checks the colours and loads the source into PreviewBitmap; false after saying why.
-bool PrepareImageConversion(const ImageForm& form, int& colours) {
+bool PrepareImageConversion(const ImageForm& form, int& colours, ConversionParameters& parameters) {
     const Platform& platform = CurrentPlatform();
     if (form.colourMode < 0 || form.colourMode >= static_cast<int>(platform.modes.size())) {
         return false;
@@ -92,8 +92,24 @@ bool PrepareImageConversion(const ImageForm& form, int& colours) {
                        MsgIcon::Error);
         return false;
     }
-    Conversion.sourceWidth = width;
-    Conversion.sourceHeight = height;
+    parameters.sourceWidth = width;
+    parameters.sourceHeight = height;
+    return true;
+}
+
+// After the conversion: its elements join the project (the palette in modes with one, the map
+// when one was made).
+bool ConvertAndAdd(ConversionJob& job, const ImageForm& form, ConversionFailure failure) {
+    if (failure != ConversionFailure::None) {
+        return false;
+    }
+    AddElement(job.target());
+    if (Paletted(form.colourMode)) {
+        AddElement(job.palette());
+    }
+    if (job.target().Type() == TYPE_MOSAIQUE && job.parameters.makeMap) {
+        AddElement(job.map());
+    }
     return true;
 }
 
@@ -116,10 +132,11 @@ bool FillImageJob(ConversionJob& job, const ImageForm& form, ElementType targetT
     job.palette() = NewRecord(TYPE_PALETTE, palette >= 0 ? Project[palette].file : form.paletteFile,
                               form.source);
     job.map() = NewRecord(TYPE_CARTE, form.mapFile, form.source);
-    Conversion.useExistingPalette = palette >= 0;
-    Conversion.sharePalette = form.existingPalette == FORM_CHECKED;
-    Conversion.useExistingTileset = tileset >= 0;
-    Conversion.reuseTiles = form.existingTileset == FORM_CHECKED;
+    ConversionParameters& parameters = job.parameters;
+    parameters.useExistingPalette = palette >= 0;
+    parameters.sharePalette = form.existingPalette == FORM_CHECKED;
+    parameters.useExistingTileset = tileset >= 0;
+    parameters.reuseTiles = form.existingTileset == FORM_CHECKED;
     return true;
 }
 
@@ -276,7 +293,9 @@ ImageForm NewImageForm() {
 ImageFormEnables ImageFormState(const ImageForm& form) {
     ImageFormEnables state;
     bool paletted = Paletted(form.colourMode);
-    state.existingPaletteBox = paletted;
+    state.colours = paletted;
+    state.existingPaletteBox = paletted && !ElementsOfType(TYPE_PALETTE).empty();
+    state.existingTilesetBox = ProjectHasTileset();
     state.paletteList = paletted && form.existingPalette != FORM_UNCHECKED;
     state.paletteDestination = paletted && form.existingPalette == FORM_UNCHECKED;
     state.tilesetList = form.existingTileset != FORM_UNCHECKED;
@@ -310,13 +329,17 @@ std::pair<std::string, std::string> SourceImageFilter() {
 bool RunTilemapForm(ImageForm& form) {
     return Guarded([&form] {
         int colours = 0;
-        if (!PrepareImageConversion(form, colours)) {
+        ConversionJob job;
+        ConversionParameters& parameters = job.parameters;
+        if (!PrepareImageConversion(form, colours, parameters)) {
             return false;
         }
         ApplyBlockSize(form.blockSize);
+        parameters.tileWidth = Settings.convert.tilex;
+        parameters.tileHeight = Settings.convert.tiley;
         int size = MapSizePixels(form.mapSize);
-        if (size == 0 && (Conversion.sourceWidth % Settings.convert.tilex != 0 ||
-                          Conversion.sourceHeight % Settings.convert.tiley != 0)) {
+        if (size == 0 && (parameters.sourceWidth % parameters.tileWidth != 0 ||
+                          parameters.sourceHeight % parameters.tileHeight != 0)) {
             if (ShowMessageBox("Oops",
                                "The bitmap dimensions (height and width) should be multiple of "
                                "8.\nEdges will be filled with color 0...",
@@ -324,49 +347,30 @@ bool RunTilemapForm(ImageForm& form) {
                 return false;
             }
         }
-        Conversion.destWidth = size;
-        Conversion.destHeight = size;
-        Conversion.makeMap = form.makeMap;
-        Conversion.optimizeTiles = form.optimizeTiles;
-        Conversion.mapType = form.mapType;
-        ConversionJob job;
+        parameters.destWidth = size;
+        parameters.destHeight = size;
+        parameters.makeMap = form.makeMap;
+        parameters.optimizeTiles = form.optimizeTiles;
+        parameters.mirrorTiles = Settings.convert.flip != 0;
+        parameters.mapType = form.mapType;
         if (!FillImageJob(job, form, TYPE_MOSAIQUE, true)) {
             return false;
         }
         PreparePlatformWrite();
-        if (!ConvertTiles(job, colours)) {
-            return false;
-        }
-        AddElement(job.target());
-        if (Paletted(form.colourMode)) {
-            AddElement(job.palette());
-        }
-        if (form.makeMap) {
-            AddElement(job.map());
-        }
-        return true;
+        return ConvertAndAdd(job, form, ConvertTiles(job, colours));
     });
 }
 
 bool RunSimpleImageForm(ImageForm& form) {
     return Guarded([&form] {
         int colours = 0;
-        if (!PrepareImageConversion(form, colours)) {
-            return false;
-        }
         ConversionJob job;
-        if (!FillImageJob(job, form, TYPE_BITMAP, false)) {
+        if (!PrepareImageConversion(form, colours, job.parameters) ||
+            !FillImageJob(job, form, TYPE_BITMAP, false)) {
             return false;
         }
         PreparePlatformWrite();
-        if (!ConvertBitmap(job, colours)) {
-            return false;
-        }
-        AddElement(job.target());
-        if (Paletted(form.colourMode)) {
-            AddElement(job.palette());
-        }
-        return true;
+        return ConvertAndAdd(job, form, ConvertBitmap(job, colours));
     });
 }
 

@@ -116,7 +116,9 @@ ImageForm NewImageForm();
 
 // What the form's choices enable.
 struct ImageFormEnables {
-    bool existingPaletteBox = true;  // and the colours edit
+    bool colours = true;             // the colours edit: modes with a palette
+    bool existingPaletteBox = true;  // also needs a palette in the project
+    bool existingTilesetBox = true;  // needs a tileset in the project
     bool paletteList = false;
     bool paletteDestination = true;
     bool tilesetList = false;

@@ -41,6 +41,12 @@ void ReportFileFailure(const std::string& what, const std::error_code& ec) {
 // The disk side of a new file name. False (after saying why) when nothing may be applied.
 bool MoveDataFile(int index, const std::string& oldFile, const std::string& newFile) {
     std::error_code ec;
+    // Another spelling of the same file ("./a.c", a link): nothing to move, and nothing that
+    // may be offered to the trash.
+    if (Exists(oldFile) && Exists(newFile) &&
+        fs::equivalent(ResolvePath(oldFile), ResolvePath(newFile), ec)) {
+        return true;
+    }
     if (!Exists(newFile) && Exists(oldFile)) {
         std::string from = ResolvePath(oldFile);
         std::string to = ResolvePath(newFile);

@@ -1,7 +1,6 @@
 #include "gui/dialogs/conversion_pages.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -10,12 +9,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "gui/dialogs/colour_swatch.h"
 #include "gui/dialogs/dialog_text.h"
 
 namespace {
@@ -53,9 +52,8 @@ ConversionPageWidget::ConversionPageWidget(QWidget* parent)
     : QWidget(parent), page_(OpenConversionPage()) {
     setObjectName("conversionPage");
     auto* grid = new QGridLayout(this);
-    swatch_ = new QPushButton;
+    swatch_ = new ColourSwatch("Transparent colour");
     swatch_->setObjectName("maskColour");
-    swatch_->setMinimumWidth(60);
     gamma_ = Slider(0, page_.gammaMax);
     add_ = Slider(-255, 255);
     white_ = Slider(-255, 255);
@@ -104,7 +102,8 @@ ConversionPageWidget::ConversionPageWidget(QWidget* parent)
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(1, 1);
 
-    connect(swatch_, &QPushButton::clicked, this, [this] { ChooseColour(); });
+    connect(swatch_, &ColourSwatch::colourChosen, this,
+            [this](Rgb8 colour) { page_.maskColour = colour; });
     connect(defaults, &QPushButton::clicked, this, [this] {
         page_.method = method_->currentIndex();
         ConversionPageDefaults(page_);
@@ -115,10 +114,7 @@ ConversionPageWidget::ConversionPageWidget(QWidget* parent)
 }
 
 void ConversionPageWidget::ShowPage() {
-    QPixmap colour(40, 14);
-    colour.fill(QColor(page_.maskColour.red, page_.maskColour.green, page_.maskColour.blue));
-    swatch_->setIcon(colour);
-    swatch_->setIconSize(colour.size());
+    swatch_->setColour(page_.maskColour);
     gamma_->setMaximum(page_.gammaMax);
     SetQuietly(gamma_, page_.gammaSlider);
     SetQuietly(add_, page_.addSlider);
@@ -151,17 +147,6 @@ void ConversionPageWidget::EditsChanged() {
     SetQuietly(add_, page_.addSlider);
     SetQuietly(white_, page_.whiteSlider);
     SetQuietly(shades_, page_.shadesSlider);
-}
-
-void ConversionPageWidget::ChooseColour() {
-    QColor current(page_.maskColour.red, page_.maskColour.green, page_.maskColour.blue);
-    QColor chosen = QColorDialog::getColor(current, this, "Transparent colour");
-    if (chosen.isValid()) {
-        page_.maskColour =
-            Rgb8{static_cast<uint8_t>(chosen.red()), static_cast<uint8_t>(chosen.green()),
-                 static_cast<uint8_t>(chosen.blue())};
-        ShowPage();
-    }
 }
 
 ConversionPage ConversionPageWidget::Values() {

@@ -7,6 +7,7 @@
 
 #include "convert/conversion_options.h"
 
+class ColourSwatch;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -29,10 +30,9 @@ class ConversionPageWidget : public QWidget {
     void ShowPage();
     void SlidersMoved();
     void EditsChanged();
-    void ChooseColour();
 
     ConversionPage page_;
-    QPushButton* swatch_;
+    ColourSwatch* swatch_;
     QSlider *gamma_, *add_, *white_, *shades_;
     QLineEdit *gammaText_, *addText_, *whiteText_, *shadesText_;
     QComboBox* method_;

@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -177,6 +178,19 @@ QLineEdit* CreationFormWidget::AddFileRow(const QString& label, const char* name
     return edit;
 }
 
+QComboBox* CreationFormWidget::AddComboRow(const QString& label, QComboBox* combo) {
+    grid_->addWidget(new QLabel(label), row_, 0);
+    grid_->addWidget(combo, row_++, 1);
+    return combo;
+}
+
+void CreationFormWidget::AddBlockSizeRow(const QString& label) {
+    QComboBox* combo = AddComboRow(label, Combo(blockSize_->items, "blockSize"));
+    combo->setCurrentIndex(blockSize_->selected);
+    combos_[FORM_COMBO_TILES] = combo;
+    connect(combo, &QComboBox::activated, this, [this](int index) { BlockSizeChosen(index); });
+}
+
 void CreationFormWidget::BuildImageForm(bool tilemap) {
     texts_[FORM_TEXT_1] = AddFileRow("Source image", "source", [this] { BrowseSource(); });
     QLineEdit* target = nullptr;
@@ -194,10 +208,8 @@ void CreationFormWidget::BuildImageForm(bool tilemap) {
         texts_[FORM_TEXT_4] = AddFileRow("Destination for the map", "mapFile", [this] {
             BrowseDestination(texts_[FORM_TEXT_4], ".map.c");
         });
-        combos_[FORM_COMBO_MAP] = Combo(MapTypeChoices(), "mapType");
+        combos_[FORM_COMBO_MAP] = AddComboRow("Map type", Combo(MapTypeChoices(), "mapType"));
         combos_[FORM_COMBO_MAP]->setCurrentIndex(MAP_TYPE_16);
-        grid_->addWidget(new QLabel("Map type"), row_, 0);
-        grid_->addWidget(combos_[FORM_COMBO_MAP], row_++, 1);
     }
     auto existingRow = [this](const char* label, const char* boxName, int32_t boxId,
                               const char* listName, int32_t listId) {
@@ -242,20 +254,13 @@ void CreationFormWidget::BuildImageForm(bool tilemap) {
     if (!tilemap) {
         return;
     }
-    combos_[FORM_COMBO_SIZE] = Combo(MapSizeChoices(), "mapSize");
-    grid_->addWidget(new QLabel("Map size"), row_, 0);
-    grid_->addWidget(combos_[FORM_COMBO_SIZE], row_++, 1);
+    combos_[FORM_COMBO_SIZE] = AddComboRow("Map size", Combo(MapSizeChoices(), "mapSize"));
     auto* optimize = new QCheckBox("Optimized tileset");
     optimize->setObjectName("optimizeTiles");
     optimize->setChecked(true);
     checks_[FORM_CHECK_OPTIMIZE] = optimize;
     grid_->addWidget(optimize, row_++, 0, 1, 2);
-    combos_[FORM_COMBO_TILES] = Combo(blockSize_->items, "blockSize");
-    combos_[FORM_COMBO_TILES]->setCurrentIndex(blockSize_->selected);
-    grid_->addWidget(new QLabel("Block size"), row_, 0);
-    grid_->addWidget(combos_[FORM_COMBO_TILES], row_++, 1);
-    connect(combos_[FORM_COMBO_TILES], &QComboBox::activated, this,
-            [this](int index) { BlockSizeChosen(index); });
+    AddBlockSizeRow("Block size");
 }
 
 void CreationFormWidget::BuildGiantMapForm() {
@@ -273,23 +278,12 @@ void CreationFormWidget::BuildGiantMapForm() {
     sizeRow->addWidget(height);
     grid_->addWidget(new QLabel("Table size (l,h [blocks])"), row_, 0);
     grid_->addLayout(sizeRow, row_++, 1);
-    combos_[FORM_COMBO_MAP] = Combo(MapTypeChoices(), "mapType");
+    combos_[FORM_COMBO_MAP] = AddComboRow("Map type", Combo(MapTypeChoices(), "mapType"));
     combos_[FORM_COMBO_MAP]->setCurrentIndex(defaults.mapType);
-    grid_->addWidget(new QLabel("Map type"), row_, 0);
-    grid_->addWidget(combos_[FORM_COMBO_MAP], row_++, 1);
-    combos_[FORM_COMBO_TILESET] = Combo({}, "tilesetList");
-    grid_->addWidget(new QLabel("Tileset to use"), row_, 0);
-    grid_->addWidget(combos_[FORM_COMBO_TILESET], row_++, 1);
-    combos_[FORM_COMBO_PALETTE] = Combo({}, "paletteList");
-    grid_->addWidget(new QLabel("Palette to use"), row_, 0);
-    grid_->addWidget(combos_[FORM_COMBO_PALETTE], row_++, 1);
+    combos_[FORM_COMBO_TILESET] = AddComboRow("Tileset to use", Combo({}, "tilesetList"));
+    combos_[FORM_COMBO_PALETTE] = AddComboRow("Palette to use", Combo({}, "paletteList"));
     FillElementLists();
-    combos_[FORM_COMBO_TILES] = Combo(blockSize_->items, "blockSize");
-    combos_[FORM_COMBO_TILES]->setCurrentIndex(blockSize_->selected);
-    grid_->addWidget(new QLabel("Blocks size"), row_, 0);
-    grid_->addWidget(combos_[FORM_COMBO_TILES], row_++, 1);
-    connect(combos_[FORM_COMBO_TILES], &QComboBox::activated, this,
-            [this](int index) { BlockSizeChosen(index); });
+    AddBlockSizeRow("Blocks size");
 }
 
 void CreationFormWidget::BuildObjectListForm() {
@@ -302,24 +296,15 @@ void CreationFormWidget::BuildObjectListForm() {
             texts_[FORM_TEXT_1]->setText(FromPath(ListFileFromDialog(MakeRelativePath(*path))));
         }
     });
-    combos_[FORM_COMBO_TILESET] = Combo({}, "tilesetList");
-    grid_->addWidget(new QLabel("Tileset to use"), row_, 0);
-    grid_->addWidget(combos_[FORM_COMBO_TILESET], row_++, 1);
+    combos_[FORM_COMBO_TILESET] = AddComboRow("Tileset to use", Combo({}, "tilesetList"));
     FillElementLists();
     std::vector<std::string> models;
     for (const ParamModel& model : Models.models) {
         models.push_back(model.name);
     }
-    model_ = Combo(models, "model");
+    model_ = AddComboRow("Model to use", Combo(models, "model"));
     model_->setCurrentIndex(Models.current);
-    grid_->addWidget(new QLabel("Model to use"), row_, 0);
-    grid_->addWidget(model_, row_++, 1);
-    combos_[FORM_COMBO_TILES] = Combo(blockSize_->items, "blockSize");
-    combos_[FORM_COMBO_TILES]->setCurrentIndex(blockSize_->selected);
-    grid_->addWidget(new QLabel("Blocks size"), row_, 0);
-    grid_->addWidget(combos_[FORM_COMBO_TILES], row_++, 1);
-    connect(combos_[FORM_COMBO_TILES], &QComboBox::activated, this,
-            [this](int index) { BlockSizeChosen(index); });
+    AddBlockSizeRow("Blocks size");
 }
 
 void CreationFormWidget::BuildButtons(bool platformOptions) {
@@ -369,10 +354,11 @@ void CreationFormWidget::UpdateFormState() {
     }
     ImageFormEnables state = ImageFormState(form);
     checks_[FORM_CHECK_PALETTE]->setEnabled(state.existingPaletteBox);
-    texts_[FORM_TEXT_5]->setEnabled(state.existingPaletteBox);
+    texts_[FORM_TEXT_5]->setEnabled(state.colours);
     combos_[FORM_COMBO_PALETTE]->setEnabled(state.paletteList);
     texts_[FORM_TEXT_3]->setEnabled(state.paletteDestination);
     if (kind_ == CreationForm::Tilemap) {
+        checks_[FORM_CHECK_TILESET]->setEnabled(state.existingTilesetBox);
         combos_[FORM_COMBO_TILESET]->setEnabled(state.tilesetList);
         texts_[FORM_TEXT_2]->setEnabled(state.tilesetDestination);
         texts_[FORM_TEXT_4]->setEnabled(state.mapOptions);
@@ -404,7 +390,9 @@ void CreationFormWidget::BrowseSource() {
     spec.title = "To save a file";
     spec.filters = {SourceImageFilter()};
     spec.initialPath = ToPath(texts_[FORM_TEXT_1]->text());
-    std::optional<std::string> path = CurrentHost().SaveFileDialog(spec);
+    // The source must exist: an open dialog, so that picking an image never asks whether to
+    // replace it.
+    std::optional<std::string> path = CurrentHost().OpenFileDialog(spec);
     if (!path) {
         return;
     }
@@ -491,9 +479,19 @@ bool CreationFormWidget::Run() {
     running_ = false;
     if (created) {
         FillElementLists();
+        UpdateFormState();
         emit elementsCreated();
     }
     return created;
+}
+
+void CreationFormWidget::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        Run();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void CreationFormWidget::InstallScriptHooks() {

@@ -23,6 +23,10 @@ class CreationFormWidget : public QWidget {
     // "Ok!": true when elements were created.
     bool Run();
 
+  protected:
+    // Enter confirms the form, as "Ok!" does (text fields pass it on).
+    void keyPressEvent(QKeyEvent* event) override;
+
   signals:
     // Elements were added to the project by "Ok!".
     void elementsCreated();
@@ -36,6 +40,8 @@ class CreationFormWidget : public QWidget {
     void BlockSizeChosen(int index);
     void FillElementLists();
     void InstallScriptHooks();
+    QComboBox* AddComboRow(const QString& label, QComboBox* combo);
+    void AddBlockSizeRow(const QString& label);
     QLineEdit* AddFileRow(const QString& label, const char* name, std::function<void()> browse);
     void BrowseSource();
     void BrowseDestination(QLineEdit* edit, const std::string& extension);

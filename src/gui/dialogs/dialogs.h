@@ -20,7 +20,9 @@ enum class CreationForm {
 
 // Builds the form of that kind as a child of `parent` (the element panel). While the form
 // exists, the script's form statements (text-01..., check-..., combo-..., ok) act on its
-// controls. The caller owns the widget; deleting it is the way to close the form.
+// controls. The caller owns the widget; deleting it is the way to close the form. The tree
+// statements (tree-tilesets, tree-maps, tree-bitmaps) reach ScriptControls.selectTreeItem,
+// which the main window installs: their identifier is the category's element type.
 QWidget* ShowCreationForm(CreationForm kind, QWidget* parent);
 // The form's "Ok!" (also the panel's Enter and the script's `ok`). True when elements were
 // created; they are in the project (AddElement tells the tree) when it returns.

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "base/host.h"
 #include "base/paths.h"
@@ -16,7 +17,7 @@
 
 namespace {
 // An edit with its "..." button on one row.
-QWidget* WithBrowse(QLineEdit* edit, QPushButton* button) {
+QWidget* WithBrowse(QLineEdit* edit, QToolButton* button) {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -47,11 +48,14 @@ int ShowElementPropertiesDialog(int index, QWidget* parent) {
 
     auto* file = new QLineEdit(FromPath(fields.file));
     file->setObjectName("file");
-    auto* fileBrowse = new QPushButton("...");
+    file->setMinimumWidth(300);
+    auto* fileBrowse = new QToolButton;
+    fileBrowse->setText("...");
     fileBrowse->setObjectName("fileBrowse");
     auto* base = new QLineEdit(FromPath(fields.base));
     base->setObjectName("base");
-    auto* baseBrowse = new QPushButton("...");
+    auto* baseBrowse = new QToolButton;
+    baseBrowse->setText("...");
     baseBrowse->setObjectName("baseBrowse");
     auto* name = new QLineEdit(FromEngine(fields.name));
     name->setObjectName("name");
@@ -60,7 +64,8 @@ int ShowElementPropertiesDialog(int index, QWidget* parent) {
     QComboBox* type = ListOf(ElementPropertyTypes(), fields.type);
     type->setObjectName("type");
     type->setEnabled(false);
-    auto* unlock = new QPushButton("+");
+    auto* unlock = new QToolButton;
+    unlock->setText("+");
     unlock->setObjectName("unlockType");
     auto* typeRow = new QWidget;
     auto* typeLayout = new QHBoxLayout(typeRow);
@@ -76,7 +81,7 @@ int ShowElementPropertiesDialog(int index, QWidget* parent) {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     form->addRow(buttons);
 
-    QObject::connect(fileBrowse, &QPushButton::clicked, &dialog, [file] {
+    QObject::connect(fileBrowse, &QToolButton::clicked, &dialog, [file] {
         FileDialogSpec spec;
         spec.title = "To save a file";
         spec.filters = {{"Tessellatrix files", ElementFileFilterPatterns()}};
@@ -85,7 +90,7 @@ int ShowElementPropertiesDialog(int index, QWidget* parent) {
             file->setText(FromPath(MakeRelativePath(*path)));
         }
     });
-    QObject::connect(baseBrowse, &QPushButton::clicked, &dialog, [base] {
+    QObject::connect(baseBrowse, &QToolButton::clicked, &dialog, [base] {
         FileDialogSpec spec;
         spec.title = "To open a file";
         spec.filters = {{"All files", "*.*"}};
@@ -94,7 +99,7 @@ int ShowElementPropertiesDialog(int index, QWidget* parent) {
             base->setText(FromPath(MakeRelativePath(*path)));
         }
     });
-    QObject::connect(unlock, &QPushButton::clicked, &dialog, [type, unlock] {
+    QObject::connect(unlock, &QToolButton::clicked, &dialog, [type, unlock] {
         if (!type->isEnabled() && ConfirmTypeChange()) {
             type->setEnabled(true);
             unlock->setEnabled(false);

@@ -199,3 +199,39 @@ TEST(OptionsDialog, ModelsWorkingCopyIsConfirmedAgainstItsOwnModel) {
     OptionsDialogOk(OpenOptionsPages());
     EXPECT_TRUE(TestHost().boxes.empty());
 }
+
+TEST(ConversionOptionsPage, UnchangedEffectsKeepTheirChannels) {
+    const double red = 0.5, green = 0.8, blue = 0.25;
+    auto setChannels = [&] {
+        Settings.convert.gamma[0] = red;
+        Settings.convert.gamma[1] = green;
+        Settings.convert.gamma[2] = blue;
+        Settings.convert.add[0] = 10;
+        Settings.convert.add[1] = 20;
+        Settings.convert.add[2] = 30;
+    };
+    setChannels();
+    ConversionPage page = OpenConversionPage();
+    page.shadesText = "32";  // another setting changed, the effects left alone
+    ConversionPageOk(page);
+    EXPECT_DOUBLE_EQ(Settings.convert.gamma[0], red);
+    EXPECT_DOUBLE_EQ(Settings.convert.gamma[2], blue);
+    EXPECT_DOUBLE_EQ(Settings.convert.add[0], 10);
+    EXPECT_EQ(Settings.convert.shades, 31);
+
+    // An edited effect sets all three channels; Defaults resets them all.
+    page = OpenConversionPage();
+    page.addText = "5";
+    ConversionPageOk(page);
+    EXPECT_DOUBLE_EQ(Settings.convert.add[0], 5);
+    EXPECT_DOUBLE_EQ(Settings.convert.add[2], 5);
+    EXPECT_DOUBLE_EQ(Settings.convert.gamma[0], red);
+    setChannels();
+    page = OpenConversionPage();
+    ConversionPageDefaults(page);
+    ConversionPageOk(page);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_DOUBLE_EQ(Settings.convert.gamma[c], 1.0);
+        EXPECT_DOUBLE_EQ(Settings.convert.add[c], 0);
+    }
+}

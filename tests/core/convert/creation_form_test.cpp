@@ -11,6 +11,7 @@
 #include "project/elements.h"
 #include "script/script_identifiers.h"
 #include "script/script_runner.h"
+#include "support/make_element.h"
 #include "support/recording_host.h"
 #include "support/scratch_folder.h"
 
@@ -123,39 +124,58 @@ TEST(CreationForm, ChoicesEnableTheirControls) {
         int palette;
         int tileset;
         bool makeMap;
+        bool elements;  // the project holds a palette and a tileset
         ImageFormEnables expected;
     } cases[] = {
         {GBA_MODE_8BIT,
          FORM_UNCHECKED,
          FORM_UNCHECKED,
          true,
-         {true, false, true, false, true, true, true}},
+         true,
+         {true, true, true, false, true, false, true, true, true}},
         {GBA_MODE_4BIT,
          FORM_CHECKED,
          FORM_THIRD,
          true,
-         {true, true, false, true, false, true, true}},
+         true,
+         {true, true, true, true, false, true, false, true, true}},
         {GBA_MODE_4BIT,
          FORM_THIRD,
          FORM_UNCHECKED,
          false,
-         {true, true, false, false, true, false, false}},
+         true,
+         {true, true, true, true, false, false, true, false, false}},
         // Direct colour: no palette to start from or to write.
         {GBA_MODE_15BIT,
          FORM_CHECKED,
          FORM_UNCHECKED,
          true,
-         {false, false, false, false, true, true, true}},
+         true,
+         {false, false, true, false, false, false, true, true, true}},
+        // Nothing in the project to start from.
+        {GBA_MODE_8BIT,
+         FORM_UNCHECKED,
+         FORM_UNCHECKED,
+         true,
+         false,
+         {true, false, false, false, true, false, true, true, true}},
     };
     for (const Case& c : cases) {
+        ClearProject();
+        if (c.elements) {
+            AppendElement(MakeElement(TYPE_PALETTE, "p", "p.pal.c"));
+            AppendElement(MakeElement(TYPE_MOSAIQUE, "t", "t.til.c"));
+        }
         ImageForm form = NewImageForm();
         form.colourMode = c.mode;
         form.existingPalette = c.palette;
         form.existingTileset = c.tileset;
         form.makeMap = c.makeMap;
         ImageFormEnables state = ImageFormState(form);
-        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.elements);
+        EXPECT_EQ(state.colours, c.expected.colours);
         EXPECT_EQ(state.existingPaletteBox, c.expected.existingPaletteBox);
+        EXPECT_EQ(state.existingTilesetBox, c.expected.existingTilesetBox);
         EXPECT_EQ(state.paletteList, c.expected.paletteList);
         EXPECT_EQ(state.paletteDestination, c.expected.paletteDestination);
         EXPECT_EQ(state.tilesetList, c.expected.tilesetList);
@@ -357,4 +377,36 @@ TEST(CreationForm, ScriptStatementsReachTheInstalledForm) {
     // Without a form (the batch modes) the same statements do nothing and say nothing.
     RunScript(nullptr, std::nullopt, "text-source \"a.png\";check-map 1;ok");
     EXPECT_TRUE(TestHost().boxes.empty());
+}
+
+TEST(CreationForm, TheFlipSettingMergesMirroredTiles) {
+    ScratchFolder dir;
+    dir.Enter();
+    // A tile and its mirror image side by side.
+    WritePng(dir / "pair.png", 16, 8,
+             [](int x, int y) { return NumberedTilePixel(0x2F5, x < 8 ? x : 15 - x, y, 8); });
+    for (int flip : {0, 1}) {
+        SCOPED_TRACE(flip);
+        Settings.convert.flip = flip;
+        ImageForm form = NewImageForm();
+        SetFormSource(form, "pair.png", true);
+        ASSERT_TRUE(RunTilemapForm(form));
+        EXPECT_EQ(ReadTiles("pair.til.c").tiles8, flip ? 1 : 2);
+    }
+}
+
+TEST(CreationForm, FormsWriteWithThePlatformsAlignment) {
+    ScratchFolder dir;
+    dir.Enter();
+    WritePng(dir / "hero.png", 40, 8, FiveTiles);
+    GBA.align = 4;
+    ImageForm image = NewImageForm();
+    SetFormSource(image, "hero.png", true);
+    ASSERT_TRUE(RunTilemapForm(image));
+    GiantMapForm map = NewGiantMapForm();
+    map.file = "world.map.c";
+    ASSERT_TRUE(RunGiantMapForm(map));
+    for (const char* file : {"hero.til.c", "hero.pal.c", "hero.map.c", "world.map.c"}) {
+        EXPECT_NE(dir.Read(file).find(GBA_ALIGN_ATTRIBUTE), std::string::npos) << file;
+    }
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "project/elements.h"
+#include "support/make_element.h"
 #include "support/recording_host.h"
 #include "support/scratch_folder.h"
 
@@ -13,10 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 Element Record(ElementType type, const std::string& name, const std::string& file,
                const std::string& folder = "") {
-    Element record;
-    record.name = name;
-    record.file = file;
-    record.flags = type;
+    Element record = MakeElement(type, name, file);
     if (!folder.empty()) {
         record.folder = folder;
         record.flags |= FLAG_DANS_DOSSIER;
@@ -150,6 +148,21 @@ TEST(ElementProperties, OldFileStillUsedElsewhereIsNotOffered) {
     EXPECT_EQ(ApplyElementProperties(0, WithFile(0, "other.til.c")), PropertiesOk::Applied);
     EXPECT_TRUE(TestHost().boxes.empty());
     EXPECT_TRUE(fs::exists(dir / "old.til.c"));
+}
+
+TEST(ElementProperties, AnotherSpellingOfTheSameFileIsNotOfferedToTheTrash) {
+    ScratchFolder dir;
+    dir.Enter();
+    dir.Write("gfx/a.til.c", "tiles");
+    fs::create_symlink("gfx/a.til.c", dir / "link.til.c");
+    AppendElement(Record(TYPE_MOSAIQUE, "a", "gfx/a.til.c"));
+    for (const char* spelling : {"./gfx/a.til.c", "gfx//a.til.c", "link.til.c"}) {
+        EXPECT_EQ(ApplyElementProperties(0, WithFile(0, spelling)), PropertiesOk::Applied);
+        EXPECT_EQ(Project[0].file, spelling);
+    }
+    EXPECT_TRUE(TestHost().boxes.empty());
+    EXPECT_TRUE(TestHost().trashed.empty());
+    EXPECT_EQ(dir.Read("gfx/a.til.c"), "tiles");
 }
 
 TEST(ElementProperties, FailedFileOperationsAreReportedAndApplyNothing) {
