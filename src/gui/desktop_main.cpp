@@ -6,6 +6,7 @@
 
 #include "app/window_commands.h"
 #include "base/host.h"
+#include "base/install_paths.h"
 #include "gui/desktop_host.h"
 #include "gui/dialogs/dialogs.h"
 #include "gui/engine_text.h"

@@ -14,7 +14,6 @@
 #include <QVBoxLayout>
 
 #include "app/window_commands.h"
-#include "base/app_state.h"
 #include "base/settings.h"
 #include "convert/work_bitmap.h"
 #include "formats/output_format.h"
@@ -289,7 +288,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         RefreshCaption();
         return;
     }
-    App.QuittingFlag = 1;
     event->accept();
 }
 

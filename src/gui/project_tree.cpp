@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QStyledItemDelegate>
 #include <QUrl>
+#include <algorithm>
 
 #include "app/window_commands.h"
 #include "gui/engine_text.h"
@@ -19,10 +20,6 @@ constexpr int kKindRole = Qt::UserRole;      // 1 categories, 100 records
 constexpr int kTypeRole = Qt::UserRole + 1;  // categories: their element type
 constexpr int kCategoryKind = 1;
 constexpr int kRecordKind = 100;
-
-uintptr_t Handle(const QTreeWidgetItem* item) {
-    return reinterpret_cast<uintptr_t>(item);
-}
 
 // The default-folder submenu's entries, in menu order.
 constexpr std::array<std::pair<const char*, ElementType>, 5> kDefaultFolderEntries = {{
@@ -123,9 +120,7 @@ void ProjectTree::RebuildTree() {
         item->setData(0, kKindRole, kCategoryKind);
         item->setData(0, kTypeRole, type);
     }
-    for (Element& record : Project.records) {
-        record.treeItem = 0;
-    }
+    items_.assign(static_cast<size_t>(Project.count()), nullptr);
     for (int index : TreeBuildOrder()) {
         AppendRecordItem(index);
     }
@@ -154,7 +149,8 @@ QTreeWidgetItem* ProjectTree::AppendRecordItem(int index) {
     } else {
         addTopLevelItem(item);
     }
-    Project[index].treeItem = Handle(item);
+    items_.resize(static_cast<size_t>(Project.count()), nullptr);
+    items_[static_cast<size_t>(index)] = item;
     return item;
 }
 
@@ -162,12 +158,8 @@ int ProjectTree::RecordOf(const QTreeWidgetItem* item) const {
     if (!item) {
         return -1;
     }
-    for (int i = 0; i < Project.count(); ++i) {
-        if (Project[i].treeItem == Handle(item)) {
-            return i;
-        }
-    }
-    return -1;
+    auto found = std::find(items_.begin(), items_.end(), item);
+    return found == items_.end() ? -1 : static_cast<int>(found - items_.begin());
 }
 
 std::optional<ElementType> ProjectTree::CategoryOf(const QTreeWidgetItem* item) const {
@@ -188,10 +180,10 @@ QTreeWidgetItem* ProjectTree::CategoryItem(ElementType type) const {
 }
 
 QTreeWidgetItem* ProjectTree::ItemOf(int index) const {
-    if (index < 0 || index >= Project.count()) {
+    if (index < 0 || static_cast<size_t>(index) >= items_.size()) {
         return nullptr;
     }
-    return reinterpret_cast<QTreeWidgetItem*>(Project[index].treeItem);
+    return items_[static_cast<size_t>(index)];
 }
 
 void ProjectTree::EditLabel(int index) {
@@ -231,11 +223,7 @@ void ProjectTree::ForgetItems(QTreeWidgetItem* item) {
     for (int i = 0; i < item->childCount(); ++i) {
         ForgetItems(item->child(i));
     }
-    for (Element& record : Project.records) {
-        if (record.treeItem == Handle(item)) {
-            record.treeItem = 0;
-        }
-    }
+    std::replace(items_.begin(), items_.end(), item, static_cast<QTreeWidgetItem*>(nullptr));
     if (highlighted_ == item) {
         highlighted_ = nullptr;
     }
@@ -243,11 +231,13 @@ void ProjectTree::ForgetItems(QTreeWidgetItem* item) {
 
 void ProjectTree::ElementRemoving(int index) {
     QTreeWidgetItem* item = ItemOf(index);
-    if (!item) {
-        return;
+    if (item) {
+        ForgetItems(item);
+        delete item;
     }
-    ForgetItems(item);
-    delete item;
+    if (index >= 0 && static_cast<size_t>(index) < items_.size()) {
+        items_.erase(items_.begin() + index);  // the later records move down
+    }
 }
 
 void ProjectTree::ElementRenamed(int index) {

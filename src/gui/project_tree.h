@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QTreeWidget>
 #include <optional>
+#include <vector>
 
 #include "project/elements.h"
 
@@ -80,6 +81,9 @@ class ProjectTree : public QTreeWidget, public ProjectObserver {
     void ShowRecordMenu(int index, const QPoint& pos);
     void ShowCategoryMenu(ElementType type, const QPoint& pos);
 
+    // The item of each record, by table index (nullptr while a record has none); kept in step
+    // with the table through the observer's notifications.
+    std::vector<QTreeWidgetItem*> items_;
     bool rebuilding_ = false;
     bool reactions_ = true;
     int dragIndex_ = -1;

@@ -8,6 +8,7 @@
 #include "base/app_state.h"
 #include "base/file_io.h"
 #include "base/host.h"
+#include "base/install_paths.h"
 #include "base/settings.h"
 #include "base/text_values.h"
 #include "project/element_notify.h"
@@ -29,15 +30,6 @@ std::string savedProjectText;
 bool Exists(const std::string& path) {
     std::error_code ec;
     return !path.empty() && fs::exists(path, ec);
-}
-
-std::string FirstExisting(const std::vector<std::string>& candidates) {
-    for (const std::string& path : candidates) {
-        if (Exists(path)) {
-            return fs::path(path).lexically_normal().string();
-        }
-    }
-    return {};
 }
 
 // Saves to path and, when that worked, takes it as the project's path.
@@ -155,19 +147,8 @@ bool QuitWithoutSavingRequest() {
     return answer == MsgAnswer::Yes;
 }
 
-std::string ManualPath() {
-    const std::string& folder = App.ProgramFolder;
-    return FirstExisting({folder + "/help.html", folder + "/../share/doc/tessellatrix/help.html"});
-}
-
-std::string SplashImagePath() {
-    const std::string& folder = App.ProgramFolder;
-    return FirstExisting(
-        {folder + "/vellumix.png", folder + "/../share/tessellatrix/vellumix.png"});
-}
-
 bool OpenManual() {
-    std::string path = ManualPath();
+    std::string path = HelpFilePath();
     return !path.empty() && CurrentHost().OpenDocument(path);
 }
 

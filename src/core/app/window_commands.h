@@ -50,13 +50,8 @@ bool CloseRequest();
 // when the project changed since it was saved and the person chose not to lose the changes.
 bool QuitWithoutSavingRequest();
 
-// Documentation (F1): the manual help.html beside the program, else in the installed
-// share/doc/tessellatrix/; empty when neither exists.
-std::string ManualPath();
-// The splash image: vellumix.png beside the program, else in share/tessellatrix/; empty when
-// neither exists (no splash is shown then).
-std::string SplashImagePath();
-// False when the manual is missing or nothing could open it.
+// Documentation (F1): opens the manual (HelpFilePath). False when it is missing or nothing
+// could open it.
 bool OpenManual();
 // User help (F3): opens the file named by the UserHelp setting, or explains what it is for.
 void OpenUserHelp();

@@ -202,23 +202,22 @@ TEST(WindowCommands, HelpFilesAndElementFiles) {
     EXPECT_EQ(TestHost().openedDocuments.size(), 1u);
     EXPECT_EQ(TestHost().boxes.size(), 1u);
 
-    // The manual beside the program wins over the installed one; none: empty.
+    // The manual: nothing to open until it is installed.
     ScratchFolder install;
     fs::create_directories(install / "bin");
-    fs::create_directories(install / "share/doc/tessellatrix");
     App.ProgramFolder = (install / "bin").string();
-    EXPECT_EQ(ManualPath(), "");
     EXPECT_FALSE(OpenManual());
+    EXPECT_EQ(TestHost().openedDocuments.size(), 1u);
     install.Write("share/doc/tessellatrix/help.html", "m");
-    EXPECT_EQ(ManualPath(), (install / "share/doc/tessellatrix/help.html").string());
-    install.Write("bin/help.html", "m");
-    EXPECT_EQ(ManualPath(), (install / "bin/help.html").string());
-    EXPECT_EQ(SplashImagePath(), "");
+    EXPECT_TRUE(OpenManual());
+    ASSERT_EQ(TestHost().openedDocuments.size(), 2u);
+    EXPECT_EQ(fs::path(TestHost().openedDocuments[1]).filename(), "help.html");
 
     // A map's companion script goes to the trash; a missing one is not "deleted".
     EXPECT_FALSE(DeleteCompanionScript("level.map.c"));
     project.folder.Write("level.map.spt", "x");
     EXPECT_TRUE(OpenElementFile("level.map.spt"));
+    EXPECT_EQ(TestHost().openedDocuments.size(), 3u);
     EXPECT_FALSE(OpenElementFile("missing.map.c"));
     EXPECT_TRUE(DeleteCompanionScript("level.map.c"));
     ASSERT_EQ(TestHost().trashed.size(), 1u);
