@@ -16,7 +16,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
+#include <bit>
 #include <filesystem>
+#include <optional>
 #include <random>
 
 #include "base/settings.h"
@@ -571,4 +573,107 @@ TEST_F(MainWindowGui, ConfigButtonOpensOrTrashesTheMapsCompanionScript) {
     ASSERT_EQ(TestHost().trashed.size(), 1u);
     EXPECT_EQ(fs::path(TestHost().trashed[0]).filename(), "hero.map.spt");
     EXPECT_FALSE(config->isEnabled());
+}
+
+namespace {
+// Shapes across tile edges on the mask colour, with odd low bits in every channel (the console
+// keeps 5 bits a channel).
+uint32_t ConsolePicture(int x, int y) {
+    if (x >= 3 && x < 21 && y >= 2 && y < 13) {
+        return Rgb(237, 51, 19);
+    }
+    if (x == y + 10) {
+        return Rgb(17, 203, 77);
+    }
+    int dx = x - 30, dy = y - 9;
+    if (dx * dx + dy * dy < 30) {
+        return Rgb(43, 85, 250);
+    }
+    return Rgb(255, 0, 254);
+}
+
+// Ten tiles of two colours of their own each: 20 colours, more than one bank of 16 holds.
+uint32_t BankedPicture(int x, int y) {
+    int tile = (y / 8) * 5 + x / 8;
+    if ((x + y) % 3 == 0) {
+        return Rgb(255, 0, 254);
+    }
+    return (x + y) % 3 == 1 ? Rgb(24 * tile + 9, 255 - 20 * tile, 100)
+                            : Rgb(60, 13 * tile, 240 - 9 * tile);
+}
+}  // namespace
+
+// What the console shows at (x, y) of a 16-bit text map, by the console's own rule: the map
+// entry gives the tile (bits 0-9), its mirrors (10, 11) and, with banks, its palette bank
+// (12-15); the tile's index 0 is transparent; others look up the palette. Nothing for the
+// transparent pixels.
+std::optional<uint32_t> ConsolePixel(const WrittenMap& map, const WrittenTiles& tiles,
+                                     const std::vector<uint32_t>& palette, bool banked, int x,
+                                     int y) {
+    uint32_t entry = map.entries[static_cast<size_t>(y / 8) * map.width + x / 8];
+    int px = entry & 0x400 ? 7 - x % 8 : x % 8;
+    int py = entry & 0x800 ? 7 - y % 8 : y % 8;
+    uint32_t index = tiles.values[(entry & 0x3FF) * 64 + py * 8 + px];
+    if (index == 0) {
+        return std::nullopt;
+    }
+    size_t bank = banked ? (entry >> 12 & 0xF) * 16 : 0;
+    return palette.at(bank + index) & 0xFFFFFF;
+}
+
+// The console display test shows that the emulated screen is the picture at 5 bits a channel,
+// with the mask colour giving way to the backdrop. The window's preview of the same map must
+// show what the console shows: the written files read by the console's rule, and, where the
+// conversion is exact, the picture itself at 5 bits; the mask shows the window's background.
+TEST_F(MainWindowGui, MapPreviewShowsWhatTheConsoleShows) {
+    struct Case {
+        const char* command;
+        uint32_t (*picture)(int, int);
+        bool banked;
+        bool exact;
+    } cases[] = {
+        {"-tset src=pic.png col=16 +16c", ConsolePicture, true, true},
+        {"-tset src=pic.png col=256", ConsolePicture, false, true},
+        // Several banks: each entry names its own.
+        {"-tset src=pic.png +16c col=64", BankedPicture, true, false},
+    };
+    for (const Case& c : cases) {
+        // The preview reads a map entry's bank and mirror bits as the console does only with
+        // the GBA bits emulation on; off, the whole entry is the tile number.
+        Settings.system.emulGBA = c.banked ? 1 : 0;
+        WritePng(dir / "pic.png", 40, 16, c.picture);
+        ASSERT_TRUE(RunConversionCommand(c.command)) << c.command;
+        WrittenMap map = ReadMap("pic.map.c");
+        WrittenTiles tiles = ReadTiles("pic.til.c", true);
+        std::vector<uint32_t> palette = ReadPalette("pic.pal.c");
+        ASSERT_TRUE(map.loaded);
+        ASSERT_EQ(map.width, 5);
+        Tree()->setCurrentItem(ItemOf(TYPE_CARTE, "pic"));
+        QImage shown = Window().Panel()->Preview()->Picture();
+        ASSERT_EQ(shown.size(), QSize(40, 16)) << c.command;
+        QRgb background = 0xFF000000u | Window().Panel()->Background();
+        int banksUsed = 0;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                std::optional<uint32_t> console = ConsolePixel(map, tiles, palette, c.banked, x, y);
+                QRgb pixel = shown.pixel(x, y);
+                banksUsed |= 1 << (map.entries[static_cast<size_t>(y / 8) * 5 + x / 8] >> 12);
+                if (!console) {
+                    ASSERT_EQ(pixel, background) << c.command << " at " << x << "," << y;
+                    continue;
+                }
+                ASSERT_EQ(Reduced(pixel) & 0xFFFFFF, *console)
+                    << c.command << " at " << x << "," << y;
+                if (c.exact) {
+                    ASSERT_EQ(*console, Reduced(c.picture(x, y)) & 0xFFFFFF)
+                        << c.command << " at " << x << "," << y;
+                }
+            }
+        }
+        if (!c.exact) {
+            EXPECT_GT(std::popcount(static_cast<unsigned>(banksUsed)), 1) << c.command;
+        }
+        Tree()->setCurrentItem(nullptr);
+        ClearProject();
+    }
 }
