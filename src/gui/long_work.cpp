@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QWidget>
 
 #include "gui/engine_text.h"
 
@@ -117,6 +118,11 @@ bool LongWork::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (stop_ && watched == stop_.data() && event->type() != QEvent::Close) {
+        return false;
+    }
+    // A box or dialog that the work itself opens (an error, a question, a file to choose) must
+    // be answerable, or the work could never go on.
+    if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window()->isModal()) {
         return false;
     }
     if (event->type() == QEvent::Close) {

@@ -1,6 +1,7 @@
 // Long work on the user-interface thread (the engine is touched by that thread only): while it
 // runs, the banner says "Please wait...", the window keeps repainting from the progress reports,
-// every input to the program's windows is refused except the Stop button, and Stop answers the
+// every input to the program's windows is refused except the Stop button (and the boxes and
+// dialogs the work itself opens), and Stop answers the
 // next progress report with "stop", so the work ends without writing anything.
 #pragma once
 

@@ -677,3 +677,29 @@ TEST_F(MainWindowGui, MapPreviewShowsWhatTheConsoleShows) {
         ClearProject();
     }
 }
+
+TEST_F(MainWindowGui, ABoxThatLongWorkOpensCanBeAnswered) {
+    Window();
+    int result = -1;
+    bool inputRefused = false;
+    Window().RunLong([&] {
+        QTreeWidgetItem* maps = Tree()->CategoryItem(TYPE_CARTE);
+        QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {},
+                          Tree()->visualItemRect(maps).center());
+        inputRefused = Tree()->currentItem() != maps;
+        QDialog box(&Window());
+        box.setObjectName("question");
+        auto* ok = new QPushButton("OK", &box);
+        QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
+        WhenShown("question", [ok](QWidget*) { QTest::mouseClick(ok, Qt::LeftButton); });
+        // When the click never gets through: hidden without a close event, which would be
+        // refused as well.
+        QTimer::singleShot(3000, &box, [&box] {
+            box.setResult(QDialog::Rejected);
+            box.hide();
+        });
+        result = box.exec();
+    });
+    EXPECT_TRUE(inputRefused);
+    EXPECT_EQ(result, QDialog::Accepted);
+}
