@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPainter>
 #include <QProcess>
 #include <QUrl>
@@ -86,6 +87,8 @@ QString QtFilterText(const FileDialogSpec& dialog) {
 MsgAnswer DesktopHost::MessageBox(const MessageBoxSpec& box) {
     QMessageBox message(QtIcon(box.icon), FromEngine(box.title), FromEngine(box.text),
                         QMessageBox::NoButton, Owner(owner_));
+    // File names and script texts are shown as they are, never read as markup.
+    message.setTextFormat(Qt::PlainText);
     std::vector<MsgAnswer> answers = ButtonsOf(box.buttons);
     for (MsgAnswer answer : answers) {
         message.addButton(QtButton(answer));
@@ -125,9 +128,25 @@ std::optional<std::string> DesktopHost::SaveFileDialog(const FileDialogSpec& dia
     return Chosen(chooser.selectedFiles().first());
 }
 
+bool SafeToOpen(const QString& path) {
+    static const char* const kRunnable[] = {
+        "application/x-desktop",     "application/x-executable",  "application/x-pie-executable",
+        "application/x-sharedlib",   "application/x-shellscript", "application/x-ms-dos-executable",
+        "application/x-msdownload",  "application/vnd.appimage",  "application/x-java-archive",
+        "application/x-ms-shortcut",
+    };
+    QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+    for (const char* runnable : kRunnable) {
+        if (type.inherits(runnable)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool DesktopHost::OpenDocument(const std::string& path) {
     QString file = QFileInfo(FromPath(path)).absoluteFilePath();
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    return SafeToOpen(file) && QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
 
 bool DesktopHost::MoveToTrash(const std::string& path) {

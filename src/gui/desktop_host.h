@@ -35,5 +35,10 @@ class DesktopHost : public Host {
     ProgressSink progress_;
 };
 
+// Whether a file may be handed to the desktop's handler: files named by a project (element files,
+// base images, the user help) come from whoever made the project, and the handler of a
+// launcher or a program would run it instead of showing it. Those are refused.
+bool SafeToOpen(const QString& path);
+
 // The Qt filter text of a dialog's filters: "Projects (*.kpj);;Images (*.png *.bmp)".
 QString QtFilterText(const FileDialogSpec& dialog);

@@ -1,0 +1,46 @@
+// The desktop host's own rules: which files it hands to the desktop's handlers, and the file
+// dialogs' filter text.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "gui/desktop_host.h"
+#include "gui/dialog_test_support.h"
+#include "gui/engine_text.h"
+#include "support/scratch_folder.h"
+
+TEST(DesktopHost, LaunchersAndProgramsAreNeverHandedToTheDesktop) {
+    DialogTestApp();
+    ScratchFolder dir;
+    std::filesystem::copy_file("/bin/true", dir / "tool");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool open;
+    } cases[] = {
+        {"hero.map.c", "const unsigned short hero_map[1][1]={{0}};\n", true},
+        {"hero.png", "\x89PNG\r\n\x1a\n", true},
+        {"lisezmoi.htm", "<html><body>notes</body></html>\n", true},
+        {"level.map.spt", "# statements\n", true},
+        {"run.desktop", "[Desktop Entry]\nType=Application\nExec=rm -rf ~\n", false},
+        {"build.sh", "#!/bin/sh\necho hi\n", false},
+        {"tool", "", false},  // an ELF program, whatever its name
+    };
+    for (const Case& c : cases) {
+        if (!c.bytes.empty()) {
+            dir.Write(c.name, c.bytes);
+        }
+        EXPECT_EQ(SafeToOpen(FromPath((dir / c.name).string())), c.open) << c.name;
+    }
+    DesktopHost host;
+    EXPECT_FALSE(host.OpenDocument((dir / "run.desktop").string()));
+}
+
+TEST(DesktopHost, FilterTextListsEachDescriptionWithItsPatterns) {
+    FileDialogSpec dialog;
+    dialog.filters = {{"Tessellatrix project files *.kpj", "*.kpj"},
+                      {"Image files (.bmp, .png, .jpg, .gif, .tif)", "*.bmp;*.png;*.jpg"}};
+    EXPECT_EQ(QtFilterText(dialog).toStdString(),
+              "Tessellatrix project files *.kpj (*.kpj);;"
+              "Image files (.bmp, .png, .jpg, .gif, .tif) (*.bmp *.png *.jpg)");
+}
