@@ -142,7 +142,9 @@ void MainWindow::BuildMenus() {
         RefreshCaption();
     });
     AddCommand(file, "actionOpen", "Open", QKeySequence("Ctrl+O"), [this] {
-        RunLong([] { OpenProjectCommand(); });
+        if (std::optional<std::string> path = AskProjectToOpen()) {
+            RunLong([&path] { OpenProject(*path); });
+        }
         RefreshCaption();
     });
     AddCommand(file, "actionSave", "Save", QKeySequence("Ctrl+S"), [this] {

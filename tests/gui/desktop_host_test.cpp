@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "gui/desktop_host.h"
 #include "gui/dialog_test_support.h"
@@ -43,4 +44,35 @@ TEST(DesktopHost, FilterTextListsEachDescriptionWithItsPatterns) {
     EXPECT_EQ(QtFilterText(dialog).toStdString(),
               "Tessellatrix project files *.kpj (*.kpj);;"
               "Image files (.bmp, .png, .jpg, .gif, .tif) (*.bmp *.png *.jpg)");
+}
+
+TEST(DesktopHost, TextIsDrawnInItsColourInsideTheClipKeepingAlpha) {
+    DialogTestApp();
+    DesktopHost host;
+    constexpr int kWidth = 64, kHeight = 24;
+    std::vector<uint32_t> pixels(kWidth * kHeight, 0x80123456u);
+    TextSurface surface;
+    surface.pixels = pixels.data();
+    surface.stride = kWidth;
+    surface.rows = kHeight;
+    surface.clipWidth = 40;  // the right part of the surface is outside the clip
+    surface.clipHeight = kHeight;
+    int32_t width = host.TextWidth("WWWWWWWWWW");
+    ASSERT_GT(width, 40);
+    host.DrawText(surface, 2, 2, "WWWWWWWWWW", 0x00FF0000u);
+    int ink = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            uint32_t pixel = surface.Row(y)[x];
+            if (pixel == 0x80123456u) {
+                continue;
+            }
+            ++ink;
+            EXPECT_EQ(pixel, 0x80FF0000u) << x << "," << y;  // the colour, the alpha kept
+            EXPECT_LT(x, 40) << "outside the clip";
+            EXPECT_GE(x, 2);
+        }
+    }
+    EXPECT_GT(ink, 20);
+    EXPECT_EQ(host.TextWidth(""), 0);
 }

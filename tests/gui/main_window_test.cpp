@@ -33,6 +33,7 @@
 #include "gui/project_tree.h"
 #include "gui/status_banner.h"
 #include "project/elements.h"
+#include "project/project_file.h"
 #include "project/project_path.h"
 #include "script/script_events.h"
 #include "support/recording_host.h"
@@ -702,4 +703,28 @@ TEST_F(MainWindowGui, ABoxThatLongWorkOpensCanBeAnswered) {
     });
     EXPECT_TRUE(inputRefused);
     EXPECT_EQ(result, QDialog::Accepted);
+}
+
+TEST_F(MainWindowGui, NewEmptiesTheTreeAndOpenShowsTheOpenedProject) {
+    ConvertHero();
+    EXPECT_TRUE(Window().windowTitle().endsWith("game.kpj"));
+    TestHost().answers = {MsgAnswer::No};
+    Window().Command("actionNew")->trigger();
+    EXPECT_EQ(Project.count(), 0);
+    for (ElementType type : kCategoryTypes) {
+        EXPECT_EQ(Tree()->CategoryItem(type)->childCount(), 0);
+    }
+    EXPECT_TRUE(Window().windowTitle().endsWith("(new project)"));
+
+    ScratchFolder other;
+    other.Write("other.kpj", std::string(kProjectHeader) +
+                                 "\r\n.section files\r\nElement: "
+                                 "level\r\nType: map\r\nFile: level.map.c\r\nEnd\r\n");
+    TestHost().answers = {MsgAnswer::No};
+    TestHost().openDialogAnswers = {(other / "other.kpj").string()};
+    Window().Command("actionOpen")->trigger();
+    EXPECT_TRUE(Window().windowTitle().endsWith("other.kpj"));
+    ASSERT_NE(ItemOf(TYPE_CARTE, "level"), nullptr);
+    EXPECT_EQ(ItemOf(TYPE_CARTE, "level")->parent(), Tree()->CategoryItem(TYPE_CARTE));
+    EXPECT_FALSE(Window().Work()->Busy());
 }

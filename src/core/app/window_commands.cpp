@@ -95,19 +95,23 @@ bool NewProjectCommand() {
     return true;
 }
 
-bool OpenProjectCommand() {
+std::optional<std::string> AskProjectToOpen() {
     if (!SaveBeforeReplacing()) {
-        return false;
+        return std::nullopt;
     }
-    std::optional<std::string> path =
-        ShowOpenDialog({{"Tessellatrix project files *.kpj", "*.kpj"}});
-    if (!path) {
-        return false;
-    }
+    return ShowOpenDialog({{"Tessellatrix project files *.kpj", "*.kpj"}});
+}
+
+bool OpenProjectCommand() {
+    std::optional<std::string> path = AskProjectToOpen();
+    return path && OpenProject(*path);
+}
+
+bool OpenProject(const std::string& path) {
     // The project's folder becomes the current directory first, as at start-up, so that the
     // project's own statements find their files the same way in both cases.
     ClearProject();
-    SetProjectPath(*path);
+    SetProjectPath(path);
     if (!LoadProject(ProjectPath)) {
         StartNewProject();
         return false;

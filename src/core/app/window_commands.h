@@ -4,6 +4,7 @@
 // they reach the person only through the host.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ bool NewProjectCommand();
 // project. A project that could not be read leaves a new, unnamed project, so the unreadable
 // file is never saved over. True when a project was opened.
 bool OpenProjectCommand();
+// Its two halves, for a window that shows the loading as long work: the question and the
+// dialog (nothing when the command stops there), then the loading.
+std::optional<std::string> AskProjectToOpen();
+bool OpenProject(const std::string& path);
 // Save (Ctrl+S): to ProjectPath, or to the path the save dialog gives (it becomes ProjectPath).
 bool SaveProjectCommand();
 // Save as...: always asks for the path first.
