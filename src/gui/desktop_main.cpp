@@ -2,6 +2,7 @@
 // engine is started here, once the busy window shows that the project is loading.
 #include <QApplication>
 #include <QPointer>
+#include <clocale>
 #include <memory>
 
 #include "app/window_commands.h"
@@ -15,6 +16,9 @@
 
 extern "C" int TessellatrixDesktopMain(int argc, char** argv) {
     QApplication application(argc, argv);
+    // Qt takes the whole locale from the environment; the engine reads and writes numbers in
+    // the C locale ("1.5", never "1,5"), in the project file above all.
+    std::setlocale(LC_NUMERIC, "C");
     application.setApplicationName("Tessellatrix");
     DesktopHost host;
     SetHost(&host);
