@@ -42,10 +42,14 @@ ElementPanel::ElementPanel(ProjectTree* tree, QWidget* parent) : QWidget(parent)
     layout->addLayout(buttons);
     layout->addWidget(formArea_, 1);
     layout->addStretch();
-    connect(config_, &QPushButton::clicked, this, [this] { ShowConfigMenu(shownRecord_); });
+    // The buttons act on the tree's selected record as it is now: indexes move when records
+    // before it are removed.
+    connect(config_, &QPushButton::clicked, this,
+            [this] { ShowConfigMenu(tree_->RecordOf(tree_->currentItem())); });
     connect(options_, &QPushButton::clicked, this, [this] {
-        if (shownRecord_ >= 0) {
-            ShowWidthOptions(Project[shownRecord_].Type() == TYPE_MOSAIQUE);
+        int index = tree_->RecordOf(tree_->currentItem());
+        if (index >= 0) {
+            ShowWidthOptions(Project[index].Type() == TYPE_MOSAIQUE);
         }
     });
     ShowItem(nullptr);
@@ -67,7 +71,6 @@ void ElementPanel::ClearButtons() {
     preview_->Clear();
     preview_->hide();
     picture_ = ElementPicture{};
-    shownRecord_ = -1;
 }
 
 void ElementPanel::ShowItem(QTreeWidgetItem* item) {
@@ -88,7 +91,6 @@ void ElementPanel::Refresh() {
 
 void ElementPanel::ShowRecord(int index) {
     const Element& record = Project[index];
-    shownRecord_ = index;
     if (record.IsFolder()) {
         emit statusText("Personnal directory " + FromEngine(record.name));
         return;

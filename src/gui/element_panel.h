@@ -64,5 +64,4 @@ class ElementPanel : public QWidget {
     QPointer<QWidget> form_;
     PreviewOptions widths_;
     ElementPicture picture_;
-    int shownRecord_ = -1;
 };

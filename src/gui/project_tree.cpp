@@ -127,6 +127,10 @@ void ProjectTree::RebuildTree() {
     setCurrentItem(nullptr);
     setUpdatesEnabled(true);
     rebuilding_ = false;
+    // Nothing is selected now: the panel must not go on showing a record that may have moved.
+    if (reactions_) {
+        emit selectionShown(nullptr);
+    }
 }
 
 QTreeWidgetItem* ProjectTree::AppendRecordItem(int index) {
@@ -348,6 +352,7 @@ void ProjectTree::ShowRecordMenu(int index, const QPoint& pos) {
         menu.addAction("File not found")->setEnabled(false);
     }
     if (record.Type() == TYPE_CARTE) {
+        menu.setToolTipsVisible(true);
         QAction* edit = menu.addAction("Edit");
         edit->setEnabled(false);
         edit->setToolTip("The map editor comes in a later version");

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDropEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -727,4 +728,15 @@ TEST_F(MainWindowGui, NewEmptiesTheTreeAndOpenShowsTheOpenedProject) {
     ASSERT_NE(ItemOf(TYPE_CARTE, "level"), nullptr);
     EXPECT_EQ(ItemOf(TYPE_CARTE, "level")->parent(), Tree()->CategoryItem(TYPE_CARTE));
     EXPECT_FALSE(Window().Work()->Busy());
+}
+
+TEST_F(MainWindowGui, ARebuiltTreeLeavesThePanelEmpty) {
+    ConvertHero();
+    Tree()->setCurrentItem(ItemOf(TYPE_MOSAIQUE, "hero"));
+    EXPECT_EQ(Window().Panel()->Facts()->text(), "3 tiles");
+    QTest::keyClick(Tree(), Qt::Key_F5);
+    EXPECT_EQ(Tree()->currentItem(), nullptr);
+    EXPECT_TRUE(Window().Panel()->Facts()->text().isEmpty());
+    EXPECT_EQ(Window().Panel()->Picture().kind, PREVIEW_NONE);
+    EXPECT_EQ(Window().Banner()->Text(), "Welcome! Please select an element...");
 }
