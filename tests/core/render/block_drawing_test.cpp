@@ -204,3 +204,23 @@ TEST(DrawBlock, ClippedMirroredBlocksShowTheirUnclippedPixels) {
         }
     }
 }
+
+// Tile numbers wrap at 65536: block 16384 of 16 x 16 blocks (4 tiles each) starts at tile 0.
+TEST(DrawBlock, TileNumbersWrapAt65536) {
+    const std::vector<uint32_t> palette = DistinctPalette();
+    const std::vector<uint32_t> tiles = NumberedTiles(16385 * 4);
+    Canvas wrapped(16, 16, kBack), first(16, 16, kBack);
+    const BlockSource source = Source(palette, tiles, 16385, false, MAP_TYPE_16, GBA_MODE_8BIT, 16);
+    wrapped.bitmap.Select();
+    DrawBlock(0, 0, source, 16384, 0, true);
+    first.bitmap.Select();
+    DrawBlock(0, 0, source, 0, 0, true);
+    ExpectSamePicture(wrapped.Read(), first.Read());
+    Picture expected(16, 16, kBack);
+    for (int32_t y = 0; y < 16; ++y) {
+        for (int32_t x = 0; x < 16; ++x) {
+            expected.At(x, y) = palette[tiles[((y / 8) * 2 + x / 8) * 64 + (y % 8) * 8 + x % 8]];
+        }
+    }
+    ExpectSamePicture(first.Read(), expected);
+}
