@@ -224,3 +224,35 @@ TEST(DrawBlock, TileNumbersWrapAt65536) {
     }
     ExpectSamePicture(first.Read(), expected);
 }
+
+// Sources that cannot describe a block draw nothing and read nothing past their data.
+TEST(DrawBlock, SourcesThatDescribeNoBlockDrawNothing) {
+    const std::vector<uint32_t> palette = DistinctPalette();
+    const std::vector<uint32_t> tiles = NumberedTiles(4);
+    struct Case {
+        const char* what;
+        BlockSource source;
+    };
+    BlockSource good = Source(palette, tiles, 4, true);
+    std::vector<Case> cases;
+    auto with = [&](const char* what, auto change) {
+        BlockSource s = good;
+        change(s);
+        cases.push_back({what, s});
+    };
+    with("width 0", [](BlockSource& s) { s.blockWidth = 0; });
+    with("width 12", [](BlockSource& s) { s.blockWidth = 12; });
+    with("height 1 << 20", [](BlockSource& s) { s.blockHeight = 1u << 20; });
+    with("no blocks", [](BlockSource& s) { s.blockCount = 0; });
+    with("negative count", [](BlockSource& s) { s.blockCount = -3; });
+    with("map type 3", [](BlockSource& s) { s.mapType = 3; });
+    with("colour mode 9", [](BlockSource& s) { s.colourMode = 9; });
+    with("no tiles", [](BlockSource& s) { s.tiles = {}; });
+    with("short palette",
+         [&palette](BlockSource& s) { s.palette = std::span<const uint32_t>(palette).first(8); });
+    for (const Case& c : cases) {
+        Canvas canvas(8, 8, kBack);
+        DrawBlock(0, 0, c.source, 1, 0, true);
+        ExpectSamePicture(canvas.Read(), Picture(8, 8, kBack), c.what);
+    }
+}
