@@ -204,3 +204,55 @@ TEST(DrawBlock, ClippedMirroredBlocksShowTheirUnclippedPixels) {
         }
     }
 }
+
+// Tile numbers wrap at 65536: block 16384 of 16 x 16 blocks (4 tiles each) starts at tile 0.
+TEST(DrawBlock, TileNumbersWrapAt65536) {
+    const std::vector<uint32_t> palette = DistinctPalette();
+    const std::vector<uint32_t> tiles = NumberedTiles(16385 * 4);
+    Canvas wrapped(16, 16, kBack), first(16, 16, kBack);
+    const BlockSource source = Source(palette, tiles, 16385, false, MAP_TYPE_16, GBA_MODE_8BIT, 16);
+    wrapped.bitmap.Select();
+    DrawBlock(0, 0, source, 16384, 0, true);
+    first.bitmap.Select();
+    DrawBlock(0, 0, source, 0, 0, true);
+    ExpectSamePicture(wrapped.Read(), first.Read());
+    Picture expected(16, 16, kBack);
+    for (int32_t y = 0; y < 16; ++y) {
+        for (int32_t x = 0; x < 16; ++x) {
+            expected.At(x, y) = palette[tiles[((y / 8) * 2 + x / 8) * 64 + (y % 8) * 8 + x % 8]];
+        }
+    }
+    ExpectSamePicture(first.Read(), expected);
+}
+
+// Sources that cannot describe a block draw nothing and read nothing past their data.
+TEST(DrawBlock, SourcesThatDescribeNoBlockDrawNothing) {
+    const std::vector<uint32_t> palette = DistinctPalette();
+    const std::vector<uint32_t> tiles = NumberedTiles(4);
+    struct Case {
+        const char* what;
+        BlockSource source;
+    };
+    BlockSource good = Source(palette, tiles, 4, true);
+    std::vector<Case> cases;
+    auto with = [&](const char* what, auto change) {
+        BlockSource s = good;
+        change(s);
+        cases.push_back({what, s});
+    };
+    with("width 0", [](BlockSource& s) { s.blockWidth = 0; });
+    with("width 12", [](BlockSource& s) { s.blockWidth = 12; });
+    with("height 1 << 20", [](BlockSource& s) { s.blockHeight = 1u << 20; });
+    with("no blocks", [](BlockSource& s) { s.blockCount = 0; });
+    with("negative count", [](BlockSource& s) { s.blockCount = -3; });
+    with("map type 3", [](BlockSource& s) { s.mapType = 3; });
+    with("colour mode 9", [](BlockSource& s) { s.colourMode = 9; });
+    with("no tiles", [](BlockSource& s) { s.tiles = {}; });
+    with("short palette",
+         [&palette](BlockSource& s) { s.palette = std::span<const uint32_t>(palette).first(8); });
+    for (const Case& c : cases) {
+        Canvas canvas(8, 8, kBack);
+        DrawBlock(0, 0, c.source, 1, 0, true);
+        ExpectSamePicture(canvas.Read(), Picture(8, 8, kBack), c.what);
+    }
+}
