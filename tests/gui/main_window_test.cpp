@@ -740,3 +740,37 @@ TEST_F(MainWindowGui, ARebuiltTreeLeavesThePanelEmpty) {
     EXPECT_EQ(Window().Panel()->Picture().kind, PREVIEW_NONE);
     EXPECT_EQ(Window().Banner()->Text(), "Welcome! Please select an element...");
 }
+
+TEST_F(MainWindowGui, ElementFilesOpenFromTheTree) {
+    ConvertHero();
+    auto opened = [] {
+        std::vector<std::string> names;
+        for (const std::string& path : TestHost().openedDocuments) {
+            names.push_back(fs::path(path).filename().string());
+        }
+        return names;
+    };
+    QTreeWidgetItem* palette = ItemOf(TYPE_PALETTE, "hero");
+    QTest::mouseDClick(Tree()->viewport(), Qt::LeftButton, {},
+                       Tree()->visualItemRect(palette).center());
+    ChooseFromMenu(ItemOf(TYPE_MOSAIQUE, "hero"), "View the code");
+    ChooseFromMenu(ItemOf(TYPE_MOSAIQUE, "hero"), "Base file");
+    // A map opens in the map editor, not as text; nothing opens yet.
+    QTreeWidgetItem* map = ItemOf(TYPE_CARTE, "hero");
+    QTest::mouseDClick(Tree()->viewport(), Qt::LeftButton, {},
+                       Tree()->visualItemRect(map).center());
+    EXPECT_EQ(opened(), (std::vector<std::string>{"hero.pal.c", "hero.til.c", "hero.png"}));
+
+    // A missing file: the menu says so instead of offering the code.
+    fs::remove(dir / "hero.til.c");
+    QStringList entries;
+    ChooseFromMenu(ItemOf(TYPE_MOSAIQUE, "hero"), "", {}, [&entries](QMenu* menu) {
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator()) {
+                entries << action->text() + (action->isEnabled() ? "" : " (disabled)");
+            }
+        }
+    });
+    EXPECT_EQ(entries, QStringList({"File not found (disabled)", "Base file", "Duplicate",
+                                    "Rename\t   F2", "Delete\t   Del", "Properties"}));
+}
