@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -128,6 +129,18 @@ TEST(Screenshots, Take) {
         Shoot(shot.file);
     }
     tree->setCurrentItem(tree->CategoryItem(TYPE_MOSAIQUE));
+    // The form as a person fills it in: an image and the three files it gives.
+    if (QWidget* form = window.Panel()->Form()) {
+        const char* fields[][2] = {{"source", "title.png"},
+                                   {"tilesetFile", "title.til.c"},
+                                   {"paletteFile", "title.pal.c"},
+                                   {"mapFile", "title.map.c"}};
+        for (const auto& [name, text] : fields) {
+            if (auto* edit = form->findChild<QLineEdit*>(name)) {
+                edit->setText(text);
+            }
+        }
+    }
     Shoot(kShots[3]);
     window.hide();
 }
