@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -15,7 +14,6 @@
 
 #include "app/window_commands.h"
 #include "base/settings.h"
-#include "convert/work_bitmap.h"
 #include "formats/output_format.h"
 #include "formats/platform.h"
 #include "gui/dialogs/dialogs.h"
@@ -27,7 +25,6 @@
 #include "gui/status_banner.h"
 #include "preview/image_export.h"
 #include "project/elements.h"
-#include "project/project_path.h"
 #include "script/script_events.h"
 #include "script/script_state.h"
 
@@ -60,6 +57,14 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
         },
         this);
 
+    // The progress and Stop keep their place while hidden, so the panel does not jump when work
+    // starts.
+    for (QWidget* shownWhileBusy :
+         {static_cast<QWidget*>(progress_), static_cast<QWidget*>(stop_)}) {
+        QSizePolicy policy = shownWhileBusy->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        shownWhileBusy->setSizePolicy(policy);
+    }
     auto* bannerRow = new QHBoxLayout;
     bannerRow->addWidget(banner_);
     bannerRow->addWidget(progress_, 1);

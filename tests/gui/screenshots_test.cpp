@@ -23,10 +23,12 @@
 #include "gui/project_tree.h"
 #include "project/elements.h"
 #include "project/project_path.h"
+#include "support/recording_host.h"
 #include "support/scratch_folder.h"
 
 namespace {
 const char kUnderX[] = "TESSELLATRIX_SCREENSHOTS_UNDER_X";
+void Shoot(const QString& name);
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 720;
 
@@ -35,7 +37,22 @@ QString ShotFolder() {
 }
 
 const char* kShots[] = {"main-tileset.png", "main-map.png", "main-palette.png",
-                        "main-tilemap-form.png"};
+                        "main-tilemap-form.png", "main-progress.png"};
+
+// Forwards progress to the window, as the desktop host does, and takes one screenshot while
+// the work runs.
+class ShootingHost : public RecordingHost {
+  public:
+    MainWindow* window = nullptr;
+    int reports = 0;
+    bool Progress(const std::string& what, long long done, long long total) override {
+        bool go = window->ReportProgress(what, done, total);
+        if (reports++ == 2) {
+            Shoot(kShots[4]);
+        }
+        return go;
+    }
+};
 
 // A small level: sky, hills, a brick ground and a few coins; tiles repeat, so the tileset is
 // much smaller than the picture.
@@ -142,5 +159,28 @@ TEST(Screenshots, Take) {
         }
     }
     Shoot(kShots[3]);
+
+    // A conversion into 16 banks of a picture of many colours, shot while it runs.
+    WritePng(dir / "many.png", 256, 256, [](int x, int y) {
+        return Rgb((x * 7 + y * 3) % 256, (x * y / 64) % 256, (y * 5 + x / 3) % 256);
+    });
+    if (QWidget* form = window.Panel()->Form()) {
+        const char* fields[][2] = {{"source", "many.png"},
+                                   {"tilesetFile", "many.til.c"},
+                                   {"paletteFile", "many.pal.c"},
+                                   {"mapFile", "many.map.c"},
+                                   {"colours", "255"}};
+        for (const auto& [name, text] : fields) {
+            if (auto* edit = form->findChild<QLineEdit*>(name)) {
+                edit->setText(text);
+            }
+        }
+        ShootingHost host;
+        host.window = &window;
+        SetHost(&host);
+        window.Panel()->Confirm();
+        SetHost(&TestHost());
+        EXPECT_GT(host.reports, 2);
+    }
     window.hide();
 }
