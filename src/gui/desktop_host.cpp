@@ -74,6 +74,11 @@ std::optional<std::string> Chosen(const QString& path) {
 }
 }  // namespace
 
+bool AsksBeforeReplacing(const FileDialogSpec& dialog) {
+    return std::any_of(dialog.filters.begin(), dialog.filters.end(),
+                       [](const auto& filter) { return filter.second == "*.kpj"; });
+}
+
 QString QtFilterText(const FileDialogSpec& dialog) {
     QStringList parts;
     for (const auto& [description, patterns] : dialog.filters) {
@@ -119,6 +124,12 @@ std::optional<std::string> DesktopHost::SaveFileDialog(const FileDialogSpec& dia
     QFileDialog chooser(Owner(owner_), FromEngine(dialog.title), FromPath(dialog.initialPath),
                         QtFilterText(dialog));
     chooser.setAcceptMode(QFileDialog::AcceptSave);
+    // The engine's save dialogs mostly name files to read or to write later (a source image,
+    // the destinations of a conversion, an element's file), where an existing file is the
+    // usual answer; only replacing another project at once would lose work.
+    if (!AsksBeforeReplacing(dialog)) {
+        chooser.setOption(QFileDialog::DontConfirmOverwrite);
+    }
     if (!dialog.defaultExtension.empty()) {
         chooser.setDefaultSuffix(FromEngine(dialog.defaultExtension));
     }

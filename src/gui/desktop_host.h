@@ -40,5 +40,8 @@ class DesktopHost : public Host {
 // launcher or a program would run it instead of showing it. Those are refused.
 bool SafeToOpen(const QString& path);
 
+// Whether the save dialog asks before an existing file is chosen: only for projects.
+bool AsksBeforeReplacing(const FileDialogSpec& dialog);
+
 // The Qt filter text of a dialog's filters: "Projects (*.kpj);;Images (*.png *.bmp)".
 QString QtFilterText(const FileDialogSpec& dialog);

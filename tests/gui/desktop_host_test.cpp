@@ -44,6 +44,10 @@ TEST(DesktopHost, FilterTextListsEachDescriptionWithItsPatterns) {
     EXPECT_EQ(QtFilterText(dialog).toStdString(),
               "Tessellatrix project files *.kpj (*.kpj);;"
               "Image files (.bmp, .png, .jpg, .gif, .tif) (*.bmp *.png *.jpg)");
+    // Choosing an existing image or C file is the usual answer; replacing a project is asked.
+    EXPECT_TRUE(AsksBeforeReplacing(dialog));
+    dialog.filters.erase(dialog.filters.begin());
+    EXPECT_FALSE(AsksBeforeReplacing(dialog));
 }
 
 TEST(DesktopHost, TextIsDrawnInItsColourInsideTheClipKeepingAlpha) {
