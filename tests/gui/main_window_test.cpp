@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -28,10 +29,12 @@
 #include "gui/dialog_test_support.h"
 #include "gui/dialogs/dialogs.h"
 #include "gui/element_panel.h"
+#include "gui/engine_text.h"
 #include "gui/long_work.h"
 #include "gui/main_window.h"
 #include "gui/preview_view.h"
 #include "gui/project_tree.h"
+#include "gui/start_windows.h"
 #include "gui/status_banner.h"
 #include "project/elements.h"
 #include "project/project_file.h"
@@ -773,4 +776,40 @@ TEST_F(MainWindowGui, ElementFilesOpenFromTheTree) {
     });
     EXPECT_EQ(entries, QStringList({"File not found (disabled)", "Base file", "Duplicate",
                                     "Rename\t   F2", "Delete\t   Del", "Properties"}));
+}
+
+TEST_F(MainWindowGui, QuitWithoutSavingClosesWithoutWritingAndAsksWhenChanged) {
+    Window();
+    Settings.convert.mode = 2;  // a change the project file would keep
+    struct Case {
+        MsgAnswer answer;
+        bool closed;
+    } cases[] = {{MsgAnswer::No, false}, {MsgAnswer::Yes, true}};
+    for (const Case& c : cases) {
+        TestHost().answers = {c.answer};
+        Window().Command("actionQuit")->trigger();
+        EXPECT_EQ(Window().isVisible(), !c.closed);
+    }
+    EXPECT_FALSE(fs::exists(dir / "game.kpj"));
+    ASSERT_EQ(TestHost().boxes.size(), 2u);
+    EXPECT_EQ(TestHost().boxes[0].title, "Attention");
+}
+
+TEST(StartWindows, TheSplashShowsOnlyAnImageThatLoads) {
+    DialogTestApp();
+    ScratchFolder dir;
+    dir.Write("broken.png", "not an image");
+    for (const char* name : {"", "missing.png", "broken.png"}) {
+        QString path = *name ? FromPath((dir / name).string()) : QString();
+        EXPECT_EQ(ShowSplash(path), nullptr) << name;
+    }
+    WritePng(dir / "splash.png", 480, 272, [](int x, int) { return Rgb(x % 256, 40, 90); });
+    QPointer<QWidget> splash = ShowSplash(FromPath((dir / "splash.png").string()));
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->size(), QSize(480, 272));
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_FALSE(splash->testAttribute(Qt::WA_QuitOnClose));  // the main window ends the program
+    QTest::mouseClick(splash, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(splash.isNull());
 }
