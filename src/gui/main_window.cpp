@@ -197,7 +197,11 @@ void MainWindow::BuildMenus() {
             SetStatusText("The manual (help.html) could not be opened");
         }
     });
-    AddCommand(help, "actionUserHelp", "User help...", QKeySequence("F3"), [] { OpenUserHelp(); });
+    AddCommand(help, "actionUserHelp", "User help...", QKeySequence("F3"), [this] {
+        if (!OpenUserHelp()) {
+            SetStatusText("Unable to open " + FromPath(Settings.project.UserHelp));
+        }
+    });
     AddCommand(help, "actionAbout", "About...", {}, [] { ShowAboutBox(); });
 
     // Keys of the window that no menu shows. Text fields keep Enter, Escape and their own

@@ -156,11 +156,10 @@ bool OpenManual() {
     return !path.empty() && CurrentHost().OpenDocument(path);
 }
 
-void OpenUserHelp() {
+bool OpenUserHelp() {
     const std::string& file = Settings.project.UserHelp;
     if (ElementFileExists(file)) {
-        CurrentHost().OpenDocument(ResolvePath(file));
-        return;
+        return CurrentHost().OpenDocument(ResolvePath(file));
     }
     ShowMessageBox(file,
                    "You are trying to access the personnal help file (but it doesn't exist).\nYou "
@@ -168,6 +167,7 @@ void OpenUserHelp() {
                    "is distributed with.\nBy default, it is called lisezmoi.htm (but you can "
                    "change it!).",
                    MsgButtons::Ok, MsgIcon::Information);
+    return true;
 }
 
 void ShowAboutBox() {

@@ -59,7 +59,8 @@ bool QuitWithoutSavingRequest();
 // could open it.
 bool OpenManual();
 // User help (F3): opens the file named by the UserHelp setting, or explains what it is for.
-void OpenUserHelp();
+// False when the file exists but nothing could open it.
+bool OpenUserHelp();
 // The About box.
 void ShowAboutBox();
 

@@ -193,12 +193,12 @@ TEST(WindowCommands, SaveAsTakesTheNewPathAndSaveUsesIt) {
 TEST(WindowCommands, HelpFilesAndElementFiles) {
     LoadedProject project;
     Settings.project.UserHelp = "notes.htm";
-    OpenUserHelp();
+    EXPECT_TRUE(OpenUserHelp());  // the box explains the file
     ASSERT_EQ(TestHost().boxes.size(), 1u);
     EXPECT_EQ(TestHost().boxes[0].title, "notes.htm");
     EXPECT_TRUE(TestHost().openedDocuments.empty());
     project.folder.Write("notes.htm", "<p>notes</p>");
-    OpenUserHelp();
+    EXPECT_TRUE(OpenUserHelp());
     EXPECT_EQ(TestHost().openedDocuments.size(), 1u);
     EXPECT_EQ(TestHost().boxes.size(), 1u);
 
