@@ -54,9 +54,18 @@ void Run(const fs::path& folder, std::vector<std::string> words,
     posix_spawn_file_actions_destroy(&actions);
 }
 
+// A temporary folder removed when the program ends.
+struct TemporaryFolder {
+    fs::path path;
+    ~TemporaryFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
 // A copy of examples/demo, converted as its Makefile does, with the quitting onstart label.
 fs::path DemoProject() {
-    static fs::path folder = [] {
+    static TemporaryFolder folder{[] {
         fs::path demo = fs::path(__FILE__).parent_path().parent_path() / "examples" / "demo";
         fs::path copy =
             fs::temp_directory_path() / ("tessellatrix-window-" + std::to_string(getpid()));
@@ -66,8 +75,8 @@ fs::path DemoProject() {
         Run(copy, {"demo.kpj", "-tset", "src=hero", "col=16", "+16c"});
         std::ofstream(copy / "script.spt") << "onstart:\nquit\n";
         return copy;
-    }();
-    return folder;
+    }()};
+    return folder.path;
 }
 
 void BM_OpenDemoWindow(benchmark::State& state) {
