@@ -26,6 +26,7 @@
 #include "base/settings.h"
 #include "convert/conversion_command.h"
 #include "core/convert/conversion_test_files.h"
+#include "formats/platform.h"
 #include "gui/dialog_test_support.h"
 #include "gui/dialogs/dialogs.h"
 #include "gui/element_panel.h"
@@ -812,4 +813,16 @@ TEST(StartWindows, TheSplashShowsOnlyAnImageThatLoads) {
     QTest::mouseClick(splash, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(splash.isNull());
+}
+
+TEST_F(MainWindowGui, APlatformChangeBuildsThePanelAgain) {
+    ConvertHero();
+    Tree()->setCurrentItem(ItemOf(TYPE_MOSAIQUE, "hero"));
+    EXPECT_EQ(Window().Panel()->Facts()->text(), "3 tiles");
+    // The panel reads the file again: a tileset that has meanwhile gone shows nothing.
+    fs::remove(dir / "hero.til.c");
+    ASSERT_NE(Platforms.onPlatformChanged, nullptr);
+    Platforms.onPlatformChanged();
+    EXPECT_TRUE(Window().Panel()->Facts()->text().isEmpty());
+    EXPECT_EQ(Window().Panel()->Picture().kind, PREVIEW_NONE);
 }
