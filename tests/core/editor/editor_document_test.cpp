@@ -35,7 +35,7 @@ TEST_F(Document, OpeningLoadsThePlaneOnceAndNamesIt) {
     EXPECT_EQ(plane.mapType, MAP_TYPE_16);
     EXPECT_EQ(editor.window.title, "level - Map editor");
     EXPECT_EQ(editor.undoBytes, 5 * 3 * 4);
-    EXPECT_EQ(editor.messages.back().text, "Map opened: level");
+    EXPECT_EQ(editor.messages.Lines().back().text, "Map opened: level");
 
     EXPECT_EQ(OpenMapPlane(map), OPEN_ALREADY_OPEN);
     EXPECT_EQ(editor.planeCount, 1);
@@ -229,7 +229,7 @@ TEST_F(Document, SavingRunsTheSaveEventAndOpeningTheCompanionScriptAndOpenEvent)
     EXPECT_NE(Settings.maps.AlphaHex, 55);
     ASSERT_TRUE(SavePlane(0));
     EXPECT_EQ(Settings.maps.AlphaHex, 55);
-    EXPECT_EQ(editor.messages.back().text, "Map saved: level");
+    EXPECT_EQ(editor.messages.Lines().back().text, "Map saved: level");
 }
 
 TEST_F(Document, SwitchingPlanesResetsTheOldCellSizeAndIgnoresPlanesNotOpen) {
