@@ -9,9 +9,9 @@
 
 #include <cstdint>
 
-// The client size the window's controls are laid out for: with it the view is 384 x 256 and
-// the panel 128 wide.
-constexpr int32_t kInitialClientWidth = 592;
+// The client size the window's controls are laid out for: with it and a panel 128 wide the view
+// is 256 x 256 (the panel's scroll bar on its right, the buttons below).
+constexpr int32_t kInitialClientWidth = 464;
 constexpr int32_t kInitialClientHeight = 320;
 constexpr int32_t kViewLeft = 10, kViewTop = 10;
 constexpr int32_t kPanelGap = 54;     // from the view's width to the panel's left edge
