@@ -1,10 +1,10 @@
 #include "app/program_state.h"
 
-#include "app/app_state.h"
-#include "app/settings.h"
+#include "base/app_state.h"
+#include "base/host.h"
+#include "base/settings.h"
 #include "convert/colour_tables.h"
 #include "convert/image_loading.h"
-#include "convert/tile_conversion.h"
 #include "convert/work_bitmap.h"
 #include "editor/editor.h"
 #include "formats/element_files.h"
@@ -13,7 +13,6 @@
 #include "formats/output_format.h"
 #include "formats/placeholders.h"
 #include "formats/platform.h"
-#include "host.h"
 #include "project/elements.h"
 #include "project/project_file.h"
 #include "script/script_reset.h"
@@ -36,6 +35,5 @@ void ResetProgramState() {
     ResetObjectLists();
     ResetWorkBitmaps();
     ResetImageLoading();
-    ResetConversion();
     ResetEditor();
 }

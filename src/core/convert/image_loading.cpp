@@ -4,13 +4,12 @@
 #include <new>
 #include <unordered_map>
 
-#include "app/app_state.h"
-#include "app/file_io.h"
-#include "app/settings.h"
+#include "base/file_io.h"
+#include "base/host.h"
+#include "base/settings.h"
 #include "convert/image_codecs/image_codecs.h"
 #include "convert/work_bitmap.h"
 #include "formats/platform.h"
-#include "host.h"
 
 std::vector<uint32_t> SourcePalette;
 int32_t SourcePaletteUsed = 0;
@@ -97,12 +96,6 @@ void ApplyTransparency(WorkBitmap& bitmap, bool maskColourSupported) {
 
 bool LoadImageFile(WorkBitmap& destination, const std::string& path, int32_t& width,
                    int32_t& height) {
-    if (!App.GdiplusAvailable) {
-        ShowMessageBox("Error",
-                       "Sorry, but you must now have GDIPlus.dll to convert your graphics.",
-                       MsgButtons::Ok, MsgIcon::Error);
-        return false;
-    }
     try {
         DecodedImage image;
         if (!Decode(path, image)) {

@@ -6,11 +6,11 @@
 #include <memory>
 #include <mutex>
 
+#include "base/host.h"
 #include "convert/multi_palette_colours.h"
 #include "convert/multi_palette_octree.h"
 #include "convert/multi_palette_workers.h"
 #include "convert/tile_conversion_tiles.h"
-#include "host.h"
 
 namespace {
 std::string* outputSink = nullptr;
@@ -321,7 +321,7 @@ void MultiPaletteRun::Assign(int t) {
     Group& group = groups_[best];
     if (group.list.size() >= MAX_TILES_PER_GROUP) {
         // The group keeps its list, so rebuilding it gives the palette it has.
-        ShowMessageBox("Debuging", "FATAL ERROR: TOO MUCH TILES PER PALETTE!");
+        DebugBox("FATAL ERROR: TOO MUCH TILES PER PALETTE!");
         return;
     }
     Candidate& chosen = candidates_[best];

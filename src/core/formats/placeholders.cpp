@@ -2,10 +2,10 @@
 
 #include <limits>
 
-#include "app/settings.h"
+#include "base/host.h"
+#include "base/settings.h"
+#include "base/text_values.h"
 #include "formats/output_format.h"
-#include "host.h"
-#include "script/script_values.h"
 
 CDataState CData;
 
@@ -220,10 +220,6 @@ void SetPlaceholder(std::string_view name, std::string_view valueText) {
                 break;
         }
     }
-}
-
-void DebugBox(const std::string& text) {
-    ShowMessageBox("Debuging", text, MsgButtons::Ok);
 }
 
 // Just after the next "%...%" command whose name starts with `prefix`, or the end of the text.

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/file_io.h"
-#include "host.h"
+#include "base/file_io.h"
+#include "base/host.h"
 #include "project/element_notify.h"
 #include "project/elements.h"
 
@@ -227,7 +227,6 @@ int DuplicateElement(int index) {
         return -1;
     }
     Element copy = Project[index];
-    copy.treeItem = 0;
     MakeUniqueName(copy, false);
     int added = AddElement(std::move(copy));
     Elements.pendingDuplicate = added;

@@ -5,7 +5,9 @@
 
 #include "project/element_notify.h"
 
-ElementsState Elements;
+// Constant-initialised, so the script statements of other files may take the addresses of its
+// default-folder slots while the library loads.
+constinit ElementsState Elements;
 ElementTable& Project = Elements.Project;
 std::array<std::string, kDefFolderSlots>& DefFolder = Elements.DefFolder;
 
@@ -92,7 +94,6 @@ int AddElement(Element record) {
         record.flags |= FLAG_DANS_DOSSIER;
         record.folder = CutFolderField(DefFolder[type]);
     }
-    record.treeItem = 0;
     Project.records.push_back(std::move(record));
     int index = Project.count() - 1;
     if (ProjectObserver* observer = CurrentProjectObserver()) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "formats/gba_platform.h"
 #include "formats/output_format.h"
 #include "formats/placeholders.h"
@@ -137,8 +137,11 @@ TEST_F(ElementFiles_, TilesetRoundTripEveryModeAndTileSize) {
                           static_cast<int>(blocks))
                     << mode << " " << tile;
                 EXPECT_EQ(Platforms.currentMode, mode);
-                EXPECT_EQ(Settings.convert.tilex, tile);
-                EXPECT_EQ(Settings.convert.tiley, tile);
+                EXPECT_EQ(ElementFiles.tileWidth, tile);
+                EXPECT_EQ(ElementFiles.tileHeight, tile);
+                // The user's tile size is the caller's to change.
+                EXPECT_EQ(Settings.convert.tilex, 8);
+                EXPECT_EQ(Settings.convert.tiley, 8);
                 EXPECT_EQ(ElementFiles.tileCount, static_cast<int>(blocks));
                 ASSERT_EQ(read.size(), pixels.size());
                 for (size_t k = 0; k < pixels.size(); ++k) {
@@ -204,14 +207,16 @@ TEST_F(ElementFiles_, MapRoundTripEveryMapType) {
         Settings.convert.tilex = Settings.convert.tiley = 8;
         PaletteEntries readPalette{};
         std::vector<uint32_t> readTiles, readMap;
-        ASSERT_EQ(LoadMap(&readPalette, readTiles, readMap, index), 1) << c.type;
+        ASSERT_EQ(LoadMap(&readPalette, readTiles, readMap, Project[index]), 1) << c.type;
         EXPECT_EQ(ElementFiles.mapType, c.type);
         EXPECT_EQ(readMap, map) << c.type;
         EXPECT_EQ(readTiles, tiles);
         EXPECT_EQ(CData.sizeX, width);
         EXPECT_EQ(CData.sizeY, height);
         EXPECT_EQ(ElementFiles.tileCount, 4);  // tiles of the map's 16x16 size
-        EXPECT_EQ(Settings.convert.tilex, 16);
+        EXPECT_EQ(ElementFiles.tileWidth, 16);
+        EXPECT_EQ(ElementFiles.tileHeight, 16);
+        EXPECT_EQ(Settings.convert.tilex, 8);
         EXPECT_EQ(ElementFiles.loader.mapName, "level");
         EXPECT_EQ(ElementFiles.loader.tilesetName, "gfx/til.til.c");
         EXPECT_EQ(ElementFiles.loader.paletteName, "gfx/pal.pal.c");
@@ -368,7 +373,7 @@ TEST_F(ElementFiles_, HandEditedFilesLoad) {
         EXPECT_EQ(LoadPaletteScaled(readPalette, "pal.pal.c", true, false), 10) << c.what;
         EXPECT_EQ(readPalette[9], 0xFF010203u) << c.what;
         std::vector<uint32_t> readTiles, readMap;
-        EXPECT_EQ(LoadMap(nullptr, readTiles, readMap, mapIndex), 1) << c.what;
+        EXPECT_EQ(LoadMap(nullptr, readTiles, readMap, Project[mapIndex]), 1) << c.what;
         EXPECT_EQ(readMap, cells) << c.what;
         if (c.recoveryBox) {
             EXPECT_EQ(TestHost().BoxLines(),
@@ -399,7 +404,7 @@ TEST_F(ElementFiles_, OlderTilesetWithoutDepthAndMapWithLongType) {
     int index = AddToProject(MakeElement(TYPE_CARTE, "x", "long.map.c"));
     std::vector<uint32_t> map;
     tiles.clear();
-    ASSERT_EQ(LoadMap(nullptr, tiles, map, index), 1);
+    ASSERT_EQ(LoadMap(nullptr, tiles, map, Project[index]), 1);
     EXPECT_EQ(ElementFiles.mapType, MAP_TYPE_32);
     EXPECT_EQ(map, std::vector<uint32_t>{0x12345678u});
 }
@@ -435,8 +440,9 @@ TEST_F(ElementFiles_, FilesThatDoNotMatchLoadNothing) {
         } else if (file.ends_with(".bmp.c")) {
             EXPECT_EQ(LoadBitmap(nullptr, pixels, file, false), 0);
         } else {
-            EXPECT_EQ(
-                LoadMap(nullptr, pixels, map, AddToProject(MakeElement(TYPE_CARTE, "n", file))), 0);
+            EXPECT_EQ(LoadMap(nullptr, pixels, map,
+                              Project[AddToProject(MakeElement(TYPE_CARTE, "n", file))]),
+                      0);
         }
         EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{m.line});
         EXPECT_EQ(TestHost().boxes[0].icon, MsgIcon::Error);
@@ -450,7 +456,7 @@ TEST_F(ElementFiles_, MapWhoseTilesetIsMissingIsNotLoaded) {
     int mode = GBA_MODE_8BIT;
     ASSERT_EQ(GbaSaveMap(0, mode, Project[index], &til, nullptr, cells, 2, 1), 1);
     std::vector<uint32_t> tiles, map;
-    EXPECT_EQ(LoadMap(nullptr, tiles, map, index), 0);
+    EXPECT_EQ(LoadMap(nullptr, tiles, map, Project[index]), 0);
     EXPECT_TRUE(map.empty());
     EXPECT_EQ(TestHost().BoxLines(),
               std::vector<std::string>{"gone.til.c: The specified tileset file doesn't exist"});
@@ -507,7 +513,7 @@ TEST_F(ElementFiles_, DeclaredSizesAreCheckedBeforeAllocation) {
     int index = AddToProject(MakeElement(TYPE_CARTE, "big", "big.map.c"));
     TestHost().boxes.clear();
     std::vector<uint32_t> tiles, map;
-    EXPECT_EQ(LoadMap(nullptr, tiles, map, index), 0);
+    EXPECT_EQ(LoadMap(nullptr, tiles, map, Project[index]), 0);
     EXPECT_TRUE(map.empty());
     EXPECT_EQ(TestHost().BoxLines(),
               std::vector<std::string>{"big.map.c: The specified map file doesn't exist"});
@@ -545,7 +551,7 @@ TEST_F(ElementFiles_, TruncatedAndRandomFilesStayInsideTheirBuffers) {
                 LoadBitmap(&p, a, names[2], false);
                 break;
             default:
-                LoadMap(&p, a, b, mapIndex);
+                LoadMap(&p, a, b, Project[mapIndex]);
         }
     };
     for (int which = 0; which < 4; ++which) {

@@ -1,19 +1,15 @@
-#include "host.h"
+#include "base/host.h"
 
-#include "app/console_host.h"
-#include "builtin_font.h"
+#include "base/builtin_font.h"
+#include "base/console_host.h"
 
 namespace {
 Host* installedHost = nullptr;
 int errorBoxes = 0;
 
-// The script error title as Windows-1252 bytes ("é" is 0xE9).
-const char kScriptErrorTitle[] =
-    "Erreur d'ex\xE9"
-    "cution du script";
-
 bool IsErrorBox(const MessageBoxSpec& box) {
-    return box.icon == MsgIcon::Error || box.title == "Debuging" || box.title == kScriptErrorTitle;
+    return box.icon == MsgIcon::Error || box.title == kDebugingTitle ||
+           box.title == kScriptErrorTitle;
 }
 }  // namespace
 
@@ -84,6 +80,10 @@ int ErrorBoxCount() {
 }
 void ClearErrorBoxCount() {
     errorBoxes = 0;
+}
+
+void DebugBox(const std::string& text) {
+    ShowMessageBox(kDebugingTitle, text, MsgButtons::Ok);
 }
 
 void Host::DrawText(const TextSurface& surface, int32_t x, int32_t y, const std::string& text,
