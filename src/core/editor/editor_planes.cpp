@@ -191,12 +191,27 @@ int ReopenPlane(int element, int slot) {
     return OPEN_DONE;
 }
 
-int AddBackground(int element) {
-    if (CurrentEditor().planeCount >= MAX_PLANES) {
-        ShowMessageBox("Error", "The background limit is reached!", MsgButtons::Ok, MsgIcon::Error);
-        return OPEN_FAILED;
+bool MayAddBackground() {
+    if (CurrentEditor().planeCount < MAX_PLANES) {
+        return true;
     }
-    return OpenMapPlane(element);
+    ShowMessageBox("Error", "The background limit is reached!", MsgButtons::Ok, MsgIcon::Error);
+    return false;
+}
+
+int AddBackground(int element) {
+    return MayAddBackground() ? OpenMapPlane(element) : OPEN_FAILED;
+}
+
+std::vector<int> BackgroundChoices() {
+    std::vector<int> choices;
+    for (int i = 0; i < Project.count(); ++i) {
+        const Element& record = Project[i];
+        if (!record.IsFolder() && (record.Type() == TYPE_CARTE || record.Type() == TYPE_LISTE)) {
+            choices.push_back(i);
+        }
+    }
+    return choices;
 }
 
 void LoadPlane(int index) {

@@ -23,6 +23,12 @@ int PlaneOfElement(int element);
 // "Add a background...": opens `element` when fewer than MAX_PLANES planes are open, else
 // "The background limit is reached!" (title "Error").
 int AddBackground(int element);
+// Before the "Select a background map..." dialog opens: false, after the limit's message, when
+// MAX_PLANES planes are open.
+bool MayAddBackground();
+// The elements the dialog offers: the project's maps, and its object lists (which open as list
+// planes), in project order.
+std::vector<int> BackgroundChoices();
 
 // Makes the plane the one the renderers and handlers read: its colour mode becomes the
 // current one and its loader state is handed back to the element handlers.
