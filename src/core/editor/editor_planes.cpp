@@ -173,7 +173,8 @@ int ReopenPlane(int element, int slot) {
     if (!editor.HasPlane(slot) || element < 0 || element >= Project.count()) {
         return OPEN_FAILED;
     }
-    if (editor.planeElement[size_t(slot)] == element) {
+    // One element in two planes would be saved twice, the later save undoing the other's edits.
+    if (PlaneOfElement(element) >= 0) {
         return OPEN_ALREADY_OPEN;
     }
     const bool list = Project[element].Type() == TYPE_LISTE;

@@ -15,7 +15,8 @@ constexpr int OPEN_ALREADY_OPEN = 2;  // a plane shows this element; nothing cha
 // plane). A block size other than 8, 16, 32 or 64 is refused with the editor's message.
 int OpenMapPlane(int element);
 int OpenListPlane(int element);
-// Opens `element` into an existing plane `slot`, replacing what it held (Maps.Add with a slot).
+// Opens `element` into an existing plane `slot`, replacing what it held (Maps.Add with a slot);
+// nothing when a plane already shows the element.
 int ReopenPlane(int element, int slot);
 // The plane that shows project element `element`, or -1.
 int PlaneOfElement(int element);
