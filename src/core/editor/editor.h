@@ -215,7 +215,8 @@ struct EditorView {
     int32_t panelMouseX = -1, panelMouseY = -1;
     bool mouseInView = false, mouseInPanel = false;
     bool shiftDown = false, ctrlDown = false;
-    uint32_t background = 0xFFF0F0F0;  // opaque pixel value of the window colour
+    // The window's own colour as an opaque pixel value; the window stores it when it changes.
+    uint32_t background = 0xFFF0F0F0;
     // Frame state kept between frames.
     int32_t hoverAlpha = 75;
     int32_t hoverCounter = 0;  // hundredths of a second over the same cell
@@ -295,7 +296,6 @@ struct EditorToolHooks {
     void (*wheelPattern)(int32_t steps) = nullptr;
     // Hex mode and bits.
     void (*toggleHexMode)() = nullptr;
-    void (*drawHexValue)(int32_t x, int32_t y, uint32_t value, uint32_t colour) = nullptr;
     void (*refreshBits)(uint32_t value) = nullptr;
     // List planes: drawing (the plane's palette chosen by ComposeView) and the cursor.
     void (*drawListPlane)(const uint32_t* palette, int32_t scrollX, int32_t scrollY, int32_t alpha,
@@ -309,7 +309,6 @@ struct EditorToolHooks {
     void (*listCut)() = nullptr;
     void (*listDelete)() = nullptr;
     void (*listPaste)() = nullptr;
-    void (*listParameters)() = nullptr;  // Enter, double click
     void (*dropObjectSelection)() = nullptr;
 };
 
