@@ -44,7 +44,7 @@ class FullDisk : public testing::Test {
 };
 
 uint32_t Noise(int x, int y) {
-    uint32_t h = static_cast<uint32_t>(x * 73856093) ^ static_cast<uint32_t>(y * 19349663);
+    uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u;
     h ^= h >> 13;
     h *= 0x5bd1e995u;
     return Rgb(static_cast<int>(h & 0xFF), static_cast<int>(h >> 8 & 0xFF),
