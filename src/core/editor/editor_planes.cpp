@@ -73,7 +73,7 @@ bool LoadPlaneRecord(MapPlane& plane, int element, bool list) {
     if (!loaded) {
         return false;
     }
-    const int32_t blockWidth = Settings.convert.tilex, blockHeight = Settings.convert.tiley;
+    const int32_t blockWidth = ElementFiles.tileWidth, blockHeight = ElementFiles.tileHeight;
     if (!EditorBlockSize(blockWidth) || !EditorBlockSize(blockHeight)) {
         ShowMessageBox("Oops!", kBadBlockSize, MsgButtons::Ok, MsgIcon::Error);
         return false;
