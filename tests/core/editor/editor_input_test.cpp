@@ -4,7 +4,9 @@
 
 #include "base/settings.h"
 #include "core/editor/editor_fixture.h"
+#include "editor/editor_save.h"
 #include "editor/editor_undo.h"
+#include "editor/plane_properties.h"
 
 namespace {
 using EditorInput = EditorTest;
@@ -303,5 +305,26 @@ TEST_F(Input, KeysSwitchPlanesAndTellTheWindowWhatItMustOpen) {
     EXPECT_EQ(editor.planes[1].cells[0], 0u);
     KeyPressed(EditorKey::Redo);
     EXPECT_EQ(editor.planes[1].cells[0], 3u);
+}
+TEST_F(Input, CtrlSSavesTheLinkedPlanesAndWritesTheStateScript) {
+    const int first = AddMap("a", 2, 2, {0, 1, 2, 3});
+    const int second = AddMap("b", 2, 2, {0, 1, 2, 3});
+    ASSERT_TRUE(OpenEditor(first));
+    ASSERT_EQ(OpenMapPlane(second), OPEN_DONE);
+    LinkPlanes({0, 1});
+    editor.planes[0].cells[0] = 7;
+    editor.planes[1].cells[3] = 6;
+    PushUndoLinked();
+    EXPECT_EQ(editor.window.title, "a* - Map editor");
+    KeyPressed(EditorKey::Save);
+    EXPECT_EQ(editor.window.title, "a - Map editor");
+    EXPECT_FALSE(editor.undoHistory[1].Modified());
+    EXPECT_NE(folder.Read("a.map.spt").find("    Fonds.Link 1, 2\r\n"), std::string::npos);
+    ASSERT_TRUE(CloseEditor());
+    EXPECT_EQ(TestHost().boxes.size(), 0u);  // nothing left to ask about
+    ASSERT_TRUE(OpenEditor(first));
+    ASSERT_EQ(editor.planeCount, 2);
+    EXPECT_EQ(editor.planes[0].cells[0], 7u);
+    EXPECT_EQ(editor.planes[1].cells[3], 6u);
 }
 }  // namespace
