@@ -289,6 +289,8 @@ struct EditorToolHooks {
                           bool onlyActive) = nullptr;
     void (*paintBrush)(int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool onlyActive) = nullptr;
     void (*pasteClipboard)() = nullptr;
+    // The clipboard slot that belongs to the active plane (slot 0 when not set).
+    int32_t (*activeClipboardSlot)() = nullptr;
     void (*setCurrentPattern)(uint32_t value) = nullptr;
     // A click on block `block` of the pattern panel (already offset by the panel's first block).
     void (*pickPattern)(int32_t block) = nullptr;
@@ -313,6 +315,11 @@ struct EditorToolHooks {
 };
 
 EditorToolHooks& EditorTools();
+// The active plane's clipboard slot while a clipboard is held, else null.
+const ClipboardSlot* ActiveBrushSlot();
+// The active plane's brush value: the first value of its clipboard slot while a clipboard is
+// held, else the current pattern.
+uint32_t ActiveBrushValue();
 
 // The one editor; it exists for the whole run and is `open` while the map editor is.
 MapEditor& CurrentEditor();

@@ -256,10 +256,7 @@ void SetActivePlane(int index) {
     UpdateUndoButtons();
     UpdateTitle();
     if (EditorTools().refreshBits) {
-        EditorTools().refreshBits(editor.clipboard.Held() &&
-                                          !editor.clipboard.slots[0].values.empty()
-                                      ? editor.clipboard.slots[0].At(0, 0)
-                                      : editor.currentPattern);
+        EditorTools().refreshBits(ActiveBrushValue());
     }
 }
 
@@ -394,6 +391,7 @@ void ReleaseEditor() {
     editor.drag = DragState{};
     editor.bits.visible = false;
     editor.view.target.Release();
+    editor.view.panelTarget.Release();
     editor.open = false;
     editor.window.closeRequested = true;
     App.EditorOpenFlag = 0;
