@@ -291,6 +291,13 @@ TEST_F(Document, SwitchingPlanesResetsTheOldCellSizeAndIgnoresPlanesNotOpen) {
     EXPECT_EQ(editor.window.title, "decor* - Map editor");
     EXPECT_TRUE(editor.window.undoEnabled);
     EXPECT_EQ(editor.planes[1].blockWidth, 8);
+    // In hex mode the plane made active takes the 16 x 16 cells the digits need.
+    Settings.modehexa.Enabled = 1;
+    SetActivePlane(0);
+    EXPECT_EQ(editor.planes[0].cellWidth, 16);
+    EXPECT_EQ(editor.planes[1].cellWidth, 8);
+    SetActivePlane(1);
+    EXPECT_EQ(editor.planes[1].cellHeight, 16);
 }
 
 TEST_F(Document, ListPlanesOpenUndoAndSaveTheirObjects) {
