@@ -150,6 +150,32 @@ TEST(PlanePropertiesConditions, AreReadListedAndAddedOnce) {
     }
     EXPECT_FALSE(AddCondition(list, *single));
     EXPECT_EQ(list.size(), size_t(MAX_CONDITIONS));
+    ModifyCondition(list, 0, *single);
+    EXPECT_EQ(list[0], *single);
+    ModifyCondition(list, MAX_CONDITIONS, *swapped);  // no such line
+    DeleteCondition(list, 0);
+    EXPECT_EQ(list.size(), size_t(MAX_CONDITIONS - 1));
+    EXPECT_NE(list[0], *single);
+    DeleteCondition(list, -1);
+    EXPECT_EQ(list.size(), size_t(MAX_CONDITIONS - 1));
+}
+
+TEST(PlanePropertiesLinks, ChosenPlanesAreAppendedToTheText) {
+    EXPECT_EQ(AppendLinkNumber("", 0), "1");
+    EXPECT_EQ(AppendLinkNumber("1", 2), "1, 3");
+}
+
+TEST_F(PlaneProperties, TheViewPageStoresAZoomAboveZero) {
+    const int map = AddMap("a", 1, 1, {0});
+    ASSERT_TRUE(OpenEditor(map));
+    ApplyViewPage("2.5", true);
+    EXPECT_EQ(Settings.editor.Zoom, 2.5);
+    EXPECT_EQ(Settings.editor.PreciseZoom, 1);
+    EXPECT_EQ(editor.view.layoutZoom, 2.5);
+    ApplyViewPage("0", false);
+    ApplyViewPage("-1", false);
+    EXPECT_EQ(Settings.editor.Zoom, 2.5);
+    EXPECT_EQ(Settings.editor.PreciseZoom, 0);
 }
 
 TEST(PlanePropertiesAlpha, StoresNumbersCutTo255) {
