@@ -352,6 +352,10 @@ bool BlocksFormat(int plane, int32_t newWidth, int32_t newHeight) {
     const int64_t gridWidth = int64_t(record->widthCells) * oldColumns;
     const int64_t gridHeight = int64_t(record->heightCells) * oldRows;
     const int64_t width = gridWidth / newColumns, height = gridHeight / newRows;
+    // A map too small for one new block would lose every cell.
+    if (width < 1 || height < 1) {
+        return false;
+    }
     std::vector<uint32_t> grid, cells;
     try {
         if (uint64_t(gridWidth * gridHeight) * sizeof(uint32_t) > MachineMemoryBytes()) {

@@ -84,6 +84,6 @@ void ApplyViewPage(const std::string& zoomText, bool bilinear);
 // ---- Blocks format ----
 // Re-cuts a map plane into blocks of newWidth x newHeight pixels (8 to 64, multiples of 8): each
 // old block becomes its 8 x 8 tiles, which are then grouped into the new blocks. False when the
-// plane is not a map, a size is invalid, or memory ran out ("Insufficient memory", title
-// "Oops...", the plane unchanged).
+// plane is not a map, a size is invalid, the map is smaller than one new block, or memory ran
+// out ("Insufficient memory", title "Oops...", the plane unchanged).
 bool BlocksFormat(int plane, int32_t newWidth, int32_t newHeight);
