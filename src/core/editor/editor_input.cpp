@@ -10,6 +10,7 @@
 #include "editor/editor_rendering.h"
 #include "editor/editor_save.h"
 #include "editor/editor_undo.h"
+#include "editor/pixel_math.h"
 
 namespace {
 MapEditor& Ed() {
@@ -87,12 +88,12 @@ bool Captured() {
 // rounded down to the snap spacing, added.
 int32_t MapPixelX(int32_t bufferX) {
     const MapPlane& plane = Ed().Active();
-    return bufferX + FloorTo(int32_t(std::trunc(Ed().view.scrollX * plane.scrollRateX)),
+    return bufferX + FloorTo(TruncPixels(Ed().view.scrollX * plane.scrollRateX),
                              std::max(plane.snapWidth, 1));
 }
 int32_t MapPixelY(int32_t bufferY) {
     const MapPlane& plane = Ed().Active();
-    return bufferY + FloorTo(int32_t(std::trunc(Ed().view.scrollY * plane.scrollRateY)),
+    return bufferY + FloorTo(TruncPixels(Ed().view.scrollY * plane.scrollRateY),
                              std::max(plane.snapHeight, 1));
 }
 
@@ -144,8 +145,8 @@ void Pan(int32_t x, int32_t y) {
     // Moves are kept until they add up to a whole step, so slow drags pan too.
     const int32_t stepX = (bx - drag.lastX) / ScrollStepX(plane) * ScrollStepX(plane);
     const int32_t stepY = (by - drag.lastY) / ScrollStepY(plane) * ScrollStepY(plane);
-    editor.view.scrollX -= int32_t(std::trunc(stepX / plane.scrollRateX));
-    editor.view.scrollY -= int32_t(std::trunc(stepY / plane.scrollRateY));
+    editor.view.scrollX -= TruncPixels(stepX / plane.scrollRateX);
+    editor.view.scrollY -= TruncPixels(stepY / plane.scrollRateY);
     drag.lastX += stepX;
     drag.lastY += stepY;
     if (stepX || stepY) {
@@ -215,8 +216,8 @@ void AutoScroll(int64_t elapsedMs) {
     drag.autoScrollElapsed += int32_t(elapsedMs);
     while (drag.autoScrollElapsed >= period) {
         drag.autoScrollElapsed -= period;
-        const int32_t dx = int32_t(std::trunc(plane.cellWidth / plane.scrollRateX));
-        const int32_t dy = int32_t(std::trunc(plane.cellHeight / plane.scrollRateY));
+        const int32_t dx = TruncPixels(plane.cellWidth / plane.scrollRateX);
+        const int32_t dy = TruncPixels(plane.cellHeight / plane.scrollRateY);
         if (drag.autoScroll & SCROLL_LEFT)
             editor.view.scrollX -= dx;
         if (drag.autoScroll & SCROLL_UP)
@@ -298,10 +299,10 @@ void ClampScroll() {
     }
     const MapPlane& plane = editor.Active();
     EditorView& view = editor.view;
-    const int32_t maxX = int32_t(std::trunc(
-        ((plane.widthCells + 1) * plane.cellWidth - view.bufferWidth - 1) / plane.scrollRateX));
-    const int32_t maxY = int32_t(std::trunc(
-        ((plane.heightCells + 1) * plane.cellHeight - view.bufferHeight - 1) / plane.scrollRateY));
+    const int32_t maxX = TruncPixels(
+        ((plane.widthCells + 1) * plane.cellWidth - view.bufferWidth - 1) / plane.scrollRateX);
+    const int32_t maxY = TruncPixels(
+        ((plane.heightCells + 1) * plane.cellHeight - view.bufferHeight - 1) / plane.scrollRateY);
     view.scrollX = FloorTo(std::clamp(view.scrollX, 0, std::max(maxX, 0)), ScrollStepX(plane));
     view.scrollY = FloorTo(std::clamp(view.scrollY, 0, std::max(maxY, 0)), ScrollStepY(plane));
 }
@@ -319,16 +320,16 @@ void ScrollView(ScrollAxis axis, ScrollAction action, int32_t position) {
     const int32_t minCell = std::max(horizontal ? plane.minCellWidth : plane.minCellHeight, 1);
     switch (action) {
         case ScrollAction::LineBack:
-            scroll -= int32_t(std::trunc(32 / rate));
+            scroll -= TruncPixels(32 / rate);
             break;
         case ScrollAction::LineForward:
-            scroll += int32_t(std::trunc(32 / rate));
+            scroll += TruncPixels(32 / rate);
             break;
         case ScrollAction::PageBack:
-            scroll -= int32_t(std::trunc(192 / rate));
+            scroll -= TruncPixels(192 / rate);
             break;
         case ScrollAction::PageForward:
-            scroll += int32_t(std::trunc(192 / rate));
+            scroll += TruncPixels(192 / rate);
             break;
         case ScrollAction::Thumb:
             scroll = FloorTo(position, minCell);

@@ -183,6 +183,16 @@ TEST_F(Input, ScrollingStopsAtTheMapsEndRoundedDownToTheSnap) {
     ScrollView(ScrollAxis::Horizontal, ScrollAction::LineBack);
     ScrollView(ScrollAxis::Horizontal, ScrollAction::PageBack);
     EXPECT_EQ(editor.view.scrollX, 0);
+    // Rates far from 1 give limits that still fit.
+    editor.planes[0].scrollRateX = 1e-9;
+    ScrollView(ScrollAxis::Horizontal, ScrollAction::End);
+    EXPECT_EQ(editor.view.scrollX, 32767 / 16 * 16);
+    EditorFrame(5, true);
+    editor.planes[0].scrollRateX = 1e9;
+    ScrollView(ScrollAxis::Horizontal, ScrollAction::End);
+    EXPECT_EQ(editor.view.scrollX, 0);
+    EditorFrame(10, true);
+    editor.planes[0].scrollRateX = 1.0;
     // A map smaller than the view does not scroll.
     editor.planes[0].widthCells = 10;
     ScrollView(ScrollAxis::Horizontal, ScrollAction::End);

@@ -54,6 +54,9 @@ TEST_F(PlaneProperties, SpeedsAboveOneHundredPercentAreNormalisedOverEveryPlaneW
     values = GeneralPageOf(1);
     EXPECT_EQ(values.speedX, "40%");
     values.speedX = "0";
+    values.speedY = "-50";
+    EXPECT_TRUE(ApplyGeneralPage(1, values));
+    EXPECT_EQ(editor.planes[1].scrollRateY, 0.25);  // kept
     values.speedY = "50";
     values.spacingX = "24";
     values.spacingY = "0";
