@@ -34,7 +34,7 @@ int32_t FloorTo(int32_t value, int32_t step) {
 }
 
 int32_t FloorDivide(double value) {
-    return int32_t(std::floor(value));
+    return TruncPixels(std::floor(value));
 }
 
 // The spacing the scroll position keeps to: the snap spacing, or the smallest linked cell.
@@ -107,23 +107,23 @@ void UpdateMousePosition(int32_t x, int32_t y, InputModifiers modifiers) {
     view.mouseInView = InView(x, y);
     view.mouseInPanel = !Settings.modehexa.Enabled && InPanel(x, y);
     if (view.mouseInPanel) {
-        view.panelMouseX = int32_t((x - view.viewWidth - kPanelGap) / zoom);
-        view.panelMouseY = int32_t((y - kViewTop) / zoom);
+        view.panelMouseX = TruncPixels((x - view.viewWidth - kPanelGap) / zoom);
+        view.panelMouseY = TruncPixels((y - kViewTop) / zoom);
     } else {
         view.panelMouseX = view.panelMouseY = -1;
     }
     DragState& drag = Ed().drag;
     if (view.mouseInView) {
-        view.mouseX = int32_t((x - kViewLeft) / zoom);
-        view.mouseY = int32_t((y - kViewTop) / zoom);
+        view.mouseX = TruncPixels((x - kViewLeft) / zoom);
+        view.mouseY = TruncPixels((y - kViewTop) / zoom);
         drag.autoScroll = 0;
     } else if (Captured()) {
         // A captured drag stays on the view's edge and scrolls towards the mouse.
         drag.autoScroll = (x < kViewLeft ? SCROLL_LEFT : 0) | (y < kViewTop ? SCROLL_UP : 0) |
                           (x >= kViewLeft + view.viewWidth ? SCROLL_RIGHT : 0) |
                           (y >= kViewTop + view.viewHeight ? SCROLL_DOWN : 0);
-        view.mouseX = std::clamp(int32_t((x - kViewLeft) / zoom), 0, view.bufferWidth - 1);
-        view.mouseY = std::clamp(int32_t((y - kViewTop) / zoom), 0, view.bufferHeight - 1);
+        view.mouseX = std::clamp(TruncPixels((x - kViewLeft) / zoom), 0, view.bufferWidth - 1);
+        view.mouseY = std::clamp(TruncPixels((y - kViewTop) / zoom), 0, view.bufferHeight - 1);
     } else {
         view.mouseX = view.mouseY = -1;
     }
@@ -261,13 +261,20 @@ void LayoutEditor() {
     const int32_t cellWidth = CellWidthForLayout();
     view.viewWidth = std::max(view.clientWidth - InitialWidth() - view.panelSetting + 384, 1);
     view.viewHeight = std::max(view.clientHeight - InitialHeight() + 256, 1);
-    view.bufferWidth = std::max(int32_t(view.viewWidth / zoom), 1);
-    view.bufferHeight = std::max(int32_t(view.viewHeight / zoom), 1);
+    view.bufferWidth = std::max(TruncPixels(view.viewWidth / zoom), 1);
+    view.bufferHeight = std::max(TruncPixels(view.viewHeight / zoom), 1);
     view.panelWidth =
-        std::max(int32_t(view.panelSetting / zoom) / cellWidth * cellWidth, cellWidth);
-    view.panelShownWidth = std::max(int32_t(view.panelWidth * zoom), int32_t(cellWidth * zoom));
+        std::max(TruncPixels(view.panelSetting / zoom) / cellWidth * cellWidth, cellWidth);
+    view.panelShownWidth =
+        std::max(TruncPixels(view.panelWidth * zoom), TruncPixels(cellWidth * zoom));
     view.layoutZoom = zoom;
-    view.target.Resize(view.bufferWidth, view.bufferHeight, true);
+    // A zoom far below 1 could ask for a buffer larger than the memory: the buffer is then what
+    // could be had, and only that much of the map is drawn.
+    if (!view.target.Resize(view.bufferWidth, view.bufferHeight, true) ||
+        !view.target.HasStorage()) {
+        view.bufferWidth = std::max(view.target.width, 1);
+        view.bufferHeight = std::max(view.target.height, 1);
+    }
     view.panelTarget.Resize(view.panelWidth, view.bufferHeight, true);
     // The mouse keeps its place on the screen; its buffer position follows the new layout.
     UpdateMousePosition(view.mouseClientX, view.mouseClientY, {view.ctrlDown, view.shiftDown});

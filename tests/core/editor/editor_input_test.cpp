@@ -87,6 +87,14 @@ TEST_F(Input, LayoutFollowsTheClientSizeTheZoomAndThePanelWidth) {
     EXPECT_EQ(CurrentLayout().viewHeight, 450 - 400 + 256);
     EXPECT_EQ(CurrentLayout().buttonsTop, 290 + 50);
 
+    // A zoom asking for more buffer than the machine has keeps the buffer it had.
+    Settings.editor.Zoom = 1e-12;
+    LayoutEditor();
+    EXPECT_EQ(editor.view.bufferWidth, editor.view.target.width);
+    EXPECT_EQ(editor.view.bufferHeight, editor.view.target.height);
+    EXPECT_LT(editor.view.bufferWidth, 10000);
+    EditorFrame(0, true);
+
     // The panel never gets narrower than one cell.
     Settings.editor.Zoom = 4.0;
     editor.view.panelSetting = 64;
