@@ -1,0 +1,47 @@
+// The names and "listed" flags of the 32 bits of a map value, kept per plane for the bits window
+// (one check box per listed bit), and the window's layout. The defaults describe the GBA's text
+// map entry: bits 10 and 11 mirror the block, bits 12 to 15 choose its palette bank.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "editor/selection_operations.h"
+
+constexpr int32_t kValueBits = 32;
+// A bit name holds at most this many characters; a script text of this length or more is ignored.
+constexpr size_t kMaxBitNameLength = 30;
+
+struct PlaneBits {
+    std::array<std::string, kValueBits> names;
+    std::array<bool, kValueBits> listed{};
+    bool operator==(const PlaneBits&) const = default;
+};
+
+// "Horizontal mirror" for bit 10 ... "Palette (MSB)" for bit 15; empty for the others.
+const char* DefaultBitName(int32_t bit);
+// Bits 10 to 15 are listed by default.
+bool DefaultBitListed(int32_t bit);
+PlaneBits DefaultPlaneBits();
+
+// One check box of the bits window, in client pixels.
+struct BitBox {
+    int32_t bit = 0;
+    std::string caption;
+    int32_t x = 0, y = 0, width = 0, height = 0;
+};
+
+constexpr int32_t kBitsWindowClientWidth = 130;
+
+// The listed bits from bit 31 down to bit 0, stacked 16 pixels apart from y = 5.
+std::vector<BitBox> BitsWindowBoxes(const PlaneBits& bits);
+// The boxes' height and a 5-pixel margin: an empty window is 5 pixels high.
+int32_t BitsWindowClientHeight(const std::vector<BitBox>& boxes);
+
+// Sets (or clears) the bits of mask in every value of the block except invisibleBlock and, when
+// zeroMask is on, 0.
+void ApplyBitToBlock(const ValueBlock& block, bool set, uint32_t mask, uint32_t invisibleBlock,
+                     bool zeroMask);
+uint32_t WithBit(uint32_t value, bool set, uint32_t mask);
