@@ -6,6 +6,7 @@
 #include "convert/image_loading.h"
 #include "convert/tile_conversion.h"
 #include "convert/work_bitmap.h"
+#include "editor/editor.h"
 #include "formats/element_files.h"
 #include "formats/models.h"
 #include "formats/object_list.h"
@@ -36,4 +37,5 @@ void ResetProgramState() {
     ResetWorkBitmaps();
     ResetImageLoading();
     ResetConversion();
+    ResetEditor();
 }
