@@ -22,21 +22,19 @@ bool DefaultBitListed(int32_t bit) {
     return bit >= 10 && bit <= 15;
 }
 
-PlaneBits DefaultPlaneBits() {
-    PlaneBits bits;
+void SetDefaultBits(BitNames& names, BitFlags& listed) {
     for (int32_t bit = 0; bit < kValueBits; ++bit) {
-        bits.names[bit] = DefaultBitName(bit);
-        bits.listed[bit] = DefaultBitListed(bit);
+        names[bit] = DefaultBitName(bit);
+        listed[bit] = DefaultBitListed(bit) ? 1 : 0;
     }
-    return bits;
 }
 
-std::vector<BitBox> BitsWindowBoxes(const PlaneBits& bits) {
+std::vector<BitBox> BitsWindowBoxes(const BitNames& names, const BitFlags& listed) {
     std::vector<BitBox> boxes;
     for (int32_t bit = kValueBits - 1; bit >= 0; --bit) {
-        if (bits.listed[bit]) {
+        if (listed[bit] != 0) {
             int32_t y = 5 + 16 * static_cast<int32_t>(boxes.size());
-            boxes.push_back(BitBox{bit, bits.names[bit], 10, y, 120, 16});
+            boxes.push_back(BitBox{bit, names[bit], 10, y, 120, 16});
         }
     }
     return boxes;

@@ -11,20 +11,15 @@
 #include "editor/selection_operations.h"
 
 constexpr int32_t kValueBits = 32;
-// A bit name holds at most this many characters; a script text of this length or more is ignored.
-constexpr size_t kMaxBitNameLength = 30;
 
-struct PlaneBits {
-    std::array<std::string, kValueBits> names;
-    std::array<bool, kValueBits> listed{};
-    bool operator==(const PlaneBits&) const = default;
-};
+using BitNames = std::array<std::string, kValueBits>;
+using BitFlags = std::array<uint8_t, kValueBits>;
 
 // "Horizontal mirror" for bit 10 ... "Palette (MSB)" for bit 15; empty for the others.
 const char* DefaultBitName(int32_t bit);
 // Bits 10 to 15 are listed by default.
 bool DefaultBitListed(int32_t bit);
-PlaneBits DefaultPlaneBits();
+void SetDefaultBits(BitNames& names, BitFlags& listed);
 
 // One check box of the bits window, in client pixels.
 struct BitBox {
@@ -36,7 +31,7 @@ struct BitBox {
 constexpr int32_t kBitsWindowClientWidth = 130;
 
 // The listed bits from bit 31 down to bit 0, stacked 16 pixels apart from y = 5.
-std::vector<BitBox> BitsWindowBoxes(const PlaneBits& bits);
+std::vector<BitBox> BitsWindowBoxes(const BitNames& names, const BitFlags& listed);
 // The boxes' height and a 5-pixel margin: an empty window is 5 pixels high.
 int32_t BitsWindowClientHeight(const std::vector<BitBox>& boxes);
 

@@ -7,8 +7,10 @@
 #include "editor/hex_pattern.h"
 
 TEST(BitTables, DefaultsNameAndListTheTextMapAttributeBits) {
-    PlaneBits bits = DefaultPlaneBits();
-    std::vector<BitBox> boxes = BitsWindowBoxes(bits);
+    BitNames names;
+    BitFlags listed{};
+    SetDefaultBits(names, listed);
+    std::vector<BitBox> boxes = BitsWindowBoxes(names, listed);
     // From bit 31 down: the palette bits first, the mirrors last.
     const char* captions[] = {"Palette (MSB)", "Palette",         "Palette",
                               "Palette (LSB)", "Vertical mirror", "Horizontal mirror"};
@@ -23,22 +25,24 @@ TEST(BitTables, DefaultsNameAndListTheTextMapAttributeBits) {
     }
     EXPECT_EQ(BitsWindowClientHeight(boxes), 6 * 16 + 5);
     for (int32_t bit : {0, 9, 16, 31}) {
-        EXPECT_EQ(bits.names[bit], "");
-        EXPECT_FALSE(bits.listed[bit]);
+        EXPECT_EQ(names[bit], "");
+        EXPECT_EQ(listed[bit], 0);
     }
 }
 
 TEST(BitTables, APlaneWithNoListedBitGivesAnEmptyWindowFivePixelsHigh) {
-    PlaneBits bits = DefaultPlaneBits();
+    BitNames names;
+    BitFlags listed{};
+    SetDefaultBits(names, listed);
     for (int32_t bit = 10; bit <= 15; ++bit) {
-        bits.listed[bit] = false;
+        listed[bit] = 0;
     }
-    std::vector<BitBox> boxes = BitsWindowBoxes(bits);
+    std::vector<BitBox> boxes = BitsWindowBoxes(names, listed);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(BitsWindowClientHeight(boxes), 5);
-    bits.listed[0] = true;
-    bits.names[0] = "Solid";
-    boxes = BitsWindowBoxes(bits);
+    listed[0] = 1;
+    names[0] = "Solid";
+    boxes = BitsWindowBoxes(names, listed);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Solid");
     EXPECT_EQ(boxes[0].y, 5);

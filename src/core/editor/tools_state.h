@@ -1,0 +1,16 @@
+// What the editing tools keep in the editor object beside the document's own state.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+struct ToolsState {
+    // The plane each clipboard slot was copied from (-1 for a slot not filled by a copy), so that
+    // the operations and bit clicks that act on the active plane's slot find it.
+    std::array<int32_t, 6> slotPlane{-1, -1, -1, -1, -1, -1};
+    // The object a left press on a list plane grabbed (-1 when none); a move shifts every moved
+    // object by the grabbed object's displacement.
+    int32_t grabbedObject = -1;
+    // Where a button went down on a list plane, in buffer pixels (for the 4-pixel drag rule).
+    int32_t pressX = 0, pressY = 0;
+};
