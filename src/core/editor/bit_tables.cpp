@@ -1,34 +1,5 @@
 #include "editor/bit_tables.h"
 
-const char* DefaultBitName(int32_t bit) {
-    switch (bit) {
-        case 10:
-            return "Horizontal mirror";
-        case 11:
-            return "Vertical mirror";
-        case 12:
-            return "Palette (LSB)";
-        case 13:
-        case 14:
-            return "Palette";
-        case 15:
-            return "Palette (MSB)";
-        default:
-            return "";
-    }
-}
-
-bool DefaultBitListed(int32_t bit) {
-    return bit >= 10 && bit <= 15;
-}
-
-void SetDefaultBits(BitNames& names, BitFlags& listed) {
-    for (int32_t bit = 0; bit < kValueBits; ++bit) {
-        names[bit] = DefaultBitName(bit);
-        listed[bit] = DefaultBitListed(bit) ? 1 : 0;
-    }
-}
-
 std::vector<BitBox> BitsWindowBoxes(const BitNames& names, const BitFlags& listed) {
     std::vector<BitBox> boxes;
     for (int32_t bit = kValueBits - 1; bit >= 0; --bit) {

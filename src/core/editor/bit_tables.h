@@ -1,6 +1,5 @@
-// The names and "listed" flags of the 32 bits of a map value, kept per plane for the bits window
-// (one check box per listed bit), and the window's layout. The defaults describe the GBA's text
-// map entry: bits 10 and 11 mirror the block, bits 12 to 15 choose its palette bank.
+// The bits window's layout (one check box per listed bit of a plane, from the plane's bit names
+// and listed flags) and what a click on a box does to a block of values.
 #pragma once
 
 #include <array>
@@ -14,12 +13,6 @@ constexpr int32_t kValueBits = 32;
 
 using BitNames = std::array<std::string, kValueBits>;
 using BitFlags = std::array<uint8_t, kValueBits>;
-
-// "Horizontal mirror" for bit 10 ... "Palette (MSB)" for bit 15; empty for the others.
-const char* DefaultBitName(int32_t bit);
-// Bits 10 to 15 are listed by default.
-bool DefaultBitListed(int32_t bit);
-void SetDefaultBits(BitNames& names, BitFlags& listed);
 
 // One check box of the bits window, in client pixels.
 struct BitBox {

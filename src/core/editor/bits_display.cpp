@@ -1,22 +1,18 @@
 #include "editor/bits_display.h"
 
 #include "app/settings.h"
+#include "editor/bit_names.h"
 #include "editor/editing_tools.h"
 #include "editor/editor.h"
 
-void SetUpBitTables() {
-    BitsState& bits = CurrentEditor().bits;
-    if (bits.setUp) {
-        return;
+void EnsureBitTables() {
+    if (!CurrentEditor().bits.setUp) {
+        SetUpBitTables();
     }
-    for (size_t plane = 0; plane < MAX_PLANES; ++plane) {
-        SetDefaultBits(bits.names[plane], bits.listed[plane]);
-    }
-    bits.setUp = true;
 }
 
 void ShowBitsWindow() {
-    SetUpBitTables();
+    EnsureBitTables();
     BitsState& bits = CurrentEditor().bits;
     bits.visible = !bits.visible;
     bits.needsRefresh = true;
@@ -54,7 +50,7 @@ void ApplyBit(bool set, uint32_t mask) {
 }
 
 std::vector<BitBox> ActiveBitBoxes() {
-    SetUpBitTables();
+    EnsureBitTables();
     MapEditor& editor = CurrentEditor();
     size_t plane = size_t(editor.activePlane);
     return BitsWindowBoxes(editor.bits.names[plane], editor.bits.listed[plane]);

@@ -7,8 +7,8 @@
 
 #include "editor/bit_tables.h"
 
-// Fills every plane's bit names and listed flags with the defaults, once.
-void SetUpBitTables();
+// Fills every plane's bit names and listed flags with the defaults, unless that was done.
+void EnsureBitTables();
 // The "Bits display" item: creates the window on first use (the tables are then set up), else
 // shows or hides it.
 void ShowBitsWindow();

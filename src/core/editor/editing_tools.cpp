@@ -2,17 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "app/settings.h"
 #include "editor/bits_display.h"
 #include "editor/editor.h"
+#include "editor/editor_messages.h"
 #include "editor/editor_planes.h"
 #include "editor/editor_undo.h"
 #include "editor/hex_pattern.h"
 #include "editor/list_editing.h"
 #include "editor/selection_operations.h"
-#include "editor/tool_messages.h"
 #include "host.h"
 
 namespace {
@@ -37,9 +38,14 @@ int32_t PlaneCellX(const MapPlane& plane, int32_t mapX) {
 
 int32_t PlaneCellY(const MapPlane& plane, int32_t mapY) {
     const MapEditor& editor = CurrentEditor();
-    int32_t first =
-        Trunc(editor.view.scrollY * plane.scrollRateY / std::max(plane.cellHeight, 1));
+    int32_t first = Trunc(editor.view.scrollY * plane.scrollRateY / std::max(plane.cellHeight, 1));
     return FloorDiv(ActiveScreenY(mapY), plane.cellHeight) + first;
+}
+
+void ShowPatternMessage(uint32_t pattern) {
+    char text[64];
+    std::snprintf(text, sizeof text, "Pattern: %i (%04x)", static_cast<int32_t>(pattern), pattern);
+    ShowEditorMessageKeyed("Pattern: %i (%04x)", text);
 }
 
 std::vector<int> EditedPlanes(bool onlyActive) {
@@ -60,7 +66,8 @@ void PaintMapCells(MapPlane& plane, const CellRect& rect, const ClipboardSlot* s
                 row[c] = editor.currentPattern;
                 continue;
             }
-            uint32_t v = slot->At((r - rect.y1) % clipboard.height, (c - rect.x1) % clipboard.width);
+            uint32_t v =
+                slot->At((r - rect.y1) % clipboard.height, (c - rect.x1) % clipboard.width);
             if (!IsTransparentBrushValue(v)) {
                 row[c] = v;
             }
@@ -100,8 +107,7 @@ std::optional<CellRect> PlaneCellRect(int32_t planeIndex, int32_t x1, int32_t y1
     if (rect.y1 > rect.y2) {
         std::swap(rect.y1, rect.y2);
     }
-    if (rect.x2 < 0 || rect.y2 < 0 || rect.x1 >= plane.widthCells ||
-        rect.y1 >= plane.heightCells) {
+    if (rect.x2 < 0 || rect.y2 < 0 || rect.x1 >= plane.widthCells || rect.y1 >= plane.heightCells) {
         return std::nullopt;
     }
     rect.x1 = std::max(rect.x1, 0);
@@ -141,9 +147,9 @@ uint32_t StoredValueOfBlock(int32_t planeIndex, int32_t block) {
         int32_t replacement = condition.Replacement();
         bool inRange = condition.doNotIncrement
                            ? block == replacement
-                           : block >= replacement &&
-                                 int64_t{block} <= int64_t{replacement} + condition.high -
-                                                       int64_t{condition.low};
+                           : block >= replacement && int64_t{block} <= int64_t{replacement} +
+                                                                           condition.high -
+                                                                           int64_t{condition.low};
         if (inRange) {
             value = static_cast<int32_t>(uint32_t(block) + uint32_t(condition.delta));
             break;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // The list's scroll offset in each direction.
@@ -28,8 +29,7 @@ void SelectObjectsInRect(int32_t plane, int32_t x1, int32_t y1, int32_t x2, int3
 // The brush objects of a list plane: the objects whose position lies in the rectangle (map
 // pixels of the active plane) go into clipboard slot `slot`, positions relative to the
 // rectangle's top-left corner, at most system.maxObjects of them. False when none was there.
-bool CopyObjectsInRect(int32_t plane, int32_t slot, int32_t x1, int32_t y1, int32_t x2,
-                       int32_t y2);
+bool CopyObjectsInRect(int32_t plane, int32_t slot, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 // Removes object `index` of the plane, keeping the order of the others.
 void RemoveObject(int32_t plane, int32_t index);
 // The brush on a list plane (PaintBrush): the objects of clipboard slot `slot` repeated over the

@@ -13,4 +13,10 @@ struct ToolsState {
     int32_t grabbedObject = -1;
     // Where a button went down on a list plane, in buffer pixels (for the 4-pixel drag rule).
     int32_t pressX = 0, pressY = 0;
+    // Milliseconds of the specimen's auto-scroll not yet turned into a step.
+    int32_t specimenScrollElapsed = 0;
+    // Specimen.Move asked for a geometry the window has not taken yet (with a position when
+    // specimenMovePositioned).
+    bool specimenMoveRequested = false;
+    bool specimenMovePositioned = false;
 };

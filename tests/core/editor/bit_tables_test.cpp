@@ -4,12 +4,14 @@
 
 #include <vector>
 
+#include "editor/bit_names.h"
+#include "editor/editor.h"
 #include "editor/hex_pattern.h"
 
 TEST(BitTables, DefaultsNameAndListTheTextMapAttributeBits) {
-    BitNames names;
-    BitFlags listed{};
-    SetDefaultBits(names, listed);
+    SetUpBitTables();
+    const BitNames& names = CurrentEditor().bits.names[3];
+    const BitFlags& listed = CurrentEditor().bits.listed[3];
     std::vector<BitBox> boxes = BitsWindowBoxes(names, listed);
     // From bit 31 down: the palette bits first, the mirrors last.
     const char* captions[] = {"Palette (MSB)", "Palette",         "Palette",
@@ -31,9 +33,9 @@ TEST(BitTables, DefaultsNameAndListTheTextMapAttributeBits) {
 }
 
 TEST(BitTables, APlaneWithNoListedBitGivesAnEmptyWindowFivePixelsHigh) {
-    BitNames names;
-    BitFlags listed{};
-    SetDefaultBits(names, listed);
+    SetUpBitTables();
+    BitNames names = CurrentEditor().bits.names[0];
+    BitFlags listed = CurrentEditor().bits.listed[0];
     for (int32_t bit = 10; bit <= 15; ++bit) {
         listed[bit] = 0;
     }
