@@ -1,6 +1,7 @@
 #include "host.h"
 
 #include "app/console_host.h"
+#include "builtin_font.h"
 
 namespace {
 Host* installedHost = nullptr;
@@ -83,4 +84,13 @@ int ErrorBoxCount() {
 }
 void ClearErrorBoxCount() {
     errorBoxes = 0;
+}
+
+void Host::DrawText(const TextSurface& surface, int32_t x, int32_t y, const std::string& text,
+                    uint32_t colour) {
+    DrawBuiltinText(surface, x, y, text, colour);
+}
+
+int32_t Host::TextWidth(const std::string& text) {
+    return BuiltinTextWidth(text);
 }
