@@ -56,24 +56,6 @@ std::vector<int> EditedPlanes(bool onlyActive) {
     return LinkedPlanes(editor.activePlane, EDIT_LINKS);
 }
 
-void PaintMapCells(MapPlane& plane, const CellRect& rect, const ClipboardSlot* slot) {
-    const MapEditor& editor = CurrentEditor();
-    const EditorClipboard& clipboard = editor.clipboard;
-    for (int32_t r = rect.y1; r <= rect.y2; ++r) {
-        uint32_t* row = plane.cells.data() + size_t(r) * size_t(plane.widthCells);
-        for (int32_t c = rect.x1; c <= rect.x2; ++c) {
-            if (slot == nullptr) {
-                row[c] = editor.currentPattern;
-                continue;
-            }
-            uint32_t v =
-                slot->At((r - rect.y1) % clipboard.height, (c - rect.x1) % clipboard.width);
-            if (!IsTransparentBrushValue(v)) {
-                row[c] = v;
-            }
-        }
-    }
-}
 }  // namespace
 
 int32_t ActiveScrollOffsetX() {
@@ -117,6 +99,24 @@ std::optional<CellRect> PlaneCellRect(int32_t planeIndex, int32_t x1, int32_t y1
     return rect;
 }
 
+void PaintPlaneCells(MapPlane& plane, const CellRect& rect, const ClipboardSlot* slot) {
+    const MapEditor& editor = CurrentEditor();
+    const EditorClipboard& clipboard = editor.clipboard;
+    for (int32_t r = rect.y1; r <= rect.y2; ++r) {
+        uint32_t* row = plane.cells.data() + size_t(r) * size_t(plane.widthCells);
+        for (int32_t c = rect.x1; c <= rect.x2; ++c) {
+            if (slot == nullptr) {
+                row[c] = editor.currentPattern;
+                continue;
+            }
+            uint32_t v =
+                slot->At((r - rect.y1) % clipboard.height, (c - rect.x1) % clipboard.width);
+            if (!IsTransparentBrushValue(v)) {
+                row[c] = v;
+            }
+        }
+    }
+}
 bool IsTransparentBrushValue(uint32_t value) {
     return IsTransparentValue(value, static_cast<uint32_t>(Settings.editor.invisibleblock),
                               Settings.editor.zeromask != 0);
@@ -193,8 +193,7 @@ bool CopyPlaneRect(int32_t planeIndex, int32_t slotIndex, int32_t x1, int32_t y1
     if (!editor.HasPlane(planeIndex) || slotIndex < 0 || slotIndex >= CLIP_SLOTS) {
         return false;
     }
-    const MapPlane& plane = editor.planes[size_t(planeIndex)];
-    if (plane.IsList()) {
+    if (editor.planes[size_t(planeIndex)].IsList()) {
         return CopyObjectsInRect(planeIndex, slotIndex, x1, y1, x2, y2);
     }
     std::optional<CellRect> rect = PlaneCellRect(planeIndex, x1, y1, x2, y2);
@@ -206,16 +205,23 @@ bool CopyPlaneRect(int32_t planeIndex, int32_t slotIndex, int32_t x1, int32_t y1
                        MsgIcon::Warning);
         return false;
     }
+    CopyCellsToSlot(planeIndex, slotIndex, *rect);
+    return true;
+}
+
+void CopyCellsToSlot(int32_t planeIndex, int32_t slotIndex, const CellRect& rect) {
+    MapEditor& editor = CurrentEditor();
+    const MapPlane& plane = editor.planes[size_t(planeIndex)];
     EditorClipboard& clipboard = editor.clipboard;
     ClipboardSlot& slot = clipboard.slots[size_t(slotIndex)];
     if (slot.values.empty()) {
         slot.values.assign(size_t(CLIP_SIZE) * CLIP_SIZE, 0);
     }
-    clipboard.width = rect->Width();
-    clipboard.height = rect->Height();
+    clipboard.width = rect.Width();
+    clipboard.height = rect.Height();
     for (int32_t r = 0; r < clipboard.height; ++r) {
         const uint32_t* source =
-            plane.cells.data() + size_t(rect->y1 + r) * size_t(plane.widthCells) + size_t(rect->x1);
+            plane.cells.data() + size_t(rect.y1 + r) * size_t(plane.widthCells) + size_t(rect.x1);
         std::copy(source, source + clipboard.width, &slot.At(r, 0));
     }
     slot.valid = true;
@@ -223,7 +229,6 @@ bool CopyPlaneRect(int32_t planeIndex, int32_t slotIndex, int32_t x1, int32_t y1
     if (planeIndex == editor.activePlane) {
         RefreshBits(slot.At(0, 0));
     }
-    return true;
 }
 
 void CopySelection(int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool onlyActive) {
@@ -275,7 +280,7 @@ void PaintBrush(int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool onlyActive)
             continue;
         }
         if (std::optional<CellRect> rect = PlaneCellRect(planes[k], x1, y1, x2, y2)) {
-            PaintMapCells(plane, *rect, slot);
+            PaintPlaneCells(plane, *rect, slot);
         }
     }
     PushUndoLinked();

@@ -64,6 +64,15 @@ void PaintBrush(int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool onlyActive)
 // clipboard was copied from, when the clipboard is at least 2 cells wide or high.
 void PasteClipboard();
 
+// Copies a rectangle of cells (within the plane, at most CLIP_SIZE each way) into clipboard
+// slot `slot`, which then gives the clipboard its size.
+void CopyCellsToSlot(int32_t plane, int32_t slot, const CellRect& rect);
+// Writes a brush over a rectangle of cells within the plane: the clipboard slot tiled from the
+// rectangle's top-left cell, transparent values skipped, or the current pattern without a slot.
+struct ClipboardSlot;
+struct MapPlane;
+void PaintPlaneCells(MapPlane& plane, const CellRect& rect, const ClipboardSlot* slot);
+
 // The clipboard slot that belongs to the active plane: the slot copied from it, else slot 0.
 int32_t ActiveClipboardSlot();
 // Whether the clipboard value at (row, column) of a slot, or any value, is transparent
