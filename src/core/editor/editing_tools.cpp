@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "app/settings.h"
 #include "editor/bits_display.h"
 #include "editor/editor.h"
-#include "editor/editor_messages.h"
 #include "editor/editor_planes.h"
 #include "editor/editor_undo.h"
 #include "editor/hex_pattern.h"
@@ -43,9 +41,8 @@ int32_t PlaneCellY(const MapPlane& plane, int32_t mapY) {
 }
 
 void ShowPatternMessage(uint32_t pattern) {
-    char text[64];
-    std::snprintf(text, sizeof text, "Pattern: %i (%04x)", static_cast<int32_t>(pattern), pattern);
-    ShowEditorMessageKeyed("Pattern: %i (%04x)", text);
+    CurrentEditor().messages.ShowMessageKeyed("Pattern: %i (%04x)", static_cast<int32_t>(pattern),
+                                              pattern);
 }
 
 std::vector<int> EditedPlanes(bool onlyActive) {

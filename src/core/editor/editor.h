@@ -24,6 +24,8 @@
 #include "formats/element_files.h"
 #include "formats/object_list.h"
 #include "formats/platform.h"
+#include "render/display_value.h"
+#include "render/message_list.h"
 
 constexpr int MAX_PLANES = 20;
 constexpr int MAX_CONDITIONS = 20;
@@ -34,8 +36,6 @@ constexpr int CLIP_SLOTS = 6;      // clipboard slots (at most EDIT_LINKS are fi
 constexpr int CLIP_SIZE = 1024;    // a clipboard slot holds CLIP_SIZE x CLIP_SIZE values
 constexpr int MAX_SPECIMEN = 5;    // planes composing the specimen
 constexpr int UNDO_MAX_POSITION = 100000;
-constexpr int MAX_MESSAGES = 10;
-constexpr int MESSAGE_LIFETIME_MS = 3000;
 constexpr int BIT_COUNT = 32;
 constexpr size_t BIT_NAME_MAX = 31;
 
@@ -191,14 +191,6 @@ struct SpecimenState {
     WorkBitmap target;
 };
 
-// A line of the on-screen message list.
-struct EditorMessage {
-    std::string format;  // the format it was made from (keyed lines replace their own)
-    std::string text;
-    int32_t lifetime = MESSAGE_LIFETIME_MS;  // ms left
-    int32_t width = 0;                       // pixels, measured by the text hook
-};
-
 // Window geometry: what Editor.Move asks for, and what the window reports back.
 struct WindowGeometry {
     int32_t width = 0, height = 0, left = 0, top = 0;
@@ -273,8 +265,8 @@ struct MapEditor {
     EditorView view;
     WindowGeometry requestedGeometry;  // Editor.Move
     EditorWindowState window;
-    std::deque<EditorMessage> messages;  // oldest first, at most MAX_MESSAGES
-    ToolsState tools;                    // the editing tools' own state (tools_state.h)
+    MessageList messages;  // the on-screen lines
+    ToolsState tools;      // the editing tools' own state (tools_state.h)
 
     MapPlane& Active() { return planes[size_t(activePlane)]; }
     const MapPlane& Active() const { return planes[size_t(activePlane)]; }

@@ -7,7 +7,6 @@
 #include "app/settings.h"
 #include "convert/machine_memory.h"
 #include "editor/editor.h"
-#include "editor/editor_messages.h"
 #include "editor/editor_undo.h"
 #include "formats/element_files.h"
 #include "formats/models.h"
@@ -142,8 +141,8 @@ int OpenPlane(int element, bool list) {
     if (editor.HasPlane(editor.activePlane)) {
         LoadPlane(editor.activePlane);
     }
-    ShowEditorMessage(list ? "List opened: %s" : "Map opened: %s",
-                      (list ? "List opened: " : "Map opened: ") + Project[element].name);
+    CurrentEditor().messages.ShowMessage(list ? "List opened: %s" : "Map opened: %s",
+                                         Project[element].name.c_str());
     return OPEN_DONE;
 }
 }  // namespace
@@ -187,8 +186,8 @@ int ReopenPlane(int element, int slot) {
     InitialiseTables(slot, element);
     PushUndo(slot);
     LoadPlane(editor.activePlane);
-    ShowEditorMessage(list ? "List opened: %s" : "Map opened: %s",
-                      (list ? "List opened: " : "Map opened: ") + Project[element].name);
+    CurrentEditor().messages.ShowMessage(list ? "List opened: %s" : "Map opened: %s",
+                                         Project[element].name.c_str());
     return OPEN_DONE;
 }
 
@@ -311,7 +310,7 @@ void StartEditorState() {
     editor.visibleFlag.fill(1);
     editor.reopenFlag.fill(true);
     editor.undoLimit = int64_t(MachineMemoryBytes() / 4);
-    editor.messages.clear();
+    editor.messages.Clear();
     editor.selection = ObjectSelection{};
     editor.drag = DragState{};
     editor.currentPattern = 0;
@@ -336,7 +335,7 @@ void StartEditorState() {
     Settings.editor.Zoom = 1.0;
     Settings.editor.PreciseZoom = 0;
     editor.view.target.Resize(256, 256, true);
-    ShowEditorMessage("Welcome!", "Welcome!");
+    editor.messages.ShowMessage("Welcome!");
 }
 }  // namespace
 

@@ -4,7 +4,6 @@
 
 #include "app/settings.h"
 #include "editor/editor.h"
-#include "editor/editor_messages.h"
 #include "editor/editor_planes.h"
 #include "editor/editor_undo.h"
 #include "editor/session_script.h"
@@ -82,8 +81,7 @@ bool SavePlane(int index) {
     history.dirty = false;
     UpdateTitle();
     const bool list = plane.IsList();
-    ShowEditorMessage(list ? "List saved: %s" : "Map saved: %s",
-                      (list ? "List saved: " : "Map saved: ") + element.name);
+    editor.messages.ShowMessage(list ? "List saved: %s" : "Map saved: %s", element.name.c_str());
     return true;
 }
 

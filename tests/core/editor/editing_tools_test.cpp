@@ -30,7 +30,7 @@ std::vector<std::string> Rows(int plane) {
 
 std::vector<std::string> MessageTexts() {
     std::vector<std::string> texts;
-    for (const EditorMessage& line : CurrentEditor().messages) {
+    for (const MessageLine& line : CurrentEditor().messages.Lines()) {
         texts.push_back(line.text);
     }
     return texts;
