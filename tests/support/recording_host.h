@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host.h"
+#include "base/host.h"
 
 // One call of the text hook.
 struct DrawnText {

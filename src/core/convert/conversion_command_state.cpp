@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstring>
 
-#include "app/file_io.h"
+#include "base/file_io.h"
 #include "formats/output_format.h"
 #include "formats/platform.h"
 

@@ -4,7 +4,8 @@
 #include <new>
 #include <vector>
 
-#include "app/settings.h"
+#include "base/host.h"
+#include "base/settings.h"
 #include "convert/multi_palette.h"
 #include "convert/palette_reduction/source_palette.h"
 #include "convert/palette_reduction/source_pixels.h"
@@ -12,7 +13,6 @@
 #include "convert/tile_conversion_tiles.h"
 #include "formats/element_files.h"
 #include "formats/platform.h"
-#include "host.h"
 
 ConversionParameters Conversion;
 ConversionFailure LastConversionFailure = ConversionFailure::None;

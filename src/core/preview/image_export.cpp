@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <new>
 
-#include "app/file_io.h"
-#include "app/settings.h"
+#include "base/file_io.h"
+#include "base/host.h"
+#include "base/settings.h"
 #include "convert/palette_reduction/octree_palette.h"
 #include "convert/work_bitmap.h"
-#include "host.h"
 #include "project/project_file.h"
 
 namespace {
@@ -157,4 +157,17 @@ DecodedImage PreviewClipboardPicture(uint32_t background) {
         }
     });
     return picture;
+}
+
+void ExportShownPicture(const ElementPicture& picture, uint32_t background) {
+    if (picture.kind != PREVIEW_NONE && ConfirmIncompletePreview(picture.shortfall)) {
+        ExportPreview(background);
+    }
+}
+
+std::optional<DecodedImage> CopyShownPicture(const ElementPicture& picture, uint32_t background) {
+    if (picture.kind == PREVIEW_NONE || !ConfirmIncompletePreview(picture.shortfall)) {
+        return std::nullopt;
+    }
+    return PreviewClipboardPicture(background);
 }

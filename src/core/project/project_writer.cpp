@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/file_io.h"
-#include "app/settings.h"
+#include "base/file_io.h"
+#include "base/settings.h"
 #include "formats/models.h"
 #include "formats/output_format.h"
 #include "formats/platform.h"

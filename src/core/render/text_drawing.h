@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host.h"
+#include "base/host.h"
 
 // The DrawTarget as the host's text surface (no pixels when there is no 32-bit target).
 TextSurface DrawTargetTextSurface();

@@ -7,6 +7,7 @@
 
 #include "core/render/canvas.h"
 #include "core/render/render_reference.h"
+#include "core/render/test_block_source.h"
 #include "formats/gba_platform.h"
 #include "formats/platform.h"
 
@@ -32,19 +33,6 @@ std::vector<uint32_t> NumberedTiles(size_t count) {
     return tiles;
 }
 
-BlockSource Source(const std::vector<uint32_t>& palette, const std::vector<uint32_t>& tiles,
-                   int32_t blocks, bool gbaBits, int32_t mapType = MAP_TYPE_16,
-                   int32_t mode = GBA_MODE_4BIT, uint32_t size = 8) {
-    BlockSource source;
-    source.blockWidth = source.blockHeight = size;
-    source.blockCount = blocks;
-    source.mapType = mapType;
-    source.colourMode = mode;
-    source.palette = palette;
-    source.tiles = tiles;
-    source.gbaBits = gbaBits;
-    return source;
-}
 }  // namespace
 
 TEST(DrawBlock, TextValue1C05WithAndWithoutGbaBits) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "builtin_font.h"
+#include "base/builtin_font.h"
 #include "core/render/canvas.h"
 #include "support/recording_host.h"
 

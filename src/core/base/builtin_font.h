@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host.h"
+#include "base/host.h"
 
 constexpr int32_t BUILTIN_FONT_ADVANCE = 6;  // pixels from one character to the next
 constexpr int32_t BUILTIN_FONT_HEIGHT = 12;  // height of a line of text

@@ -1,4 +1,4 @@
-#include "builtin_font.h"
+#include "base/builtin_font.h"
 
 namespace {
 // Rows of the characters 32 to 126 in order.

@@ -1,4 +1,4 @@
-#include "builtin_font.h"
+#include "base/builtin_font.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "host.h"
+#include "base/host.h"
 
-#include "app/console_host.h"
-#include "builtin_font.h"
+#include "base/builtin_font.h"
+#include "base/console_host.h"
 
 namespace {
 Host* installedHost = nullptr;
