@@ -5,7 +5,6 @@
 #include "base/settings.h"
 #include "convert/colour_tables.h"
 #include "convert/image_loading.h"
-#include "convert/tile_conversion.h"
 #include "convert/work_bitmap.h"
 #include "editor/editor.h"
 #include "formats/element_files.h"
@@ -36,6 +35,5 @@ void ResetProgramState() {
     ResetObjectLists();
     ResetWorkBitmaps();
     ResetImageLoading();
-    ResetConversion();
     ResetEditor();
 }

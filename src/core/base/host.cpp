@@ -7,13 +7,9 @@ namespace {
 Host* installedHost = nullptr;
 int errorBoxes = 0;
 
-// The script error title as Windows-1252 bytes ("é" is 0xE9).
-const char kScriptErrorTitle[] =
-    "Erreur d'ex\xE9"
-    "cution du script";
-
 bool IsErrorBox(const MessageBoxSpec& box) {
-    return box.icon == MsgIcon::Error || box.title == "Debuging" || box.title == kScriptErrorTitle;
+    return box.icon == MsgIcon::Error || box.title == kDebugingTitle ||
+           box.title == kScriptErrorTitle;
 }
 }  // namespace
 
@@ -93,4 +89,8 @@ void Host::DrawText(const TextSurface& surface, int32_t x, int32_t y, const std:
 
 int32_t Host::TextWidth(const std::string& text) {
     return BuiltinTextWidth(text);
+}
+
+void DebugBox(const std::string& text) {
+    ShowMessageBox(kDebugingTitle, text, MsgButtons::Ok);
 }

@@ -1,6 +1,6 @@
 #include "editor/bits_display.h"
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "editor/bit_names.h"
 #include "editor/editing_tools.h"
 #include "editor/editor.h"

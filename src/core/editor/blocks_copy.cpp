@@ -6,12 +6,12 @@
 #include <optional>
 #include <vector>
 
+#include "base/host.h"
+#include "base/text_values.h"
 #include "editor/editing_tools.h"
 #include "editor/editor.h"
 #include "editor/editor_planes.h"
 #include "editor/editor_undo.h"
-#include "host.h"
-#include "script/script_values.h"
 
 namespace {
 struct CellPair {

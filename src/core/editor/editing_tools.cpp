@@ -4,7 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/settings.h"
+#include "base/host.h"
+#include "base/settings.h"
 #include "editor/bits_display.h"
 #include "editor/editor.h"
 #include "editor/editor_planes.h"
@@ -12,7 +13,6 @@
 #include "editor/hex_pattern.h"
 #include "editor/list_editing.h"
 #include "editor/selection_operations.h"
-#include "host.h"
 
 namespace {
 int32_t FloorDiv(int32_t value, int32_t step) {

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <new>
 
-#include "app/app_state.h"
-#include "app/settings.h"
+#include "base/app_state.h"
+#include "base/host.h"
+#include "base/settings.h"
 #include "convert/machine_memory.h"
 #include "editor/editor.h"
 #include "editor/editor_undo.h"
@@ -13,7 +14,6 @@
 #include "formats/object_list.h"
 #include "formats/placeholders.h"
 #include "formats/platform.h"
-#include "host.h"
 #include "project/elements.h"
 #include "script/script_events.h"
 
@@ -60,10 +60,10 @@ bool LoadPlaneRecord(MapPlane& plane, int element, bool list) {
     try {
         if (list) {
             ObjectLists.current = &plane.list;
-            loaded = LoadList(&plane.palette, plane.tiles, element);
+            loaded = LoadList(&plane.palette, plane.tiles, Project[element]);
             ObjectLists.current = nullptr;
         } else {
-            loaded = LoadMap(&plane.palette, plane.tiles, plane.cells, element);
+            loaded = LoadMap(&plane.palette, plane.tiles, plane.cells, Project[element]);
         }
     } catch (const std::bad_alloc&) {
         ObjectLists.current = nullptr;

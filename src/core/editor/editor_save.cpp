@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "app/settings.h"
+#include "base/host.h"
+#include "base/settings.h"
 #include "editor/editor.h"
 #include "editor/editor_planes.h"
 #include "editor/editor_undo.h"
@@ -11,7 +12,6 @@
 #include "formats/object_list.h"
 #include "formats/placeholders.h"
 #include "formats/platform.h"
-#include "host.h"
 #include "project/elements.h"
 #include "script/script_events.h"
 

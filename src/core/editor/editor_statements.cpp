@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/text_values.h"
 #include "editor/editor.h"
 #include "editor/editor_planes.h"
 #include "editor/plane_properties.h"
 #include "project/elements.h"
 #include "script/script_identifiers.h"
 #include "script/script_state.h"
-#include "script/script_values.h"
 
 namespace {
 // The plane the statement's index names, or null.

@@ -1,6 +1,6 @@
 #include "editor/hex_mode.h"
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "editor/editing_tools.h"
 #include "editor/editor.h"
 #include "editor/hex_pattern.h"

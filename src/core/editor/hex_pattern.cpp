@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "script/script_values.h"
+#include "base/text_values.h"
 
 uint32_t PatternMask(int32_t mapType) {
     switch (mapType) {

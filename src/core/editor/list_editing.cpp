@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string>
 
-#include "app/settings.h"
+#include "base/host.h"
+#include "base/settings.h"
 #include "editor/editing_tools.h"
 #include "editor/editor.h"
 #include "editor/editor_undo.h"
 #include "formats/models.h"
 #include "formats/object_list.h"
-#include "host.h"
 #include "project/elements.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "editor/bits_display.h"
 #include "editor/editing_tools.h"
 #include "editor/editor.h"

@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <new>
 
-#include "app/settings.h"
+#include "base/host.h"
+#include "base/settings.h"
+#include "base/text_values.h"
 #include "convert/machine_memory.h"
 #include "editor/editor_planes.h"
 #include "editor/editor_undo.h"
 #include "editor/text_format.h"
-#include "host.h"
-#include "script/script_values.h"
 
 namespace {
 std::string HexText(uint32_t value) {

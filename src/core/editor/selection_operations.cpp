@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "host.h"
-#include "script/script_values.h"
+#include "base/host.h"
+#include "base/text_values.h"
 
 namespace {
 bool IsOperator(char c) {

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "app/file_io.h"
-#include "app/settings.h"
+#include "base/file_io.h"
+#include "base/settings.h"
+#include "base/text_values.h"
 #include "editor/bit_names.h"
 #include "editor/editor.h"
 #include "editor/editor_planes.h"
 #include "editor/text_format.h"
 #include "project/elements.h"
-#include "script/script_values.h"
 
 namespace {
 std::string Hex(uint32_t value) {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/settings.h"
+#include "base/host.h"
+#include "base/settings.h"
 #include "editor/bits_display.h"
 #include "editor/editing_tools.h"
 #include "editor/editor.h"
-#include "host.h"
 
 namespace {
 int32_t FloorDiv(int32_t value, int32_t step) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text_values.h"
 #include "editor/bits_display.h"
 #include "editor/editor.h"
 #include "editor/hex_mode.h"
@@ -13,7 +14,6 @@
 #include "script/script_identifiers.h"
 #include "script/script_runner.h"
 #include "script/script_state.h"
-#include "script/script_values.h"
 
 namespace {
 // The values of the arguments, at most `limit` of them.

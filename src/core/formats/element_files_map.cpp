@@ -110,8 +110,8 @@ int GbaLoadMap(int /*code*/, int& mode, PaletteEntries* palette,
     if (map.empty()) {
         map.assign(static_cast<size_t>(cells), 0);
     }
-    Settings.convert.tilex = tileX;
-    Settings.convert.tiley = tileY;
+    ElementFiles.tileWidth = tileX;
+    ElementFiles.tileHeight = tileY;
     ElementFiles.tileCount = tiles8 / (tileX * tileY / 64);
 
     const ElementFormat format = CompileElementFormat(MapElementFormat(set, mapType));
@@ -171,7 +171,10 @@ int GbaSaveMap(int code, int& /*mode*/, const Element& element, const Element* t
     std::span<const uint32_t> cells = map.first(size_t(width) * size_t(height));
     // Entries that come from a conversion are tile numbers, with the palette bank in the
     // layout's palette field after a multi-palette conversion; the editor's carry flag bits.
-    const uint32_t paletteField = CurrentPlatform().mapLayouts[MAP_TYPE_16].paletteMask;
+    const MapEntryLayout& textLayout = CurrentPlatform().mapLayouts[MAP_TYPE_16];
+    const uint32_t paletteField =
+        textLayout.paletteMask |
+        (ElementFiles.mirrorBitsInEntries ? textLayout.hMirrorMask | textLayout.vMirrorMask : 0u);
     if (mapType == MAP_TYPE_16 && code != 1 &&
         std::any_of(cells.begin(), cells.end(),
                     [paletteField](uint32_t v) { return (v & ~paletteField) > 1023; })) {

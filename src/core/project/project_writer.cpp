@@ -111,6 +111,10 @@ std::string SettingsLines() {
     if (convert.palReducPost != start.convert.palReducPost) {
         out += Line("convert.palReducPost", BoolText(convert.palReducPost));
     }
+    // Written only when on, so projects that never used it keep their bytes.
+    if (convert.flip) {
+        out += Line("convert.flip", BoolText(convert.flip));
+    }
     return out;
 }
 

@@ -103,12 +103,14 @@ Tables::Tables() {
         IntProperty("reducpalpost", &s.convert.palReducPost),
         IntProperty("tilex", &s.convert.tilex),
         IntProperty("tiley", &s.convert.tiley),
+        IntProperty("miroir", &s.convert.flip),
         IntProperty("usemaxcolors", &s.convert.useMaxColors),
         IntProperty("maxprecision", &s.convert.maxPrecision),
         IntProperty("colorization", &s.convert.colorization),
         IntProperty("firsttileempty", &s.convert.firsttileempty),
         IntProperty("fastpalreduction", &s.convert.fastPalReduction),
         IntProperty("palreducpost", &s.convert.palReducPost),
+        IntProperty("flip", &s.convert.flip),
     };
 
     editor.entries = {

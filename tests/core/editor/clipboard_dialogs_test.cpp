@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "editor/bits_display.h"
 #include "editor/blocks_copy.h"
 #include "editor/editing_tools.h"

@@ -2,14 +2,14 @@
 
 #include <filesystem>
 
-#include "app/settings.h"
+#include "base/settings.h"
+#include "base/text_values.h"
 #include "core/editor/editor_fixture.h"
 #include "editor/editor.h"
 #include "editor/editor_planes.h"
 #include "editor/editor_save.h"
 #include "editor/editor_undo.h"
 #include "editor/plane_properties.h"
-#include "script/script_values.h"
 
 namespace {
 using Document = EditorTest;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "editor/editor.h"
 #include "editor/editor_planes.h"
 #include "formats/element_files.h"

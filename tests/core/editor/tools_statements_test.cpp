@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "editor/bit_names.h"
 #include "editor/bits_display.h"
 #include "editor/editor.h"
