@@ -1,12 +1,18 @@
 #include "editor/specimen.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "base/host.h"
 #include "base/settings.h"
+#include "convert/work_bitmap.h"
 #include "editor/bits_display.h"
 #include "editor/editing_tools.h"
 #include "editor/editor.h"
+#include "editor/editor_rendering.h"
+#include "render/alpha_primitives.h"
+#include "render/block_drawing.h"
+#include "render/display_value.h"
 
 namespace {
 int32_t FloorDiv(int32_t value, int32_t step) {
@@ -22,6 +28,58 @@ int32_t MouseColumn() {
 int32_t MouseRow() {
     const SpecimenState& specimen = CurrentEditor().specimen;
     return specimen.scrollY + FloorDiv(specimen.mouseY, specimen.cellHeight);
+}
+
+// The first specimen plane that shows something at each visible cell, drawn opaque and keyed
+// with the active plane's value offset, display mask and tile mask, as the main view would.
+void DrawSpecimenCells() {
+    const MapEditor& editor = CurrentEditor();
+    const SpecimenState& specimen = editor.specimen;
+    const MapPlane& active = editor.Active();
+    const uint32_t tileMask = active.gbaBits ? 0x3FF : 0xFFFFFFFF;
+    const int32_t count = std::min(int32_t(specimen.planes.size()), int32_t(MAX_SPECIMEN));
+    for (int32_t r = 0; r <= specimen.visibleRows; ++r) {
+        for (int32_t c = 0; c <= specimen.visibleColumns; ++c) {
+            for (int32_t k = 0; k < count; ++k) {
+                std::optional<uint32_t> cell =
+                    SpecimenCell(k, specimen.scrollX + c, specimen.scrollY + r);
+                if (!cell) {
+                    continue;
+                }
+                uint32_t v = *cell + uint32_t(active.valueOffset);
+                if (IsTransparentBrushValue(v)) {
+                    continue;
+                }
+                const int plane = specimen.planes[size_t(k)];
+                int32_t d = MapDisplayValue(int32_t(v), DisplayConditions(plane), active.displayMask);
+                if (d >= 0 && (uint32_t(d) & tileMask) < uint32_t(editor.planes[size_t(plane)].blockCount)) {
+                    DrawBlock(c * specimen.cellWidth, r * specimen.cellHeight,
+                              PlaneBlockSource(plane, {}), uint32_t(d), 0, false);
+                }
+                break;
+            }
+        }
+    }
+}
+
+// The rectangle being picked (white at 128), the piece picked (white at 96), or a rectangle
+// past the specimen's edge (red at 128), framed in black.
+void DrawSpecimenSelection() {
+    const MapEditor& editor = CurrentEditor();
+    const SpecimenState& specimen = editor.specimen;
+    const bool picked = editor.clipboard.picked && editor.clipboard.Held();
+    if (!specimen.selecting && !picked) {
+        return;
+    }
+    SpecimenRect rect = SpecimenSelection();
+    int32_t x = (rect.column1 - specimen.scrollX) * specimen.cellWidth;
+    int32_t y = (rect.row1 - specimen.scrollY) * specimen.cellHeight;
+    int32_t w = (rect.column2 - rect.column1 + 1) * specimen.cellWidth;
+    int32_t h = (rect.row2 - rect.row1 + 1) * specimen.cellHeight;
+    uint32_t fill = rect.outside ? 0x0000FF : 0xFFFFFF;
+    int32_t alpha = rect.outside || specimen.selecting ? 128 : 96;
+    FrameRectAlpha(x, y, w, h, 0x000000, 255);
+    FillRectAlpha(x + 1, y + 1, w - 2, h - 2, fill, alpha);
 }
 
 void ResetClipboardSlots(EditorClipboard& clipboard) {
@@ -82,14 +140,35 @@ void ScrollSpecimenBy(int32_t columns, int32_t rows) {
     ScrollSpecimenTo(specimen.scrollX + columns, specimen.scrollY + rows);
 }
 
-uint32_t SpecimenValue(int32_t k, int32_t column, int32_t row) {
+std::optional<uint32_t> SpecimenCell(int32_t k, int32_t column, int32_t row) {
     const MapEditor& editor = CurrentEditor();
     const MapPlane& plane = editor.planes[size_t(editor.specimen.planes[size_t(k)])];
     if (plane.IsList() || column < 0 || row < 0 || column >= plane.widthCells ||
         row >= plane.heightCells) {
-        return static_cast<uint32_t>(Settings.editor.invisibleblock);
+        return std::nullopt;
     }
     return plane.cells[size_t(row) * size_t(plane.widthCells) + size_t(column)];
+}
+
+uint32_t SpecimenValue(int32_t k, int32_t column, int32_t row) {
+    return SpecimenCell(k, column, row)
+        .value_or(static_cast<uint32_t>(Settings.editor.invisibleblock));
+}
+
+void DrawSpecimen() {
+    MapEditor& editor = CurrentEditor();
+    SpecimenState& specimen = editor.specimen;
+    if (!specimen.target.HasStorage()) {
+        ResizeSpecimen(256, 256);
+    }
+    const DrawTargetState previous = DrawTarget;
+    specimen.target.Select();
+    FillRect(0, 0, specimen.target.width, specimen.target.height, editor.view.background);
+    if (editor.HasPlane(editor.activePlane)) {
+        DrawSpecimenCells();
+        DrawSpecimenSelection();
+    }
+    DrawTarget = previous;
 }
 
 SpecimenRect SpecimenSelection() {

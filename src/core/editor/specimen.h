@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 // Appends the plane to the specimen (at most MAX_SPECIMEN planes; others, planes that are not
 // open and planes already listed are ignored), hides it in the main view and takes the
@@ -39,5 +40,7 @@ struct SpecimenRect {
     bool outside = false;
 };
 SpecimenRect SpecimenSelection();
-// The value specimen plane `k` holds at a cell (the invisible value outside its size).
+// The value specimen plane `k` holds at a cell: nothing outside its own size or for a list plane.
+std::optional<uint32_t> SpecimenCell(int32_t k, int32_t column, int32_t row);
+// The same, with the invisible value (editor.invisibleblock) where there is nothing.
 uint32_t SpecimenValue(int32_t k, int32_t column, int32_t row);

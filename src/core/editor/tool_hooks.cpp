@@ -4,6 +4,7 @@
 #include "editor/editing_tools.h"
 #include "editor/editor.h"
 #include "editor/hex_mode.h"
+#include "editor/list_drawing.h"
 #include "editor/list_editing.h"
 
 namespace {
@@ -18,6 +19,8 @@ struct ToolHookInstaller {
         hooks.wheelPattern = WheelPattern;
         hooks.toggleHexMode = ToggleHexMode;
         hooks.refreshBits = RefreshBits;
+        hooks.drawListPlane = DrawListPlane;
+        hooks.drawListCursor = DrawListCursor;
         hooks.listButtonDown = ListButtonDown;
         hooks.listMouseMove = ListMouseMove;
         hooks.listButtonUp = ListButtonUp;
