@@ -223,7 +223,12 @@ struct EditorView {
     int32_t hoverCellX = -1, hoverCellY = -1;
     uint32_t lastTick = 0;
     bool firstFrame = true;
-    WorkBitmap target;  // max(viewWidth, panelSetting) x viewHeight
+    // The view's buffer, bufferWidth x bufferHeight, shown stretched over the view.
+    WorkBitmap target;
+    // The pattern panel, panelWidth x bufferHeight, shown at (viewWidth + 54, 10) over
+    // panelShownWidth x viewHeight; not drawn in hex mode.
+    WorkBitmap panelTarget;
+    double layoutZoom = 0;  // the zoom the layout was computed for
 };
 
 // What the window reads after each frame and after each forwarded event.
@@ -236,6 +241,7 @@ struct EditorWindowState {
     bool closeRequested = false;  // the editor closed itself (no plane after opening)
     WindowGeometry geometry;  // the window's geometry (reported by the window, asked by scripts)
     int32_t activatePlaneRequest = -1;
+    bool popupMenuRequested = false;  // a right click outside the view asked for the menu
 };
 
 struct MapEditor {
