@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "base/settings.h"
 #include "convert/work_bitmap.h"
 #include "editor/editor.h"
 #include "editor/editor_rendering.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "editor/editor.h"
 #include "editor/editor_planes.h"
 #include "editor/editor_rendering.h"

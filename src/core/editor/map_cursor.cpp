@@ -1,7 +1,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "editor/editor.h"
 #include "editor/editor_rendering.h"
 #include "render/alpha_primitives.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "core/editor/editor_fixture.h"
 #include "editor/editor_input.h"
 #include "editor/plane_properties.h"
