@@ -104,12 +104,13 @@ void DrawListCursor(int32_t mouseX, int32_t mouseY) {
     const MapPlane& plane = editor.Active();
     const int32_t alpha = FrameCursorAlpha();
     const bool snap = !view.shiftDown;
-    const DragMode mode = editor.drag.mode;
-    if (mode == DragMode::Selection || mode == DragMode::Brush) {
-        int32_t x1 = std::min(ActiveScreenX(editor.drag.startX), mouseX);
-        int32_t y1 = std::min(ActiveScreenY(editor.drag.startY), mouseY);
-        int32_t x2 = std::max(ActiveScreenX(editor.drag.startX), mouseX) + 1;
-        int32_t y2 = std::max(ActiveScreenY(editor.drag.startY), mouseY) + 1;
+    const ToolsState& tools = editor.tools;
+    const int32_t gesture = tools.listGesture;
+    if (gesture == LIST_GESTURE_RECTANGLE || gesture == LIST_GESTURE_BRUSH) {
+        int32_t x1 = std::min(ActiveScreenX(tools.listStartX), mouseX);
+        int32_t y1 = std::min(ActiveScreenY(tools.listStartY), mouseY);
+        int32_t x2 = std::max(ActiveScreenX(tools.listStartX), mouseX) + 1;
+        int32_t y2 = std::max(ActiveScreenY(tools.listStartY), mouseY) + 1;
         if (snap) {
             x1 = FloorTo(x1, plane.snapWidth);
             y1 = FloorTo(y1, plane.snapHeight);
@@ -120,7 +121,7 @@ void DrawListCursor(int32_t mouseX, int32_t mouseY) {
         FillRectAlpha(x1 + 1, y1 + 1, x2 - x1 - 2, y2 - y1 - 2, kDragFill, alpha);
         return;
     }
-    if (mode == DragMode::ObjectMove) {
+    if (gesture == LIST_GESTURE_MOVE) {
         return;
     }
     uint32_t value = editor.currentPattern;
@@ -135,8 +136,8 @@ void DrawListCursor(int32_t mouseX, int32_t mouseY) {
         x = SnapPosition(x, plane.snapWidth);
         y = SnapPosition(y, plane.snapHeight);
     }
-    int32_t d = MapDisplayValue(int32_t(value), DisplayConditions(editor.activePlane),
-                                plane.displayMask);
+    int32_t d =
+        MapDisplayValue(int32_t(value), DisplayConditions(editor.activePlane), plane.displayMask);
     if (d >= 0 && d < plane.blockCount) {
         DrawBlock(x - offsetX, y - offsetY, PlaneBlockSource(editor.activePlane, {}), uint32_t(d),
                   alpha, true);

@@ -304,14 +304,15 @@ void DropObjectSelectionOfTools() {
 
 void ListButtonDown(int32_t button, int32_t x, int32_t y, bool ctrl, bool shift) {
     MapEditor& editor = CurrentEditor();
-    editor.tools.pressX = x;
-    editor.tools.pressY = y;
+    ToolsState& tools = editor.tools;
+    tools.pressX = x;
+    tools.pressY = y;
+    tools.listGesture = LIST_GESTURE_NONE;
+    tools.listStartX = ListToMapX(BufferToListX(x, !shift));
+    tools.listStartY = ListToMapY(BufferToListY(y, !shift));
     editor.drag.moved = false;
-    editor.drag.ctrl = ctrl;
-    editor.drag.startX = ListToMapX(BufferToListX(x, !shift));
-    editor.drag.startY = ListToMapY(BufferToListY(y, !shift));
     if (button != 0) {
-        editor.drag.mode = DragMode::Selection;
+        tools.listGesture = LIST_GESTURE_RECTANGLE;
         return;
     }
     ObjectSelection& selection = editor.selection;
@@ -329,17 +330,17 @@ void ListButtonDown(int32_t button, int32_t x, int32_t y, bool ctrl, bool shift)
     if (hit >= 0) {
         const ObjectList& list = editor.Active().list;
         selection.currentObject = hit;
-        editor.tools.grabbedObject = hit;
+        tools.grabbedObject = hit;
         editor.drag.grabX = listX - ObjectX(list, hit);
         editor.drag.grabY = listY - ObjectY(list, hit);
-        editor.drag.mode = DragMode::ObjectMove;
+        tools.listGesture = LIST_GESTURE_MOVE;
         editor.currentPattern = 0;
         editor.clipboard.Drop();
         editor.window.pasteEnabled = false;
         return;
     }
     if (editor.clipboard.Held()) {
-        editor.drag.mode = DragMode::Brush;
+        tools.listGesture = LIST_GESTURE_BRUSH;
         return;
     }
     if (selection.currentObject >= 0) {
@@ -348,45 +349,45 @@ void ListButtonDown(int32_t button, int32_t x, int32_t y, bool ctrl, bool shift)
         return;
     }
     if (editor.currentPattern != 0) {
-        PaintBrush(editor.drag.startX, editor.drag.startY, editor.drag.startX, editor.drag.startY,
-                   true);
+        PaintBrush(tools.listStartX, tools.listStartY, tools.listStartX, tools.listStartY, true);
     }
 }
 
 void ListMouseMove(int32_t x, int32_t y, bool) {
     MapEditor& editor = CurrentEditor();
-    if (editor.drag.mode != DragMode::None &&
-        (std::abs(x - editor.tools.pressX) >= kDragThreshold ||
-         std::abs(y - editor.tools.pressY) >= kDragThreshold)) {
+    const ToolsState& tools = editor.tools;
+    if (tools.listGesture != LIST_GESTURE_NONE && (std::abs(x - tools.pressX) >= kDragThreshold ||
+                                                   std::abs(y - tools.pressY) >= kDragThreshold)) {
         editor.drag.moved = true;
     }
 }
 
 void ListButtonUp(int32_t button, int32_t x, int32_t y, bool ctrl, bool shift) {
     MapEditor& editor = CurrentEditor();
+    ToolsState& tools = editor.tools;
     ListMouseMove(x, y, shift);
-    DragMode mode = editor.drag.mode;
-    editor.drag.mode = DragMode::None;
+    const int32_t gesture = tools.listGesture;
+    tools.listGesture = LIST_GESTURE_NONE;
     int32_t endX = ListToMapX(BufferToListX(x, !shift));
     int32_t endY = ListToMapY(BufferToListY(y, !shift));
-    if (mode == DragMode::ObjectMove && button == 0) {
+    if (gesture == LIST_GESTURE_MOVE && button == 0) {
         if (editor.drag.moved) {
             MoveGrabbedObjects(x, y, shift);
         }
-        editor.tools.grabbedObject = -1;
-    } else if (mode == DragMode::Brush && button == 0) {
-        PaintBrush(editor.drag.startX, editor.drag.startY, endX, endY, ctrl);
-    } else if (mode == DragMode::Selection && button == 1) {
+        tools.grabbedObject = -1;
+    } else if (gesture == LIST_GESTURE_BRUSH && button == 0) {
+        PaintBrush(tools.listStartX, tools.listStartY, endX, endY, ctrl);
+    } else if (gesture == LIST_GESTURE_RECTANGLE && button == 1) {
         if (ctrl) {
             int32_t plane = editor.activePlane;
-            SelectObjectsInRect(plane, MapToListX(plane, editor.drag.startX),
-                                MapToListY(plane, editor.drag.startY), MapToListX(plane, endX),
+            SelectObjectsInRect(plane, MapToListX(plane, tools.listStartX),
+                                MapToListY(plane, tools.listStartY), MapToListX(plane, endX),
                                 MapToListY(plane, endY));
             editor.currentPattern = 0;
             editor.clipboard.Drop();
             editor.window.pasteEnabled = false;
         } else {
-            CopySelection(editor.drag.startX, editor.drag.startY, endX, endY, false);
+            CopySelection(tools.listStartX, tools.listStartY, endX, endY, false);
         }
     }
 }

@@ -51,8 +51,10 @@ void DrawSpecimenCells() {
                     continue;
                 }
                 const int plane = specimen.planes[size_t(k)];
-                int32_t d = MapDisplayValue(int32_t(v), DisplayConditions(plane), active.displayMask);
-                if (d >= 0 && (uint32_t(d) & tileMask) < uint32_t(editor.planes[size_t(plane)].blockCount)) {
+                int32_t d =
+                    MapDisplayValue(int32_t(v), DisplayConditions(plane), active.displayMask);
+                if (d >= 0 &&
+                    (uint32_t(d) & tileMask) < uint32_t(editor.planes[size_t(plane)].blockCount)) {
                     DrawBlock(c * specimen.cellWidth, r * specimen.cellHeight,
                               PlaneBlockSource(plane, {}), uint32_t(d), 0, false);
                 }

@@ -8,6 +8,7 @@
 #include "base/settings.h"
 #include "editor/editing_tools.h"
 #include "editor/editor.h"
+#include "editor/editor_input.h"
 #include "memory_planes.h"
 #include "support/recording_host.h"
 
@@ -151,4 +152,27 @@ TEST(ListEditing, APatternIsPlacedAndARightDragCopiesTheObjectsAsTheBrush) {
     EXPECT_EQ(CurrentEditor().selection.selectedObjects, (std::vector<int32_t>{2, 3}));
     EXPECT_FALSE(CurrentEditor().clipboard.Held());
     EXPECT_EQ(CurrentEditor().currentPattern, 0u);
+}
+
+TEST(ListEditing, TheWindowsMouseReachesTheListTools) {
+    int plane = AddMemoryListPlane(20, 20, 16);
+    AddObject(plane, 32, 48, 5);
+    SetClientSize(kInitialClientWidth, kInitialClientHeight);
+    // Client pixels: the view starts at (10, 10); zoom 1.
+    MouseDown(MouseButton::Left, 10 + 36, 10 + 52, {});
+    MouseMove(10 + 36 + 40, 10 + 52, {});
+    MouseUp(MouseButton::Left, 10 + 36 + 40, 10 + 52, {});
+    // Grabbed 4 pixels in, dropped at 72: snapped to 80.
+    EXPECT_EQ(Objects(plane), std::vector<std::string>{"80,48:5"});
+    // A right drag from (64, 48) to (96, 64) once snapped copies the object as the brush, 16
+    // pixels from the rectangle's corner; a click at (96, 96) once snapped paints it.
+    MouseDown(MouseButton::Right, 10 + 60, 10 + 44, {});
+    MouseMove(10 + 90, 10 + 70, {});
+    MouseUp(MouseButton::Right, 10 + 90, 10 + 70, {});
+    ASSERT_TRUE(CurrentEditor().clipboard.Held());
+    CurrentEditor().selection.currentObject = -1;
+    MouseDown(MouseButton::Left, 10 + 100, 10 + 100, {});
+    MouseUp(MouseButton::Left, 10 + 100, 10 + 100, {});
+    ASSERT_EQ(Objects(plane).size(), 2u);
+    EXPECT_EQ(Objects(plane)[1], "112,96:5");
 }
