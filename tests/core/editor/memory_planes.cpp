@@ -2,6 +2,7 @@
 
 #include "editor/editor.h"
 #include "editor/editor_undo.h"
+#include "formats/gba_platform.h"
 #include "formats/object_list.h"
 #include "project/elements.h"
 
@@ -97,4 +98,17 @@ int32_t ObjectYOf(int plane, int32_t index) {
 
 int32_t ObjectValueOf(int plane, int32_t index) {
     return RecordInt(CurrentEditor().planes[size_t(plane)].list.Record(index), 8);
+}
+
+void GiveNumberedTiles(int plane, int32_t blocks, int32_t shift) {
+    MapPlane& p = CurrentEditor().planes[size_t(plane)];
+    p.colourMode = GBA_MODE_8BIT;
+    p.blockCount = blocks;
+    p.tiles.assign(size_t(blocks) * 64, 0);
+    for (size_t i = 0; i < p.tiles.size(); ++i) {
+        p.tiles[i] = uint32_t(i / 64 + 1);
+    }
+    for (size_t i = 0; i < p.palette.size(); ++i) {
+        p.palette[i] = 0xFF000000u | uint32_t(i) << shift;
+    }
 }

@@ -22,3 +22,7 @@ void AddObject(int plane, int32_t x, int32_t y, int32_t value);
 int32_t ObjectXOf(int plane, int32_t index);
 int32_t ObjectYOf(int plane, int32_t index);
 int32_t ObjectValueOf(int plane, int32_t index);
+
+// Gives the plane `blocks` 8 x 8 blocks in the 8-bit mode: every pixel of block n is index
+// n + 1, and palette entry i is the opaque colour i << shift.
+void GiveNumberedTiles(int plane, int32_t blocks, int32_t shift = 0);
