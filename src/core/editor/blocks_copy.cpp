@@ -59,14 +59,7 @@ bool CopyBlocks(CellPair source, CellPair size, bool onlyActive) {
         return false;
     }
     EditorClipboard& clipboard = editor.clipboard;
-    clipboard.Drop();
-    clipboard.planes = 0;
-    clipboard.picked = false;
-    for (ClipboardSlot& slot : clipboard.slots) {
-        slot.valid = false;
-        slot.objectCount = 0;
-    }
-    editor.tools.slotPlane.fill(-1);
+    EmptyClipboard();
     std::vector<int> planes = EditedMapPlanes(onlyActive);
     for (size_t k = 0; k < planes.size(); ++k) {
         const MapPlane& plane = editor.planes[size_t(planes[k])];

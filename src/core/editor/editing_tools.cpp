@@ -15,13 +15,8 @@
 #include "editor/selection_operations.h"
 
 namespace {
-int32_t FloorDiv(int32_t value, int32_t step) {
-    step = std::max(step, 1);
-    return value >= 0 ? value / step : -((-value + step - 1) / step);
-}
-
 int32_t RoundDownTo(int32_t value, int32_t step) {
-    return step > 0 ? FloorDiv(value, step) * step : value;
+    return step > 0 ? FloorDivide(value, step) * step : value;
 }
 
 int32_t Trunc(double value) {
@@ -31,13 +26,13 @@ int32_t Trunc(double value) {
 int32_t PlaneCellX(const MapPlane& plane, int32_t mapX) {
     const MapEditor& editor = CurrentEditor();
     int32_t first = Trunc(editor.view.scrollX * plane.scrollRateX / std::max(plane.cellWidth, 1));
-    return FloorDiv(ActiveScreenX(mapX), plane.cellWidth) + first;
+    return FloorDivide(ActiveScreenX(mapX), plane.cellWidth) + first;
 }
 
 int32_t PlaneCellY(const MapPlane& plane, int32_t mapY) {
     const MapEditor& editor = CurrentEditor();
     int32_t first = Trunc(editor.view.scrollY * plane.scrollRateY / std::max(plane.cellHeight, 1));
-    return FloorDiv(ActiveScreenY(mapY), plane.cellHeight) + first;
+    return FloorDivide(ActiveScreenY(mapY), plane.cellHeight) + first;
 }
 
 void ShowPatternMessage(uint32_t pattern) {
@@ -114,6 +109,24 @@ void PaintPlaneCells(MapPlane& plane, const CellRect& rect, const ClipboardSlot*
         }
     }
 }
+int32_t FloorDivide(int32_t value, int32_t step) {
+    step = std::max(step, 1);
+    return value >= 0 ? value / step : -((-value + step - 1) / step);
+}
+
+void EmptyClipboard() {
+    MapEditor& editor = CurrentEditor();
+    EditorClipboard& clipboard = editor.clipboard;
+    clipboard.Drop();
+    clipboard.planes = 0;
+    clipboard.picked = false;
+    for (ClipboardSlot& slot : clipboard.slots) {
+        slot.valid = false;
+        slot.objectCount = 0;
+    }
+    editor.tools.slotPlane.fill(-1);
+}
+
 bool IsTransparentBrushValue(uint32_t value) {
     return IsTransparentValue(value, static_cast<uint32_t>(Settings.editor.invisibleblock),
                               Settings.editor.zeromask != 0);
@@ -231,14 +244,7 @@ void CopyCellsToSlot(int32_t planeIndex, int32_t slotIndex, const CellRect& rect
 void CopySelection(int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool onlyActive) {
     MapEditor& editor = CurrentEditor();
     EditorClipboard& clipboard = editor.clipboard;
-    clipboard.Drop();
-    clipboard.planes = 0;
-    clipboard.picked = false;
-    for (ClipboardSlot& slot : clipboard.slots) {
-        slot.valid = false;
-        slot.objectCount = 0;
-    }
-    editor.tools.slotPlane.fill(-1);
+    EmptyClipboard();
     clipboard.sourcePlane = editor.activePlane;
     clipboard.rectX = std::min(x1, x2);
     clipboard.rectY = std::min(y1, y2);

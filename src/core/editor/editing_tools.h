@@ -73,6 +73,11 @@ struct ClipboardSlot;
 struct MapPlane;
 void PaintPlaneCells(MapPlane& plane, const CellRect& rect, const ClipboardSlot* slot);
 
+// Empties the clipboard before a new copy: no size, no slot filled, not picked.
+void EmptyClipboard();
+// value / step rounded toward minus infinity (step taken as at least 1).
+int32_t FloorDivide(int32_t value, int32_t step);
+
 // The clipboard slot that belongs to the active plane: the slot copied from it, else slot 0.
 int32_t ActiveClipboardSlot();
 // Whether the clipboard value at (row, column) of a slot, or any value, is transparent

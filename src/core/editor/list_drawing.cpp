@@ -48,8 +48,7 @@ void DrawListGrid(const MapPlane& plane, int32_t offsetX, int32_t offsetY) {
 }
 
 int32_t FloorTo(int32_t value, int32_t step) {
-    step = std::max(step, 1);
-    return (value >= 0 ? value / step : -((-value + step - 1) / step)) * step;
+    return FloorDivide(value, step) * std::max(step, 1);
 }
 }  // namespace
 

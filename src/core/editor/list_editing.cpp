@@ -34,11 +34,6 @@ void SetObjectPosition(ObjectList& list, int32_t index, int32_t x, int32_t y) {
     SetRecordInt(list.Record(index), 4, y);
 }
 
-int32_t FloorDiv(int32_t value, int32_t step) {
-    step = std::max(step, 1);
-    return value >= 0 ? value / step : -((-value + step - 1) / step);
-}
-
 const ParamModel& PlaneModel(const MapPlane& plane) {
     if (plane.model >= 0 && plane.model < int32_t(Models.models.size())) {
         return Models.models[size_t(plane.model)];
@@ -165,7 +160,7 @@ int32_t ListOffsetY(int32_t planeIndex) {
 
 int32_t SnapPosition(int32_t position, int32_t snap) {
     snap = std::max(snap, 1);
-    return FloorDiv(position + snap / 2, snap) * snap;
+    return FloorDivide(position + snap / 2, snap) * snap;
 }
 
 int32_t HitObject(int32_t x, int32_t y) {

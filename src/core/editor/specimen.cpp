@@ -15,19 +15,14 @@
 #include "render/display_value.h"
 
 namespace {
-int32_t FloorDiv(int32_t value, int32_t step) {
-    step = std::max(step, 1);
-    return value >= 0 ? value / step : -((-value + step - 1) / step);
-}
-
 int32_t MouseColumn() {
     const SpecimenState& specimen = CurrentEditor().specimen;
-    return specimen.scrollX + FloorDiv(specimen.mouseX, specimen.cellWidth);
+    return specimen.scrollX + FloorDivide(specimen.mouseX, specimen.cellWidth);
 }
 
 int32_t MouseRow() {
     const SpecimenState& specimen = CurrentEditor().specimen;
-    return specimen.scrollY + FloorDiv(specimen.mouseY, specimen.cellHeight);
+    return specimen.scrollY + FloorDivide(specimen.mouseY, specimen.cellHeight);
 }
 
 // The first specimen plane that shows something at each visible cell, drawn opaque and keyed
@@ -84,13 +79,6 @@ void DrawSpecimenSelection() {
     FillRectAlpha(x + 1, y + 1, w - 2, h - 2, fill, alpha);
 }
 
-void ResetClipboardSlots(EditorClipboard& clipboard) {
-    for (ClipboardSlot& slot : clipboard.slots) {
-        slot.valid = false;
-        slot.objectCount = 0;
-    }
-    CurrentEditor().tools.slotPlane.fill(-1);
-}
 }  // namespace
 
 void AddSpecimenPlane(int32_t plane) {
@@ -226,7 +214,7 @@ void SpecimenButtonUp(int32_t x, int32_t y) {
         return;
     }
     EditorClipboard& clipboard = editor.clipboard;
-    ResetClipboardSlots(clipboard);
+    EmptyClipboard();
     int32_t count = std::min(int32_t(specimen.planes.size()), int32_t(MAX_SPECIMEN));
     for (int32_t k = 0; k < count; ++k) {
         if (editor.planes[size_t(specimen.planes[size_t(k)])].IsList()) {
