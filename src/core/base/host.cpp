@@ -82,6 +82,10 @@ void ClearErrorBoxCount() {
     errorBoxes = 0;
 }
 
+void DebugBox(const std::string& text) {
+    ShowMessageBox(kDebugingTitle, text, MsgButtons::Ok);
+}
+
 void Host::DrawText(const TextSurface& surface, int32_t x, int32_t y, const std::string& text,
                     uint32_t colour) {
     DrawBuiltinText(surface, x, y, text, colour);
@@ -89,8 +93,4 @@ void Host::DrawText(const TextSurface& surface, int32_t x, int32_t y, const std:
 
 int32_t Host::TextWidth(const std::string& text) {
     return BuiltinTextWidth(text);
-}
-
-void DebugBox(const std::string& text) {
-    ShowMessageBox(kDebugingTitle, text, MsgButtons::Ok);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/settings.h"
+#include "base/write_group.h"
 #include "convert/palette_reduction/source_pixels.h"
 #include "convert/tile_conversion.h"
 #include "convert/tile_conversion_palette.h"
@@ -73,7 +74,13 @@ ConversionFailure RunBitmap(ConversionJob& job, int colours) {
 ConversionFailure ConvertBitmap(ConversionJob& job, int colours) {
     try {
         CNameScope names(job.cNames);
-        return RunBitmap(job, colours);
+        // The bitmap and its palette replace the old ones together or not at all.
+        WriteGroup files;
+        ConversionFailure failure = RunBitmap(job, colours);
+        if (failure != ConversionFailure::None) {
+            return failure;
+        }
+        return files.Commit() ? ConversionFailure::None : ConversionFailure::Reported;
     } catch (const std::bad_alloc&) {
         return ConversionFailure::NoMemory;
     }

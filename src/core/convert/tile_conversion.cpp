@@ -6,6 +6,7 @@
 
 #include "base/host.h"
 #include "base/settings.h"
+#include "base/write_group.h"
 #include "convert/multi_palette.h"
 #include "convert/palette_reduction/source_palette.h"
 #include "convert/palette_reduction/source_pixels.h"
@@ -321,8 +322,14 @@ ConversionFailure TileRun::Run() {
 ConversionFailure ConvertTiles(ConversionJob& job, int colours) {
     try {
         CNameScope names(job.cNames);
+        // The tileset, map and palette replace the old ones together or not at all.
+        WriteGroup files;
         TileRun run(job, colours);
-        return run.Run();
+        ConversionFailure failure = run.Run();
+        if (failure != ConversionFailure::None) {
+            return failure;
+        }
+        return files.Commit() ? ConversionFailure::None : ConversionFailure::Reported;
     } catch (const std::bad_alloc&) {
         return ConversionFailure::NoMemory;
     }

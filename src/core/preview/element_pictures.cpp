@@ -34,6 +34,15 @@ bool ModeHasPalette(int32_t colourMode) {
     return platform->modes[colourMode].paletteKind != PALETTE_DIRECT;
 }
 
+// The value field of the map type's entries (all bits when there is no platform).
+uint32_t ValueMask(int32_t mapType) {
+    const Platform* platform = Platforms.current;
+    if (platform == nullptr || mapType < 0 || mapType >= 3) {
+        return 0xFFFFFFFF;
+    }
+    return platform->mapLayouts[mapType].valueMask;
+}
+
 // Palette entries or direct colours with the transparent ones (alpha 0) in the background
 // colour.
 std::vector<uint32_t> ShownPalette(std::span<const uint32_t> palette, uint32_t background) {
@@ -147,6 +156,8 @@ ShownSize PreviewMap(std::span<const uint32_t> map, int32_t width, int32_t heigh
         return {};
     }
     ShownSource shown = Shown(source, background);
+    const uint32_t valueMask = ValueMask(source.mapType);
+    const int32_t tileCount = std::max(source.blockCount, 0);
     int64_t columns = std::min<int64_t>(width, (PreviewBitmap.width + tileW - 1) / tileW);
     int64_t rows = std::min<int64_t>(height, (PreviewBitmap.height + tileH - 1) / tileH);
     for (int64_t r = 0; r < rows; ++r) {
@@ -158,6 +169,8 @@ ShownSize PreviewMap(std::span<const uint32_t> map, int32_t width, int32_t heigh
             uint32_t value = map[at];
             if (!shown.source.gbaBits) {
                 value &= 0xFFFF;
+            } else if ((value & valueMask) >= static_cast<uint32_t>(tileCount)) {
+                continue;  // the entry's value field names no tile
             }
             DrawBlock(static_cast<int32_t>(c * tileW), static_cast<int32_t>(r * tileH),
                       shown.source, value, 0, true);

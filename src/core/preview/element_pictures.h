@@ -36,8 +36,9 @@ ShownSize PreviewBitmapElement(std::span<const uint32_t> pixels, std::span<const
                                int32_t w, int32_t h, int32_t colourMode, uint32_t background);
 
 // A map of width x height entries, each drawn opaque as the editor draws a cell: with
-// source.gbaBits the value field, palette bank and mirror bits of the entry apply; without,
-// the low 16 bits are the tile number. Tiles at or past source.blockCount stay in the
-// background; only the cells that reach into the (possibly memory-limited) bitmap are drawn.
+// source.gbaBits the tile number is the entry's value field (the map layout's value mask) and
+// its palette bank and mirror bits apply; without, the low 16 bits are the tile number. Tiles at or
+// past source.blockCount stay in the background; only the cells that reach into the (possibly
+// memory-limited) bitmap are drawn.
 ShownSize PreviewMap(std::span<const uint32_t> map, int32_t width, int32_t height,
                      const BlockSource& source, uint32_t background);

@@ -30,11 +30,18 @@ ElementPicture PalettePicture(const Element& element, uint32_t background,
     return picture;
 }
 
+// Showing a tileset or map makes its tile size the current one, as loading it did before the
+// loaders left the settings alone.
+void TakeLoadedTileSize() {
+    Settings.convert.tilex = ElementFiles.tileWidth;
+    Settings.convert.tiley = ElementFiles.tileHeight;
+}
+
 BlockSource TilesOf(const PaletteEntries& palette, const std::vector<uint32_t>& tiles,
                     int32_t count) {
     BlockSource source;
-    source.blockWidth = static_cast<uint32_t>(Settings.convert.tilex);
-    source.blockHeight = static_cast<uint32_t>(Settings.convert.tiley);
+    source.blockWidth = static_cast<uint32_t>(ElementFiles.tileWidth);
+    source.blockHeight = static_cast<uint32_t>(ElementFiles.tileHeight);
     source.blockCount = count;
     source.mapType = ElementFiles.mapType;
     source.colourMode = Platforms.currentMode;
@@ -49,10 +56,11 @@ ElementPicture TilesetPicture(const Element& element, uint32_t background,
     PaletteEntries palette{};
     std::vector<uint32_t> tiles;
     int blocks8 = LoadTileset(&palette, tiles, element.file, false);
-    int32_t perTile = Settings.convert.tilex * Settings.convert.tiley / 64;
+    int32_t perTile = ElementFiles.tileWidth * ElementFiles.tileHeight / 64;
     if (blocks8 <= 0 || perTile <= 0) {
         return {};
     }
+    TakeLoadedTileSize();
     int32_t count = blocks8 / perTile;
     ElementPicture picture{PREVIEW_TILESET, Facts("%lli tiles", count), {}, 0};
     picture.shown =
@@ -66,6 +74,7 @@ ElementPicture MapPicture(const Element& element, uint32_t background) {
     if (LoadMap(&palette, tiles, map, element) != 1) {
         return {};
     }
+    TakeLoadedTileSize();
     int32_t width = CData.sizeX, height = CData.sizeY;
     ElementPicture picture{PREVIEW_MAP, Facts("Size: %llix%lli blocks", width, height), {}, 0};
     picture.shown =

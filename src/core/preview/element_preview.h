@@ -32,10 +32,10 @@ struct ElementPicture {
 };
 
 // Reads the element's file with the platform's reader of its type and draws its
-// picture. Reading leaves what the readers set (the current colour mode, the tile size
-// settings, the map type); a reader that fails (after its own message) or a lack of memory
-// gives no picture. Text maps and other map types draw their attribute bits only with
-// system.emulGBA on.
+// picture. Reading leaves what the readers set (the current colour mode, the map type), and a
+// tileset or map shown makes its tile size convert.tilex and convert.tiley. A reader that fails
+// (after its own message) or a lack of memory gives no picture. Text maps and other map types
+// draw their attribute bits only with system.emulGBA on.
 ElementPicture BuildElementPicture(const Element& element, uint32_t background,
                                    const PreviewOptions& options);
 

@@ -21,16 +21,43 @@ struct BlitJob {
 // inner loop holds no test of the flips, the key or the blend beyond the entry's own key.
 template <bool Keyed, bool Direct, bool HFlip, bool VFlip, bool Blend>
 void BlitLoop(const BlitJob& job) {
-    const TargetSpan& r = job.span;
+    // Locals, so that the stores into the target cannot be taken to change them.
+    const TargetSpan r = job.span;
+    const uint32_t* const palette = job.palette;
+    const uint32_t indexMask = job.indexMask, alpha = job.alpha;
+    const int64_t w = job.w, h = job.h;
     const int64_t dx0 = r.x0 - r.left;
     const int32_t count = r.x1 - r.x0;
     constexpr ptrdiff_t step = HFlip ? -1 : 1;
     for (int32_t ty = r.y0; ty < r.y1; ++ty) {
         int64_t dy = ty - r.top;
-        int64_t sy = VFlip ? job.h - 1 - dy : dy;
-        const uint32_t* s = job.src + sy * job.w + (HFlip ? job.w - 1 - dx0 : dx0);
+        int64_t sy = VFlip ? h - 1 - dy : dy;
+        const uint32_t* s = job.src + sy * w + (HFlip ? w - 1 - dx0 : dx0);
         uint32_t* d = DrawTarget.Row(ty) + r.x0;
-        for (int32_t i = 0; i < count; ++i, s += step) {
+        int32_t i = 0;
+#if defined(__SSE2__)
+        if constexpr (Blend) {
+            // Four pixels a step: the entries are looked up one by one, the blend done at once,
+            // and keyed entries keep what was there.
+            for (; i + 4 <= count; i += 4, s += 4 * step) {
+                alignas(16) uint32_t pixels[4];
+                alignas(16) uint32_t shown[4];
+                for (int k = 0; k < 4; ++k) {
+                    uint32_t entry = s[k * step];
+                    pixels[k] = Direct ? entry : palette[entry & indexMask];
+                    shown[k] = !Keyed || (Direct ? entry > 0x00FFFFFF : entry != 0) ? ~0u : 0u;
+                }
+                __m128i destination = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+                __m128i blended = BlendFour(_mm_load_si128(reinterpret_cast<__m128i*>(pixels)),
+                                            destination, alpha);
+                __m128i keep = _mm_load_si128(reinterpret_cast<__m128i*>(shown));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                                 _mm_or_si128(_mm_and_si128(keep, blended),
+                                              _mm_andnot_si128(keep, destination)));
+            }
+        }
+#endif
+        for (; i < count; ++i, s += step) {
             uint32_t entry = *s;
             if constexpr (Keyed) {
                 if (Direct ? entry <= 0x00FFFFFF : entry == 0) {
@@ -41,10 +68,10 @@ void BlitLoop(const BlitJob& job) {
             if constexpr (Direct) {
                 pixel = entry;
             } else {
-                pixel = job.palette[entry & job.indexMask];
+                pixel = palette[entry & indexMask];
             }
             if constexpr (Blend) {
-                d[i] = BlendPixel(pixel, d[i], job.alpha);
+                d[i] = BlendPixel(pixel, d[i], alpha);
             } else {
                 d[i] = pixel;
             }

@@ -120,6 +120,13 @@ TEST(PreviewMap, GbaBitsChooseTheBankAndMirrorTheTile) {
     EXPECT_EQ(PreviewBitmap.PixelAt(7, 7), kBack);
     EXPECT_EQ(PreviewBitmap.PixelAt(6, 7), palette[16 + 9]);
     EXPECT_EQ(PreviewBitmap.PixelAt(0, 0), palette[16 + 4]);
+    // A 32-bit entry's value field is the whole value: 0x10001 names no tile of the two with
+    // the bits, and tile 1 (its low 16 bits) without.
+    const std::vector<uint32_t> wide = {0x10001};
+    PreviewMap(wide, 1, 1, Source(palette, tiles, 2, true, MAP_TYPE_32, GBA_MODE_4BIT), kBack);
+    EXPECT_EQ(PreviewBitmap.PixelAt(1, 0), kBack);
+    PreviewMap(wide, 1, 1, Source(palette, tiles, 2, false, MAP_TYPE_32, GBA_MODE_4BIT), kBack);
+    EXPECT_EQ(PreviewBitmap.PixelAt(1, 0), palette[9]);
     // Without the bits, 0x1C01 is tile 7169: past the tileset.
     PreviewMap(map, 1, 1, Source(palette, tiles, 2, false, MAP_TYPE_16, GBA_MODE_4BIT), kBack);
     EXPECT_EQ(PreviewBitmap.PixelAt(0, 0), kBack);

@@ -120,6 +120,37 @@ TEST_F(ElementPreview, PaletteTilesetMapAndBitmapFromTheirFiles) {
     EXPECT_EQ(PreviewBitmap.PixelAt(1, 1), 0xFFF8F8F8u);
 }
 
+TEST_F(ElementPreview, SixteenPixelTilesBecomeTheTileSizeWhenShown) {
+    Element big = MakeElement(TYPE_MOSAIQUE, "big", "big.til.c");
+    int mode = GBA_MODE_8BIT;
+    // 4 tiles of 16 x 16, each its four 8 x 8 blocks of colours 1 to 16 in order.
+    ASSERT_EQ(GbaSaveTileset(0, mode, big, &pal, std::span(tiles).first(16 * 64), 4, 16, 16), 1);
+    int tilesetIndex = Add(big);
+    int mapIndex = Add(MakeElement(TYPE_CARTE, "level", "level.map.c"));
+    ElementFiles.mapType = MAP_TYPE_16;
+    Settings.convert.tilex = Settings.convert.tiley = 16;
+    const std::vector<uint32_t> map = {3, 0x0401};  // tile 1 mirrored left to right
+    ASSERT_EQ(GbaSaveMap(1, mode, Project[mapIndex], &big, &pal, map, 2, 1), 1);
+    Settings.system.emulGBA = 1;
+
+    Settings.convert.tilex = Settings.convert.tiley = 8;
+    ElementPicture picture = BuildElementPicture(Project[tilesetIndex], kBack, PreviewOptions{});
+    EXPECT_EQ(picture.facts, "4 tiles");
+    EXPECT_EQ(picture.shown, (ShownSize{256, 16}));
+    EXPECT_EQ(Settings.convert.tilex, 16);
+    EXPECT_EQ(PreviewBitmap.PixelAt(16 + 9, 1), Shown8(palette[1 + 5]));  // tile 1, block 1
+
+    Settings.convert.tilex = Settings.convert.tiley = 8;
+    picture = BuildElementPicture(Project[mapIndex], kBack, PreviewOptions{});
+    EXPECT_EQ(picture.facts, "Size: 2x1 blocks");
+    EXPECT_EQ(picture.shown, (ShownSize{32, 16}));
+    EXPECT_EQ(Settings.convert.tiley, 16);
+    EXPECT_EQ(PreviewBitmap.PixelAt(15, 15), Shown8(palette[1 + 15]));  // tile 3, block 3
+    // Mirrored, tile 1's block 0 lands on the right half of its cell.
+    EXPECT_EQ(PreviewBitmap.PixelAt(16 + 9, 1), Shown8(palette[1 + 4]));
+    EXPECT_EQ(PreviewBitmap.PixelAt(16 + 1, 1), Shown8(palette[1 + 5]));
+}
+
 TEST_F(ElementPreview, FoldersListsAndUnreadableFilesHaveNoPicture) {
     Element folderRecord = MakeElement(TYPE_CARTE, "dir", "");
     folderRecord.flags |= FLAG_DOSSIER;

@@ -156,3 +156,43 @@ TEST(DrawBlock, EqualsThePlainReferenceOnGeneratedValues) {
         }
     }
 }
+
+// A mirrored 16 x 16 block across each edge of the buffer (and of a clip with an origin) shows
+// in its visible part exactly what the same block drawn whole on a larger buffer shows there.
+TEST(DrawBlock, ClippedMirroredBlocksShowTheirUnclippedPixels) {
+    const std::vector<uint32_t> palette = DistinctPalette();
+    const std::vector<uint32_t> tiles = NumberedTiles(16);
+    const BlockSource source = Source(palette, tiles, 4, true, MAP_TYPE_16, GBA_MODE_4BIT, 16);
+    struct Case {
+        int32_t x, y, originX, originY, clipW, clipH;
+    };
+    const Case cases[] = {
+        {14, 3, 0, 0, 20, 12}, {-7, 2, 0, 0, 20, 12}, {2, 5, 0, 0, 20, 12},
+        {3, -9, 0, 0, 20, 12}, {11, 8, 2, 1, 15, 10}, {-12, -5, 4, 3, 20, 12},
+    };
+    for (uint32_t flips : {0x0C00u, 0x0400u, 0x0800u}) {
+        for (const Case& c : cases) {
+            const uint32_t value = flips | 0x2000 | 3;  // block 3, bank 2
+            Picture whole(64, 64, kBack);
+            {
+                Canvas big(64, 64, kBack);
+                DrawBlock(c.x + c.originX + 24, c.y + c.originY + 24, source, value, 0, false);
+                whole = big.Read();
+            }
+            Canvas canvas(20, 12, kBack);
+            SetDrawClip(c.clipW, c.clipH);
+            DrawTarget.originX = c.originX;
+            DrawTarget.originY = c.originY;
+            DrawBlock(c.x, c.y, source, value, 0, false);
+            Picture expected(20, 12, kBack);
+            for (int32_t y = 0; y < c.clipH; ++y) {
+                for (int32_t x = 0; x < c.clipW; ++x) {
+                    expected.At(x, y) = whole.At(x + 24, y + 24);
+                }
+            }
+            ExpectSamePicture(canvas.Read(), expected,
+                              "at " + std::to_string(c.x) + "," + std::to_string(c.y) + " flips " +
+                                  std::to_string(flips));
+        }
+    }
+}
