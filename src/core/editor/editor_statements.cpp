@@ -62,11 +62,7 @@ void MapsReset(const char* /*arguments*/) {
 }
 
 void MapsLink(const char* arguments) {
-    std::vector<int> planes;
-    for (const char* p = SkipBlanks(arguments); *p; p = NextArgument(p)) {
-        planes.push_back(ParseValue(p) - 1);
-    }
-    LinkPlanes(planes);
+    ApplyLinksText(arguments);
 }
 
 void MapsScrollRate(const char* arguments) {

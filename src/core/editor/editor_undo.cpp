@@ -112,30 +112,29 @@ void PushUndoLinked() {
     }
 }
 
-void Undo(int plane) {
+namespace {
+// Moves the plane's history one snapshot back (-1) or forward (+1) when there is one.
+void Step(int plane, int direction) {
     MapEditor& editor = CurrentEditor();
     if (!editor.HasPlane(plane)) {
         return;
     }
     UndoHistory& history = editor.undoHistory[size_t(plane)];
-    if (history.position > 0) {
-        --history.position;
+    const bool possible = direction < 0 ? history.position > 0 : history.position < history.last;
+    if (possible) {
+        history.position += direction;
         RestoreSnapshot(editor.planes[size_t(plane)], history.snapshots[size_t(history.position)]);
     }
     AfterMove(plane);
 }
+}  // namespace
+
+void Undo(int plane) {
+    Step(plane, -1);
+}
 
 void Redo(int plane) {
-    MapEditor& editor = CurrentEditor();
-    if (!editor.HasPlane(plane)) {
-        return;
-    }
-    UndoHistory& history = editor.undoHistory[size_t(plane)];
-    if (history.position < history.last) {
-        ++history.position;
-        RestoreSnapshot(editor.planes[size_t(plane)], history.snapshots[size_t(history.position)]);
-    }
-    AfterMove(plane);
+    Step(plane, +1);
 }
 
 void UndoLinked() {

@@ -10,6 +10,7 @@
 #include "editor/editor_save.h"
 #include "editor/editor_undo.h"
 #include "editor/plane_properties.h"
+#include "formats/object_list.h"
 
 namespace {
 using Document = EditorTest;
@@ -248,6 +249,49 @@ TEST_F(Document, SwitchingPlanesResetsTheOldCellSizeAndIgnoresPlanesNotOpen) {
     EXPECT_EQ(editor.window.title, "decor* - Map editor");
     EXPECT_TRUE(editor.window.undoEnabled);
     EXPECT_EQ(editor.planes[1].blockWidth, 8);
+}
+
+TEST_F(Document, ListPlanesOpenUndoAndSaveTheirObjects) {
+    ObjectList list;
+    list.Reset(OBJECT_HEADER_SIZE, 8);
+    list.tileX = list.tileY = 16;
+    ASSERT_TRUE(AddListObject(list, 16, 32, 1));
+    ASSERT_TRUE(AddListObject(list, 48, 0, 2));
+    Element tileset = MakeElement(TYPE_MOSAIQUE, "tiles", tilesetFile);
+    Element enemies = MakeElement(TYPE_LISTE, "enemies", "enemies.lst.c");
+    ASSERT_EQ(SaveObjectList(0, enemies, &tileset, list), 1);
+    AppendElement(enemies);
+    const int listElement = Project.count() - 1;
+    const int map = AddMap("level", 4, 4, Numbered(4, 4, 8));
+
+    ASSERT_TRUE(OpenEditor(map));
+    ASSERT_EQ(OpenMapPlane(listElement), OPEN_DONE);
+    MapPlane& plane = editor.planes[1];
+    ASSERT_TRUE(plane.IsList());
+    EXPECT_EQ(plane.list.count, 2);
+    EXPECT_EQ(plane.blockWidth, 16);
+    EXPECT_EQ(plane.blockCount, 8);
+    EXPECT_EQ(editor.messages.Lines().back().text, "List opened: enemies");
+
+    ASSERT_TRUE(AddListObject(plane.list, 0, 0, 3));
+    PushUndo(1);
+    EXPECT_EQ(editor.undoBytes, 4 * 4 * 4 + 2 * int64_t(12 + plane.list.records.size()));
+    Undo(1);
+    EXPECT_EQ(plane.list.count, 2);
+    Redo(1);
+    EXPECT_EQ(plane.list.count, 3);
+    EXPECT_EQ(RecordInt(plane.list.Record(2), 8), 3);
+
+    ASSERT_TRUE(SavePlane(1));
+    EXPECT_EQ(editor.messages.Lines().back().text, "List saved: enemies");
+    EXPECT_FALSE(editor.undoHistory[1].Modified());
+    ObjectList reread;
+    ObjectLists.current = &reread;
+    PaletteEntries palette{};
+    std::vector<uint32_t> tiles;
+    ASSERT_EQ(LoadList(&palette, tiles, Project[listElement]), 1);
+    ObjectLists.current = nullptr;
+    EXPECT_EQ(reread.count, 3);
 }
 
 TEST_F(Document, TheBackgroundLimitIsTwentyPlanes) {
