@@ -279,7 +279,18 @@ void PaintBrush(int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool onlyActive)
         }
         MapPlane& plane = editor.planes[size_t(planes[k])];
         if (plane.IsList()) {
-            PaintObjects(planes[k], held ? slotIndex : -1, x1, y1, x2, y2);
+            if (!editor.Active().IsList()) {
+                // From a map plane, a list receives whole cells of the map.
+                const MapPlane& active = editor.Active();
+                int32_t left = std::min(x1, x2), right = std::max(x1, x2);
+                int32_t top = std::min(y1, y2), bottom = std::max(y1, y2);
+                PaintObjects(planes[k], held ? slotIndex : -1, RoundDownTo(left, active.cellWidth),
+                             RoundDownTo(top, active.cellHeight),
+                             RoundDownTo(right, active.cellWidth) + active.cellWidth - 1,
+                             RoundDownTo(bottom, active.cellHeight) + active.cellHeight - 1);
+            } else {
+                PaintObjects(planes[k], held ? slotIndex : -1, x1, y1, x2, y2);
+            }
             continue;
         }
         if (std::optional<CellRect> rect = PlaneCellRect(planes[k], x1, y1, x2, y2)) {

@@ -3,6 +3,7 @@
 #include "base/settings.h"
 #include "editor/editing_tools.h"
 #include "editor/editor.h"
+#include "editor/editor_input.h"
 #include "editor/hex_pattern.h"
 
 void ToggleHexMode() {
@@ -15,6 +16,8 @@ void ToggleHexMode() {
     MapPlane& plane = editor.Active();
     plane.cellWidth = entering ? 16 : plane.blockWidth;
     plane.cellHeight = entering ? 16 : plane.blockHeight;
+    // The plane's extent in pixels changed with its cells.
+    ClampScroll();
 }
 
 void SetHexMode(bool enabled) {
