@@ -99,13 +99,6 @@ std::optional<std::filesystem::path> FindOnPath(const std::string& program) {
     return std::nullopt;
 }
 
-std::string Quoted(const std::filesystem::path& path) {
-    std::string quoted = path.string();
-    quoted.insert(quoted.begin(), '\'');
-    quoted.push_back('\'');
-    return quoted;
-}
-
 // First entry of the written palette, the backdrop of the console.
 std::optional<uint16_t> FirstPaletteEntry(const std::string& text) {
     std::smatch match;
@@ -316,6 +309,49 @@ TEST_P(ConsoleDisplay, ScreenShowsTheConvertedPicture) {
     EXPECT_EQ(wrong, 0) << "of " << kPictureWidth * kPictureHeight << " pixels";
     EXPECT_GT(maskPixels, 0);
     EXPECT_GT(picturePixels, 0);
+#endif
+}
+
+// examples/rom as a user builds it: make converts both images (the second into banks after the
+// first one's, in the palette they share) and builds the ROM, which shows both at once.
+TEST_F(ConsoleDisplay, ExampleRomShowsBothImagesOfOneSharedPalette) {
+    const std::filesystem::path example =
+        std::filesystem::path(TESSELLATRIX_SOURCE_DIR) / "examples/rom";
+    std::filesystem::copy(example, folder.path(), std::filesystem::copy_options::recursive);
+    std::string make = "make -C " + Quoted(folder.path()) +
+                       " TESSELLATRIX=" + Quoted(TESSELLATRIX_BINARY) +
+                       " ARM=" + Quoted(compiler->parent_path() / "arm-none-eabi-") + " > " +
+                       Quoted(folder / "make.log") + " 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0) << folder.Read("make.log");
+    std::optional<uint16_t> backdrop = FirstPaletteEntry(FileText(folder / "bg.pal.c"));
+    ASSERT_TRUE(backdrop.has_value());
+    *backdrop &= 0x7FFF;
+#ifdef TESSELLATRIX_HAVE_MGBA
+    std::vector<uint16_t> screen = RunRom(folder / "art.gba", 4);
+    ASSERT_EQ(screen.size(), static_cast<size_t>(kScreenWidth) * kScreenHeight)
+        << "mGBA could not run the ROM";
+    struct Placed {
+        const char* image;
+        int top;  // screen row of its first line (main.c puts the figure at map row 6)
+    } images[] = {{"bg.png", 0}, {"fg.png", 48}};
+    for (const Placed& placed : images) {
+        std::optional<DecodedImage> image =
+            DecodePng(FileText(folder / placed.image), uint64_t{1} << 30);
+        ASSERT_TRUE(image.has_value()) << placed.image;
+        int wrong = 0;
+        for (int y = 0; y < image->height; ++y) {
+            for (int x = 0; x < image->width; ++x) {
+                uint32_t source = image->At(x, y) & 0xFFFFFF;
+                uint16_t expected = source == (kMask & 0xFFFFFF) ? *backdrop : To15(source);
+                uint16_t shown = screen[static_cast<size_t>(placed.top + y) * kScreenWidth + x];
+                if (shown != expected && ++wrong <= 10) {
+                    ADD_FAILURE() << placed.image << " pixel (" << x << ", " << y << ") shows 0x"
+                                  << std::hex << shown << ", expected 0x" << expected;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0) << placed.image;
+    }
 #endif
 }
 
