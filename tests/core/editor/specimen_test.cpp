@@ -128,3 +128,28 @@ TEST(Specimen, ScrollingStaysWithinTheSpecimenAndLetsGoOfThePiece) {
     EXPECT_FALSE(CurrentEditor().clipboard.picked);
     EXPECT_TRUE(CurrentEditor().clipboard.Held());
 }
+
+TEST(Specimen, ADragOutsideTheWindowScrollsTwoCellsPerTenthOfASecond) {
+    int plane = NumberedPlane(60, 60, 0);
+    AddSpecimenPlane(plane);
+    ResizeSpecimen(80, 80);  // 10 x 10 cells, at most 50 cells of scroll
+    SpecimenButtonDown(20, 20);
+    SpecimenMouseMove(90, 40);  // right of the window
+    SpecimenAutoScroll(250, false);
+    EXPECT_EQ(CurrentEditor().specimen.scrollX, 4);  // two whole 100 ms, 50 ms kept
+    SpecimenAutoScroll(50, false);
+    EXPECT_EQ(CurrentEditor().specimen.scrollX, 6);
+    SpecimenMouseMove(-1, -1);  // above and left
+    SpecimenAutoScroll(100, true);
+    EXPECT_EQ(CurrentEditor().specimen.scrollX, 0);
+    EXPECT_EQ(CurrentEditor().specimen.scrollY, 0);
+    // The start cell stays where it was pressed: cell (2, 2) of the specimen.
+    SpecimenMouseMove(7 * 8, 7 * 8);
+    SpecimenButtonUp(7 * 8, 7 * 8);
+    EXPECT_EQ(CurrentEditor().clipboard.width, 6);
+    EXPECT_EQ(CurrentEditor().clipboard.slots[0].At(0, 0), 22u);
+    // Without a drag nothing scrolls.
+    SpecimenMouseMove(90, 40);
+    SpecimenAutoScroll(1000, false);
+    EXPECT_EQ(CurrentEditor().specimen.scrollX, 0);
+}
