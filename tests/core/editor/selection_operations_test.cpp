@@ -107,30 +107,27 @@ TEST(SelectionOperations, NumbersEndWhereTheirWrittenDigitsEnd) {
 }
 
 TEST(SelectionOperations, EachFaultShowsItsMessage) {
+    const char* linker =
+        "Error during condition execution: Unknown test linker.\nValid links: and, or.\n"
+        "Example: >=10 and <=13";
+    const char* test =
+        "Error during condition execution: Unknown test to do.\nValid tests: =, <, <=, >=, >, "
+        "!=\nExample: >10";
+    const char* op =
+        "Error during operation execution: Unknown operator.\nValid operators: |, &, +, -, *, /, "
+        "%, ^, =.\nExample: +10";
     struct Case {
         const char* operation;
         const char* condition;
         OperationsFault fault;
         const char* box;
     } cases[] = {
-        {"+1", ">=10 xor <=13", OperationsFault::UnknownLinker,
-         "Error during condition execution: Unknown test linker.\nValid links: and, or.\n"
-         "Example: >=10 and <=13"},
-        {"+1", ">=10 and", OperationsFault::UnknownLinker,
-         "Error during condition execution: Unknown test linker.\nValid links: and, or.\n"
-         "Example: >=10 and <=13"},
-        {"+1", "#5", OperationsFault::UnknownTest,
-         "Error during condition execution: Unknown test to do.\nValid tests: =, <, <=, >=, >, "
-         "!=\nExample: >10"},
-        {"+1", ">1 and ", OperationsFault::UnknownTest,
-         "Error during condition execution: Unknown test to do.\nValid tests: =, <, <=, >=, >, "
-         "!=\nExample: >10"},
-        {"+1$2", "", OperationsFault::UnknownOperator,
-         "Error during operation execution: Unknown operator.\nValid operators: |, &, +, -, *, "
-         "/, %, ^, =.\nExample: +10"},
-        {"+1 ", "", OperationsFault::UnknownOperator,
-         "Error during operation execution: Unknown operator.\nValid operators: |, &, +, -, *, "
-         "/, %, ^, =.\nExample: +10"},
+        {"+1", ">=10 xor <=13", OperationsFault::UnknownLinker, linker},
+        {"+1", ">=10 and", OperationsFault::UnknownLinker, linker},
+        {"+1", "#5", OperationsFault::UnknownTest, test},
+        {"+1", ">1 and ", OperationsFault::UnknownTest, test},
+        {"+1$2", "", OperationsFault::UnknownOperator, op},
+        {"+1 ", "", OperationsFault::UnknownOperator, op},
     };
     for (const Case& c : cases) {
         TestHost().boxes.clear();
