@@ -93,6 +93,10 @@ std::optional<CellRect> PlaneCellRect(int32_t planeIndex, int32_t x1, int32_t y1
 
 void PaintPlaneCells(MapPlane& plane, const CellRect& rect, const ClipboardSlot* slot) {
     const MapEditor& editor = CurrentEditor();
+    // A slot that holds objects (copied from a list plane) has no values for a map.
+    if (slot != nullptr && (slot->objectCount > 0 || slot->values.empty())) {
+        return;
+    }
     const EditorClipboard& clipboard = editor.clipboard;
     for (int32_t r = rect.y1; r <= rect.y2; ++r) {
         uint32_t* row = plane.cells.data() + size_t(r) * size_t(plane.widthCells);

@@ -252,3 +252,18 @@ TEST(EditingTools, TheWheelStepsThePatternWithinTheMapTypesMask) {
     EXPECT_FALSE(editor.clipboard.Held());
     EXPECT_EQ(editor.currentPattern, 3u);
 }
+
+TEST(EditingTools, ASlotOfObjectsPaintsNothingOnAMapPlane) {
+    int list = AddMemoryListPlane(4, 4, 8);
+    int map = AddMemoryMapPlane(4, 4, 8, 3);
+    AddObject(list, 8, 8, 1);
+    LinkMemoryPlanes({list, map});
+    CopySelection(0, 0, 31, 31, false);  // slot 0 the objects, slot 1 the cells
+    ASSERT_TRUE(CurrentEditor().clipboard.slots[0].valid);
+    CellOf(map, 0, 0) = 9;
+    // The links change order: slot 0 now falls to the map plane.
+    LinkMemoryPlanes({map, list});
+    CurrentEditor().activePlane = map;
+    PaintBrush(0, 0, 7, 7, false);
+    EXPECT_EQ(CellOf(map, 0, 0), 9u);
+}
