@@ -6,6 +6,7 @@
 #include "convert/work_bitmap.h"
 #include "editor/editor.h"
 #include "editor/list_drawing.h"
+#include "editor/list_editing.h"
 #include "editor/specimen.h"
 #include "memory_planes.h"
 
@@ -88,4 +89,40 @@ TEST(ToolDrawing, TheSpecimenShowsTheNextPlaneWhereTheFirstHoldsTheInvisibleValu
     for (const Case& c : cases) {
         EXPECT_EQ(target.PixelAt(c.x, c.y), c.pixel) << c.x << "," << c.y;
     }
+}
+
+TEST(ToolDrawing, AListRectangleIsDrawnSnappedOutwardAtTheCursorAlpha) {
+    int plane = AddMemoryListPlane(8, 8, 8);
+    GiveNumberedTiles(plane, 4);
+    MapEditor& editor = CurrentEditor();
+    editor.view.bufferWidth = editor.view.bufferHeight = 48;
+    editor.view.lastTick = 0;  // pulse level 0: cursor alpha 255
+    WorkBitmap target;
+    ASSERT_TRUE(target.Resize(48, 48, true));
+    target.Select();
+    FillRect(0, 0, 48, 48, kBackground);
+    ListButtonDown(1, 3, 3, false, false);  // right button: a rectangle from (0, 0) once snapped
+    DrawListCursor(13, 13);                 // to 14, rounded out to 16
+    struct Case {
+        int32_t x, y;
+        uint32_t pixel;
+    } cases[] = {
+        {0, 0, Blend(0x800000, kBackground, 255)},
+        {15, 8, Blend(0x800000, kBackground, 255)},
+        {8, 15, Blend(0x800000, kBackground, 255)},
+        {5, 5, Blend(0xFFC080, kBackground, 255)},
+        {14, 14, Blend(0xFFC080, kBackground, 255)},
+        {16, 5, kBackground},
+        {5, 16, kBackground},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(target.PixelAt(c.x, c.y), c.pixel) << c.x << "," << c.y;
+    }
+    ListButtonUp(1, 13, 13, false, false);
+    // Afterwards the brush (the current pattern, block 2: index 3) follows the snapped mouse.
+    editor.currentPattern = 2;
+    FillRect(0, 0, 48, 48, kBackground);
+    DrawListCursor(21, 21);  // snapped to (24, 24)
+    EXPECT_EQ(target.PixelAt(24, 24), Blend(0x030000, kBackground, 255) | 0xFF000000);
+    EXPECT_EQ(target.PixelAt(23, 24), kBackground);
 }
