@@ -9,6 +9,7 @@
 #include "editor/editing_tools.h"
 #include "editor/editor.h"
 #include "editor/editor_input.h"
+#include "editor/editor_undo.h"
 #include "memory_planes.h"
 #include "support/recording_host.h"
 
@@ -175,4 +176,22 @@ TEST(ListEditing, TheWindowsMouseReachesTheListTools) {
     MouseUp(MouseButton::Left, 10 + 100, 10 + 100, {});
     ASSERT_EQ(Objects(plane).size(), 2u);
     EXPECT_EQ(Objects(plane)[1], "112,96:5");
+}
+
+TEST(ListEditing, MovesAndDeletionsAreUndoneAndRedone) {
+    int plane = AddMemoryListPlane(20, 20, 8);
+    AddObject(plane, 8, 8, 1);
+    AddObject(plane, 24, 8, 2);
+    PushUndo(plane);  // the objects as they were placed
+    Drag(kLeft, 9, 9, 9 + 16, 9 + 16);
+    CurrentEditor().selection.currentObject = 1;
+    ListDelete();
+    EXPECT_EQ(Objects(plane), std::vector<std::string>{"24,24:1"});
+    UndoLinked();
+    EXPECT_EQ(Objects(plane), (std::vector<std::string>{"24,24:1", "24,8:2"}));
+    UndoLinked();
+    EXPECT_EQ(Objects(plane), (std::vector<std::string>{"8,8:1", "24,8:2"}));
+    RedoLinked();
+    RedoLinked();
+    EXPECT_EQ(Objects(plane), std::vector<std::string>{"24,24:1"});
 }
