@@ -8,6 +8,7 @@
 #include "base/settings.h"
 #include "editor/bits_display.h"
 #include "editor/editor.h"
+#include "editor/editor_input.h"
 #include "memory_planes.h"
 #include "support/recording_host.h"
 
@@ -266,4 +267,25 @@ TEST(EditingTools, ASlotOfObjectsPaintsNothingOnAMapPlane) {
     CurrentEditor().activePlane = map;
     PaintBrush(0, 0, 7, 7, false);
     EXPECT_EQ(CellOf(map, 0, 0), 9u);
+}
+
+TEST(EditingTools, TheWindowsMouseReachesTheMapTools) {
+    int plane = AddMemoryMapPlane(8, 8, 8, 0);
+    CellOf(plane, 1, 1) = 4;
+    CellOf(plane, 2, 1) = 5;
+    SetClientSize(kInitialClientWidth, kInitialClientHeight);
+    // Client pixels: the view starts at (10, 10); zoom 1, cells of 8 pixels.
+    MouseWheel(-3, {});  // down: the pattern grows
+    EXPECT_EQ(CurrentEditor().currentPattern, 3u);
+    MouseDown(MouseButton::Left, 10 + 3, 10 + 3, {});
+    MouseUp(MouseButton::Left, 10 + 3, 10 + 3, {});
+    EXPECT_EQ(CellOf(plane, 0, 0), 3u);
+    MouseDown(MouseButton::Right, 10 + 9, 10 + 9, {});
+    MouseMove(10 + 20, 10 + 12, {});
+    MouseUp(MouseButton::Right, 10 + 20, 10 + 12, {});
+    ASSERT_EQ(CurrentEditor().clipboard.width, 2);
+    MouseDown(MouseButton::Left, 10 + 40, 10 + 40, {});
+    MouseMove(10 + 60, 10 + 40, {});
+    MouseUp(MouseButton::Left, 10 + 60, 10 + 40, {});
+    EXPECT_EQ(RowText(plane, 5), "0 0 0 0 0 4 5 4");
 }
