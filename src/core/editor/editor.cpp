@@ -18,6 +18,22 @@ EditorToolHooks& EditorTools() {
     return hooks;
 }
 
+const ClipboardSlot* ActiveBrushSlot() {
+    const MapEditor& editor = Instance();
+    const int32_t slot =
+        EditorTools().activeClipboardSlot ? EditorTools().activeClipboardSlot() : 0;
+    if (!editor.clipboard.Held() || slot < 0 || slot >= CLIP_SLOTS ||
+        editor.clipboard.slots[size_t(slot)].values.empty()) {
+        return nullptr;
+    }
+    return &editor.clipboard.slots[size_t(slot)];
+}
+
+uint32_t ActiveBrushValue() {
+    const ClipboardSlot* slot = ActiveBrushSlot();
+    return slot ? slot->At(0, 0) : Instance().currentPattern;
+}
+
 void ResetEditor() {
     MapEditor& editor = Instance();
     // The clipboard's slots are large and kept for the whole run; only its size is cleared.

@@ -216,7 +216,8 @@ struct EditorView {
     int32_t panelMouseX = -1, panelMouseY = -1;
     bool mouseInView = false, mouseInPanel = false;
     bool shiftDown = false, ctrlDown = false;
-    uint32_t background = 0xFFF0F0F0;  // opaque pixel value of the window colour
+    // The window's own colour as an opaque pixel value; the window stores it when it changes.
+    uint32_t background = 0xFFF0F0F0;
     // Frame state kept between frames.
     int32_t hoverAlpha = 75;
     int32_t hoverCounter = 0;  // hundredths of a second over the same cell
@@ -290,6 +291,8 @@ struct EditorToolHooks {
                           bool onlyActive) = nullptr;
     void (*paintBrush)(int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool onlyActive) = nullptr;
     void (*pasteClipboard)() = nullptr;
+    // The clipboard slot that belongs to the active plane (slot 0 when not set).
+    int32_t (*activeClipboardSlot)() = nullptr;
     void (*setCurrentPattern)(uint32_t value) = nullptr;
     // A click on block `block` of the pattern panel (already offset by the panel's first block).
     void (*pickPattern)(int32_t block) = nullptr;
@@ -297,7 +300,6 @@ struct EditorToolHooks {
     void (*wheelPattern)(int32_t steps) = nullptr;
     // Hex mode and bits.
     void (*toggleHexMode)() = nullptr;
-    void (*drawHexValue)(int32_t x, int32_t y, uint32_t value, uint32_t colour) = nullptr;
     void (*refreshBits)(uint32_t value) = nullptr;
     // List planes: drawing (the plane's palette chosen by ComposeView) and the cursor.
     void (*drawListPlane)(const uint32_t* palette, int32_t scrollX, int32_t scrollY, int32_t alpha,
@@ -311,11 +313,15 @@ struct EditorToolHooks {
     void (*listCut)() = nullptr;
     void (*listDelete)() = nullptr;
     void (*listPaste)() = nullptr;
-    void (*listParameters)() = nullptr;  // Enter, double click
     void (*dropObjectSelection)() = nullptr;
 };
 
 EditorToolHooks& EditorTools();
+// The active plane's clipboard slot while a clipboard is held, else null.
+const ClipboardSlot* ActiveBrushSlot();
+// The active plane's brush value: the first value of its clipboard slot while a clipboard is
+// held, else the current pattern.
+uint32_t ActiveBrushValue();
 
 // The one editor; it exists for the whole run and is `open` while the map editor is.
 MapEditor& CurrentEditor();

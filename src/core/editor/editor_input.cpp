@@ -258,8 +258,11 @@ void LayoutEditor() {
     view.layoutZoom = zoom;
     view.target.Resize(view.bufferWidth, view.bufferHeight, true);
     view.panelTarget.Resize(view.panelWidth, view.bufferHeight, true);
+    // The mouse keeps its place on the screen; its buffer position follows the new layout.
+    UpdateMousePosition(view.mouseClientX, view.mouseClientY, {view.ctrlDown, view.shiftDown});
     if (HasActive()) {
         ClampScroll();
+        view.panelScroll = std::clamp(view.panelScroll, 0, MaxPanelScroll());
     }
 }
 
@@ -531,6 +534,9 @@ void SnapStep(bool larger) {
             *snap /= 2;
         }
     }
+    // The view keeps to the new step, so what is drawn and where the mouse paints stay the same
+    // cells.
+    ClampScroll();
     editor.messages.ShowMessageKeyed("Grid step: %ix%i", plane.snapWidth, plane.snapHeight);
 }
 
@@ -668,6 +674,8 @@ void EditorFrame(uint64_t tickMs, bool hasFocus) {
     }
     if (HasActive()) {
         RefreshCellSizes();
+        // Spacings and sizes may have changed since the last frame (properties, scripts).
+        ClampScroll();
         LoadPlane(editor.activePlane);
         const int64_t elapsed = editor.view.firstFrame ? 0 : int64_t(tickMs - editor.view.lastTick);
         AutoScroll(elapsed);

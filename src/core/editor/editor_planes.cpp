@@ -73,7 +73,7 @@ bool LoadPlaneRecord(MapPlane& plane, int element, bool list) {
     if (!loaded) {
         return false;
     }
-    const int32_t blockWidth = Settings.convert.tilex, blockHeight = Settings.convert.tiley;
+    const int32_t blockWidth = ElementFiles.tileWidth, blockHeight = ElementFiles.tileHeight;
     if (!EditorBlockSize(blockWidth) || !EditorBlockSize(blockHeight)) {
         ShowMessageBox("Oops!", kBadBlockSize, MsgButtons::Ok, MsgIcon::Error);
         return false;
@@ -173,7 +173,8 @@ int ReopenPlane(int element, int slot) {
     if (!editor.HasPlane(slot) || element < 0 || element >= Project.count()) {
         return OPEN_FAILED;
     }
-    if (editor.planeElement[size_t(slot)] == element) {
+    // One element in two planes would be saved twice, the later save undoing the other's edits.
+    if (PlaneOfElement(element) >= 0) {
         return OPEN_ALREADY_OPEN;
     }
     const bool list = Project[element].Type() == TYPE_LISTE;
@@ -191,12 +192,27 @@ int ReopenPlane(int element, int slot) {
     return OPEN_DONE;
 }
 
-int AddBackground(int element) {
-    if (CurrentEditor().planeCount >= MAX_PLANES) {
-        ShowMessageBox("Error", "The background limit is reached!", MsgButtons::Ok, MsgIcon::Error);
-        return OPEN_FAILED;
+bool MayAddBackground() {
+    if (CurrentEditor().planeCount < MAX_PLANES) {
+        return true;
     }
-    return OpenMapPlane(element);
+    ShowMessageBox("Error", "The background limit is reached!", MsgButtons::Ok, MsgIcon::Error);
+    return false;
+}
+
+int AddBackground(int element) {
+    return MayAddBackground() ? OpenMapPlane(element) : OPEN_FAILED;
+}
+
+std::vector<int> BackgroundChoices() {
+    std::vector<int> choices;
+    for (int i = 0; i < Project.count(); ++i) {
+        const Element& record = Project[i];
+        if (!record.IsFolder() && (record.Type() == TYPE_CARTE || record.Type() == TYPE_LISTE)) {
+            choices.push_back(i);
+        }
+    }
+    return choices;
 }
 
 void LoadPlane(int index) {
@@ -240,10 +256,7 @@ void SetActivePlane(int index) {
     UpdateUndoButtons();
     UpdateTitle();
     if (EditorTools().refreshBits) {
-        EditorTools().refreshBits(editor.clipboard.Held() &&
-                                          !editor.clipboard.slots[0].values.empty()
-                                      ? editor.clipboard.slots[0].At(0, 0)
-                                      : editor.currentPattern);
+        EditorTools().refreshBits(ActiveBrushValue());
     }
 }
 
@@ -378,6 +391,7 @@ void ReleaseEditor() {
     editor.drag = DragState{};
     editor.bits.visible = false;
     editor.view.target.Release();
+    editor.view.panelTarget.Release();
     editor.open = false;
     editor.window.closeRequested = true;
     App.EditorOpenFlag = 0;

@@ -15,7 +15,8 @@ constexpr int OPEN_ALREADY_OPEN = 2;  // a plane shows this element; nothing cha
 // plane). A block size other than 8, 16, 32 or 64 is refused with the editor's message.
 int OpenMapPlane(int element);
 int OpenListPlane(int element);
-// Opens `element` into an existing plane `slot`, replacing what it held (Maps.Add with a slot).
+// Opens `element` into an existing plane `slot`, replacing what it held (Maps.Add with a slot);
+// nothing when a plane already shows the element.
 int ReopenPlane(int element, int slot);
 // The plane that shows project element `element`, or -1.
 int PlaneOfElement(int element);
@@ -23,6 +24,12 @@ int PlaneOfElement(int element);
 // "Add a background...": opens `element` when fewer than MAX_PLANES planes are open, else
 // "The background limit is reached!" (title "Error").
 int AddBackground(int element);
+// Before the "Select a background map..." dialog opens: false, after the limit's message, when
+// MAX_PLANES planes are open.
+bool MayAddBackground();
+// The elements the dialog offers: the project's maps, and its object lists (which open as list
+// planes), in project order.
+std::vector<int> BackgroundChoices();
 
 // Makes the plane the one the renderers and handlers read: its colour mode becomes the
 // current one and its loader state is handed back to the element handlers.

@@ -59,11 +59,12 @@ class CursorPainter {
 
     // The brush's value for cell (column, row) of a rectangle starting at (c0, r0).
     uint32_t BrushValue(int32_t column, int32_t row, int32_t c0, int32_t r0) const {
-        const EditorClipboard& clip = editor_.clipboard;
-        if (!clip.Held() || clip.slots[0].values.empty()) {
+        const ClipboardSlot* slot = ActiveBrushSlot();
+        if (!slot) {
             return editor_.currentPattern;
         }
-        return clip.slots[0].At((row - r0) % clip.height, (column - c0) % clip.width);
+        const EditorClipboard& clip = editor_.clipboard;
+        return slot->At((row - r0) % clip.height, (column - c0) % clip.width);
     }
 
     void DrawValue(int32_t column, int32_t row, uint32_t stored) const {

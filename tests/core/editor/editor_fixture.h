@@ -58,6 +58,8 @@ class EditorTest : public testing::Test {
         Settings.convert.tilex = tileWidth;
         Settings.convert.tiley = tileHeight;
         EXPECT_EQ(GbaSaveMap(1, mode, map, &tileset, nullptr, cells, width, height), 1);
+        // The size must come from the file, not from the settings the save used.
+        Settings.convert.tilex = Settings.convert.tiley = 8;
         AppendElement(map);
         return Project.count() - 1;
     }

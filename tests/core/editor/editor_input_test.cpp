@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "base/settings.h"
 #include "core/editor/editor_fixture.h"
+#include "editor/editor_save.h"
 #include "editor/editor_undo.h"
+#include "editor/plane_properties.h"
 
 namespace {
 using EditorInput = EditorTest;
@@ -44,6 +48,7 @@ class Input : public EditorInput {
         ASSERT_TRUE(OpenEditor(map));
         SetClientSize(kInitialClientWidth, kInitialClientHeight);
     }
+    void RunRandomEvents(unsigned seed);
     EditorToolHooks saved;
 };
 
@@ -303,5 +308,103 @@ TEST_F(Input, KeysSwitchPlanesAndTellTheWindowWhatItMustOpen) {
     EXPECT_EQ(editor.planes[1].cells[0], 0u);
     KeyPressed(EditorKey::Redo);
     EXPECT_EQ(editor.planes[1].cells[0], 3u);
+}
+TEST_F(Input, CtrlSSavesTheLinkedPlanesAndWritesTheStateScript) {
+    const int first = AddMap("a", 2, 2, {0, 1, 2, 3});
+    const int second = AddMap("b", 2, 2, {0, 1, 2, 3});
+    ASSERT_TRUE(OpenEditor(first));
+    ASSERT_EQ(OpenMapPlane(second), OPEN_DONE);
+    LinkPlanes({0, 1});
+    editor.planes[0].cells[0] = 7;
+    editor.planes[1].cells[3] = 6;
+    PushUndoLinked();
+    EXPECT_EQ(editor.window.title, "a* - Map editor");
+    KeyPressed(EditorKey::Save);
+    EXPECT_EQ(editor.window.title, "a - Map editor");
+    EXPECT_FALSE(editor.undoHistory[1].Modified());
+    EXPECT_NE(folder.Read("a.map.spt").find("    Fonds.Link 1, 2\r\n"), std::string::npos);
+    ASSERT_TRUE(CloseEditor());
+    EXPECT_EQ(TestHost().boxes.size(), 0u);  // nothing left to ask about
+    ASSERT_TRUE(OpenEditor(first));
+    ASSERT_EQ(editor.planeCount, 2);
+    EXPECT_EQ(editor.planes[0].cells[0], 7u);
+    EXPECT_EQ(editor.planes[1].cells[3], 6u);
+}
+// Whatever the events, the scroll stays inside the map on the scroll step, the panel inside its
+// limits, the buffers at the layout's size, and a captured drag's mouse inside the buffer.
+TEST_F(Input, RandomEventsKeepTheViewConsistent) {
+    Open(37, 23);
+    for (unsigned seed : {12345u, 7u, 99u, 2024u}) {
+        SCOPED_TRACE(seed);
+        RunRandomEvents(seed);
+    }
+}
+
+void Input::RunRandomEvents(unsigned seed) {
+    std::mt19937 random(seed);
+    auto pick = [&](int n) { return int(random() % uint32_t(n)); };
+    const EditorKey keys[] = {EditorKey::NumpadPlus, EditorKey::NumpadMinus, EditorKey::Left,
+                              EditorKey::Right,      EditorKey::Up,          EditorKey::Down,
+                              EditorKey::Undo,       EditorKey::Redo};
+    uint64_t tick = 0;
+    for (int step = 0; step < 3000; ++step) {
+        const int32_t x = pick(900) - 100, y = pick(700) - 100;
+        const InputModifiers modifiers{pick(4) == 0, pick(4) == 0};
+        const MouseButton button = MouseButton(pick(3));
+        switch (pick(9)) {
+            case 0:
+                MouseDown(button, x, y, modifiers);
+                break;
+            case 1:
+                MouseUp(button, x, y, modifiers);
+                break;
+            case 2:
+                MouseWheel(pick(3) - 1, modifiers);
+                break;
+            case 3:
+                KeyPressed(keys[pick(8)]);
+                break;
+            case 4:
+                SetClientSize(kInitialClientWidth + pick(600) - 200,
+                              kInitialClientHeight + pick(400) - 150);
+                break;
+            case 5:
+                ScrollView(ScrollAxis(pick(2)), ScrollAction(pick(7)), pick(2000) - 500);
+                break;
+            case 6:
+                ScrollPanel(ScrollAction(pick(7)), pick(500));
+                break;
+            default:
+                MouseMove(x, y, modifiers);
+                break;
+        }
+        if (step % 7 == 0) {
+            EditorFrame(tick += uint64_t(pick(120)), true);
+        }
+        const MapPlane& plane = editor.planes[0];
+        const EditorView& view = editor.view;
+        const int32_t stepX = std::max({plane.snapWidth, plane.minCellWidth, 1});
+        const int32_t stepY = std::max({plane.snapHeight, plane.minCellHeight, 1});
+        const int32_t maxX =
+            std::max(0, (plane.widthCells + 1) * plane.cellWidth - view.bufferWidth - 1);
+        const int32_t maxY =
+            std::max(0, (plane.heightCells + 1) * plane.cellHeight - view.bufferHeight - 1);
+        ASSERT_GE(view.scrollX, 0) << step;
+        ASSERT_GE(view.scrollY, 0) << step;
+        ASSERT_LE(view.scrollX, maxX) << step;
+        ASSERT_LE(view.scrollY, maxY) << step;
+        ASSERT_EQ(view.scrollX % stepX, 0) << step;
+        ASSERT_EQ(view.scrollY % stepY, 0) << step;
+        ASSERT_GE(view.panelSetting, 64) << step;
+        ASSERT_LE(view.panelScroll, MaxPanelScroll()) << step;
+        ASSERT_EQ(view.target.width, view.bufferWidth) << step;
+        ASSERT_EQ(view.target.height, view.bufferHeight) << step;
+        ASSERT_EQ(view.panelTarget.width, view.panelWidth) << step;
+        if (editor.drag.mode == DragMode::Brush || editor.drag.mode == DragMode::Selection) {
+            ASSERT_GE(view.mouseX, 0) << step;
+            ASSERT_LT(view.mouseX, view.bufferWidth) << step;
+            ASSERT_LT(view.mouseY, view.bufferHeight) << step;
+        }
+    }
 }
 }  // namespace

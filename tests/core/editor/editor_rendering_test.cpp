@@ -187,6 +187,32 @@ TEST_F(Rendering, TheCursorShowsTheBrushAndAnInformationBoxOnceTheMouseRests) {
     EXPECT_EQ(At(190 - edgeWidth, 155 + 20), Blend(Pixel(0x0000FF), map, 128));
     EXPECT_EQ(At(190 - edgeWidth - 1, 155 + 20), map);
 }
+TEST_F(Rendering, ABrushDragPreviewsTheClipboardTiledFromTheRectanglesCorner) {
+    OpenView(std::vector<uint32_t>(13 * 13, 0), 13, 13, 200);
+    EditorClipboard& clip = editor.clipboard;
+    clip.slots[0].values.assign(size_t(CLIP_SIZE) * CLIP_SIZE, 0);
+    clip.slots[0].At(0, 0) = 1;
+    clip.slots[0].At(0, 1) = 2;
+    clip.width = 2;
+    clip.height = 1;
+    // From cell (1, 0) to cell (3, 1): values 1 2 1 on both rows.
+    MouseDown(MouseButton::Left, 10 + 20, 10 + 2, {});
+    MouseMove(10 + 60, 10 + 20, {});
+    ComposeView(0);
+    const uint32_t map = BlockColour(0, 0);
+    const uint32_t expected[3] = {1, 2, 1};
+    for (int row = 0; row < 2; ++row) {
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(At((1 + c) * 16 + 8, row * 16 + 8),
+                      Blend(BlockColour(0, expected[c]), map, 255))
+                << c << "," << row;
+        }
+    }
+    EXPECT_EQ(At(8, 8), map);
+    EXPECT_EQ(At(4 * 16 + 8, 8), map);
+    EXPECT_EQ(At(2 * 16 + 8, 2 * 16 + 8), map);
+}
+
 TEST_F(Rendering, ThePatternPanelShowsTheBlocksAndFollowsTheMouse) {
     OpenView({0}, 1, 1);
     ASSERT_EQ(editor.view.panelWidth, 128);  // 8 blocks in one row

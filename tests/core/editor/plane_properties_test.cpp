@@ -246,6 +246,9 @@ TEST_F(PlaneProperties, MapsStatementsChangeTheIndexedPlane) {
     EXPECT_EQ(editor.planeCount, 2);
     EXPECT_EQ(editor.planeElement[1], c);
     EXPECT_EQ(editor.planes[1].cells, (std::vector<uint32_t>{1, 2, 3}));
+    // An element shown by another plane is not opened a second time.
+    RunScriptFileText("maps.add \"c\", 1\nend\n\n\n");
+    EXPECT_EQ(editor.planeElement[0], a);
     RunScriptFileText("maps.reset\nend\n\n\n");
     EXPECT_EQ(editor.planeCount, 0);
     EXPECT_EQ(editor.undoBytes, 0);
