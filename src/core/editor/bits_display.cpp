@@ -20,15 +20,7 @@ void ShowBitsWindow() {
 }
 
 uint32_t BitsShownValue() {
-    const MapEditor& editor = CurrentEditor();
-    const EditorClipboard& clipboard = editor.clipboard;
-    if (clipboard.Held()) {
-        const ClipboardSlot& slot = clipboard.slots[size_t(ActiveClipboardSlot())];
-        if (!slot.values.empty()) {
-            return slot.At(0, 0);
-        }
-    }
-    return editor.currentPattern;
+    return ActiveBrushValue();
 }
 
 void RefreshBits(uint32_t value) {

@@ -14,6 +14,7 @@ struct ToolHookInstaller {
         hooks.copySelection = CopySelection;
         hooks.paintBrush = PaintBrush;
         hooks.pasteClipboard = PasteClipboard;
+        hooks.activeClipboardSlot = ActiveClipboardSlot;
         hooks.setCurrentPattern = SetCurrentPattern;
         hooks.pickPattern = PickPattern;
         hooks.wheelPattern = WheelPattern;
