@@ -230,6 +230,10 @@ struct EditorView {
     // panelShownWidth x viewHeight; not drawn in hex mode.
     WorkBitmap panelTarget;
     double layoutZoom = 0;  // the zoom the layout was computed for
+    // Map planes are drawn from their tiles converted to colours for the frame (the same pixels,
+    // faster); off, every pixel is looked up in the palette as it is drawn.
+    bool expandTiles = true;
+    std::array<std::vector<uint32_t>, 16> colourTiles;  // their storage, one buffer per bank
 };
 
 // What the window reads after each frame and after each forwarded event.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 
 #include "base/settings.h"
 #include "base/text_values.h"
@@ -121,6 +122,47 @@ TEST_F(Document, AHistoryHoldsAtMostOneHundredThousandAndOneSnapshots) {
     EXPECT_EQ(editor.undoHistory[0].snapshots.size(), 100001u);
     EXPECT_TRUE(editor.undoHistory[0].dirty);
     EXPECT_EQ(editor.undoBytes, 100001 * 4);
+}
+
+// The history against a plain list of states: edits discard what could be redone, the oldest
+// state goes once the memory limit is reached, undo and redo walk the list.
+TEST_F(Document, RandomEditsUndosAndRedosFollowAPlainListOfStates) {
+    const int map = AddMap("level", 3, 2, Numbered(3, 2, 8));
+    ASSERT_TRUE(OpenEditor(map));
+    const int64_t snapshot = 3 * 2 * 4;
+    editor.undoLimit = 6 * snapshot;
+    std::vector<std::vector<uint32_t>> states = {editor.planes[0].cells};
+    size_t position = 0;
+    bool dropped = false;
+    std::mt19937 random(77);
+    for (int step = 0; step < 2000; ++step) {
+        const int action = int(random() % 3);
+        if (action == 0) {
+            editor.planes[0].cells[random() % 6] = random() % 8;
+            // The limit counts what the history holds, the states that could be redone too.
+            if (int64_t(states.size()) * snapshot >= editor.undoLimit && position > 1) {
+                states.erase(states.begin());
+                --position;
+                dropped = true;
+            }
+            states.resize(position + 1);
+            states.push_back(editor.planes[0].cells);
+            ++position;
+            PushUndo(0);
+        } else if (action == 1) {
+            position -= position > 0 ? 1 : 0;
+            Undo(0);
+        } else {
+            position += position + 1 < states.size() ? 1 : 0;
+            Redo(0);
+        }
+        ASSERT_EQ(editor.planes[0].cells, states[position]) << step;
+        ASSERT_EQ(editor.undoHistory[0].position, int32_t(position)) << step;
+        ASSERT_EQ(editor.undoBytes, int64_t(editor.undoHistory[0].snapshots.size()) * snapshot);
+        ASSERT_EQ(editor.window.undoEnabled, position > 0) << step;
+        ASSERT_EQ(editor.window.redoEnabled, position + 1 < states.size()) << step;
+        ASSERT_EQ(editor.undoHistory[0].dirty, dropped) << step;
+    }
 }
 
 TEST(DocumentMemoryText, FollowsTheTableOfSizes) {
@@ -249,6 +291,13 @@ TEST_F(Document, SwitchingPlanesResetsTheOldCellSizeAndIgnoresPlanesNotOpen) {
     EXPECT_EQ(editor.window.title, "decor* - Map editor");
     EXPECT_TRUE(editor.window.undoEnabled);
     EXPECT_EQ(editor.planes[1].blockWidth, 8);
+    // In hex mode the plane made active takes the 16 x 16 cells the digits need.
+    Settings.modehexa.Enabled = 1;
+    SetActivePlane(0);
+    EXPECT_EQ(editor.planes[0].cellWidth, 16);
+    EXPECT_EQ(editor.planes[1].cellWidth, 8);
+    SetActivePlane(1);
+    EXPECT_EQ(editor.planes[1].cellHeight, 16);
 }
 
 TEST_F(Document, ListPlanesOpenUndoAndSaveTheirObjects) {

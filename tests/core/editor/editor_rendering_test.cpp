@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "base/settings.h"
 #include "core/editor/editor_fixture.h"
 #include "editor/editor_input.h"
 #include "editor/plane_properties.h"
+#include "formats/gba_platform.h"
 #include "render/text_drawing.h"
 
 namespace {
@@ -248,5 +251,90 @@ TEST_F(Rendering, ThePatternPanelShowsTheBlocksAndFollowsTheMouse) {
     FillRect(0, 0, 128, 40, 0);
     ComposeView(3100);
     EXPECT_EQ(panel(5, 5), 0u);
+}
+// A plane built in memory: random blocks of random indexes (a quarter 0), random cells.
+void MakeRandomPlane(int index, int colourMode, int mapType, bool gbaBits, std::mt19937& random) {
+    MapEditor& editor = CurrentEditor();
+    MapPlane& plane = editor.planes[size_t(index)];
+    plane = MapPlane{};
+    const int size = 8 << (random() % 3);  // 8, 16 or 32
+    plane.blockWidth = plane.cellWidth = plane.snapWidth = plane.minCellWidth = size;
+    plane.blockHeight = plane.cellHeight = plane.snapHeight = plane.minCellHeight = size;
+    plane.widthCells = 5 + int(random() % 30);
+    plane.heightCells = 5 + int(random() % 20);
+    plane.blockCount = 1 + int(random() % 40);
+    plane.mapType = mapType;
+    plane.colourMode = colourMode;
+    plane.gbaBits = gbaBits;
+    plane.scrollRateX = random() % 2 ? 1.0 : 0.5;
+    for (uint32_t& entry : plane.palette) {
+        entry = 0xFF000000u | (random() & 0xFFFFFF);
+    }
+    const bool direct = colourMode == GBA_MODE_15BIT || colourMode == GBA_MODE_32BIT;
+    plane.tiles.resize(size_t(plane.blockCount) * size_t(size * size));
+    for (uint32_t& pixel : plane.tiles) {
+        pixel = random() % 4 == 0 ? 0
+                : direct          ? 0xFF000000u | (random() & 0xFFFFFF)
+                                  : random() % 300;
+    }
+    plane.cells.resize(size_t(plane.widthCells) * size_t(plane.heightCells));
+    for (uint32_t& cell : plane.cells) {
+        // Block numbers inside and past the tileset, with bank and mirror bits.
+        cell = (random() % uint32_t(plane.blockCount + 4)) | (random() % 2 ? random() & 0xFC00 : 0);
+    }
+    editor.planeElement[size_t(index)] = -1;
+    editor.visibleFlag[size_t(index)] = 1;
+    editor.planeLinks[size_t(index)].fill(LINK_END);
+    editor.planeLinks[size_t(index)][0] = uint8_t(index);
+}
+
+// Drawing from tiles converted to colours gives the pixels of drawing every pixel through the
+// palette, whatever the mode, bank and mirror bits, alpha, scroll and clipping.
+TEST(EditorRenderingColours, ConvertedTilesDrawTheSamePixelsAsThePalette) {
+    std::mt19937 random(5);
+    MapEditor& editor = CurrentEditor();
+    struct Mode {
+        int colourMode, mapType;
+        bool gbaBits;
+    } modes[] = {{GBA_MODE_8BIT, MAP_TYPE_16, false},
+                 {GBA_MODE_4BIT, MAP_TYPE_16, true},
+                 {GBA_MODE_4BIT, MAP_TYPE_16, false},
+                 {GBA_MODE_8BIT, MAP_TYPE_8, true},
+                 {GBA_MODE_15BIT, MAP_TYPE_16, true}};
+    for (int round = 0; round < 20; ++round) {
+        editor.open = true;
+        editor.planeCount = 3;
+        for (int i = 0; i < 3; ++i) {
+            const Mode& mode = modes[random() % 5];
+            MakeRandomPlane(i, mode.colourMode, mode.mapType, mode.gbaBits, random);
+        }
+        editor.activePlane = int(random() % 3);
+        Settings.maps.Transparency = int(random() % 2);
+        Settings.maps.multipalettes = int(random() % 2);
+        Settings.maps.AlphaGfx = int(random() % 256);
+        AddPlaneCondition(0, *ReadCondition({"2", "3", "1", random() % 2 == 0}));
+        SetClientSize(kInitialClientWidth - 256 + 50 + int(random() % 300),
+                      kInitialClientHeight - 256 + 40 + int(random() % 200));
+        editor.view.scrollX = int(random() % 300);
+        editor.view.scrollY = int(random() % 200);
+        ClampScroll();
+        editor.messages.Clear();
+
+        editor.view.expandTiles = false;
+        ComposeView(0);
+        const WorkBitmap& target = editor.view.target;
+        std::vector<uint32_t> plain;
+        for (int y = 0; y < target.height; ++y) {
+            plain.insert(plain.end(), target.Row(y), target.Row(y) + target.width);
+        }
+        editor.view.expandTiles = true;
+        ComposeView(0);
+        std::vector<uint32_t> converted;
+        for (int y = 0; y < target.height; ++y) {
+            converted.insert(converted.end(), target.Row(y), target.Row(y) + target.width);
+        }
+        ASSERT_EQ(plain, converted) << "round " << round;
+        editor.planeConditions[0].clear();
+    }
 }
 }  // namespace

@@ -253,4 +253,27 @@ TEST_F(PlaneProperties, MapsStatementsChangeTheIndexedPlane) {
     EXPECT_EQ(editor.planeCount, 0);
     EXPECT_EQ(editor.undoBytes, 0);
 }
+TEST_F(PlaneProperties, EditorMoveAsksForASizeAPlaceOrTheMaximisedWindow) {
+    const int map = AddMap("a", 1, 1, {0});
+    ASSERT_TRUE(OpenEditor(map));
+    struct Case {
+        const char* statement;
+        bool requested, positioned, maximised;
+        int32_t width, left;
+    } cases[] = {
+        {"editor.move 640, 480", true, false, false, 640, 0},
+        {"editor.move 640, 480, 20, 30", true, true, false, 640, 20},
+        {"editor.move 800, 600, 5, 6, true", true, true, true, 800, 5},
+        {"editor.move 800", false, false, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        editor.requestedGeometry = WindowGeometry{};
+        RunScriptFileText(std::string(c.statement) + "\nend\n\n\n");
+        EXPECT_EQ(editor.requestedGeometry.requested, c.requested) << c.statement;
+        EXPECT_EQ(editor.requestedGeometry.positioned, c.positioned) << c.statement;
+        EXPECT_EQ(editor.requestedGeometry.maximised, c.maximised) << c.statement;
+        EXPECT_EQ(editor.requestedGeometry.width, c.width) << c.statement;
+        EXPECT_EQ(editor.requestedGeometry.left, c.left) << c.statement;
+    }
+}
 }  // namespace

@@ -122,4 +122,15 @@ TEST_F(SessionScript, PlanesNotToReopenAndDefaultsWriteNoLines) {
     ASSERT_TRUE(WriteSessionScript());
     EXPECT_FALSE(std::filesystem::exists(folder / "ground.map.spt"));
 }
+TEST_F(SessionScript, ClosingWritesItWhenAPlaneWasSavedOrWhenAskedToAlways) {
+    const int map = AddMap("ground", 2, 2, {0, 1, 2, 3});
+    ASSERT_TRUE(OpenEditor(map));
+    ASSERT_TRUE(CloseEditor());  // nothing saved, not asked to
+    EXPECT_FALSE(std::filesystem::exists(folder / "ground.map.spt"));
+
+    Settings.system.saveMapsParamsAuto = 1;
+    ASSERT_TRUE(OpenEditor(map));
+    ASSERT_TRUE(CloseEditor());
+    EXPECT_TRUE(std::filesystem::exists(folder / "ground.map.spt"));
+}
 }  // namespace
