@@ -200,7 +200,8 @@ struct WindowGeometry {
 };
 
 struct EditorView {
-    // Client size of the window, and the initial one (of the window template).
+    // Client size of the window, and the size its controls were laid out for (0: the editor's
+    // own kInitialClientWidth x kInitialClientHeight).
     int32_t clientWidth = 0, clientHeight = 0;
     int32_t initialClientWidth = 0, initialClientHeight = 0;
     int32_t viewWidth = 384, viewHeight = 256;      // the view on screen, at (10, 10)
@@ -222,7 +223,7 @@ struct EditorView {
     int32_t hoverAlpha = 75;
     int32_t hoverCounter = 0;  // hundredths of a second over the same cell
     int32_t hoverCellX = -1, hoverCellY = -1;
-    uint32_t lastTick = 0;
+    uint64_t lastTick = 0;  // clock of the last frame, milliseconds
     bool firstFrame = true;
     // The view's buffer, bufferWidth x bufferHeight, shown stretched over the view.
     WorkBitmap target;
@@ -230,8 +231,8 @@ struct EditorView {
     // panelShownWidth x viewHeight; not drawn in hex mode.
     WorkBitmap panelTarget;
     double layoutZoom = 0;  // the zoom the layout was computed for
-    // Map planes are drawn from their tiles converted to colours for the frame (the same pixels,
-    // faster); off, every pixel is looked up in the palette as it is drawn.
+    // Map planes are drawn from their blocks converted to colours for the frame (the same
+    // pixels, faster); off, every pixel is looked up in the palette as it is drawn.
     bool expandTiles = true;
     std::array<std::vector<uint32_t>, 16> colourTiles;  // their storage, one buffer per bank
 };

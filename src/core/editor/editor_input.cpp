@@ -48,6 +48,16 @@ int32_t CellWidthForLayout() {
     return HasActive() ? std::max(Ed().Active().cellWidth, 1) : 8;
 }
 
+// The client size the window's controls were laid out for.
+int32_t InitialWidth() {
+    const int32_t width = Ed().view.initialClientWidth;
+    return width > 0 ? width : kInitialClientWidth;
+}
+int32_t InitialHeight() {
+    const int32_t height = Ed().view.initialClientHeight;
+    return height > 0 ? height : kInitialClientHeight;
+}
+
 bool InView(int32_t x, int32_t y) {
     const EditorView& view = Ed().view;
     return x >= kViewLeft && y >= kViewTop && x < kViewLeft + view.viewWidth &&
@@ -248,8 +258,8 @@ void LayoutEditor() {
     EditorView& view = Ed().view;
     const double zoom = Zoom();
     const int32_t cellWidth = CellWidthForLayout();
-    view.viewWidth = std::max(view.clientWidth - kInitialClientWidth - view.panelSetting + 384, 1);
-    view.viewHeight = std::max(view.clientHeight - kInitialClientHeight + 256, 1);
+    view.viewWidth = std::max(view.clientWidth - InitialWidth() - view.panelSetting + 384, 1);
+    view.viewHeight = std::max(view.clientHeight - InitialHeight() + 256, 1);
     view.bufferWidth = std::max(int32_t(view.viewWidth / zoom), 1);
     view.bufferHeight = std::max(int32_t(view.viewHeight / zoom), 1);
     view.panelWidth =
@@ -275,7 +285,7 @@ EditorLayout CurrentLayout() {
     layout.panelWidth = view.panelShownWidth;
     layout.panelHeight = view.viewHeight;
     layout.splitterLeft = view.viewWidth + kSplitterGap;
-    layout.buttonsTop = 290 + (view.clientHeight - kInitialClientHeight);
+    layout.buttonsTop = 290 + (view.clientHeight - InitialHeight());
     layout.minimumClientWidth = view.clientWidth - view.viewWidth + 256;
     layout.minimumClientHeight = view.clientHeight - view.viewHeight + 256;
     return layout;

@@ -2,9 +2,9 @@
 
 #include "base/settings.h"
 #include "convert/work_bitmap.h"
+#include "editor/colour_blocks.h"
 #include "editor/editor.h"
 #include "editor/editor_rendering.h"
-#include "editor/expanded_tiles.h"
 #include "render/alpha_primitives.h"
 #include "render/hex_digits.h"
 
@@ -97,7 +97,7 @@ void DrawMapPlane(int plane, std::span<const uint32_t> palette, int32_t alpha, b
         std::min(record.heightCells - firstRow, editor.view.bufferHeight / record.cellHeight + 1);
     const uint32_t tileMask = record.gbaBits ? 0x3FF : 0xFFFFFFFF;
     const bool digits = hexMode && !graphicsOnly;
-    ExpandedTiles colours(source, editor.view.expandTiles && !digits, editor.view.colourTiles);
+    ColourBlocks colours(source, editor.view.expandTiles && !digits, editor.view.colourTiles);
     const HexCellLayout layout{record.cellWidth, record.cellHeight,
                                HexDigitsForMapType(record.mapType),
                                Settings.modehexa.FillZeros != 0};
@@ -113,8 +113,11 @@ void DrawMapPlane(int plane, std::span<const uint32_t> palette, int32_t alpha, b
             }
             const int32_t d = MapDisplayValue(int32_t(v), conditions, record.displayMask);
             if (d >= 0 && (uint32_t(d) & tileMask) < uint32_t(std::max(record.blockCount, 0))) {
-                DrawBlock(x, y, colours.Usable() ? colours.SourceFor(uint32_t(d)) : source,
-                          uint32_t(d), alpha, false);
+                if (colours.Usable()) {
+                    colours.Draw(x, y, uint32_t(d), alpha);
+                } else {
+                    DrawBlock(x, y, source, uint32_t(d), alpha, false);
+                }
             }
         }
     }

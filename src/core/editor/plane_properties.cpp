@@ -8,6 +8,7 @@
 #include "base/settings.h"
 #include "base/text_values.h"
 #include "convert/machine_memory.h"
+#include "editor/editor_input.h"
 #include "editor/editor_planes.h"
 #include "editor/editor_undo.h"
 #include "editor/text_format.h"
@@ -263,6 +264,19 @@ bool AddCondition(std::vector<PlaneCondition>& conditions, const PlaneCondition&
     return true;
 }
 
+void ModifyCondition(std::vector<PlaneCondition>& conditions, int index,
+                     const PlaneCondition& condition) {
+    if (index >= 0 && size_t(index) < conditions.size()) {
+        conditions[size_t(index)] = condition;
+    }
+}
+
+void DeleteCondition(std::vector<PlaneCondition>& conditions, int index) {
+    if (index >= 0 && size_t(index) < conditions.size()) {
+        conditions.erase(conditions.begin() + index);
+    }
+}
+
 bool AddPlaneCondition(int plane, const PlaneCondition& condition) {
     MapEditor& editor = CurrentEditor();
     return editor.HasPlane(plane) && AddCondition(editor.planeConditions[size_t(plane)], condition);
@@ -301,6 +315,19 @@ void ApplyLinksText(const std::string& text) {
     LinkPlanes(planes);
 }
 
+std::string AppendLinkNumber(const std::string& text, int plane) {
+    return text + (text.empty() ? "" : ", ") + std::to_string(plane + 1);
+}
+
+void ApplyViewPage(const std::string& zoomText, bool bilinear) {
+    const double zoom = ParseReal(zoomText.c_str());
+    if (zoom > 0) {
+        Settings.editor.Zoom = zoom;
+    }
+    Settings.editor.PreciseZoom = bilinear ? 1 : 0;
+    LayoutEditor();
+}
+
 void StoreAlphaText(const std::string& text, int32_t& target) {
     const char* start = SkipBlanks(text.c_str());
     if (*start < '0' || *start > '9') {
@@ -325,6 +352,10 @@ bool BlocksFormat(int plane, int32_t newWidth, int32_t newHeight) {
     const int64_t gridWidth = int64_t(record->widthCells) * oldColumns;
     const int64_t gridHeight = int64_t(record->heightCells) * oldRows;
     const int64_t width = gridWidth / newColumns, height = gridHeight / newRows;
+    // A map too small for one new block would lose every cell.
+    if (width < 1 || height < 1) {
+        return false;
+    }
     std::vector<uint32_t> grid, cells;
     try {
         if (uint64_t(gridWidth * gridHeight) * sizeof(uint32_t) > MachineMemoryBytes()) {

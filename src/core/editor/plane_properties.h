@@ -55,6 +55,10 @@ ConditionFields ConditionFieldsOf(const PlaneCondition& condition);
 std::optional<PlaneCondition> ReadCondition(const ConditionFields& fields);
 // "Add": not when an identical condition exists or MAX_CONDITIONS are there. True when added.
 bool AddCondition(std::vector<PlaneCondition>& conditions, const PlaneCondition& condition);
+// "Modify" replaces condition `index`, "Delete" removes it; nothing for an index not in the list.
+void ModifyCondition(std::vector<PlaneCondition>& conditions, int index,
+                     const PlaneCondition& condition);
+void DeleteCondition(std::vector<PlaneCondition>& conditions, int index);
 // The same on a plane's own list (Maps.AddCondition).
 bool AddPlaneCondition(int plane, const PlaneCondition& condition);
 
@@ -67,14 +71,19 @@ std::string LinksText(int plane);
 void LinkPlanes(const std::vector<int>& planes);
 // The dialog's text: numbers from 1 separated as script arguments.
 void ApplyLinksText(const std::string& text);
+// Choosing plane `plane` in the dialog's list appends its number (from 1) to the text.
+std::string AppendLinkNumber(const std::string& text, int plane);
 
 // ---- Options pages ----
 // Planes page: a field that is a number is stored, cut to 255.
 void StoreAlphaText(const std::string& text, int32_t& target);
+// View page: a zoom above 0 is stored (the text read as a decimal number), then the view is
+// laid out again.
+void ApplyViewPage(const std::string& zoomText, bool bilinear);
 
 // ---- Blocks format ----
 // Re-cuts a map plane into blocks of newWidth x newHeight pixels (8 to 64, multiples of 8): each
 // old block becomes its 8 x 8 tiles, which are then grouped into the new blocks. False when the
-// plane is not a map, a size is invalid, or memory ran out ("Insufficient memory", title
-// "Oops...", the plane unchanged).
+// plane is not a map, a size is invalid, the map is smaller than one new block, or memory ran
+// out ("Insufficient memory", title "Oops...", the plane unchanged).
 bool BlocksFormat(int plane, int32_t newWidth, int32_t newHeight);

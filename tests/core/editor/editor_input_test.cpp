@@ -78,6 +78,15 @@ TEST_F(Input, LayoutFollowsTheClientSizeTheZoomAndThePanelWidth) {
     EXPECT_EQ(layout.minimumClientWidth, kInitialClientWidth + 100 - 356 + 256);
     EXPECT_EQ(editor.view.target.width, 142);
 
+    // A window laid out for another size says so.
+    Settings.editor.Zoom = 1.0;
+    editor.view.initialClientWidth = 500;
+    editor.view.initialClientHeight = 400;
+    SetClientSize(600, 450);
+    EXPECT_EQ(CurrentLayout().viewWidth, 600 - 500 - 128 + 384);
+    EXPECT_EQ(CurrentLayout().viewHeight, 450 - 400 + 256);
+    EXPECT_EQ(CurrentLayout().buttonsTop, 290 + 50);
+
     // The panel never gets narrower than one cell.
     Settings.editor.Zoom = 4.0;
     editor.view.panelSetting = 64;

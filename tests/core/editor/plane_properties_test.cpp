@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "base/settings.h"
 #include "core/editor/editor_fixture.h"
 #include "core/formats/script_file_runner.h"
+#include "editor/editor_input.h"
 #include "editor/editor_undo.h"
 
 namespace {
@@ -150,6 +153,32 @@ TEST(PlanePropertiesConditions, AreReadListedAndAddedOnce) {
     }
     EXPECT_FALSE(AddCondition(list, *single));
     EXPECT_EQ(list.size(), size_t(MAX_CONDITIONS));
+    ModifyCondition(list, 0, *single);
+    EXPECT_EQ(list[0], *single);
+    ModifyCondition(list, MAX_CONDITIONS, *swapped);  // no such line
+    DeleteCondition(list, 0);
+    EXPECT_EQ(list.size(), size_t(MAX_CONDITIONS - 1));
+    EXPECT_NE(list[0], *single);
+    DeleteCondition(list, -1);
+    EXPECT_EQ(list.size(), size_t(MAX_CONDITIONS - 1));
+}
+
+TEST(PlanePropertiesLinks, ChosenPlanesAreAppendedToTheText) {
+    EXPECT_EQ(AppendLinkNumber("", 0), "1");
+    EXPECT_EQ(AppendLinkNumber("1", 2), "1, 3");
+}
+
+TEST_F(PlaneProperties, TheViewPageStoresAZoomAboveZero) {
+    const int map = AddMap("a", 1, 1, {0});
+    ASSERT_TRUE(OpenEditor(map));
+    ApplyViewPage("2.5", true);
+    EXPECT_EQ(Settings.editor.Zoom, 2.5);
+    EXPECT_EQ(Settings.editor.PreciseZoom, 1);
+    EXPECT_EQ(editor.view.layoutZoom, 2.5);
+    ApplyViewPage("0", false);
+    ApplyViewPage("-1", false);
+    EXPECT_EQ(Settings.editor.Zoom, 2.5);
+    EXPECT_EQ(Settings.editor.PreciseZoom, 0);
 }
 
 TEST(PlanePropertiesAlpha, StoresNumbersCutTo255) {
@@ -201,6 +230,62 @@ TEST_F(PlaneProperties, RecuttingSixteenPixelBlocksIntoEightDoublesTheMap) {
     EXPECT_EQ(plane.cells, back);
     EXPECT_EQ(plane.blockCount, 8);
     EXPECT_FALSE(BlocksFormat(0, 12, 16));
+    // A map narrower than one new block keeps its cells.
+    ASSERT_TRUE(ResizePlane(0, 1, 3));
+    EXPECT_FALSE(BlocksFormat(0, 32, 32));
+    EXPECT_EQ(plane.widthCells, 1);
+    EXPECT_EQ(plane.blockWidth, 16);
+}
+
+// Resizing, re-cutting, undoing and drawing in any order keep each plane's cells the size of the
+// map and its history in step (run under the sanitizers, any stray access fails).
+TEST_F(PlaneProperties, RandomResizesRecutsUndosAndFramesKeepThePlanesWhole) {
+    const int a = AddMap("a", 6, 4, Numbered(6, 4, 8));
+    const int b = AddMap("b", 3, 5, Numbered(3, 5, 8));
+    ASSERT_TRUE(OpenEditor(a));
+    ASSERT_EQ(OpenMapPlane(b), OPEN_DONE);
+    LinkPlanes({0, 1});
+    SetClientSize(kInitialClientWidth + 37, kInitialClientHeight + 11);
+    Settings.editor.Grid = 1;
+    Settings.maps.Transparency = 1;
+    std::mt19937 random(3);
+    for (int step = 0; step < 300; ++step) {
+        const int plane = int(random() % 2);
+        switch (random() % 5) {
+            case 0:
+                ResizePlane(plane, 1 + int(random() % 40), 1 + int(random() % 30));
+                ClearUndo(plane);
+                break;
+            case 1:
+                BlocksFormat(plane, 8 << (random() % 4), 8 << (random() % 4));
+                break;
+            case 2:
+                Undo(plane);
+                break;
+            case 3:
+                editor.planes[size_t(plane)]
+                    .cells[random() % editor.planes[size_t(plane)].cells.size()] =
+                    uint32_t(random() % 64);
+                PushUndo(plane);
+                break;
+            default:
+                SetActivePlane(plane);
+                break;
+        }
+        editor.view.scrollX = int32_t(random() % 400);
+        editor.view.scrollY = int32_t(random() % 400);
+        ClampScroll();
+        EditorFrame(uint64_t(step) * 16, true);
+        for (int p = 0; p < 2; ++p) {
+            const MapPlane& record = editor.planes[size_t(p)];
+            ASSERT_EQ(record.cells.size(), size_t(record.widthCells) * size_t(record.heightCells))
+                << step;
+            const UndoHistory& history = editor.undoHistory[size_t(p)];
+            ASSERT_GE(history.position, 0) << step;
+            ASSERT_EQ(history.snapshots[size_t(history.position)].size(), record.cells.size() * 4)
+                << step;
+        }
+    }
 }
 
 TEST_F(PlaneProperties, MapsStatementsChangeTheIndexedPlane) {
