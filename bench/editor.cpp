@@ -92,8 +92,11 @@ double FourFillsSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
 }
 
+// Arguments: the planes, and whether blocks are converted to colours for the frame (1) or every
+// pixel looked up in the palette (0).
 void ComposeFrames(benchmark::State& state) {
     OpenView(int(state.range(0)));
+    CurrentEditor().view.expandTiles = state.range(1) != 0;
     const double fills = FourFillsSeconds();
     uint64_t tick = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -111,7 +114,12 @@ void ComposeFrames(benchmark::State& state) {
     state.SetLabel(std::to_string(CurrentEditor().view.bufferWidth) + "x" +
                    std::to_string(CurrentEditor().view.bufferHeight));
 }
-BENCHMARK(ComposeFrames)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ComposeFrames)
+    ->Args({4, 1})
+    ->Args({1, 1})
+    ->Args({4, 0})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond);
 
 long PeakResidentKiB() {
     rusage usage{};

@@ -10,6 +10,7 @@
 #include "editor/editor_rendering.h"
 #include "editor/editor_save.h"
 #include "editor/editor_undo.h"
+#include "editor/pixel_math.h"
 
 namespace {
 MapEditor& Ed() {
@@ -33,7 +34,7 @@ int32_t FloorTo(int32_t value, int32_t step) {
 }
 
 int32_t FloorDivide(double value) {
-    return int32_t(std::floor(value));
+    return TruncPixels(std::floor(value));
 }
 
 // The spacing the scroll position keeps to: the snap spacing, or the smallest linked cell.
@@ -87,12 +88,12 @@ bool Captured() {
 // rounded down to the snap spacing, added.
 int32_t MapPixelX(int32_t bufferX) {
     const MapPlane& plane = Ed().Active();
-    return bufferX + FloorTo(int32_t(std::trunc(Ed().view.scrollX * plane.scrollRateX)),
+    return bufferX + FloorTo(TruncPixels(Ed().view.scrollX * plane.scrollRateX),
                              std::max(plane.snapWidth, 1));
 }
 int32_t MapPixelY(int32_t bufferY) {
     const MapPlane& plane = Ed().Active();
-    return bufferY + FloorTo(int32_t(std::trunc(Ed().view.scrollY * plane.scrollRateY)),
+    return bufferY + FloorTo(TruncPixels(Ed().view.scrollY * plane.scrollRateY),
                              std::max(plane.snapHeight, 1));
 }
 
@@ -106,23 +107,23 @@ void UpdateMousePosition(int32_t x, int32_t y, InputModifiers modifiers) {
     view.mouseInView = InView(x, y);
     view.mouseInPanel = !Settings.modehexa.Enabled && InPanel(x, y);
     if (view.mouseInPanel) {
-        view.panelMouseX = int32_t((x - view.viewWidth - kPanelGap) / zoom);
-        view.panelMouseY = int32_t((y - kViewTop) / zoom);
+        view.panelMouseX = TruncPixels((x - view.viewWidth - kPanelGap) / zoom);
+        view.panelMouseY = TruncPixels((y - kViewTop) / zoom);
     } else {
         view.panelMouseX = view.panelMouseY = -1;
     }
     DragState& drag = Ed().drag;
     if (view.mouseInView) {
-        view.mouseX = int32_t((x - kViewLeft) / zoom);
-        view.mouseY = int32_t((y - kViewTop) / zoom);
+        view.mouseX = TruncPixels((x - kViewLeft) / zoom);
+        view.mouseY = TruncPixels((y - kViewTop) / zoom);
         drag.autoScroll = 0;
     } else if (Captured()) {
         // A captured drag stays on the view's edge and scrolls towards the mouse.
         drag.autoScroll = (x < kViewLeft ? SCROLL_LEFT : 0) | (y < kViewTop ? SCROLL_UP : 0) |
                           (x >= kViewLeft + view.viewWidth ? SCROLL_RIGHT : 0) |
                           (y >= kViewTop + view.viewHeight ? SCROLL_DOWN : 0);
-        view.mouseX = std::clamp(int32_t((x - kViewLeft) / zoom), 0, view.bufferWidth - 1);
-        view.mouseY = std::clamp(int32_t((y - kViewTop) / zoom), 0, view.bufferHeight - 1);
+        view.mouseX = std::clamp(TruncPixels((x - kViewLeft) / zoom), 0, view.bufferWidth - 1);
+        view.mouseY = std::clamp(TruncPixels((y - kViewTop) / zoom), 0, view.bufferHeight - 1);
     } else {
         view.mouseX = view.mouseY = -1;
     }
@@ -144,8 +145,8 @@ void Pan(int32_t x, int32_t y) {
     // Moves are kept until they add up to a whole step, so slow drags pan too.
     const int32_t stepX = (bx - drag.lastX) / ScrollStepX(plane) * ScrollStepX(plane);
     const int32_t stepY = (by - drag.lastY) / ScrollStepY(plane) * ScrollStepY(plane);
-    editor.view.scrollX -= int32_t(std::trunc(stepX / plane.scrollRateX));
-    editor.view.scrollY -= int32_t(std::trunc(stepY / plane.scrollRateY));
+    editor.view.scrollX -= TruncPixels(stepX / plane.scrollRateX);
+    editor.view.scrollY -= TruncPixels(stepY / plane.scrollRateY);
     drag.lastX += stepX;
     drag.lastY += stepY;
     if (stepX || stepY) {
@@ -215,8 +216,8 @@ void AutoScroll(int64_t elapsedMs) {
     drag.autoScrollElapsed += int32_t(elapsedMs);
     while (drag.autoScrollElapsed >= period) {
         drag.autoScrollElapsed -= period;
-        const int32_t dx = int32_t(std::trunc(plane.cellWidth / plane.scrollRateX));
-        const int32_t dy = int32_t(std::trunc(plane.cellHeight / plane.scrollRateY));
+        const int32_t dx = TruncPixels(plane.cellWidth / plane.scrollRateX);
+        const int32_t dy = TruncPixels(plane.cellHeight / plane.scrollRateY);
         if (drag.autoScroll & SCROLL_LEFT)
             editor.view.scrollX -= dx;
         if (drag.autoScroll & SCROLL_UP)
@@ -260,13 +261,20 @@ void LayoutEditor() {
     const int32_t cellWidth = CellWidthForLayout();
     view.viewWidth = std::max(view.clientWidth - InitialWidth() - view.panelSetting + 384, 1);
     view.viewHeight = std::max(view.clientHeight - InitialHeight() + 256, 1);
-    view.bufferWidth = std::max(int32_t(view.viewWidth / zoom), 1);
-    view.bufferHeight = std::max(int32_t(view.viewHeight / zoom), 1);
+    view.bufferWidth = std::max(TruncPixels(view.viewWidth / zoom), 1);
+    view.bufferHeight = std::max(TruncPixels(view.viewHeight / zoom), 1);
     view.panelWidth =
-        std::max(int32_t(view.panelSetting / zoom) / cellWidth * cellWidth, cellWidth);
-    view.panelShownWidth = std::max(int32_t(view.panelWidth * zoom), int32_t(cellWidth * zoom));
+        std::max(TruncPixels(view.panelSetting / zoom) / cellWidth * cellWidth, cellWidth);
+    view.panelShownWidth =
+        std::max(TruncPixels(view.panelWidth * zoom), TruncPixels(cellWidth * zoom));
     view.layoutZoom = zoom;
-    view.target.Resize(view.bufferWidth, view.bufferHeight, true);
+    // A zoom far below 1 could ask for a buffer larger than the memory: the buffer is then what
+    // could be had, and only that much of the map is drawn.
+    if (!view.target.Resize(view.bufferWidth, view.bufferHeight, true) ||
+        !view.target.HasStorage()) {
+        view.bufferWidth = std::max(view.target.width, 1);
+        view.bufferHeight = std::max(view.target.height, 1);
+    }
     view.panelTarget.Resize(view.panelWidth, view.bufferHeight, true);
     // The mouse keeps its place on the screen; its buffer position follows the new layout.
     UpdateMousePosition(view.mouseClientX, view.mouseClientY, {view.ctrlDown, view.shiftDown});
@@ -298,10 +306,10 @@ void ClampScroll() {
     }
     const MapPlane& plane = editor.Active();
     EditorView& view = editor.view;
-    const int32_t maxX = int32_t(std::trunc(
-        ((plane.widthCells + 1) * plane.cellWidth - view.bufferWidth - 1) / plane.scrollRateX));
-    const int32_t maxY = int32_t(std::trunc(
-        ((plane.heightCells + 1) * plane.cellHeight - view.bufferHeight - 1) / plane.scrollRateY));
+    const int32_t maxX = TruncPixels(
+        ((plane.widthCells + 1) * plane.cellWidth - view.bufferWidth - 1) / plane.scrollRateX);
+    const int32_t maxY = TruncPixels(
+        ((plane.heightCells + 1) * plane.cellHeight - view.bufferHeight - 1) / plane.scrollRateY);
     view.scrollX = FloorTo(std::clamp(view.scrollX, 0, std::max(maxX, 0)), ScrollStepX(plane));
     view.scrollY = FloorTo(std::clamp(view.scrollY, 0, std::max(maxY, 0)), ScrollStepY(plane));
 }
@@ -319,16 +327,16 @@ void ScrollView(ScrollAxis axis, ScrollAction action, int32_t position) {
     const int32_t minCell = std::max(horizontal ? plane.minCellWidth : plane.minCellHeight, 1);
     switch (action) {
         case ScrollAction::LineBack:
-            scroll -= int32_t(std::trunc(32 / rate));
+            scroll -= TruncPixels(32 / rate);
             break;
         case ScrollAction::LineForward:
-            scroll += int32_t(std::trunc(32 / rate));
+            scroll += TruncPixels(32 / rate);
             break;
         case ScrollAction::PageBack:
-            scroll -= int32_t(std::trunc(192 / rate));
+            scroll -= TruncPixels(192 / rate);
             break;
         case ScrollAction::PageForward:
-            scroll += int32_t(std::trunc(192 / rate));
+            scroll += TruncPixels(192 / rate);
             break;
         case ScrollAction::Thumb:
             scroll = FloorTo(position, minCell);

@@ -8,6 +8,7 @@
 #include "base/settings.h"
 #include "convert/machine_memory.h"
 #include "editor/editor.h"
+#include "editor/editor_save.h"
 #include "editor/editor_undo.h"
 #include "formats/element_files.h"
 #include "formats/models.h"
@@ -176,6 +177,10 @@ int ReopenPlane(int element, int slot) {
     // One element in two planes would be saved twice, the later save undoing the other's edits.
     if (PlaneOfElement(element) >= 0) {
         return OPEN_ALREADY_OPEN;
+    }
+    // Unsaved edits of the plane being replaced are not dropped without asking.
+    if (!MayReplacePlane(slot)) {
+        return OPEN_FAILED;
     }
     const bool list = Project[element].Type() == TYPE_LISTE;
     MapPlane replacement;

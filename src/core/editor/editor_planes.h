@@ -16,7 +16,8 @@ constexpr int OPEN_ALREADY_OPEN = 2;  // a plane shows this element; nothing cha
 int OpenMapPlane(int element);
 int OpenListPlane(int element);
 // Opens `element` into an existing plane `slot`, replacing what it held (Maps.Add with a slot);
-// nothing when a plane already shows the element.
+// nothing when a plane already shows the element. A modified plane is first asked about as at
+// closing (Cancel keeps it).
 int ReopenPlane(int element, int slot);
 // The plane that shows project element `element`, or -1.
 int PlaneOfElement(int element);

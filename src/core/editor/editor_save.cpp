@@ -101,6 +101,28 @@ bool SaveLinked() {
     return saved;
 }
 
+MsgAnswer AskToSavePlane(int plane) {
+    return ShowMessageBox("Question",
+                          "The file " + PlaneShortName(plane) +
+                              " has been modified. Do you want to save the changes?",
+                          MsgButtons::YesNoCancel, MsgIcon::Question);
+}
+
+bool MayReplacePlane(int plane) {
+    MapEditor& editor = CurrentEditor();
+    if (!editor.HasPlane(plane) || !editor.undoHistory[size_t(plane)].Modified()) {
+        return true;
+    }
+    switch (AskToSavePlane(plane)) {
+        case MsgAnswer::Yes:
+            return SavePlane(plane);
+        case MsgAnswer::No:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool CloseEditor() {
     MapEditor& editor = CurrentEditor();
     if (!editor.open) {
@@ -113,11 +135,7 @@ bool CloseEditor() {
         if (handled[size_t(i)] || !editor.undoHistory[size_t(i)].Modified()) {
             continue;
         }
-        const MsgAnswer answer =
-            ShowMessageBox("Question",
-                           "The file " + PlaneShortName(i) +
-                               " has been modified. Do you want to save the changes?",
-                           MsgButtons::YesNoCancel, MsgIcon::Question);
+        const MsgAnswer answer = AskToSavePlane(i);
         if (answer == MsgAnswer::Cancel) {
             SetActivePlane(keptActive);
             return false;

@@ -4,6 +4,7 @@
 #include "base/settings.h"
 #include "editor/editor.h"
 #include "editor/editor_rendering.h"
+#include "editor/pixel_math.h"
 #include "render/alpha_primitives.h"
 #include "render/hex_digits.h"
 #include "render/pulse.h"
@@ -23,8 +24,8 @@ struct CellPoint {
 // rounded down to the snap spacing, added.
 CellPoint MouseCell(const MapPlane& plane, const EditorView& view, int32_t x, int32_t y) {
     const int32_t snapX = std::max(plane.snapWidth, 1), snapY = std::max(plane.snapHeight, 1);
-    const int32_t ox = int32_t(std::trunc(view.scrollX * plane.scrollRateX)) / snapX * snapX;
-    const int32_t oy = int32_t(std::trunc(view.scrollY * plane.scrollRateY)) / snapY * snapY;
+    const int32_t ox = TruncPixels(view.scrollX * plane.scrollRateX) / snapX * snapX;
+    const int32_t oy = TruncPixels(view.scrollY * plane.scrollRateY) / snapY * snapY;
     return {FloorDiv(x + ox, plane.cellWidth), FloorDiv(y + oy, plane.cellHeight)};
 }
 

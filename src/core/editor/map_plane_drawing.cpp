@@ -5,6 +5,7 @@
 #include "editor/colour_blocks.h"
 #include "editor/editor.h"
 #include "editor/editor_rendering.h"
+#include "editor/pixel_math.h"
 #include "render/alpha_primitives.h"
 #include "render/hex_digits.h"
 
@@ -24,10 +25,8 @@ void DrawSnapGrid(const MapPlane& plane) {
     if (!Settings.editor.Grid || plane.snapWidth < 4 || plane.snapHeight < 4) {
         return;
     }
-    const int32_t ox =
-        int32_t(std::trunc(editor.view.scrollX * plane.scrollRateX)) & -plane.cellWidth;
-    const int32_t oy =
-        int32_t(std::trunc(editor.view.scrollY * plane.scrollRateY)) & -plane.cellHeight;
+    const int32_t ox = TruncPixels(editor.view.scrollX * plane.scrollRateX) & -plane.cellWidth;
+    const int32_t oy = TruncPixels(editor.view.scrollY * plane.scrollRateY) & -plane.cellHeight;
     int32_t limitX = editor.view.bufferWidth, limitY = editor.view.bufferHeight;
     if (ox + limitX >= plane.PixelWidth()) {
         limitX = plane.PixelWidth() - ox - 1;
@@ -69,13 +68,13 @@ BlockSource PlaneBlockSource(int plane, std::span<const uint32_t> palette) {
 int32_t FirstColumn(int plane) {
     const MapEditor& editor = CurrentEditor();
     const MapPlane& record = editor.planes[size_t(plane)];
-    return int32_t(std::trunc(editor.view.scrollX * record.scrollRateX / record.cellWidth));
+    return TruncPixels(editor.view.scrollX * record.scrollRateX / record.cellWidth);
 }
 
 int32_t FirstRow(int plane) {
     const MapEditor& editor = CurrentEditor();
     const MapPlane& record = editor.planes[size_t(plane)];
-    return int32_t(std::trunc(editor.view.scrollY * record.scrollRateY / record.cellHeight));
+    return TruncPixels(editor.view.scrollY * record.scrollRateY / record.cellHeight);
 }
 
 void DrawMapPlane(int plane, std::span<const uint32_t> palette, int32_t alpha, bool graphicsOnly,

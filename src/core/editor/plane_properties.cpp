@@ -104,7 +104,7 @@ bool ApplyGeneralPage(int plane, const GeneralPageValues& values) {
             return false;
         }
         NormaliseRate(plane, x, &MapPlane::scrollRateX);
-    } else if (x != 0) {
+    } else if (x > 0) {
         record->scrollRateX = x;
     }
     const double y = ParseReal(values.speedY.c_str()) / 100;
@@ -116,7 +116,7 @@ bool ApplyGeneralPage(int plane, const GeneralPageValues& values) {
             return false;
         }
         NormaliseRate(plane, y, &MapPlane::scrollRateY);
-    } else if (y != 0) {
+    } else if (y > 0) {
         record->scrollRateY = y;
     }
     const int32_t spacingX = DecimalText(values.spacingX);

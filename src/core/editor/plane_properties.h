@@ -21,9 +21,10 @@ struct GeneralPageValues {
 // or point ("100%").
 std::string RatePercentText(double rate);
 GeneralPageValues GeneralPageOf(int plane);
-// OK of the page. A speed of 0 is ignored; a speed above 100% asks (once for both directions)
-// whether every plane's rate should be divided by it instead, this plane taking 100%. False
-// when the answer is No: the dialog stays open and nothing of the speeds is kept.
+// OK of the page. A speed of 0 or below is ignored (a plane cannot scroll backwards); a speed above
+// 100% asks (once for both directions) whether every plane's rate should be divided by it instead,
+// this plane taking 100%. False when the answer is No: the dialog stays open and nothing of the
+// speeds is kept.
 bool ApplyGeneralPage(int plane, const GeneralPageValues& values);
 
 // ---- Properties page ----

@@ -87,6 +87,14 @@ TEST_F(Input, LayoutFollowsTheClientSizeTheZoomAndThePanelWidth) {
     EXPECT_EQ(CurrentLayout().viewHeight, 450 - 400 + 256);
     EXPECT_EQ(CurrentLayout().buttonsTop, 290 + 50);
 
+    // A zoom asking for more buffer than the machine has keeps the buffer it had.
+    Settings.editor.Zoom = 1e-12;
+    LayoutEditor();
+    EXPECT_EQ(editor.view.bufferWidth, editor.view.target.width);
+    EXPECT_EQ(editor.view.bufferHeight, editor.view.target.height);
+    EXPECT_LT(editor.view.bufferWidth, 10000);
+    EditorFrame(0, true);
+
     // The panel never gets narrower than one cell.
     Settings.editor.Zoom = 4.0;
     editor.view.panelSetting = 64;
@@ -183,6 +191,16 @@ TEST_F(Input, ScrollingStopsAtTheMapsEndRoundedDownToTheSnap) {
     ScrollView(ScrollAxis::Horizontal, ScrollAction::LineBack);
     ScrollView(ScrollAxis::Horizontal, ScrollAction::PageBack);
     EXPECT_EQ(editor.view.scrollX, 0);
+    // Rates far from 1 give limits that still fit.
+    editor.planes[0].scrollRateX = 1e-9;
+    ScrollView(ScrollAxis::Horizontal, ScrollAction::End);
+    EXPECT_EQ(editor.view.scrollX, 32767 / 16 * 16);
+    EditorFrame(5, true);
+    editor.planes[0].scrollRateX = 1e9;
+    ScrollView(ScrollAxis::Horizontal, ScrollAction::End);
+    EXPECT_EQ(editor.view.scrollX, 0);
+    EditorFrame(10, true);
+    editor.planes[0].scrollRateX = 1.0;
     // A map smaller than the view does not scroll.
     editor.planes[0].widthCells = 10;
     ScrollView(ScrollAxis::Horizontal, ScrollAction::End);

@@ -54,6 +54,9 @@ TEST_F(PlaneProperties, SpeedsAboveOneHundredPercentAreNormalisedOverEveryPlaneW
     values = GeneralPageOf(1);
     EXPECT_EQ(values.speedX, "40%");
     values.speedX = "0";
+    values.speedY = "-50";
+    EXPECT_TRUE(ApplyGeneralPage(1, values));
+    EXPECT_EQ(editor.planes[1].scrollRateY, 0.25);  // kept
     values.speedY = "50";
     values.spacingX = "24";
     values.spacingY = "0";
@@ -331,6 +334,22 @@ TEST_F(PlaneProperties, MapsStatementsChangeTheIndexedPlane) {
     EXPECT_EQ(editor.planeCount, 2);
     EXPECT_EQ(editor.planeElement[1], c);
     EXPECT_EQ(editor.planes[1].cells, (std::vector<uint32_t>{1, 2, 3}));
+    // A modified plane is asked about before it is replaced: Cancel keeps it.
+    const int d = AddMap("d", 1, 1, {5});
+    editor.planes[1].cells[0] = 7;
+    PushUndo(1);
+    TestHost().answers = {MsgAnswer::Cancel};
+    RunScriptFileText("maps.add \"d\", 2\nend\n\n\n");
+    EXPECT_EQ(editor.planeElement[1], c);
+    EXPECT_EQ(TestHost().BoxLines(),
+              std::vector<std::string>{
+                  "Question: The file c has been modified. Do you want to save the changes?"});
+    TestHost().answers = {MsgAnswer::Yes};
+    RunScriptFileText("maps.add \"d\", 2\nend\n\n\n");
+    EXPECT_EQ(editor.planeElement[1], d);
+    EXPECT_NE(folder.Read("c.map.c").find("0x0007"), std::string::npos);
+    RunScriptFileText("maps.add \"c\", 2\nend\n\n\n");
+    EXPECT_EQ(editor.planes[1].cells, (std::vector<uint32_t>{7, 2, 3}));
     // An element shown by another plane is not opened a second time.
     RunScriptFileText("maps.add \"c\", 1\nend\n\n\n");
     EXPECT_EQ(editor.planeElement[0], a);

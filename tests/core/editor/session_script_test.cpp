@@ -64,6 +64,8 @@ TEST_F(SessionScript, WritesEveryLineOfTheStateAndAFreshEditorReadsItBack) {
     EXPECT_EQ(folder.Read("ground.map.spt"), crlf);
 
     ASSERT_TRUE(CloseEditor());
+    // A fresh editor: nothing of the first one is left but the files.
+    ResetEditor();
     ResetSettings();
     ASSERT_TRUE(OpenEditor(ground));
     EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{});
