@@ -12,6 +12,7 @@
 #include "editor/editor_undo.h"
 #include "editor/hex_pattern.h"
 #include "editor/list_editing.h"
+#include "editor/pixel_math.h"
 #include "editor/selection_operations.h"
 
 namespace {
@@ -20,7 +21,7 @@ int32_t RoundDownTo(int32_t value, int32_t step) {
 }
 
 int32_t Trunc(double value) {
-    return static_cast<int32_t>(std::trunc(value));
+    return TruncPixels(value);
 }
 
 int32_t PlaneCellX(const MapPlane& plane, int32_t mapX) {

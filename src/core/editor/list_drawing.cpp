@@ -9,6 +9,7 @@
 #include "editor/editor.h"
 #include "editor/editor_rendering.h"
 #include "editor/list_editing.h"
+#include "editor/pixel_math.h"
 #include "render/alpha_primitives.h"
 #include "render/block_drawing.h"
 #include "render/display_value.h"
@@ -22,7 +23,7 @@ constexpr uint32_t kDragFill = 0xFFC080;        // light blue
 
 int32_t Offset(int32_t scroll, double rate, int32_t snap) {
     snap = std::max(snap, 1);
-    return static_cast<int32_t>(std::trunc(scroll * rate / snap)) * snap;
+    return TruncPixels(std::trunc(scroll * rate / snap) * snap);
 }
 
 int32_t FrameCursorAlpha() {

@@ -10,6 +10,7 @@
 #include "editor/editing_tools.h"
 #include "editor/editor.h"
 #include "editor/editor_undo.h"
+#include "editor/pixel_math.h"
 #include "formats/models.h"
 #include "formats/object_list.h"
 #include "project/elements.h"
@@ -148,14 +149,14 @@ int32_t ListOffsetX(int32_t planeIndex) {
     const MapEditor& editor = CurrentEditor();
     const MapPlane& plane = editor.planes[size_t(planeIndex)];
     int32_t snap = std::max(plane.snapWidth, 1);
-    return static_cast<int32_t>(std::trunc(editor.view.scrollX * plane.scrollRateX / snap)) * snap;
+    return TruncPixels(std::trunc(editor.view.scrollX * plane.scrollRateX / snap) * snap);
 }
 
 int32_t ListOffsetY(int32_t planeIndex) {
     const MapEditor& editor = CurrentEditor();
     const MapPlane& plane = editor.planes[size_t(planeIndex)];
     int32_t snap = std::max(plane.snapHeight, 1);
-    return static_cast<int32_t>(std::trunc(editor.view.scrollY * plane.scrollRateY / snap)) * snap;
+    return TruncPixels(std::trunc(editor.view.scrollY * plane.scrollRateY / snap) * snap);
 }
 
 int32_t SnapPosition(int32_t position, int32_t snap) {
@@ -437,8 +438,8 @@ void ListPaste() {
         top = i == 0 ? RecordInt(record, 4) : std::min(top, RecordInt(record, 4));
     }
     const MapPlane& plane = editor.Active();
-    int32_t viewX = static_cast<int32_t>(std::trunc(editor.view.scrollX * plane.scrollRateX));
-    int32_t viewY = static_cast<int32_t>(std::trunc(editor.view.scrollY * plane.scrollRateY));
+    int32_t viewX = TruncPixels(editor.view.scrollX * plane.scrollRateX);
+    int32_t viewY = TruncPixels(editor.view.scrollY * plane.scrollRateY);
     AppendObjects(editor.activePlane, clipboard.records.data(), clipboard.stride, clipboard.count,
                   viewX - left, viewY - top);
     PushUndoLinked();

@@ -289,3 +289,15 @@ TEST(EditingTools, TheWindowsMouseReachesTheMapTools) {
     MouseUp(MouseButton::Left, 10 + 60, 10 + 40, {});
     EXPECT_EQ(RowText(plane, 5), "0 0 0 0 0 4 5 4");
 }
+
+TEST(EditingTools, AHugeScrollRateOfALinkedPlaneLeavesItsCellsAlone) {
+    int near = AddMemoryMapPlane(4, 1, 8, 0);
+    int far = AddMemoryMapPlane(4, 1, 8, 0);
+    LinkMemoryPlanes({near, far});
+    CurrentEditor().planes[size_t(far)].scrollRateX = 1e12;
+    CurrentEditor().view.scrollX = 8;
+    CurrentEditor().currentPattern = 1;
+    PaintBrush(8, 0, 15, 0, false);
+    EXPECT_EQ(RowText(near, 0), "0 1 0 0");
+    EXPECT_EQ(RowText(far, 0), "0 0 0 0");
+}
