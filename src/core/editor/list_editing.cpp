@@ -268,7 +268,10 @@ void PaintObjects(int32_t planeIndex, int32_t slotIndex, int32_t x1, int32_t y1,
         return;
     }
     const ClipboardSlot& slot = editor.clipboard.slots[size_t(slotIndex)];
-    // The piece repeats in steps of the rectangle it was copied from.
+    if (slot.objectCount <= 0) {
+        return;
+    }
+    // The piece repeats in steps of the rectangle it was copied from, until the list is full.
     int32_t stepX = std::max(editor.clipboard.rectWidth, 1);
     int32_t stepY = std::max(editor.clipboard.rectHeight, 1);
     for (int32_t y = top; y <= bottom; y += stepY) {
