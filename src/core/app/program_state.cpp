@@ -7,6 +7,7 @@
 #include "convert/colour_tables.h"
 #include "convert/image_loading.h"
 #include "convert/work_bitmap.h"
+#include "editor/editor.h"
 #include "formats/element_files.h"
 #include "formats/models.h"
 #include "formats/object_list.h"
@@ -35,5 +36,6 @@ void ResetProgramState() {
     ResetObjectLists();
     ResetWorkBitmaps();
     ResetImageLoading();
+    ResetEditor();
     ResetWindowCommands();
 }
