@@ -189,6 +189,7 @@ struct Case {
 };
 const Case kCases[] = {{"8bit256", "col=256", false},
                        {"4bit16", "+16c col=16", true},
+                       {"banks64", "+16c col=64", true},
                        {"banks240", "+16c col=240", true}};
 
 void Convert(benchmark::State& state, const std::string& picture, const Case& c, int method) {

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "convert/multi_palette_colours.h"
+#include "convert/multi_palette_dither.h"
 #include "convert/multi_palette_octree.h"
 #include "convert/multi_palette_workers.h"
 #include "convert/tile_conversion_tiles.h"
@@ -393,14 +394,18 @@ void MultiPaletteRun::FinalMapping(MultiPaletteResult& result) {
         int g = bestGroup_[t];
         const Group& group = groups_[g];
         uint32_t* values = tiles_ + static_cast<size_t>(first_ + t) * values_;
-        for (int i = 0; i < values_; ++i) {
-            if (ChannelAlpha(values[i]) == 0) {
-                values[i] = 0;
-                continue;
+        // Without memory for the diffusion the tile takes the nearest colours.
+        if (!o_.dither || !DitherTileOntoBank(values, tileWidth_, tileHeight_, group.entries.data(),
+                                              group.count)) {
+            for (int i = 0; i < values_; ++i) {
+                if (ChannelAlpha(values[i]) == 0) {
+                    values[i] = 0;
+                    continue;
+                }
+                int d;
+                values[i] = static_cast<uint32_t>(
+                    NearestBankEntry(values[i], group.entries.data(), group.count, &d));
             }
-            int d;
-            values[i] = static_cast<uint32_t>(
-                NearestBankEntry(values[i], group.entries.data(), group.count, &d));
         }
         uint32_t number = static_cast<uint32_t>(first_ + t);
         if (o_.paletteMask != 0) {

@@ -6,6 +6,7 @@
 
 #include "app/settings.h"
 #include "convert/multi_palette.h"
+#include "convert/multi_palette_best.h"
 #include "convert/palette_reduction/source_palette.h"
 #include "convert/palette_reduction/source_pixels.h"
 #include "convert/tile_conversion_palette.h"
@@ -245,8 +246,13 @@ int TileRun::Run() {
         const MapEntryLayout& layout = platform.mapLayouts[std::clamp(Conversion.mapType, 0, 2)];
         options.paletteMask = layout.paletteShift < 32 ? layout.paletteMask : 0;
         options.paletteShift = static_cast<int>(layout.paletteShift);
-        MultiPaletteResult banks = ConvertMultiPalette(
-            tiles.values().data(), loadedTiles, tiles.count(), tileWidth, tileHeight, options);
+        options.dither = Settings.convert.mode == 1;
+        MultiPaletteResult banks =
+            Settings.convert.mode == 3
+                ? ConvertMultiPaletteBest(tiles.values().data(), loadedTiles, tiles.count(),
+                                          tileWidth, tileHeight, options)
+                : ConvertMultiPalette(tiles.values().data(), loadedTiles, tiles.count(), tileWidth,
+                                      tileHeight, options);
         if (banks.cancelled) {
             return Fail(ConversionFailure::Cancelled);
         }
