@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/program_state.h"
-#include "app/settings.h"
+#include "base/settings.h"
 #include "formats/element_files.h"
 #include "formats/gba_platform.h"
 #include "project/elements.h"
@@ -95,7 +95,7 @@ void BM_ReadMap512x512(benchmark::State& state) {
     Fixture& f = Data();
     for (auto _ : state) {
         std::vector<uint32_t> tiles, cells;
-        if (LoadMap(nullptr, tiles, cells, f.mapIndex) != 1 || cells != f.mapCells) {
+        if (LoadMap(nullptr, tiles, cells, Project[f.mapIndex]) != 1 || cells != f.mapCells) {
             state.SkipWithError("map did not load");
         }
         benchmark::DoNotOptimize(cells.data());

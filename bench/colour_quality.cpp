@@ -141,7 +141,7 @@ std::vector<uint32_t> Screen(const std::string& name, bool fourBit, int width, i
     record.name = "read back";
     AppendElement(record);
     std::vector<uint32_t> map, mapTiles;
-    bool mapped = LoadMap(nullptr, mapTiles, map, Project.count() - 1) == 1;
+    bool mapped = LoadMap(nullptr, mapTiles, map, Project[Project.count() - 1]) == 1;
     Project.records.pop_back();
     const int mapWidth = CData.sizeX;
     if (colours <= 0 || tileCount <= 0 || !mapped || mapWidth * 8 < width) {

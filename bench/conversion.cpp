@@ -77,6 +77,20 @@ Picture FourColourSets() {
     };
 }
 
+// A sprite sheet: 48 tile patterns of 12 colours in two colour sets, each drawn mirrored one of
+// four ways, so that most tiles are another tile's mirror image or the same pixels in other
+// colours.
+Picture MirroredSheet() {
+    return [](int x, int y) {
+        int tile = (y / 8) * 64 + x / 8;
+        int pattern = (tile * 7 + tile / 9) % 48, flip = (tile * 5 + tile / 3) % 4;
+        int set = (x / 8) % 2;
+        int cx = flip & 1 ? 7 - x % 8 : x % 8, cy = flip & 2 ? 7 - y % 8 : y % 8;
+        int c = (cx * (pattern % 5 + 1) + cy * (pattern / 5 + 2) + pattern) % 12;
+        return set ? Rgb(20 + c * 18, 90, 200 - c * 10) : Rgb(200, 20 + c * 18, 40 + c * 6);
+    };
+}
+
 std::string Png(int width, int height, const Picture& picture) {
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
     for (int y = 0; y < height; ++y) {
@@ -99,6 +113,7 @@ struct Fixture {
         Write("photo1024.png", Png(1024, 1024, Photo(1024, 1024, 3)));
         Write("pixelart1024.png", Png(1024, 1024, PixelArt()));
         Write("sets240.png", Png(240, 160, FourColourSets()));
+        Write("sheet512.png", Png(512, 512, MirroredSheet()));
     }
     ~Fixture() {
         std::error_code ec;
@@ -172,6 +187,13 @@ CONVERSION(PixelArt1024To4BitTiles, "pixelart1024.png", "-tset src=pixelart1024 
 CONVERSION(ColourSets240To4Banks, "sets240.png", "-tset src=sets240 +16c col=64")
 CONVERSION(Photo240To16Banks, "photo240.png", "-tset src=photo240 dst=photo240_16 +16c col=255")
 CONVERSION(Photo512To16Banks, "photo512.png", "-tset src=photo512 dst=photo512_16 +16c col=255")
+// Merging mirrored tiles and tiles shared between banks, beside the plain merge.
+CONVERSION(Sheet512To4BitTiles, "sheet512.png", "-tset src=sheet512 +16c col=32")
+CONVERSION(Sheet512To4BitTilesFlip, "sheet512.png", "-tset src=sheet512 +16c col=32 +flip")
+CONVERSION(Sheet512To4BitTilesShare, "sheet512.png", "-tset src=sheet512 +16c col=32 +share")
+CONVERSION(Sheet512To4BitTilesFlipShare, "sheet512.png",
+           "-tset src=sheet512 +16c col=32 +flip +share")
+CONVERSION(Photo512To8BitTilesFlip, "photo512.png", "-tset src=photo512 col=256 +flip")
 }  // namespace
 
 BENCHMARK_MAIN();

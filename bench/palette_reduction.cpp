@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/program_state.h"
-#include "app/settings.h"
+#include "base/settings.h"
 #include "convert/image_codecs/image_codecs.h"
 #include "convert/palette_reduction/distinct_colours.h"
 #include "convert/palette_reduction/optimal_quantizer.h"

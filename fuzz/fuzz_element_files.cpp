@@ -75,11 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             LoadBitmap(&palette, pixels, file, data[0] & 0x80);
             break;
         case 3:
-            LoadMap(&palette, pixels, map, AddElement(TYPE_CARTE, file));
+            LoadMap(&palette, pixels, map, Project[AddElement(TYPE_CARTE, file)]);
             break;
         case 4:
             ObjectLists.current = &list;
-            LoadList(&palette, pixels, AddElement(TYPE_LISTE, file));
+            LoadList(&palette, pixels, Project[AddElement(TYPE_LISTE, file)]);
             ObjectLists.current = nullptr;
             break;
         default:

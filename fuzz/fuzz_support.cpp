@@ -8,9 +8,9 @@
 #include <fstream>
 
 #include "app/program_state.h"
+#include "base/host.h"
 #include "convert/conversion_command.h"
 #include "convert/image_codecs/image_codecs.h"
-#include "host.h"
 
 namespace {
 class AnsweringHost : public Host {

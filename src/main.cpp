@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
 #include "app/startup.h"
+#include "base/app_state.h"
 
 namespace {
 const char kUsage[] =

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host.h"
+#include "base/host.h"
 
 class RecordingHost : public Host {
   public:

@@ -1,7 +1,8 @@
 #include "app/program_state.h"
 
-#include "app/app_state.h"
-#include "app/settings.h"
+#include "base/app_state.h"
+#include "base/host.h"
+#include "base/settings.h"
 #include "convert/colour_tables.h"
 #include "convert/image_loading.h"
 #include "convert/tile_conversion.h"
@@ -12,7 +13,6 @@
 #include "formats/output_format.h"
 #include "formats/placeholders.h"
 #include "formats/platform.h"
-#include "host.h"
 #include "project/elements.h"
 #include "project/project_file.h"
 #include "script/script_reset.h"

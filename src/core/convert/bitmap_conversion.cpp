@@ -4,7 +4,7 @@
 #include <new>
 #include <vector>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "convert/palette_reduction/source_pixels.h"
 #include "convert/tile_conversion.h"
 #include "convert/tile_conversion_palette.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/settings.h"
+#include "base/settings.h"
+#include "base/text_values.h"
 #include "convert/colour_tables.h"
 #include "script/script_identifiers.h"
 #include "script/script_runner.h"
-#include "script/script_values.h"
 
 namespace {
 // The script's colour reference 0x00BBGGRR.

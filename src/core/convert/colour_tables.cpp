@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/settings.h"
+#include "base/settings.h"
 
 ColourTableState ColourTables;
 uint8_t (&RedTable)[256] = ColourTables.red;

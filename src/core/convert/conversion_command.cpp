@@ -2,9 +2,10 @@
 
 #include <new>
 
-#include "app/app_state.h"
-#include "app/file_io.h"
-#include "app/settings.h"
+#include "base/app_state.h"
+#include "base/file_io.h"
+#include "base/host.h"
+#include "base/settings.h"
 #include "convert/colour_tables.h"
 #include "convert/conversion_command_state.h"
 #include "convert/image_loading.h"
@@ -12,7 +13,6 @@
 #include "convert/work_bitmap.h"
 #include "formats/element_files.h"
 #include "formats/platform.h"
-#include "host.h"
 #include "project/elements.h"
 #include "script/script_state.h"
 #include "script/script_tables.h"
@@ -176,6 +176,8 @@ bool RunTileset(ConversionCommand& command, const Existing& existing) {
     Conversion.destHeight = mapHeight;
     Conversion.makeMap = command.makeMap != 0;
     Conversion.optimizeTiles = command.optimizeTiles != 0;
+    Conversion.mirrorTiles = command.mirrorTiles != 0;
+    Conversion.shareBankTiles = command.shareBankTiles != 0;
     Conversion.mapType = command.mapType;
     ConversionJob job;
     FillJob(job, command, existing, TYPE_MOSAIQUE);

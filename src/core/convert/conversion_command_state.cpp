@@ -5,7 +5,8 @@
 #include <climits>
 #include <cstring>
 
-#include "app/file_io.h"
+#include "base/file_io.h"
+#include "base/settings.h"
 #include "formats/output_format.h"
 #include "formats/platform.h"
 
@@ -135,6 +136,10 @@ const BuiltIn kBuiltIns[] = {
     {"gmap", [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.makeMap, t.flag); }},
     {"opt",
      [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.optimizeTiles, t.flag); }},
+    {"flip",
+     [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.mirrorTiles, t.flag); }},
+    {"share",
+     [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.shareBankTiles, t.flag); }},
     {"mapmode",
      [](ConversionCommand& c, const ConversionToken& t) {
          c.mapTypeText = Text(t.value);
@@ -156,6 +161,7 @@ const BuiltIn kBuiltIns[] = {
 ConversionCommand NewConversionCommand() {
     ConversionCommand command;
     command.colourMode = CurrentPlatform().defaultMode;
+    command.mirrorTiles = Settings.convert.flip != 0;
     return command;
 }
 

@@ -36,6 +36,8 @@ struct ConversionCommand {
     int mapType = 1;  // 16-bit "Text"
     int makeMap = 1;
     int optimizeTiles = 1;
+    int mirrorTiles = 0;     // +flip; starts from convert.flip
+    int shareBankTiles = 0;  // +share
     int colours = 255;
     int sixteenColours = 0;
     int colourMode = 0;  // index in the current platform's modes

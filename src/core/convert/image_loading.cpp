@@ -4,13 +4,13 @@
 #include <new>
 #include <unordered_map>
 
-#include "app/app_state.h"
-#include "app/file_io.h"
-#include "app/settings.h"
+#include "base/app_state.h"
+#include "base/file_io.h"
+#include "base/host.h"
+#include "base/settings.h"
 #include "convert/image_codecs/image_codecs.h"
 #include "convert/work_bitmap.h"
 #include "formats/platform.h"
-#include "host.h"
 
 std::vector<uint32_t> SourcePalette;
 int32_t SourcePaletteUsed = 0;

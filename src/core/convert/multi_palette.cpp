@@ -6,12 +6,12 @@
 #include <memory>
 #include <mutex>
 
+#include "base/host.h"
 #include "convert/multi_palette_colours.h"
 #include "convert/multi_palette_dither.h"
 #include "convert/multi_palette_octree.h"
 #include "convert/multi_palette_workers.h"
 #include "convert/tile_conversion_tiles.h"
-#include "host.h"
 
 namespace {
 std::string* outputSink = nullptr;

@@ -4,13 +4,13 @@
 #include <memory>
 #include <new>
 
+#include "base/host.h"
 #include "convert/multi_palette_workers.h"
 #include "convert/palette_reduction/kmeans_refine.h"
 #include "convert/palette_reduction/reduction_job.h"
 #include "convert/palette_reduction/weighted_colours.h"
 #include "convert/palette_reduction/wu_quantizer.h"
 #include "convert/tile_conversion_tiles.h"
-#include "host.h"
 
 namespace {
 // Rounds of rebuilding and moving beyond which the error has, on every image tried, stopped

@@ -4,16 +4,18 @@
 #include <new>
 #include <vector>
 
-#include "app/settings.h"
+#include "base/host.h"
+#include "base/settings.h"
 #include "convert/multi_palette.h"
 #include "convert/multi_palette_best.h"
 #include "convert/palette_reduction/source_palette.h"
 #include "convert/palette_reduction/source_pixels.h"
 #include "convert/tile_conversion_palette.h"
 #include "convert/tile_conversion_tiles.h"
+#include "convert/tile_merge.h"
+#include "convert/tile_mirror.h"
 #include "formats/element_files.h"
 #include "formats/platform.h"
-#include "host.h"
 
 ConversionParameters Conversion;
 ConversionFailure LastConversionFailure = ConversionFailure::None;
@@ -92,6 +94,9 @@ struct TileRun {
     int Run();
     int Reduce();
     void PutBankInMap(std::vector<uint32_t>& map, int loadedTiles) const;
+    const MapEntryLayout& Layout() const {
+        return platform.mapLayouts[std::clamp(Conversion.mapType, 0, 2)];
+    }
 };
 
 // A text map entry chooses the 16-colour bank its tile is drawn with. The tiles of this run hold
@@ -176,6 +181,13 @@ int TileRun::Run() {
     }
     paletted = mode.paletteKind != PALETTE_DIRECT;
     multi = mode.paletteKind == PALETTE_BANKED && colours > mode.coloursPerBank;
+    std::string refusal =
+        TileMergeRefusal(Conversion.mirrorTiles, Conversion.shareBankTiles, Conversion.mapType,
+                         Layout(), multi, Conversion.optimizeTiles);
+    if (!refusal.empty()) {
+        ShowMessageBox("Error", refusal, MsgButtons::Ok, MsgIcon::Error);
+        return Fail(ConversionFailure::Reported);
+    }
 
     destWidth = Conversion.destWidth > 0 ? Conversion.destWidth : Conversion.sourceWidth;
     destHeight = Conversion.destHeight > 0 ? Conversion.destHeight : Conversion.sourceHeight;
@@ -206,6 +218,11 @@ int TileRun::Run() {
     }
     const int loadedTiles = Conversion.useExistingTileset ? tiles.count() : 0;
     tiles.StartMatchingAt(matchStart);
+    const bool mirrored = Conversion.mirrorTiles;
+    MirrorTileIndex mirrors(tileWidth, tileHeight);
+    if (mirrored) {
+        mirrors.AddFrom(tiles, matchStart);
+    }
 
     if (paletted && !multi && mode.firstTransparent && !sourcePalettePath) {
         InsertZeroColour(palette);
@@ -216,11 +233,21 @@ int TileRun::Run() {
     const int mapWidth = destWidth / tileWidth, mapHeight = destHeight / tileHeight;
     std::vector<uint32_t> map(static_cast<size_t>(mapWidth) * mapHeight);
     std::vector<uint32_t> cut(static_cast<size_t>(tileWidth) * tileHeight);
+    // The mirror flips of each map cell (+flip), put into the entries once they are final.
+    std::vector<uint8_t> flips(map.size(), FLIP_NONE);
     for (int ty = 0; ty < mapHeight; ++ty) {
         for (int tx = 0; tx < mapWidth; ++tx) {
+            const size_t cell = static_cast<size_t>(ty) * mapWidth + tx;
             CutTile(indexes.data(), destWidth, tx * tileWidth, ty * tileHeight, tileWidth,
                     tileHeight, cut.data());
-            int number = Conversion.optimizeTiles ? tiles.Find(cut.data()) : -1;
+            int number = -1;
+            if (mirrored) {
+                MirrorMatch match = mirrors.Find(tiles, cut.data());
+                number = match.number;
+                flips[cell] = static_cast<uint8_t>(match.flip);
+            } else if (Conversion.optimizeTiles) {
+                number = tiles.Find(cut.data());
+            }
             if (number < 0) {
                 if (tiles.Full()) {
                     ShowMessageBox("Tiles converter",
@@ -229,8 +256,11 @@ int TileRun::Run() {
                     return Fail(ConversionFailure::Reported);
                 }
                 number = tiles.Append(cut.data());
+                if (mirrored) {
+                    mirrors.AddNotFound(number);
+                }
             }
-            map[static_cast<size_t>(ty) * mapWidth + tx] = static_cast<uint32_t>(number);
+            map[cell] = static_cast<uint32_t>(number);
         }
     }
     indexes = std::vector<uint32_t>();
@@ -261,8 +291,23 @@ int TileRun::Run() {
         }
         std::copy(banks.palette.begin(), banks.palette.end(), palette.begin());
         paletteCount = banks.colours;
-        for (uint32_t& entry : map) {
-            entry = banks.mapValues[entry];
+        TileRemap shared;
+        if (Conversion.shareBankTiles) {
+            shared = MergeEqualTiles(tiles, matchStart, mirrored);
+        }
+        for (size_t cell = 0; cell < map.size(); ++cell) {
+            const uint32_t tile = map[cell];
+            map[cell] = banks.mapValues[tile];
+            if (Conversion.shareBankTiles) {
+                map[cell] =
+                    (map[cell] & options.paletteMask) | static_cast<uint32_t>(shared.number[tile]);
+                flips[cell] ^= shared.flip[tile];
+            }
+        }
+    }
+    if (mirrored) {
+        for (size_t cell = 0; cell < map.size(); ++cell) {
+            map[cell] |= FlipBits(Layout(), flips[cell]);
         }
     }
     if (Conversion.mapType == MAP_TYPE_8) {
@@ -272,9 +317,14 @@ int TileRun::Run() {
     }
 
     ElementFiles.mapType = Conversion.mapType;
-    if (Conversion.makeMap &&
-        !WriteMapElement(job.map(), job.target(), job.palette(), map, mapWidth, mapHeight)) {
-        return Fail(ConversionFailure::Reported);
+    if (Conversion.makeMap) {
+        ElementFiles.mirrorBitsInEntries = mirrored;
+        bool written =
+            WriteMapElement(job.map(), job.target(), job.palette(), map, mapWidth, mapHeight);
+        ElementFiles.mirrorBitsInEntries = false;
+        if (!written) {
+            return Fail(ConversionFailure::Reported);
+        }
     }
     if (!WriteTilesetElement(job.target(), job.palette(), tiles.values(), tiles.count(), tileWidth,
                              tileHeight)) {

@@ -43,6 +43,10 @@ struct ConversionParameters {
     bool useExistingPalette = false;
     bool sharePalette = true;
     int mapType = 1;  // MAP_TYPE_8, MAP_TYPE_16 or MAP_TYPE_32
+    // Beyond identical tiles (tile_merge.h): tiles that mirror an earlier one, and in the
+    // multi-palette case tiles whose bank-relative pixels are equal.
+    bool mirrorTiles = false;
+    bool shareBankTiles = false;
 };
 
 extern ConversionParameters Conversion;

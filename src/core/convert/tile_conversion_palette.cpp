@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "app/settings.h"
+#include "base/host.h"
+#include "base/settings.h"
 #include "convert/palette_reduction/best_quantizer.h"
 #include "convert/palette_reduction/dithered_quantizer.h"
 #include "convert/palette_reduction/halftone.h"
 #include "convert/palette_reduction/optimal_quantizer.h"
 #include "convert/palette_reduction/tolerance_search.h"
 #include "formats/platform.h"
-#include "host.h"
 
 int LoadExistingPalette(const Element& element, std::vector<uint32_t>& palette) {
     Platform& platform = CurrentPlatform();

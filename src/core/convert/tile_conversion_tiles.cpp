@@ -28,22 +28,23 @@ void TileToRows(const uint32_t* blocks, int tileWidth, int tileHeight, uint32_t*
     }
 }
 
-TileBuffer::TileBuffer(int tileWidth, int tileHeight) : tileValues_(tileWidth * tileHeight) {
+TileBuffer::TileBuffer(int tileWidth, int tileHeight)
+    : tileWidth_(tileWidth), tileHeight_(tileHeight), tileValues_(tileWidth * tileHeight) {
     slots_.assign(64, -1);
     slotHashes_.assign(64, 0);
 }
 
-uint64_t TileBuffer::Hash(const uint32_t* tile) const {
+uint64_t HashTileValues(const uint32_t* tile, int count) {
     // Two 64-bit lanes of multiply-rotate mixing, folded at the end.
     uint64_t a = 0x9E3779B97F4A7C15ull, b = 0xC2B2AE3D27D4EB4Full;
     int i = 0;
-    for (; i + 1 < tileValues_; i += 2) {
+    for (; i + 1 < count; i += 2) {
         a = (a ^ tile[i]) * 0xFF51AFD7ED558CCDull;
         a = (a << 29) | (a >> 35);
         b = (b ^ tile[i + 1]) * 0xC4CEB9FE1A85EC53ull;
         b = (b << 31) | (b >> 33);
     }
-    for (; i < tileValues_; ++i) {
+    for (; i < count; ++i) {
         a = (a ^ tile[i]) * 0xFF51AFD7ED558CCDull;
     }
     uint64_t h = a ^ (b * 0x9E3779B97F4A7C15ull);

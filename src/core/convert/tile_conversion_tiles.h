@@ -22,6 +22,9 @@ void CutTile(const uint32_t* pixels, int width, int x, int y, int tileWidth, int
 // per row).
 void TileToRows(const uint32_t* blocks, int tileWidth, int tileHeight, uint32_t* rows);
 
+// A 64-bit hash of `count` tile values, used to look tiles up for merging.
+uint64_t HashTileValues(const uint32_t* values, int count);
+
 // The tile buffer of a conversion. Tiles are looked up by a hash of their values and confirmed
 // value by value, so merging is linear in the number of tiles; among identical tiles the one with
 // the lowest number is found.
@@ -30,6 +33,8 @@ class TileBuffer {
     TileBuffer(int tileWidth, int tileHeight);
 
     int tileValues() const { return tileValues_; }
+    int tileWidth() const { return tileWidth_; }
+    int tileHeight() const { return tileHeight_; }
     int count() const { return count_; }
     int blocksPerTile() const { return tileValues_ / 64; }
     uint32_t* tile(int number) {
@@ -62,8 +67,9 @@ class TileBuffer {
   private:
     void Index(int number);
     void Grow();
-    uint64_t Hash(const uint32_t* tile) const;
+    uint64_t Hash(const uint32_t* tile) const { return HashTileValues(tile, tileValues_); }
 
+    int tileWidth_, tileHeight_;
     int tileValues_;
     int count_ = 0;
     int matchStart_ = 0;

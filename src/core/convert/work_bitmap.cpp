@@ -4,10 +4,10 @@
 #include <cmath>
 #include <new>
 
-#include "app/settings.h"
+#include "base/host.h"
+#include "base/settings.h"
 #include "convert/machine_memory.h"
 #include "formats/platform.h"
-#include "host.h"
 
 DrawTargetState DrawTarget;
 WorkBitmap PreviewBitmap;

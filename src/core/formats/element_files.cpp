@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "app/file_io.h"
+#include "base/element.h"
+#include "base/file_io.h"
+#include "base/host.h"
+#include "base/text_values.h"
 #include "formats/element_files_internal.h"
 #include "formats/gba_platform.h"
 #include "formats/object_list.h"
 #include "formats/template_reader.h"
-#include "host.h"
-#include "project/elements.h"
-#include "script/script_values.h"
 
 ElementFilesState ElementFiles;
 
@@ -100,20 +100,21 @@ int LoadTileset(PaletteEntries* palette, std::vector<uint32_t>& pixels, const st
 }
 
 int LoadMap(PaletteEntries* palette, std::vector<uint32_t>& tilesetPixels,
-            std::vector<uint32_t>& map, int elementIndex) {
+            std::vector<uint32_t>& map, const Element& element) {
     Platform& platform = CurrentPlatform();
     if (!platform.loadMap) {
         return 0;
     }
-    return platform.loadMap(0, Platforms.currentMode, palette, tilesetPixels, map, elementIndex);
+    return platform.loadMap(0, Platforms.currentMode, palette, tilesetPixels, map, element);
 }
 
-int LoadList(PaletteEntries* palette, std::vector<uint32_t>& tilesetPixels, int elementIndex) {
+int LoadList(PaletteEntries* palette, std::vector<uint32_t>& tilesetPixels,
+             const Element& element) {
     Platform& platform = CurrentPlatform();
     if (!platform.loadList) {
         return 0;
     }
-    return platform.loadList(0, Platforms.currentMode, palette, tilesetPixels, elementIndex);
+    return platform.loadList(0, Platforms.currentMode, palette, tilesetPixels, element);
 }
 
 int LoadBitmap(PaletteEntries* palette, std::vector<uint32_t>& pixels, const std::string& file,

@@ -51,6 +51,9 @@ struct ElementFilesState {
     // C symbol names asked for by a conversion command (nametil, namebmp, namepal, namemap) or
     // given back by the map editor; empty: the element's name. Cleared by ClearCNameOverrides.
     std::string cNameTileset, cNameBitmap, cNamePalette, cNameMap;
+    // The next map written carries mirror bits in its entries (a conversion that merged mirrored
+    // tiles), so they are no tile number bits.
+    bool mirrorBitsInEntries = false;
 };
 
 extern ElementFilesState ElementFiles;
@@ -70,10 +73,10 @@ int LoadPaletteScaled(PaletteEntries& palette, const std::string& file, bool kee
 // Returns the 8x8 tiles read, 0 on failure, -1 when the file declares too many tiles.
 int LoadTileset(PaletteEntries* palette, std::vector<uint32_t>& pixels, const std::string& file,
                 bool rawColours);
-// Loads map element `elementIndex`, its tileset and that tileset's palette; 1 or 0.
+// Loads the map element's file, its tileset and that tileset's palette; 1 or 0.
 int LoadMap(PaletteEntries* palette, std::vector<uint32_t>& tilesetPixels,
-            std::vector<uint32_t>& map, int elementIndex);
-int LoadList(PaletteEntries* palette, std::vector<uint32_t>& tilesetPixels, int elementIndex);
+            std::vector<uint32_t>& map, const Element& element);
+int LoadList(PaletteEntries* palette, std::vector<uint32_t>& tilesetPixels, const Element& element);
 int LoadBitmap(PaletteEntries* palette, std::vector<uint32_t>& pixels, const std::string& file,
                bool rawColours);
 
@@ -82,7 +85,7 @@ int GbaLoadPalette(int code, int& mode, PaletteEntries& palette, const std::stri
 int GbaLoadTileset(int code, int& mode, PaletteEntries* palette, std::vector<uint32_t>& pixels,
                    const std::string& file, bool rawColours);
 int GbaLoadMap(int code, int& mode, PaletteEntries* palette, std::vector<uint32_t>& tilesetPixels,
-               std::vector<uint32_t>& map, int elementIndex);
+               std::vector<uint32_t>& map, const Element& element);
 int GbaLoadBitmap(int code, int& mode, PaletteEntries* palette, std::vector<uint32_t>& pixels,
                   const std::string& file, bool rawColours);
 int GbaSavePalette(int code, int& mode, const Element& element, std::span<const uint32_t> palette);

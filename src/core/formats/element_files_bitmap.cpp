@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/element.h"
 #include "formats/element_files.h"
 #include "formats/element_files_internal.h"
 #include "formats/gba_platform.h"
 #include "formats/placeholders.h"
 #include "formats/template_reader.h"
-#include "project/elements.h"
 
 namespace {
 const char kBitmapMissing[] = "The specified bitmap file doesn't exist";

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/settings.h"
+#include "base/element.h"
+#include "base/host.h"
+#include "base/settings.h"
 #include "formats/element_files.h"
 #include "formats/element_files_internal.h"
 #include "formats/placeholders.h"
 #include "formats/template_reader.h"
-#include "host.h"
-#include "project/elements.h"
 
 namespace {
 const char kMapMissing[] = "The specified map file doesn't exist";
@@ -54,11 +54,9 @@ void WarnAboutLargeTileNumbers(const std::string& file) {
 }  // namespace
 
 int GbaLoadMap(int /*code*/, int& mode, PaletteEntries* palette,
-               std::vector<uint32_t>& tilesetPixels, std::vector<uint32_t>& map, int elementIndex) {
-    if (elementIndex < 0 || elementIndex >= Project.count()) {
-        return 0;
-    }
-    const std::string file = Project[elementIndex].file;
+               std::vector<uint32_t>& tilesetPixels, std::vector<uint32_t>& map,
+               const Element& element) {
+    const std::string file = element.file;
     std::optional<std::string> bytes = ReadElementFileOrSay(file, kMapMissing);
     if (!bytes) {
         return 0;
@@ -173,7 +171,10 @@ int GbaSaveMap(int code, int& /*mode*/, const Element& element, const Element* t
     std::span<const uint32_t> cells = map.first(size_t(width) * size_t(height));
     // Entries that come from a conversion are tile numbers, with the palette bank in the
     // layout's palette field after a multi-palette conversion; the editor's carry flag bits.
-    const uint32_t paletteField = CurrentPlatform().mapLayouts[MAP_TYPE_16].paletteMask;
+    const MapEntryLayout& textLayout = CurrentPlatform().mapLayouts[MAP_TYPE_16];
+    const uint32_t paletteField =
+        textLayout.paletteMask |
+        (ElementFiles.mirrorBitsInEntries ? textLayout.hMirrorMask | textLayout.vMirrorMask : 0u);
     if (mapType == MAP_TYPE_16 && code != 1 &&
         std::any_of(cells.begin(), cells.end(),
                     [paletteField](uint32_t v) { return (v & ~paletteField) > 1023; })) {

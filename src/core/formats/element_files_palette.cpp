@@ -2,11 +2,11 @@
 // for a transparent entry).
 #include <vector>
 
+#include "base/element.h"
 #include "formats/element_files.h"
 #include "formats/element_files_internal.h"
 #include "formats/placeholders.h"
 #include "formats/template_reader.h"
-#include "project/elements.h"
 
 int GbaLoadPalette(int /*code*/, int& mode, PaletteEntries& palette, const std::string& file) {
     std::optional<std::string> bytes =

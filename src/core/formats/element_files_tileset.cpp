@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/settings.h"
+#include "base/element.h"
+#include "base/settings.h"
 #include "formats/element_files.h"
 #include "formats/element_files_internal.h"
 #include "formats/gba_platform.h"
 #include "formats/placeholders.h"
 #include "formats/template_reader.h"
-#include "project/elements.h"
 
 namespace {
 const char kTilesetMissing[] = "The specified tileset file doesn't exist";

@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/host.h"
+#include "base/text_values.h"
 #include "formats/output_format.h"
-#include "host.h"
 #include "script/script_identifiers.h"
 #include "script/script_runner.h"
 #include "script/script_state.h"
-#include "script/script_values.h"
 
 namespace {
 constexpr size_t DEFINITION_LINE_MAX = 4095;

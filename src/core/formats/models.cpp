@@ -4,12 +4,12 @@
 #include <cctype>
 #include <optional>
 
+#include "base/host.h"
+#include "base/text_values.h"
 #include "formats/format_definition.h"
-#include "host.h"
 #include "script/script_identifiers.h"
 #include "script/script_runner.h"
 #include "script/script_state.h"
-#include "script/script_values.h"
 
 ModelState Models;
 

@@ -1,7 +1,7 @@
 #include "formats/models_tab.h"
 
-#include "host.h"
-#include "script/script_values.h"
+#include "base/host.h"
+#include "base/text_values.h"
 
 namespace {
 void ErrorBox(const std::string& text) {

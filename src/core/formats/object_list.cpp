@@ -5,12 +5,12 @@
 #include <cstring>
 #include <numeric>
 
-#include "app/settings.h"
+#include "base/host.h"
+#include "base/settings.h"
+#include "base/text_values.h"
 #include "formats/output_format.h"
 #include "formats/placeholders.h"
 #include "formats/template_reader.h"
-#include "host.h"
-#include "script/script_values.h"
 
 ObjectListState ObjectLists;
 

@@ -99,7 +99,7 @@ std::vector<int> ListWriteOrder(const uint8_t* records, int32_t recordSize, int3
 
 // The GBA list handlers (through the platform's slots).
 int GbaLoadList(int code, int& mode, PaletteEntries* palette, std::vector<uint32_t>& tilesetPixels,
-                int elementIndex);
+                const Element& element);
 int GbaSaveList(int code, int& mode, const Element& element, const Element* linkedElement,
                 const ListRecords& list, const std::string& typeName,
                 const UserTextBlock* userTexts, const std::string& modelName, int tileWidth,

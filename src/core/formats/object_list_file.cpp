@@ -3,14 +3,14 @@
 // model (a parameter added or removed since it was written) is read again by a recovery pass.
 #include <vector>
 
-#include "app/settings.h"
+#include "base/element.h"
+#include "base/host.h"
+#include "base/settings.h"
 #include "formats/element_files.h"
 #include "formats/element_files_internal.h"
 #include "formats/object_list.h"
 #include "formats/placeholders.h"
 #include "formats/template_reader.h"
-#include "host.h"
-#include "project/elements.h"
 
 namespace {
 const char kListMissing[] = "The specified map file doesn't exist";
@@ -36,12 +36,12 @@ const ParamModel& ModelNamed(const std::string& name) {
 }  // namespace
 
 int GbaLoadList(int /*code*/, int& mode, PaletteEntries* palette,
-                std::vector<uint32_t>& tilesetPixels, int elementIndex) {
+                std::vector<uint32_t>& tilesetPixels, const Element& element) {
     ObjectList* list = ObjectLists.current;
-    if (!list || elementIndex < 0 || elementIndex >= Project.count()) {
+    if (!list) {
         return 0;
     }
-    const std::string file = Project[elementIndex].file;
+    const std::string file = element.file;
     std::optional<std::string> bytes = ReadElementFileOrSay(file, kListMissing);
     if (!bytes) {
         return 0;

@@ -1,9 +1,10 @@
 #include "formats/output_format.h"
 
-#include "app/settings.h"
+#include "base/element.h"
+#include "base/host.h"
+#include "base/paths.h"
+#include "base/settings.h"
 #include "formats/models.h"
-#include "host.h"
-#include "project/elements.h"
 #include "script/script_commands.h"
 
 FormatState Formats;

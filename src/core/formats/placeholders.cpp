@@ -2,10 +2,10 @@
 
 #include <limits>
 
-#include "app/settings.h"
+#include "base/host.h"
+#include "base/settings.h"
+#include "base/text_values.h"
 #include "formats/output_format.h"
-#include "host.h"
-#include "script/script_values.h"
 
 CDataState CData;
 

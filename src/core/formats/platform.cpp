@@ -1,7 +1,7 @@
 #include "formats/platform.h"
 
+#include "base/host.h"
 #include "formats/gba_platform.h"
-#include "host.h"
 
 PlatformState Platforms;
 

@@ -92,10 +92,10 @@ using LoadTilesetHandler = int (*)(int code, int& mode, PaletteEntries* palette,
                                    bool rawColours);  // 8x8 tiles read, -1: too many tiles
 using LoadMapHandler = int (*)(int code, int& mode, PaletteEntries* palette,
                                std::vector<uint32_t>& tilesetPixels, std::vector<uint32_t>& map,
-                               int elementIndex);
+                               const Element& element);
 // Fills the map editor's current list (record size, records, count, names).
 using LoadListHandler = int (*)(int code, int& mode, PaletteEntries* palette,
-                                std::vector<uint32_t>& tilesetPixels, int elementIndex);
+                                std::vector<uint32_t>& tilesetPixels, const Element& element);
 using LoadBitmapHandler = int (*)(int code, int& mode, PaletteEntries* palette,
                                   std::vector<uint32_t>& pixels, const std::string& file,
                                   bool rawColours);

@@ -3,11 +3,11 @@
 // platform and its options.
 #include <optional>
 
+#include "base/text_values.h"
 #include "formats/gba_platform.h"
 #include "formats/platform.h"
 #include "script/script_identifiers.h"
 #include "script/script_runner.h"
-#include "script/script_values.h"
 
 namespace {
 void GbaPaletteMask(const char* arguments) {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <new>
 
-#include "app/file_io.h"
-#include "app/settings.h"
+#include "base/file_io.h"
+#include "base/host.h"
+#include "base/settings.h"
 #include "convert/palette_reduction/octree_palette.h"
 #include "convert/work_bitmap.h"
-#include "host.h"
 #include "project/project_file.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/file_io.h"
-#include "host.h"
+#include "base/file_io.h"
+#include "base/host.h"
 #include "project/element_notify.h"
 #include "project/elements.h"
 

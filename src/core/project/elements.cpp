@@ -5,7 +5,9 @@
 
 #include "project/element_notify.h"
 
-ElementsState Elements;
+// Constant-initialised, so the script statements of other files may take the addresses of its
+// default-folder slots while the library loads.
+constinit ElementsState Elements;
 ElementTable& Project = Elements.Project;
 std::array<std::string, kDefFolderSlots>& DefFolder = Elements.DefFolder;
 

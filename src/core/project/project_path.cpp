@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "host.h"
+#include "base/host.h"
 #include "project/project_file.h"
 
 std::string ProjectPath;

@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/file_io.h"
-#include "host.h"
+#include "base/file_io.h"
+#include "base/host.h"
+#include "base/text_values.h"
 #include "project/elements.h"
 #include "project/project_file.h"
 #include "script/script_runner.h"
 #include "script/script_state.h"
-#include "script/script_values.h"
 
 namespace {
 // Lines are read as a 2048-byte buffer read them: a longer line comes in pieces.

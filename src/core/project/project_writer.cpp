@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/file_io.h"
-#include "app/settings.h"
+#include "base/file_io.h"
+#include "base/settings.h"
 #include "formats/models.h"
 #include "formats/output_format.h"
 #include "formats/platform.h"
@@ -110,6 +110,10 @@ std::string SettingsLines() {
     }
     if (convert.palReducPost != start.convert.palReducPost) {
         out += Line("convert.palReducPost", BoolText(convert.palReducPost));
+    }
+    // Written only when on, so projects that never used it keep their bytes.
+    if (convert.flip) {
+        out += Line("convert.flip", BoolText(convert.flip));
     }
     return out;
 }

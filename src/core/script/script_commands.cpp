@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "app/settings.h"
-#include "host.h"
+#include "base/host.h"
+#include "base/settings.h"
+#include "base/text_values.h"
 #include "script/script_runner.h"
 #include "script/script_state.h"
-#include "script/script_values.h"
 
 std::string PendingFormatName;
 std::string PendingModelName;

@@ -1,10 +1,10 @@
 #include "script/script_events.h"
 
-#include "app/app_state.h"
-#include "app/settings.h"
+#include "base/app_state.h"
+#include "base/settings.h"
+#include "base/text_values.h"
 #include "script/script_runner.h"
 #include "script/script_state.h"
-#include "script/script_values.h"
 
 int32_t ProcedureCount = 0;
 std::string ScriptPromptText;

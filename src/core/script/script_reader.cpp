@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "script/script_values.h"
+#include "base/text_values.h"
 
 bool PrepareStatement(std::string& statement) {
     char quote = 0;

@@ -2,11 +2,11 @@
 
 #include <new>
 
-#include "app/settings.h"
-#include "host.h"
+#include "base/host.h"
+#include "base/settings.h"
+#include "base/text_values.h"
 #include "script/script_identifiers.h"
 #include "script/script_reader.h"
-#include "script/script_values.h"
 
 const char kScriptErrorTitle[] =
     "Erreur d'ex\xE9"

@@ -1,6 +1,6 @@
 #include "script/script_state.h"
 
-#include "app/file_io.h"
+#include "base/file_io.h"
 
 ScriptStateValues ScriptState;
 ScriptWindowHooks ScriptWindows;

@@ -1,24 +1,17 @@
 // The fixed identifier tables: the top-level commands and objects, and the properties of each
 // object that are plain settings. Statements of other subsystems (colour effects, conversions,
-// formats, models, platforms, the map editor's planes, bits and specimen windows, the element
-// form's controls) are registered by those subsystems into these same objects.
+// formats, models, platforms, the default folders, the map editor's planes, bits and specimen
+// windows, the element form's controls) are registered by those subsystems into these same objects.
 #include "script/script_tables.h"
 
-#include "app/settings.h"
-#include "project/elements.h"
+#include "base/settings.h"
+#include "base/text_values.h"
 #include "script/script_commands.h"
-#include "script/script_values.h"
 
 namespace {
 // Accented keywords are accepted in Windows-1252 and in UTF-8, as people type them on Linux.
 const char kRepertoire1252[] = "r\xE9pertoire";
 const char kRepertoireUtf8[] = "r\xC3\xA9pertoire";
-const char kDossierDef1252[] =
-    "dossierd\xE9"
-    "f";
-const char kDossierDefUtf8[] =
-    "dossierd\xC3\xA9"
-    "f";
 
 void MaxObjects(const char* arguments) {
     int32_t value = ParseValue(arguments);
@@ -56,9 +49,6 @@ struct Tables {
     ScriptObject specimen{"specimen", {}};
     ScriptObject bits{"bits", {}};
     ScriptObject list{"list", {}};
-    ScriptObject folders{"folders", {}};
-    // Slot t is the default folder of element type t; deffolder[n] addresses slot n - 1.
-    ScriptArray defFolder{kDefFolderSlots, PROP_STRING, Elements.DefFolder.data()};
     std::vector<ScriptProperty> topLevel;
 
     Tables();
@@ -116,12 +106,14 @@ Tables::Tables() {
         IntProperty("reducpalpost", &s.convert.palReducPost),
         IntProperty("tilex", &s.convert.tilex),
         IntProperty("tiley", &s.convert.tiley),
+        IntProperty("miroir", &s.convert.flip),
         IntProperty("usemaxcolors", &s.convert.useMaxColors),
         IntProperty("maxprecision", &s.convert.maxPrecision),
         IntProperty("colorization", &s.convert.colorization),
         IntProperty("firsttileempty", &s.convert.firsttileempty),
         IntProperty("fastpalreduction", &s.convert.fastPalReduction),
         IntProperty("palreducpost", &s.convert.palReducPost),
+        IntProperty("flip", &s.convert.flip),
     };
 
     editor.entries = {
@@ -149,20 +141,6 @@ Tables::Tables() {
         IntProperty("zeromask", &s.bits.zeromask),
     };
 
-    std::string* slots = Elements.DefFolder.data();
-    folders.entries = {
-        StringProperty("cartes", &slots[TYPE_CARTE]),
-        StringProperty("mosaiques", &slots[TYPE_MOSAIQUE]),
-        StringProperty("bitmaps", &slots[TYPE_BITMAP]),
-        StringProperty("palettes", &slots[TYPE_PALETTE]),
-        StringProperty("listes", &slots[TYPE_LISTE]),
-        ArrayProperty("dossier", &defFolder),
-        StringProperty("maps", &slots[TYPE_CARTE]),
-        StringProperty("tilesets", &slots[TYPE_MOSAIQUE]),
-        StringProperty("lists", &slots[TYPE_LISTE]),
-        ArrayProperty("folder", &defFolder),
-    };
-
     topLevel = {
         // French names.
         HandlerProperty("msgbox", CommandMsgBox),
@@ -177,9 +155,6 @@ Tables::Tables() {
         StringProperty("script", &s.project.Script),
         StringProperty("aideperso", &s.project.UserHelp),
         HandlerProperty("retour", CommandReturn),
-        ObjectProperty("dossiers", &folders),
-        ArrayProperty(kDossierDef1252, &defFolder),
-        ArrayProperty(kDossierDefUtf8, &defFolder),
         HandlerProperty("format", CommandFormat),
         HandlerProperty("modele", CommandModel),
         HandlerProperty("faire", CommandDo),
@@ -198,8 +173,6 @@ Tables::Tables() {
         StringProperty("directory", &s.project.Directory),
         StringProperty("userhelp", &s.project.UserHelp),
         HandlerProperty("return", CommandReturn),
-        ObjectProperty("folders", &folders),
-        ArrayProperty("deffolder", &defFolder),
         HandlerProperty("model", CommandModel),
         HandlerProperty("do", CommandDo),
         HandlerProperty("include", CommandInclude),

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "convert/colour_tables.h"
 #include "script/script_runner.h"
 #include "support/recording_host.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "convert/conversion_command_state.h"
 #include "convert/conversion_command_tokens.h"
 #include "support/recording_host.h"

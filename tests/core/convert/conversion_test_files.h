@@ -84,7 +84,7 @@ inline WrittenMap ReadMap(const std::string& file) {
     int index = Project.count() - 1;
     WrittenMap map;
     std::vector<uint32_t> tiles;
-    map.loaded = LoadMap(nullptr, tiles, map.entries, index) == 1;
+    map.loaded = LoadMap(nullptr, tiles, map.entries, Project[index]) == 1;
     map.width = CData.sizeX;
     map.height = CData.sizeY;
     Project.records.pop_back();

@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "convert/colour_tables.h"
 #include "reduction_test_support.h"
 #include "reference_quantize.h"

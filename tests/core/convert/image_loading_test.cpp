@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "convert/work_bitmap.h"
 #include "formats/gba_platform.h"
 #include "formats/platform.h"

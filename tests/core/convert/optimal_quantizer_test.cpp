@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "convert/colour_tables.h"
 #include "convert/palette_reduction/octree_palette.h"
 #include "convert/palette_reduction/source_pixels.h"

@@ -4,7 +4,7 @@
 #include <climits>
 #include <memory>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "convert/colour_tables.h"
 #include "convert/palette_reduction/halftone.h"
 

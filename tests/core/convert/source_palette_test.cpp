@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "reduction_test_support.h"
 #include "reference_quantize.h"
 #include "support/recording_host.h"

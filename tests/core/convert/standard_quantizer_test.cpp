@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "convert/colour_tables.h"
 #include "reduction_test_support.h"
 #include "reference_quantize.h"

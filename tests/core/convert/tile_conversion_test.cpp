@@ -5,7 +5,7 @@
 #include <cstring>
 #include <random>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "conversion_test_files.h"
 #include "convert/conversion_command.h"
 #include "convert/tile_conversion_tiles.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "reduction_test_support.h"
 #include "reference_quantize.h"
 #include "support/recording_host.h"

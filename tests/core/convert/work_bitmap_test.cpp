@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "formats/gba_platform.h"
 #include "formats/platform.h"
 #include "support/recording_host.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "formats/gba_platform.h"
 #include "formats/output_format.h"
 #include "formats/placeholders.h"
@@ -204,7 +204,7 @@ TEST_F(ElementFiles_, MapRoundTripEveryMapType) {
         Settings.convert.tilex = Settings.convert.tiley = 8;
         PaletteEntries readPalette{};
         std::vector<uint32_t> readTiles, readMap;
-        ASSERT_EQ(LoadMap(&readPalette, readTiles, readMap, index), 1) << c.type;
+        ASSERT_EQ(LoadMap(&readPalette, readTiles, readMap, Project[index]), 1) << c.type;
         EXPECT_EQ(ElementFiles.mapType, c.type);
         EXPECT_EQ(readMap, map) << c.type;
         EXPECT_EQ(readTiles, tiles);
@@ -368,7 +368,7 @@ TEST_F(ElementFiles_, HandEditedFilesLoad) {
         EXPECT_EQ(LoadPaletteScaled(readPalette, "pal.pal.c", true, false), 10) << c.what;
         EXPECT_EQ(readPalette[9], 0xFF010203u) << c.what;
         std::vector<uint32_t> readTiles, readMap;
-        EXPECT_EQ(LoadMap(nullptr, readTiles, readMap, mapIndex), 1) << c.what;
+        EXPECT_EQ(LoadMap(nullptr, readTiles, readMap, Project[mapIndex]), 1) << c.what;
         EXPECT_EQ(readMap, cells) << c.what;
         if (c.recoveryBox) {
             EXPECT_EQ(TestHost().BoxLines(),
@@ -399,7 +399,7 @@ TEST_F(ElementFiles_, OlderTilesetWithoutDepthAndMapWithLongType) {
     int index = AddToProject(MakeElement(TYPE_CARTE, "x", "long.map.c"));
     std::vector<uint32_t> map;
     tiles.clear();
-    ASSERT_EQ(LoadMap(nullptr, tiles, map, index), 1);
+    ASSERT_EQ(LoadMap(nullptr, tiles, map, Project[index]), 1);
     EXPECT_EQ(ElementFiles.mapType, MAP_TYPE_32);
     EXPECT_EQ(map, std::vector<uint32_t>{0x12345678u});
 }
@@ -435,8 +435,9 @@ TEST_F(ElementFiles_, FilesThatDoNotMatchLoadNothing) {
         } else if (file.ends_with(".bmp.c")) {
             EXPECT_EQ(LoadBitmap(nullptr, pixels, file, false), 0);
         } else {
-            EXPECT_EQ(
-                LoadMap(nullptr, pixels, map, AddToProject(MakeElement(TYPE_CARTE, "n", file))), 0);
+            EXPECT_EQ(LoadMap(nullptr, pixels, map,
+                              Project[AddToProject(MakeElement(TYPE_CARTE, "n", file))]),
+                      0);
         }
         EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{m.line});
         EXPECT_EQ(TestHost().boxes[0].icon, MsgIcon::Error);
@@ -450,7 +451,7 @@ TEST_F(ElementFiles_, MapWhoseTilesetIsMissingIsNotLoaded) {
     int mode = GBA_MODE_8BIT;
     ASSERT_EQ(GbaSaveMap(0, mode, Project[index], &til, nullptr, cells, 2, 1), 1);
     std::vector<uint32_t> tiles, map;
-    EXPECT_EQ(LoadMap(nullptr, tiles, map, index), 0);
+    EXPECT_EQ(LoadMap(nullptr, tiles, map, Project[index]), 0);
     EXPECT_TRUE(map.empty());
     EXPECT_EQ(TestHost().BoxLines(),
               std::vector<std::string>{"gone.til.c: The specified tileset file doesn't exist"});
@@ -507,7 +508,7 @@ TEST_F(ElementFiles_, DeclaredSizesAreCheckedBeforeAllocation) {
     int index = AddToProject(MakeElement(TYPE_CARTE, "big", "big.map.c"));
     TestHost().boxes.clear();
     std::vector<uint32_t> tiles, map;
-    EXPECT_EQ(LoadMap(nullptr, tiles, map, index), 0);
+    EXPECT_EQ(LoadMap(nullptr, tiles, map, Project[index]), 0);
     EXPECT_TRUE(map.empty());
     EXPECT_EQ(TestHost().BoxLines(),
               std::vector<std::string>{"big.map.c: The specified map file doesn't exist"});
@@ -545,7 +546,7 @@ TEST_F(ElementFiles_, TruncatedAndRandomFilesStayInsideTheirBuffers) {
                 LoadBitmap(&p, a, names[2], false);
                 break;
             default:
-                LoadMap(&p, a, b, mapIndex);
+                LoadMap(&p, a, b, Project[mapIndex]);
         }
     };
     for (int which = 0; which < 4; ++which) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "formats/element_files.h"
 #include "formats/gba_platform.h"
 #include "formats/output_format.h"
@@ -50,7 +50,7 @@ class ObjectLists_ : public testing::Test {
     int Load(const std::string& file) {
         AppendElement(MakeElement(TYPE_LISTE, "enemies", file));
         std::vector<uint32_t> tiles;
-        return LoadList(nullptr, tiles, Project.count() - 1);
+        return LoadList(nullptr, tiles, Project[Project.count() - 1]);
     }
     ScratchFolder folder;
     Element tileset = MakeElement(TYPE_MOSAIQUE, "hero", "hero.til.c");

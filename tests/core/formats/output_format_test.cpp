@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "formats/models.h"
 #include "script/script_commands.h"
 #include "support/recording_host.h"

@@ -3,7 +3,7 @@
 #include <random>
 #include <string>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "formats/output_format.h"
 #include "formats/placeholders.h"
 #include "formats/template_reader.h"

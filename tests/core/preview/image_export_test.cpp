@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "convert/palette_reduction/octree_palette.h"
 #include "convert/work_bitmap.h"
 #include "support/recording_host.h"

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "app/file_io.h"
 #include "app/program_state.h"
-#include "app/settings.h"
+#include "base/file_io.h"
+#include "base/settings.h"
 #include "formats/gba_platform.h"
 #include "formats/models.h"
 #include "formats/output_format.h"

@@ -1,8 +1,8 @@
 // Statements given on the command line, run by the script batch as the program runs them.
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
 #include "app/startup.h"
+#include "base/settings.h"
 #include "project/project_path.h"
 #include "script/script_runner.h"
 #include "support/recording_host.h"

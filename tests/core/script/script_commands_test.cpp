@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "script/script_identifiers.h"
 #include "script/script_runner.h"
 #include "script/script_state.h"

@@ -2,7 +2,7 @@
 // cannot be carried out.
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "project/elements.h"
 #include "script/script_identifiers.h"
 #include "script/script_runner.h"

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "project/elements.h"
 #include "script/script_identifiers.h"
 

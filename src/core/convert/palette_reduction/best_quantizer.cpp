@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "convert/palette_reduction/kmeans_refine.h"
 #include "convert/palette_reduction/tolerance_search.h"
 #include "convert/palette_reduction/weighted_colours.h"

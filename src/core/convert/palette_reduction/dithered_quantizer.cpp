@@ -4,7 +4,7 @@
 #include <new>
 #include <vector>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "convert/colour_tables.h"
 #include "convert/palette_reduction/error_diffusion.h"
 #include "convert/palette_reduction/tolerance_search.h"

@@ -3,10 +3,10 @@
 #include <climits>
 #include <new>
 
+#include "base/host.h"
 #include "convert/palette_reduction/distinct_colours.h"
 #include "convert/palette_reduction/nearest_entry.h"
 #include "convert/palette_reduction/octree_palette.h"
-#include "host.h"
 
 int32_t QuantizeOptimal(ReductionJob& job, int32_t firstFree, int32_t bound) {
     try {

@@ -1,6 +1,6 @@
 #include "convert/palette_reduction/reduction_job.h"
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "convert/image_loading.h"
 #include "convert/work_bitmap.h"
 

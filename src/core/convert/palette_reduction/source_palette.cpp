@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <new>
 
-#include "app/settings.h"
+#include "base/host.h"
+#include "base/settings.h"
 #include "convert/colour_tables.h"
 #include "convert/palette_reduction/distinct_colours.h"
 #include "convert/palette_reduction/nearest_entry.h"
-#include "host.h"
 
 namespace {
 int32_t UsedEntries(const ReductionJob& job) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "app/settings.h"
+#include "base/settings.h"
 
 namespace {
 int32_t Channel(uint32_t colour, int shift) {

@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "app/settings.h"
-#include "host.h"
+#include "base/host.h"
+#include "base/settings.h"
 
 namespace {
 constexpr const char* kCountUnreachable =

@@ -1,8 +1,10 @@
-// Path helpers of the element table: extensions, relative paths, names from file names.
+// Path helpers: extensions, relative paths, names from file names.
+#include "base/paths.h"
+
 #include <filesystem>
 #include <system_error>
 
-#include "project/elements.h"
+#include "base/element.h"
 
 namespace {
 bool IsSeparator(char c) {

@@ -1,12 +1,12 @@
-#include "app/console_host.h"
+#include "base/console_host.h"
 
 #include <spawn.h>
 #include <unistd.h>
 
 #include <cstdio>
 
-#include "app/text_encoding.h"
-#include "app/trash.h"
+#include "base/text_encoding.h"
+#include "base/trash.h"
 
 extern char** environ;
 

@@ -1,6 +1,6 @@
-#include "host.h"
+#include "base/host.h"
 
-#include "app/console_host.h"
+#include "base/console_host.h"
 
 namespace {
 Host* installedHost = nullptr;

@@ -1,4 +1,4 @@
-#include "app/trash.h"
+#include "base/trash.h"
 
 #include <fcntl.h>
 #include <unistd.h>

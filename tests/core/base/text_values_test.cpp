@@ -1,4 +1,4 @@
-#include "script/script_values.h"
+#include "base/text_values.h"
 
 #include <gtest/gtest.h>
 

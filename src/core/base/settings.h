@@ -46,6 +46,8 @@ struct ConvertSettings {
     int32_t fastPalReduction = 1;
     int32_t palReducPost = 1;
     int32_t tilex = 8, tiley = 8;
+    // Tiles that mirror an earlier tile are stored once (beyond identical ones); off by default.
+    int32_t flip = 0;
 };
 
 struct EditorSettings {

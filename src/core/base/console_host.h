@@ -2,7 +2,7 @@
 // default button (and says so), file dialogs cancel, the trash is the freedesktop trash folder.
 #pragma once
 
-#include "host.h"
+#include "base/host.h"
 
 class ConsoleHost : public Host {
   public:

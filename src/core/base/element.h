@@ -1,0 +1,41 @@
+// The element record: a name, a type and the data file it stands for, as the project table,
+// the element files and the conversions all pass it around.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// The element type lives in the low bits of Element::flags.
+using ElementType = int32_t;
+constexpr ElementType TYPE_AUCUN = 0;
+constexpr ElementType TYPE_CARTE = 1;
+constexpr ElementType TYPE_SPRITE = 2;
+constexpr ElementType TYPE_MOSAIQUE = 3;
+constexpr ElementType TYPE_BITMAP = 4;
+constexpr ElementType TYPE_MAUVAIS = 5;
+constexpr ElementType TYPE_PALETTE = 6;
+constexpr ElementType TYPE_LISTE = 7;
+
+constexpr int32_t MASQUE_TYPE = 0x3FFF;
+constexpr int32_t FLAG_DOSSIER = 0x4000;       // the record is a folder
+constexpr int32_t FLAG_DANS_DOSSIER = 0x8000;  // the record lies in the folder named by `folder`
+
+constexpr std::size_t kElementNameLength = 30;  // names hold at most 30 characters
+constexpr std::size_t kFolderFieldLength = 32;  // a record's `folder` holds at most 32
+constexpr std::size_t kDefFolderLength = 511;   // a default-folder slot holds at most 511
+constexpr int kDefFolderSlots = 12;
+
+struct Element {
+    // The record's item in the tree view, set by the GUI; 0 while it has none. Never saved.
+    uintptr_t treeItem = 0;
+    std::string base;    // the image or source the element was made from; may be empty
+    std::string file;    // the data file, relative to the project folder where possible
+    std::string name;    // with the type, identifies the element
+    std::string folder;  // folder or category the record lies in (with FLAG_DANS_DOSSIER)
+    int32_t flags = 0;
+
+    ElementType Type() const { return flags & MASQUE_TYPE; }
+    bool IsFolder() const { return (flags & FLAG_DOSSIER) != 0; }
+    bool InFolder() const { return (flags & FLAG_DANS_DOSSIER) != 0; }
+};
