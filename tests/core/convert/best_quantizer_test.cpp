@@ -18,25 +18,6 @@
 #include "reduction_test_support.h"
 
 namespace {
-// Sum over the opaque source pixels of the distance between the pixel's converted colour and
-// the entry its index names.
-int64_t SquaredError(const TestJob& t, const TestImage& image) {
-    const uint32_t reserved = t.job.rules.reservesColourZero ? 1 : 0;
-    int64_t error = 0;
-    for (int32_t y = 0; y < image.height; ++y) {
-        for (int32_t x = 0; x < image.width; ++x) {
-            uint32_t word = image.Get(x, y);
-            if (IsTransparent(word)) {
-                continue;
-            }
-            uint32_t index = t.indexes[size_t(y) * size_t(t.job.destWidth) + size_t(x)];
-            EXPECT_GE(index, reserved);
-            uint32_t entry = t.palette[index - reserved];
-            error += ColourDistance(ConvertColour(word, nullptr), entry);
-        }
-    }
-    return error;
-}
 
 std::set<uint32_t> ConvertedColours(const TestImage& image) {
     std::set<uint32_t> colours;
@@ -159,7 +140,7 @@ TEST(BestQuantizer, BeatsTheStandardMethodOnGeneratedPhotos) {
         EXPECT_LE(used, available) << c.seed;
         auto standard = MakeJob(image, c.rules);
         ASSERT_GE(QuantizeStandardWithSearch(standard->job, StandardVariant::Tiles, params), 1);
-        EXPECT_LT(SquaredError(*best, image), SquaredError(*standard, image)) << c.seed;
+        EXPECT_LT(MappedSquaredError(*best, image), MappedSquaredError(*standard, image)) << c.seed;
         for (size_t i = 0; i < best->indexes.size(); ++i) {
             ASSERT_LT(best->indexes[i], uint32_t(c.limit)) << c.seed;
         }
@@ -176,7 +157,7 @@ TEST(BestQuantizer, AnImageThatFitsKeepsItsColours) {
         int32_t used = QuantizeBest(t->job, StandardVariant::Tiles, {0, 0, 0, limit, true});
         ASSERT_EQ(used, int32_t(expected.size()));
         EXPECT_EQ(std::set<uint32_t>(t->palette.begin(), t->palette.begin() + used), expected);
-        EXPECT_EQ(SquaredError(*t, image), 0) << colours;
+        EXPECT_EQ(MappedSquaredError(*t, image), 0) << colours;
     }
 }
 

@@ -29,20 +29,6 @@ Diffused Diffuse(const std::vector<uint32_t>& colours, int32_t width, int32_t he
     return out;
 }
 
-int64_t SquaredError(const TestJob& t, const TestImage& image) {
-    const uint32_t reserved = t.job.rules.reservesColourZero ? 1 : 0;
-    int64_t error = 0;
-    for (int32_t y = 0; y < image.height; ++y) {
-        for (int32_t x = 0; x < image.width; ++x) {
-            uint32_t word = image.Get(x, y);
-            if (!IsTransparent(word)) {
-                uint32_t index = t.indexes[size_t(y) * size_t(t.job.destWidth) + size_t(x)];
-                error += ColourDistance(ConvertColour(word, nullptr), t.palette[index - reserved]);
-            }
-        }
-    }
-    return error;
-}
 }  // namespace
 
 TEST(ErrorDiffusion, FlatAreasKeepTheirMeanLevel) {
@@ -127,8 +113,8 @@ TEST(DitheredQuantizer, StandardPaletteWithDiffusionWithinTheAskedCount) {
                 }
             }
         }
-        const double lossDb = 10 * std::log10(double(SquaredError(*dithered, image)) /
-                                              double(SquaredError(*standard, image)));
+        const double lossDb = 10 * std::log10(double(MappedSquaredError(*dithered, image)) /
+                                              double(MappedSquaredError(*standard, image)));
         EXPECT_LT(lossDb, 3.0) << c.seed;
     }
 }
