@@ -1,8 +1,9 @@
 // Colour quality and time of every reduction method, measured as the console shows the result:
 // the real program converts each picture, the written palette, tiles and map are read back
 // through the element loaders, and the screen they make is compared with the source picture,
-// both cut to 5 bits per channel. The counter "dB" is that PSNR (peak 31); the time is the whole
-// process, start to exit, as a Makefile runs it.
+// both cut to 5 bits per channel. The counter "dB" is that PSNR, with each 5-bit level shown at 8
+// bits as level x 8 against the peak 255, as the field's figures for these images were measured;
+// the time is the whole process, start to exit, as a Makefile runs it.
 //
 // Pictures: generated photos of 240 x 160 and 512 x 512, and every PNG of the folder named by
 // TESSELLATRIX_QUALITY_IMAGES (the shared benchmark images, for instance).
@@ -151,7 +152,9 @@ std::vector<uint32_t> Screen(const std::string& name, bool fourBit, int width, i
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             uint32_t entry = map[static_cast<size_t>(y / 8) * mapWidth + x / 8];
-            uint32_t tile = entry & 0x3FF, bank = fourBit ? (entry >> 12) & 0xF : 0;
+            // No mirror bits are written, so pictures of more tiles than one screen holds
+            // (1024) keep whole tile numbers below the bank field (4-bit) or in all bits.
+            uint32_t tile = fourBit ? entry & 0xFFF : entry, bank = fourBit ? entry >> 12 : 0;
             if (tile >= static_cast<uint32_t>(tileCount)) {
                 return {};
             }

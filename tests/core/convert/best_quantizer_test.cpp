@@ -60,7 +60,9 @@ TEST(BestQuantizer, NearestEntriesEqualThePlainLinearSearch) {
                       int32_t(random() % uint32_t(high)), round % 3 == 0 ? 0x80 : 0xFF);
         }
         palette[7] = palette[21];  // a repeated entry: the later one must win
-        const int32_t from = round % 5, to = 40 - round % 7;
+        // Wide ranges and a bank's worth or fewer (searched another way).
+        const int32_t from = round % 5,
+                      to = (round / 2) % 2 == 1 ? from + 1 + round % 20 : 40 - round % 7;
         std::vector<int32_t> fast = NearestEntriesOf(colours.colours, palette, from, to);
         for (size_t i = 0; i < colours.colours.size(); ++i) {
             ASSERT_EQ(fast[i], NearestEntry(colours.colours[i], palette, from, to, INT_MAX))

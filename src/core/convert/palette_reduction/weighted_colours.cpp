@@ -32,6 +32,32 @@ std::vector<int32_t> NearestEntriesOf(std::span<const uint32_t> colours,
     if (from >= to) {
         return nearest;
     }
+    // A bank's worth of entries is scanned faster in order, entry by entry over all colours
+    // (which the compiler turns into vector code), than walked out by green.
+    constexpr int32_t kScanned = 24;
+    if (to - from <= kScanned) {
+        const size_t n = colours.size();
+        std::vector<int32_t> red(n), green(n), blue(n), alpha(n), best(n, INT_MAX);
+        for (size_t c = 0; c < n; ++c) {
+            red[c] = int32_t((colours[c] >> 16) & 0xFF);
+            green[c] = Green(colours[c]);
+            blue[c] = int32_t(colours[c] & 0xFF);
+            alpha[c] = int32_t(colours[c] >> 24);
+        }
+        for (int32_t e = from; e < to; ++e) {
+            const uint32_t entry = palette[size_t(e)];
+            const int32_t er = int32_t((entry >> 16) & 0xFF), eg = Green(entry),
+                          eb = int32_t(entry & 0xFF), ea = int32_t(entry >> 24);
+            for (size_t c = 0; c < n; ++c) {
+                const int32_t dr = red[c] - er, dg = green[c] - eg, db = blue[c] - eb;
+                const int32_t d = dr * dr + dg * dg + db * db + (alpha[c] != ea ? 1 : 0);
+                const bool closer = d <= best[c];  // the later entry wins a tie
+                best[c] = closer ? d : best[c];
+                nearest[c] = closer ? e : nearest[c];
+            }
+        }
+        return nearest;
+    }
     std::vector<int32_t> order;
     for (int32_t e = from; e < to; ++e) {
         order.push_back(e);
