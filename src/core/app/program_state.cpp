@@ -5,7 +5,6 @@
 #include "base/settings.h"
 #include "convert/colour_tables.h"
 #include "convert/image_loading.h"
-#include "convert/tile_conversion.h"
 #include "convert/work_bitmap.h"
 #include "formats/element_files.h"
 #include "formats/models.h"
@@ -35,5 +34,4 @@ void ResetProgramState() {
     ResetObjectLists();
     ResetWorkBitmaps();
     ResetImageLoading();
-    ResetConversion();
 }

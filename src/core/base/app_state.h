@@ -6,9 +6,6 @@
 struct AppState {
     std::string ProgramFolder;  // folder of the executable, no trailing "/"
     int EditorOpenFlag = 0;     // set while the map editor is open
-    int QuittingFlag = 0;       // set when the main window is destroyed for quitting
-    // The imaging libraries are linked in, so image decoding is always available.
-    bool GdiplusAvailable = true;
     // Batch bookkeeping for the exit status: a tileset or bitmap command that did not complete,
     // a project that could not be loaded or saved.
     bool commandFailed = false;

@@ -26,9 +26,9 @@ constexpr std::size_t kFolderFieldLength = 32;  // a record's `folder` holds at 
 constexpr std::size_t kDefFolderLength = 511;   // a default-folder slot holds at most 511
 constexpr int kDefFolderSlots = 12;
 
+// The desktop keeps its own map from records to tree items (told of changes by a
+// ProjectObserver); the record holds nothing of the GUI.
 struct Element {
-    // The record's item in the tree view, set by the GUI; 0 while it has none. Never saved.
-    uintptr_t treeItem = 0;
     std::string base;    // the image or source the element was made from; may be empty
     std::string file;    // the data file, relative to the project folder where possible
     std::string name;    // with the type, identifies the element

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "base/host.h"
+#include "base/write_group.h"
 
 namespace fs = std::filesystem;
 
@@ -150,7 +151,8 @@ bool WriteFileSafelyQuiet(const std::string& path, const std::string& bytes) {
     mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : ModeForNewFile();
     bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(pattern.c_str(), target.c_str()) == 0) {
+    if (ok &&
+        (DeferRename(pattern, target.string()) || ::rename(pattern.c_str(), target.c_str()) == 0)) {
         return true;
     }
     ::unlink(pattern.c_str());

@@ -6,13 +6,9 @@ namespace {
 Host* installedHost = nullptr;
 int errorBoxes = 0;
 
-// The script error title as Windows-1252 bytes ("é" is 0xE9).
-const char kScriptErrorTitle[] =
-    "Erreur d'ex\xE9"
-    "cution du script";
-
 bool IsErrorBox(const MessageBoxSpec& box) {
-    return box.icon == MsgIcon::Error || box.title == "Debuging" || box.title == kScriptErrorTitle;
+    return box.icon == MsgIcon::Error || box.title == kDebugingTitle ||
+           box.title == kScriptErrorTitle;
 }
 }  // namespace
 
@@ -83,4 +79,8 @@ int ErrorBoxCount() {
 }
 void ClearErrorBoxCount() {
     errorBoxes = 0;
+}
+
+void DebugBox(const std::string& text) {
+    ShowMessageBox(kDebugingTitle, text, MsgButtons::Ok);
 }

@@ -57,13 +57,23 @@ void SetHost(Host* host);
 const char* AnswerLabel(MsgAnswer answer);
 std::vector<MsgAnswer> ButtonsOf(MsgButtons buttons);
 
-// Shows a box through the current host. Boxes with an error icon, and those titled "Debuging" or
-// "Erreur d'exécution du script", are counted so the batch modes can report failure.
+// The titles of the boxes that count as errors whatever their icon: internal and format-reading
+// errors, and statement errors of scripts ("Erreur d'exécution du script" as Windows-1252 bytes).
+inline constexpr char kDebugingTitle[] = "Debuging";
+inline constexpr char kScriptErrorTitle[] =
+    "Erreur d'ex\xE9"
+    "cution du script";
+
+// Shows a box through the current host. Boxes with an error icon, and those titled
+// kDebugingTitle or kScriptErrorTitle, are counted so the batch modes can report failure.
 MsgAnswer ShowMessageBox(const MessageBoxSpec& box);
 // Shorthand for the common forms.
 MsgAnswer ShowMessageBox(const std::string& title, const std::string& text,
                          MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None,
                          int defaultButton = 0);
+
+// The box titled kDebugingTitle with an OK button, for internal and format-reading errors.
+void DebugBox(const std::string& text);
 
 // How many error boxes have been shown since the count was last cleared.
 int ErrorBoxCount();

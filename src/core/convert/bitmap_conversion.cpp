@@ -5,25 +5,22 @@
 #include <vector>
 
 #include "base/settings.h"
+#include "base/write_group.h"
 #include "convert/palette_reduction/source_pixels.h"
 #include "convert/tile_conversion.h"
 #include "convert/tile_conversion_palette.h"
 #include "formats/platform.h"
 
 namespace {
-int Fail(ConversionFailure why) {
-    LastConversionFailure = why;
-    return 0;
-}
-
-int RunBitmap(ConversionJob& job, int colours) {
+ConversionFailure RunBitmap(ConversionJob& job, int colours) {
     const Platform& platform = CurrentPlatform();
     const ColourMode& mode = CurrentColourMode();
-    Conversion.destWidth = 0;
-    Conversion.destHeight = 0;
-    const int width = Conversion.sourceWidth, height = Conversion.sourceHeight;
+    ConversionParameters& parameters = job.parameters;
+    parameters.destWidth = 0;
+    parameters.destHeight = 0;
+    const int width = parameters.sourceWidth, height = parameters.sourceHeight;
     if (width <= 0 || height <= 0) {
-        return Fail(ConversionFailure::NoMemory);
+        return ConversionFailure::NoMemory;
     }
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, 0);
     std::vector<uint32_t> palette(static_cast<size_t>(platform.paletteSize) + 1, 0);
@@ -34,13 +31,13 @@ int RunBitmap(ConversionJob& job, int colours) {
     int count = colours;
     if (paletted) {
         int first = 0, start = 0;
-        if (Conversion.useExistingPalette) {
+        if (parameters.useExistingPalette) {
             int loaded = LoadExistingPalette(job.palette(), palette);
             if (loaded <= 0) {
-                return Fail(ConversionFailure::Unreadable);
+                return ConversionFailure::Unreadable;
             }
             first = loaded - 1;
-            start = Conversion.sharePalette ? 0 : loaded - 1;
+            start = parameters.sharePalette ? 0 : loaded - 1;
         }
         if (mode.firstTransparent) {
             DropFirstEntry(palette);
@@ -49,36 +46,42 @@ int RunBitmap(ConversionJob& job, int colours) {
         params.firstFree = first;
         params.searchStart = start;
         params.limit = colours;
-        params.paletteShared = Conversion.sharePalette;
+        params.paletteShared = parameters.sharePalette;
         ConversionFailure failure = ConversionFailure::None;
         count = ReduceColours(reduction, StandardVariant::Bitmap, params, colours - 1, failure);
         if (count < 0) {
-            return Fail(failure);
+            return failure;
         }
         if (mode.firstTransparent) {
             InsertZeroColour(palette);
             ++count;
         }
     } else if (!CopySourcePixels(reduction, true)) {
-        return Fail(ConversionFailure::NoMemory);
+        return ConversionFailure::NoMemory;
     }
     if (!WriteBitmapElement(job.target(), job.palette(), pixels, width, height)) {
-        return Fail(ConversionFailure::Reported);
+        return ConversionFailure::Reported;
     }
     count = std::min<int>(count, static_cast<int>(palette.size()));
     if (paletted &&
         !WritePaletteElement(job.palette(), std::span<const uint32_t>(palette.data(), count))) {
-        return Fail(ConversionFailure::Reported);
+        return ConversionFailure::Reported;
     }
-    return 1;
+    return ConversionFailure::None;
 }
 }  // namespace
 
-int ConvertBitmap(ConversionJob& job, int colours) {
-    LastConversionFailure = ConversionFailure::None;
+ConversionFailure ConvertBitmap(ConversionJob& job, int colours) {
     try {
-        return RunBitmap(job, colours);
+        CNameScope names(job.cNames);
+        // The bitmap and its palette replace the old ones together or not at all.
+        WriteGroup files;
+        ConversionFailure failure = RunBitmap(job, colours);
+        if (failure != ConversionFailure::None) {
+            return failure;
+        }
+        return files.Commit() ? ConversionFailure::None : ConversionFailure::Reported;
     } catch (const std::bad_alloc&) {
-        return Fail(ConversionFailure::NoMemory);
+        return ConversionFailure::NoMemory;
     }
 }

@@ -18,10 +18,6 @@
 #include "script/script_tables.h"
 
 namespace {
-void Debuging(const std::string& text) {
-    ShowMessageBox("Debuging", text);
-}
-
 // A reason for a stop that the conversion itself leaves silent, said in batch mode only (where
 // nobody would otherwise know why the program failed).
 void SayWhyInBatch(const std::string& text) {
@@ -72,7 +68,7 @@ bool ColoursFit(const ConversionCommand& command) {
     return false;
 }
 
-bool LoadSource(const ConversionCommand& command) {
+bool LoadSource(const ConversionCommand& command, ConversionParameters& parameters) {
     BuildColourTables();
     int32_t width = 0, height = 0;
     if (!LoadImageFile(PreviewBitmap, ResolvePath(command.sourceFile), width, height)) {
@@ -80,8 +76,8 @@ bool LoadSource(const ConversionCommand& command) {
                       "\".");
         return false;
     }
-    Conversion.sourceWidth = width;
-    Conversion.sourceHeight = height;
+    parameters.sourceWidth = width;
+    parameters.sourceHeight = height;
     return true;
 }
 
@@ -125,14 +121,16 @@ void FillJob(ConversionJob& job, const ConversionCommand& command, const Existin
     job.target() = Record(targetType, targetFile, source);
     job.palette() = Record(TYPE_PALETTE, paletteFile, source);
     job.map() = Record(TYPE_CARTE, command.mapFile, source);
-    Conversion.useExistingPalette = existing.palette >= 0;
-    Conversion.sharePalette = command.sharePalette != 0;
-    Conversion.useExistingTileset = existing.tileset >= 0;
-    Conversion.reuseTiles = command.reuseTiles != 0;
+    ConversionParameters& parameters = job.parameters;
+    parameters.useExistingPalette = existing.palette >= 0;
+    parameters.sharePalette = command.sharePalette != 0;
+    parameters.useExistingTileset = existing.tileset >= 0;
+    parameters.reuseTiles = command.reuseTiles != 0;
+    job.cNames = {command.nameTileset, command.nameBitmap, command.namePalette, command.nameMap};
 }
 
-bool ReportConversionFailure(const ConversionCommand& command) {
-    std::string reason = FailureReason(LastConversionFailure, command);
+bool ReportConversionFailure(ConversionFailure failure, const ConversionCommand& command) {
+    std::string reason = FailureReason(failure, command);
     if (!reason.empty()) {
         SayWhyInBatch(reason);
     }
@@ -147,7 +145,7 @@ bool RunTileset(ConversionCommand& command, const Existing& existing) {
     if (command.mapSizeGiven) {
         ParseDimensions(command.mapSizeText, 0, mapWidth, mapHeight);
         if (mapWidth < 0 || mapHeight < 0) {
-            Debuging("Negative map dimensions");
+            DebugBox("Negative map dimensions");
             return false;
         }
     }
@@ -160,48 +158,55 @@ bool RunTileset(ConversionCommand& command, const Existing& existing) {
         return size >= TILE_SIZE_MIN && size <= TILE_SIZE_MAX && size % 8 == 0;
     };
     if (!fits(tileWidth) || !fits(tileHeight)) {
-        Debuging("Error on tileset dimensions (must be multiple of 8 and less than 128)");
+        DebugBox("Error on tileset dimensions (must be multiple of 8 and less than 128)");
         return false;
     }
     if (command.mapTypeGiven) {
         command.mapType = MapTypeFromText(command.mapTypeText, command.mapType);
     }
+    ConversionJob job;
+    ConversionParameters& parameters = job.parameters;
     if (!DestinationsNamed(command, command.makeMap != 0, existing.tileset >= 0) ||
-        !LoadSource(command)) {
+        !LoadSource(command, parameters)) {
         return false;
     }
+    // The command's tile size becomes the user's setting, as a conversion in the window does.
     Settings.convert.tilex = tileWidth;
     Settings.convert.tiley = tileHeight;
-    Conversion.destWidth = mapWidth;
-    Conversion.destHeight = mapHeight;
-    Conversion.makeMap = command.makeMap != 0;
-    Conversion.optimizeTiles = command.optimizeTiles != 0;
-    Conversion.mirrorTiles = command.mirrorTiles != 0;
-    Conversion.shareBankTiles = command.shareBankTiles != 0;
-    Conversion.mapType = command.mapType;
-    ConversionJob job;
+    parameters.tileWidth = tileWidth;
+    parameters.tileHeight = tileHeight;
+    parameters.destWidth = mapWidth;
+    parameters.destHeight = mapHeight;
+    parameters.makeMap = command.makeMap != 0;
+    parameters.optimizeTiles = command.optimizeTiles != 0;
+    parameters.mirrorTiles = command.mirrorTiles != 0;
+    parameters.shareBankTiles = command.shareBankTiles != 0;
+    parameters.mapType = command.mapType;
     FillJob(job, command, existing, TYPE_MOSAIQUE);
-    if (!ConvertTiles(job, command.colours)) {
-        return ReportConversionFailure(command);
+    if (ConversionFailure failure = ConvertTiles(job, command.colours);
+        failure != ConversionFailure::None) {
+        return ReportConversionFailure(failure, command);
     }
     AddElement(job.target());
     if (CurrentColourMode().paletteKind != PALETTE_DIRECT) {
         AddElement(job.palette());
     }
-    if (Conversion.makeMap) {
+    if (parameters.makeMap) {
         AddElement(job.map());
     }
     return true;
 }
 
 bool RunBitmap(ConversionCommand& command, const Existing& existing) {
-    if (!ColoursFit(command) || !DestinationsNamed(command, false, false) || !LoadSource(command)) {
+    ConversionJob job;
+    if (!ColoursFit(command) || !DestinationsNamed(command, false, false) ||
+        !LoadSource(command, job.parameters)) {
         return false;
     }
-    ConversionJob job;
     FillJob(job, command, Existing{existing.palette, -1}, TYPE_BITMAP);
-    if (!ConvertBitmap(job, command.colours)) {
-        return ReportConversionFailure(command);
+    if (ConversionFailure failure = ConvertBitmap(job, command.colours);
+        failure != ConversionFailure::None) {
+        return ReportConversionFailure(failure, command);
     }
     AddElement(job.target());
     if (CurrentColourMode().paletteKind != PALETTE_DIRECT) {
@@ -236,7 +241,7 @@ bool Run(const std::string& text) {
             continue;
         }
         if (!ApplyBuiltInConversionToken(command, token)) {
-            Debuging("Unrecognized convertion identifier: " + token.name);
+            DebugBox("Unrecognized convertion identifier: " + token.name);
         }
     }
 
@@ -244,14 +249,14 @@ bool Run(const std::string& text) {
     if (!command.existingPalette.empty()) {
         existing.palette = TrouveElement(TYPE_PALETTE, command.existingPalette);
         if (existing.palette < 0) {
-            Debuging("Internal error: TrouveElement(TYPE_PALETTE,chneUPal)");
+            DebugBox("Internal error: TrouveElement(TYPE_PALETTE,chneUPal)");
             return !IsConversionKind(command.kind);
         }
     }
     if (!command.existingTileset.empty()) {
         existing.tileset = TrouveElement(TYPE_MOSAIQUE, command.existingTileset);
         if (existing.tileset < 0) {
-            Debuging("Internal error: TrouveElement(TYPE_MOSAIQUE,chneUTil)");
+            DebugBox("Internal error: TrouveElement(TYPE_MOSAIQUE,chneUTil)");
             return !IsConversionKind(command.kind);
         }
     }
@@ -265,14 +270,8 @@ bool Run(const std::string& text) {
     }
 
     Platforms.currentMode = command.colourMode;
-    ElementFiles.cNameTileset = command.nameTileset;
-    ElementFiles.cNameBitmap = command.nameBitmap;
-    ElementFiles.cNamePalette = command.namePalette;
-    ElementFiles.cNameMap = command.nameMap;
-    bool done = command.kind == CONVERSION_TILESET ? RunTileset(command, existing)
-                                                   : RunBitmap(command, existing);
-    ClearCNameOverrides();
-    return done;
+    return command.kind == CONVERSION_TILESET ? RunTileset(command, existing)
+                                              : RunBitmap(command, existing);
 }
 
 void ConvStatement(const char* arguments) {
@@ -306,7 +305,6 @@ bool RunConversionCommand(const std::string& command) {
     try {
         done = Run(command);
     } catch (const std::bad_alloc&) {
-        ClearCNameOverrides();
         SayWhyInBatch("Conversion stopped: not enough memory.");
         done = false;
     }

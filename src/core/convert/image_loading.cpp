@@ -4,7 +4,6 @@
 #include <new>
 #include <unordered_map>
 
-#include "base/app_state.h"
 #include "base/file_io.h"
 #include "base/host.h"
 #include "base/settings.h"
@@ -97,12 +96,6 @@ void ApplyTransparency(WorkBitmap& bitmap, bool maskColourSupported) {
 
 bool LoadImageFile(WorkBitmap& destination, const std::string& path, int32_t& width,
                    int32_t& height) {
-    if (!App.GdiplusAvailable) {
-        ShowMessageBox("Error",
-                       "Sorry, but you must now have GDIPlus.dll to convert your graphics.",
-                       MsgButtons::Ok, MsgIcon::Error);
-        return false;
-    }
     try {
         DecodedImage image;
         if (!Decode(path, image)) {

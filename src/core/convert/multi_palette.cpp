@@ -322,7 +322,7 @@ void MultiPaletteRun::Assign(int t) {
     Group& group = groups_[best];
     if (group.list.size() >= MAX_TILES_PER_GROUP) {
         // The group keeps its list, so rebuilding it gives the palette it has.
-        ShowMessageBox("Debuging", "FATAL ERROR: TOO MUCH TILES PER PALETTE!");
+        DebugBox("FATAL ERROR: TOO MUCH TILES PER PALETTE!");
         return;
     }
     Candidate& chosen = candidates_[best];

@@ -6,6 +6,7 @@
 
 #include "base/host.h"
 #include "base/settings.h"
+#include "base/write_group.h"
 #include "convert/multi_palette.h"
 #include "convert/multi_palette_best.h"
 #include "convert/palette_reduction/source_palette.h"
@@ -17,44 +18,29 @@
 #include "formats/element_files.h"
 #include "formats/platform.h"
 
-ConversionParameters Conversion;
-ConversionFailure LastConversionFailure = ConversionFailure::None;
-
-void ResetConversion() {
-    Conversion = ConversionParameters{};
-    LastConversionFailure = ConversionFailure::None;
-}
-
 namespace {
 constexpr const char* kCountUnreachable =
     "Unable to convert the bitmap because the required colors count cannot be reached.";
-
-int Fail(ConversionFailure why) {
-    LastConversionFailure = why;
-    return 0;
-}
 
 int RoundUp(int value, int step) {
     return (value + step - 1) / step * step;
 }
 
 // The tiles of an existing tileset, appended to the buffer in the conversion's tile size (the
-// loader's own tile size is put back). False when the file could not be read.
+// tile size the file declares only says how its 8x8 blocks group). False when the file could not
+// be read.
 bool LoadExistingTiles(const Element& tileset, TileBuffer& tiles) {
     Platform& platform = CurrentPlatform();
     if (platform.loadTileset == nullptr) {
         return false;
     }
     const ColourMode& mode = CurrentColourMode();
-    const int32_t tileX = Settings.convert.tilex, tileY = Settings.convert.tiley;
     // Direct 15-bit colours are read as the file's values and unpacked to the converted
     // colours (5-bit channels) that new tiles hold.
     bool fifteenBit = mode.paletteKind == PALETTE_DIRECT && mode.channels.redBits == 5;
     std::vector<uint32_t> pixels;
     int modeIndex = Platforms.currentMode;
     int blocks = platform.loadTileset(0, modeIndex, nullptr, pixels, tileset.file, fifteenBit);
-    Settings.convert.tilex = tileX;
-    Settings.convert.tiley = tileY;
     if (blocks <= 0) {
         return false;
     }
@@ -71,13 +57,15 @@ bool LoadExistingTiles(const Element& tileset, TileBuffer& tiles) {
 struct TileRun {
     TileRun(ConversionJob& job, int colours)
         : job(job),
+          parameters(job.parameters),
           colours(colours),
           platform(CurrentPlatform()),
           mode(CurrentColourMode()),
-          tileWidth(Settings.convert.tilex),
-          tileHeight(Settings.convert.tiley) {}
+          tileWidth(parameters.tileWidth),
+          tileHeight(parameters.tileHeight) {}
 
     ConversionJob& job;
+    ConversionParameters& parameters;
     int colours;
     const Platform& platform;
     const ColourMode& mode;
@@ -91,11 +79,11 @@ struct TileRun {
     // existing palette; -1 when they start at bank 0.
     int newColoursBank = -1;
 
-    int Run();
-    int Reduce();
+    ConversionFailure Run();
+    ConversionFailure Reduce();
     void PutBankInMap(std::vector<uint32_t>& map, int loadedTiles) const;
     const MapEntryLayout& Layout() const {
-        return platform.mapLayouts[std::clamp(Conversion.mapType, 0, 2)];
+        return platform.mapLayouts[std::clamp(parameters.mapType, 0, 2)];
     }
 };
 
@@ -103,7 +91,7 @@ struct TileRun {
 // indexes within newColoursBank, so their entries must name it, or the console would draw them
 // with the existing palette's colours. Tiles of an existing tileset keep their entries as they are.
 void TileRun::PutBankInMap(std::vector<uint32_t>& map, int loadedTiles) const {
-    const MapEntryLayout& layout = platform.mapLayouts[std::clamp(Conversion.mapType, 0, 2)];
+    const MapEntryLayout& layout = platform.mapLayouts[std::clamp(parameters.mapType, 0, 2)];
     if (newColoursBank <= 0 || layout.paletteShift >= 32) {
         return;
     }
@@ -116,22 +104,22 @@ void TileRun::PutBankInMap(std::vector<uint32_t>& map, int loadedTiles) const {
     }
 }
 
-int TileRun::Reduce() {
-    ReductionJob reduction = CurrentReductionJob(indexes, palette, Conversion.sourceWidth,
-                                                 Conversion.sourceHeight, destWidth, destHeight);
+ConversionFailure TileRun::Reduce() {
+    ReductionJob reduction = CurrentReductionJob(indexes, palette, parameters.sourceWidth,
+                                                 parameters.sourceHeight, destWidth, destHeight);
     if (!paletted || multi) {
         if (!CopySourcePixels(reduction, true)) {
-            return Fail(ConversionFailure::NoMemory);
+            return ConversionFailure::NoMemory;
         }
         paletteCount = colours;
-        return 1;
+        return ConversionFailure::None;
     }
-    const bool shared = Conversion.sharePalette;
+    const bool shared = parameters.sharePalette;
     int first = 0, start = 0, limit = colours;
-    if (Conversion.useExistingPalette) {
+    if (parameters.useExistingPalette) {
         int count = LoadExistingPalette(job.palette(), palette);
         if (count <= 0) {
-            return Fail(ConversionFailure::Unreadable);
+            return ConversionFailure::Unreadable;
         }
         first = count;
         start = shared ? 0 : count;
@@ -145,14 +133,14 @@ int TileRun::Reduce() {
             limit = bank + 16;
             if (limit > platform.paletteSize) {
                 ShowMessageBox("Oops...", kCountUnreachable, MsgButtons::Ok, MsgIcon::Error);
-                return Fail(ConversionFailure::Reported);
+                return ConversionFailure::Reported;
             }
         }
     }
     if (SourcePaletteFits(reduction, first, limit)) {
         paletteCount = QuantizeWithSourcePalette(reduction, first, start, limit, shared);
         sourcePalettePath = true;
-        return paletteCount > 0 ? 1 : Fail(ConversionFailure::NoMemory);
+        return paletteCount > 0 ? ConversionFailure::None : ConversionFailure::NoMemory;
     }
     if (mode.firstTransparent) {
         DropFirstEntry(palette);
@@ -167,58 +155,57 @@ int TileRun::Reduce() {
     ConversionFailure failure = ConversionFailure::None;
     paletteCount = ReduceColours(reduction, StandardVariant::Tiles, params, limit - 1, failure);
     if (paletteCount < 0) {
-        return Fail(failure);
+        return failure;
     }
-    return 1;
+    return ConversionFailure::None;
 }
 
-int TileRun::Run() {
+ConversionFailure TileRun::Run() {
     if (tileWidth < TILE_SIZE_MIN || tileWidth > TILE_SIZE_MAX || tileWidth % 8 != 0 ||
         tileHeight < TILE_SIZE_MIN || tileHeight > TILE_SIZE_MAX || tileHeight % 8 != 0) {
-        ShowMessageBox("Debuging",
-                       "Error on tileset dimensions (must be multiple of 8 and less than 128)");
-        return Fail(ConversionFailure::Reported);
+        DebugBox("Error on tileset dimensions (must be multiple of 8 and less than 128)");
+        return ConversionFailure::Reported;
     }
     paletted = mode.paletteKind != PALETTE_DIRECT;
     multi = mode.paletteKind == PALETTE_BANKED && colours > mode.coloursPerBank;
     std::string refusal =
-        TileMergeRefusal(Conversion.mirrorTiles, Conversion.shareBankTiles, Conversion.mapType,
-                         Layout(), multi, Conversion.optimizeTiles);
+        TileMergeRefusal(parameters.mirrorTiles, parameters.shareBankTiles, parameters.mapType,
+                         Layout(), multi, parameters.optimizeTiles);
     if (!refusal.empty()) {
         ShowMessageBox("Error", refusal, MsgButtons::Ok, MsgIcon::Error);
-        return Fail(ConversionFailure::Reported);
+        return ConversionFailure::Reported;
     }
 
-    destWidth = Conversion.destWidth > 0 ? Conversion.destWidth : Conversion.sourceWidth;
-    destHeight = Conversion.destHeight > 0 ? Conversion.destHeight : Conversion.sourceHeight;
+    destWidth = parameters.destWidth > 0 ? parameters.destWidth : parameters.sourceWidth;
+    destHeight = parameters.destHeight > 0 ? parameters.destHeight : parameters.sourceHeight;
     destWidth = RoundUp(destWidth, tileWidth);
     destHeight = RoundUp(destHeight, tileHeight);
     if (destWidth <= 0 || destHeight <= 0) {
-        return Fail(ConversionFailure::NoMemory);
+        return ConversionFailure::NoMemory;
     }
     indexes.assign(static_cast<size_t>(destWidth) * destHeight, 0);
     palette.assign(static_cast<size_t>(platform.paletteSize) + 100, 0);
 
-    if (!Reduce()) {
-        return 0;
+    if (ConversionFailure failure = Reduce(); failure != ConversionFailure::None) {
+        return failure;
     }
-    Conversion.sourceWidth = destWidth;
-    Conversion.sourceHeight = destHeight;
+    parameters.sourceWidth = destWidth;
+    parameters.sourceHeight = destHeight;
 
     // Tiles before the image.
     TileBuffer tiles(tileWidth, tileHeight);
     int matchStart = 0;
-    if (Conversion.useExistingTileset) {
+    if (parameters.useExistingTileset) {
         if (!LoadExistingTiles(job.target(), tiles)) {
-            return Fail(ConversionFailure::Unreadable);
+            return ConversionFailure::Unreadable;
         }
-        matchStart = Conversion.reuseTiles ? 0 : tiles.count();
+        matchStart = parameters.reuseTiles ? 0 : tiles.count();
     } else if (Settings.convert.firsttileempty) {
         tiles.AppendZeroTile();
     }
-    const int loadedTiles = Conversion.useExistingTileset ? tiles.count() : 0;
+    const int loadedTiles = parameters.useExistingTileset ? tiles.count() : 0;
     tiles.StartMatchingAt(matchStart);
-    const bool mirrored = Conversion.mirrorTiles;
+    const bool mirrored = parameters.mirrorTiles;
     MirrorTileIndex mirrors(tileWidth, tileHeight);
     if (mirrored) {
         mirrors.AddFrom(tiles, matchStart);
@@ -245,7 +232,7 @@ int TileRun::Run() {
                 MirrorMatch match = mirrors.Find(tiles, cut.data());
                 number = match.number;
                 flips[cell] = static_cast<uint8_t>(match.flip);
-            } else if (Conversion.optimizeTiles) {
+            } else if (parameters.optimizeTiles) {
                 number = tiles.Find(cut.data());
             }
             if (number < 0) {
@@ -253,7 +240,7 @@ int TileRun::Run() {
                     ShowMessageBox("Tiles converter",
                                    "Unable to convert because there are too many tiles.",
                                    MsgButtons::Ok, MsgIcon::Error);
-                    return Fail(ConversionFailure::Reported);
+                    return ConversionFailure::Reported;
                 }
                 number = tiles.Append(cut.data());
                 if (mirrored) {
@@ -273,7 +260,7 @@ int TileRun::Run() {
         options.colorization = Settings.convert.colorization;
         options.fast = Settings.convert.fastPalReduction != 0;
         options.postProcess = Settings.convert.palReducPost != 0;
-        const MapEntryLayout& layout = platform.mapLayouts[std::clamp(Conversion.mapType, 0, 2)];
+        const MapEntryLayout& layout = platform.mapLayouts[std::clamp(parameters.mapType, 0, 2)];
         options.paletteMask = layout.paletteShift < 32 ? layout.paletteMask : 0;
         options.paletteShift = static_cast<int>(layout.paletteShift);
         options.dither = Settings.convert.mode == 1;
@@ -284,21 +271,21 @@ int TileRun::Run() {
                 : ConvertMultiPalette(tiles.values().data(), loadedTiles, tiles.count(), tileWidth,
                                       tileHeight, options);
         if (banks.cancelled) {
-            return Fail(ConversionFailure::Cancelled);
+            return ConversionFailure::Cancelled;
         }
         if (banks.colours <= 0) {
-            return Fail(ConversionFailure::NoPalette);
+            return ConversionFailure::NoPalette;
         }
         std::copy(banks.palette.begin(), banks.palette.end(), palette.begin());
         paletteCount = banks.colours;
         TileRemap shared;
-        if (Conversion.shareBankTiles) {
+        if (parameters.shareBankTiles) {
             shared = MergeEqualTiles(tiles, matchStart, mirrored);
         }
         for (size_t cell = 0; cell < map.size(); ++cell) {
             const uint32_t tile = map[cell];
             map[cell] = banks.mapValues[tile];
-            if (Conversion.shareBankTiles) {
+            if (parameters.shareBankTiles) {
                 map[cell] =
                     (map[cell] & options.paletteMask) | static_cast<uint32_t>(shared.number[tile]);
                 flips[cell] ^= shared.flip[tile];
@@ -310,40 +297,46 @@ int TileRun::Run() {
             map[cell] |= FlipBits(Layout(), flips[cell]);
         }
     }
-    if (Conversion.mapType == MAP_TYPE_8) {
+    if (parameters.mapType == MAP_TYPE_8) {
         for (uint32_t& entry : map) {
             entry &= 0xFF;
         }
     }
 
-    ElementFiles.mapType = Conversion.mapType;
-    if (Conversion.makeMap) {
+    ElementFiles.mapType = parameters.mapType;
+    if (parameters.makeMap) {
         ElementFiles.mirrorBitsInEntries = mirrored;
         bool written =
             WriteMapElement(job.map(), job.target(), job.palette(), map, mapWidth, mapHeight);
         ElementFiles.mirrorBitsInEntries = false;
         if (!written) {
-            return Fail(ConversionFailure::Reported);
+            return ConversionFailure::Reported;
         }
     }
     if (!WriteTilesetElement(job.target(), job.palette(), tiles.values(), tiles.count(), tileWidth,
                              tileHeight)) {
-        return Fail(ConversionFailure::Reported);
+        return ConversionFailure::Reported;
     }
     if (paletted && !WritePaletteElement(job.palette(),
                                          std::span<const uint32_t>(palette.data(), paletteCount))) {
-        return Fail(ConversionFailure::Reported);
+        return ConversionFailure::Reported;
     }
-    return 1;
+    return ConversionFailure::None;
 }
 }  // namespace
 
-int ConvertTiles(ConversionJob& job, int colours) {
-    LastConversionFailure = ConversionFailure::None;
+ConversionFailure ConvertTiles(ConversionJob& job, int colours) {
     try {
+        CNameScope names(job.cNames);
+        // The tileset, map and palette replace the old ones together or not at all.
+        WriteGroup files;
         TileRun run(job, colours);
-        return run.Run();
+        ConversionFailure failure = run.Run();
+        if (failure != ConversionFailure::None) {
+            return failure;
+        }
+        return files.Commit() ? ConversionFailure::None : ConversionFailure::Reported;
     } catch (const std::bad_alloc&) {
-        return Fail(ConversionFailure::NoMemory);
+        return ConversionFailure::NoMemory;
     }
 }

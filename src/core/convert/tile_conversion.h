@@ -6,32 +6,25 @@
 //   (multi_palette.h).
 // - ConvertBitmap: one bitmap element and its palette.
 //
-// The caller fills a ConversionJob with the names, files and types of the targets and sets the
-// conversion parameters; both return 1 on success and 0 on failure, after a message or silently
-// (no memory, the person stopped it, no palette could be built), which LastConversionFailure
-// tells apart. A writer that fails fails the conversion, and nothing more is written.
+// The caller fills a ConversionJob with the names, files and types of the targets, the
+// conversion parameters and the C names; both return ConversionFailure::None on success, or why
+// they failed, after a message or silently (no memory, the person stopped it, no palette could be
+// built). A writer that fails fails the conversion, and nothing more is written.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
 
-#include "project/elements.h"
+#include "base/element.h"
 
-// The three records of a conversion: the tileset (TYPE_MOSAIQUE) or bitmap (TYPE_BITMAP), the
-// palette (TYPE_PALETTE; also the palette read first when an existing one is used), and for the
-// tile conversion the map (TYPE_CARTE).
-struct ConversionJob {
-    std::array<Element, 3> records;
-    Element& target() { return records[0]; }
-    Element& palette() { return records[1]; }
-    Element& map() { return records[2]; }
-};
-
-// Parameters of the next conversion, set by its caller (the conversion command, the element
-// creation form).
+// Parameters of a conversion, set by its caller (the conversion command, the element creation
+// form).
 struct ConversionParameters {
-    int32_t sourceWidth = 0, sourceHeight = 0;  // the size LoadImageFile gave
-    int32_t destWidth = 0, destHeight = 0;      // in pixels; 0 takes the source's
+    // The size LoadImageFile gave; after a tile conversion, the converted size (whole tiles).
+    int32_t sourceWidth = 0, sourceHeight = 0;
+    int32_t destWidth = 0, destHeight = 0;  // in pixels; 0 takes the source's
+    int32_t tileWidth = 8, tileHeight = 8;  // of the tile conversion
     bool makeMap = true;
     bool optimizeTiles = true;  // merge identical tiles
     // An existing tileset (the job's tileset file) whose tiles come first; with reuseTiles the
@@ -49,7 +42,23 @@ struct ConversionParameters {
     bool shareBankTiles = false;
 };
 
-extern ConversionParameters Conversion;
+// C symbol names written instead of the elements' names (nametil, namebmp, namepal, namemap);
+// empty: the element's name.
+struct ConversionCNames {
+    std::string tileset, bitmap, palette, map;
+};
+
+// One conversion: the three records, the tileset (TYPE_MOSAIQUE) or bitmap (TYPE_BITMAP), the
+// palette (TYPE_PALETTE; also the palette read first when an existing one is used), and for the
+// tile conversion the map (TYPE_CARTE); its parameters and C names.
+struct ConversionJob {
+    std::array<Element, 3> records;
+    ConversionParameters parameters;
+    ConversionCNames cNames;
+    Element& target() { return records[0]; }
+    Element& palette() { return records[1]; }
+    Element& map() { return records[2]; }
+};
 
 enum class ConversionFailure {
     None,
@@ -59,14 +68,11 @@ enum class ConversionFailure {
     NoPalette,   // the multi-palette conversion could build no palette
     Unreadable,  // an existing palette or tileset could not be read (its loader said why)
 };
-extern ConversionFailure LastConversionFailure;
 
 // Tile size limits of the converter: multiples of 8 from 8 to 64, stored as 8x8 blocks.
 constexpr int TILE_SIZE_MIN = 8;
 constexpr int TILE_SIZE_MAX = 64;
 
-// Tiles of convert.tilex x convert.tiley pixels, `colours` the palette's maximum entries.
-int ConvertTiles(ConversionJob& job, int colours);
-int ConvertBitmap(ConversionJob& job, int colours);
-
-void ResetConversion();
+// `colours` is the palette's maximum entries.
+[[nodiscard]] ConversionFailure ConvertTiles(ConversionJob& job, int colours);
+[[nodiscard]] ConversionFailure ConvertBitmap(ConversionJob& job, int colours);

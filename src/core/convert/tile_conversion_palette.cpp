@@ -9,6 +9,7 @@
 #include "convert/palette_reduction/halftone.h"
 #include "convert/palette_reduction/optimal_quantizer.h"
 #include "convert/palette_reduction/tolerance_search.h"
+#include "formats/element_files.h"
 #include "formats/platform.h"
 
 int LoadExistingPalette(const Element& element, std::vector<uint32_t>& palette) {
@@ -94,6 +95,17 @@ int CurrentModeIndex() {
     return Platforms.currentMode;
 }
 }  // namespace
+
+CNameScope::CNameScope(const ConversionCNames& names) {
+    ElementFiles.cNameTileset = names.tileset;
+    ElementFiles.cNameBitmap = names.bitmap;
+    ElementFiles.cNamePalette = names.palette;
+    ElementFiles.cNameMap = names.map;
+}
+
+CNameScope::~CNameScope() {
+    ClearCNameOverrides();
+}
 
 bool WritePaletteElement(const Element& element, std::span<const uint32_t> palette) {
     Platform& platform = CurrentPlatform();

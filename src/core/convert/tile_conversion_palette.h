@@ -28,6 +28,16 @@ void InsertZeroColour(std::vector<uint32_t>& palette);
 int ReduceColours(ReductionJob& job, StandardVariant variant, const StandardParams& params,
                   int optimalBound, ConversionFailure& failure);
 
+// The job's C names go to the element writers while the scope lives; then the elements' own
+// names again.
+class CNameScope {
+  public:
+    explicit CNameScope(const ConversionCNames& names);
+    ~CNameScope();
+    CNameScope(const CNameScope&) = delete;
+    CNameScope& operator=(const CNameScope&) = delete;
+};
+
 // The platform's writers with the current colour mode; false when the writer failed.
 bool WritePaletteElement(const Element& element, std::span<const uint32_t> palette);
 bool WriteTilesetElement(const Element& element, const Element& paletteElement,

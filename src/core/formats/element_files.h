@@ -44,6 +44,9 @@ struct ElementFilesState {
     int mapType = MAP_TYPE_16;  // the current map type (MAP_TYPE_*), set by the map loader
     // 8x8 tiles after a tileset load; tiles of the map's tile size after a map load.
     int tileCount = 0;
+    // The tile size the last tileset, map or list file declared. Loading leaves the user's
+    // convert.tilex and convert.tiley alone: a caller that shows the element sets them from here.
+    int32_t tileWidth = 8, tileHeight = 8;
     int paletteColours = 0;      // entries read by the last LoadPaletteScaled
     int64_t allocatedBytes = 0;  // running total of the pixel buffers the loaders allocated
     std::string linkName;        // %link% of the last tileset, bitmap or palette read

@@ -110,8 +110,8 @@ int GbaLoadMap(int /*code*/, int& mode, PaletteEntries* palette,
     if (map.empty()) {
         map.assign(static_cast<size_t>(cells), 0);
     }
-    Settings.convert.tilex = tileX;
-    Settings.convert.tiley = tileY;
+    ElementFiles.tileWidth = tileX;
+    ElementFiles.tileHeight = tileY;
     ElementFiles.tileCount = tiles8 / (tileX * tileY / 64);
 
     const ElementFormat format = CompileElementFormat(MapElementFormat(set, mapType));

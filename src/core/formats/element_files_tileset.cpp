@@ -63,8 +63,8 @@ int GbaLoadTileset(int /*code*/, int& mode, PaletteEntries* palette, std::vector
     }
 
     mode = fileMode;
-    Settings.convert.tilex = tileX;
-    Settings.convert.tiley = tileY;
+    ElementFiles.tileWidth = tileX;
+    ElementFiles.tileHeight = tileY;
     ElementFiles.linkName = link;
     const ColourMode& colourMode = CurrentPlatform().modes[fileMode];
     if (palette && colourMode.paletteKind != PALETTE_DIRECT) {

@@ -16,10 +16,6 @@ constexpr size_t KEY_MAX = 99;
 // Template texts have no length limit of their own; a literal cannot be longer than its line.
 constexpr size_t LITERAL_SIZE = DEFINITION_LINE_MAX + 1;
 
-void DebugMessage(const std::string& text) {
-    ShowMessageBox("Debuging", text);
-}
-
 // Outside double and single quotes: "A" to "Z" folded, tabs made blanks, and an unquoted "#" or
 // line feed ends the line. A quote preceded by a backslash does not close its literal.
 std::string PrepareDefinitionLine(const std::string& raw) {
@@ -153,7 +149,7 @@ class FormatDefinitionReader {
             case '\0':
                 return true;
             default:
-                DebugMessage(std::string("Unexpected character: ") + *p);
+                DebugBox(std::string("Unexpected character: ") + *p);
                 break;
         }
         previous_ = action;
@@ -180,8 +176,7 @@ class FormatDefinitionReader {
             return;  // other keys are ignored, so newer definitions still read
         }
         if (section_ < 0) {
-            DebugMessage("Field definition must be defined in a section (" + key + "=" + value +
-                         ")");
+            DebugBox("Field definition must be defined in a section (" + key + "=" + value + ")");
             return;
         }
         TemplateSet& set = format_.sets[section_];
@@ -196,7 +191,7 @@ class FormatDefinitionReader {
     static void StoreLiteral(std::string& field, const std::string& key, const char* value) {
         std::string text;
         if (CopyEscaped(text, value, LITERAL_SIZE) == value) {
-            DebugMessage("Field value must be a quoted text (" + key + "=" + value + ")");
+            DebugBox("Field value must be a quoted text (" + key + "=" + value + ")");
             return;
         }
         field = text;

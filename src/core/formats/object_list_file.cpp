@@ -90,8 +90,8 @@ int GbaLoadList(int /*code*/, int& mode, PaletteEntries* palette,
     CData.sizeX /= tileX;
     CData.sizeY /= tileY;
     ElementFiles.tileCount = tiles8 / (tileX * tileY / 64);
-    Settings.convert.tilex = tileX;
-    Settings.convert.tiley = tileY;
+    ElementFiles.tileWidth = tileX;
+    ElementFiles.tileHeight = tileY;
 
     list->Reset(model.recordSize, Settings.system.maxObjects);
     list->count = static_cast<int32_t>(count);

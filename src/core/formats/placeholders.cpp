@@ -222,10 +222,6 @@ void SetPlaceholder(std::string_view name, std::string_view valueText) {
     }
 }
 
-void DebugBox(const std::string& text) {
-    ShowMessageBox("Debuging", text, MsgButtons::Ok);
-}
-
 // Just after the next "%...%" command whose name starts with `prefix`, or the end of the text.
 size_t SkipPastCommand(std::string_view text, size_t k, std::string_view prefix) {
     while (k < text.size()) {

@@ -90,9 +90,6 @@ int64_t LeadingDecimal(std::string_view text);
 // Hexadecimal digits (either case, an optional "0x"), kept to their low 32 bits.
 uint32_t LeadingHex(std::string_view text);
 
-// The box titled "Debuging" with an OK button, for internal and format-reading errors.
-void DebugBox(const std::string& text);
-
 // Template commands are written "%name%". Returns the position just after the next command whose
 // name starts with `prefix`, or the end of the text (conditional sections skip to their "+else"
 // or "+end").

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/host.h"
 #include "formats/placeholders.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "base/host.h"
 #include "formats/output_format.h"
 #include "formats/placeholders.h"
 

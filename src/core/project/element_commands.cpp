@@ -227,7 +227,6 @@ int DuplicateElement(int index) {
         return -1;
     }
     Element copy = Project[index];
-    copy.treeItem = 0;
     MakeUniqueName(copy, false);
     int added = AddElement(std::move(copy));
     Elements.pendingDuplicate = added;

@@ -94,7 +94,6 @@ int AddElement(Element record) {
         record.flags |= FLAG_DANS_DOSSIER;
         record.folder = CutFolderField(DefFolder[type]);
     }
-    record.treeItem = 0;
     Project.records.push_back(std::move(record));
     int index = Project.count() - 1;
     if (ProjectObserver* observer = CurrentProjectObserver()) {

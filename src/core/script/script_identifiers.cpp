@@ -38,6 +38,15 @@ ScriptProperty StringProperty(std::string name, std::string* text) {
 ScriptProperty RealProperty(std::string name, double* variable) {
     return {std::move(name), PROP_REAL, variable};
 }
+ScriptProperty IntProperty(std::string name, IntResolver resolve) {
+    return {std::move(name), PROP_INT, resolve};
+}
+ScriptProperty StringProperty(std::string name, TextResolver resolve) {
+    return {std::move(name), PROP_STRING, resolve};
+}
+ScriptProperty RealProperty(std::string name, RealResolver resolve) {
+    return {std::move(name), PROP_REAL, resolve};
+}
 ScriptProperty HandlerProperty(std::string name, ScriptHandler handler) {
     return {std::move(name), PROP_HANDLER, handler};
 }

@@ -34,6 +34,9 @@
 //     reports its own errors with ShowScriptError (script_runner.h) and ends the script by
 //     setting ScriptState.stopCode. A handler that reads the lines after its statement takes
 //     them from ScriptState.currentFile (null when the script came from memory).
+//   - State that does not live as long as the program (the map editor's planes) is never given
+//     by address: IntProperty(name, resolver) and its kin find the variable each time a
+//     statement runs, and a resolver that returns null makes the statement do nothing.
 //   - Controls of the element form: ControlProperty(name, PROP_TEXT, id) and so on; the form
 //     installs ScriptControls to say what a statement does to control id. Without them (no form
 //     exists, as in the batch modes) such statements do nothing.
@@ -82,8 +85,17 @@ struct ScriptControl {
     bool operator==(const ScriptControl&) const = default;
 };
 
-using ScriptTarget = std::variant<std::monostate, ScriptControl, ScriptHandler, int32_t*,
-                                  std::string*, double*, ScriptObject*, ScriptArray*>;
+// A variable found when the statement runs, for state that does not live as long as the program
+// (the map editor's planes): the function gets the statement's index (maps[2].alpha gives 1, as
+// ScriptState.currentIndex) and returns the variable, or null when nothing holds it now; the
+// statement then does nothing.
+using IntResolver = int32_t* (*)(int32_t index);
+using RealResolver = double* (*)(int32_t index);
+using TextResolver = std::string* (*)(int32_t index);
+
+using ScriptTarget =
+    std::variant<std::monostate, ScriptControl, ScriptHandler, int32_t*, std::string*, double*,
+                 ScriptObject*, ScriptArray*, IntResolver, RealResolver, TextResolver>;
 
 struct ScriptProperty {
     std::string name;  // lower case, compared byte for byte
@@ -101,6 +113,10 @@ struct ScriptObject {
 ScriptProperty IntProperty(std::string name, int32_t* variable);
 ScriptProperty StringProperty(std::string name, std::string* text);
 ScriptProperty RealProperty(std::string name, double* variable);
+// The same kinds, with the variable looked up by `resolve` each time a statement runs.
+ScriptProperty IntProperty(std::string name, IntResolver resolve);
+ScriptProperty StringProperty(std::string name, TextResolver resolve);
+ScriptProperty RealProperty(std::string name, RealResolver resolve);
 ScriptProperty HandlerProperty(std::string name, ScriptHandler handler);
 ScriptProperty ObjectProperty(std::string name, ScriptObject* object);
 ScriptProperty ArrayProperty(std::string name, ScriptArray* array);

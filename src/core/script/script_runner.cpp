@@ -8,10 +8,6 @@
 #include "script/script_identifiers.h"
 #include "script/script_reader.h"
 
-const char kScriptErrorTitle[] =
-    "Erreur d'ex\xE9"
-    "cution du script";
-
 void ShowScriptError(const std::string& text) {
     ShowMessageBox(kScriptErrorTitle, text, MsgButtons::Ok, MsgIcon::Error);
 }
@@ -94,6 +90,19 @@ void SetArrayElement(const ScriptArray& array, const std::string& identifier,
     }
 }
 
+// The variable of an int, real or string target: its fixed address, or what its resolver gives
+// for this statement's index (null when nothing holds it now).
+template <typename T, typename Resolver>
+T* TargetVariable(const ScriptTarget& target, int32_t index) {
+    if (T* const* variable = std::get_if<T*>(&target)) {
+        return *variable;
+    }
+    if (const Resolver* resolve = std::get_if<Resolver>(&target)) {
+        return *resolve ? (*resolve)(index) : nullptr;
+    }
+    return nullptr;
+}
+
 void SetControl(const ScriptProperty& entry, const char* arguments) {
     int32_t id = std::get<ScriptControl>(entry.target).id;
     switch (entry.kind) {
@@ -160,19 +169,19 @@ void Execute(const char* text, const ScriptObject* object, int32_t& index) {
             }
             break;
         case PROP_INT:
-            if (int32_t* const* variable = std::get_if<int32_t*>(&target)) {
-                **variable = ParseValue(arguments);
+            if (int32_t* variable = TargetVariable<int32_t, IntResolver>(target, index)) {
+                *variable = ParseValue(arguments);
             }
             break;
         case PROP_REAL:
-            if (double* const* variable = std::get_if<double*>(&target)) {
-                **variable = ParseReal(arguments);
+            if (double* variable = TargetVariable<double, RealResolver>(target, index)) {
+                *variable = ParseReal(arguments);
             }
             break;
         case PROP_STRING:
-            if (std::string* const* variable = std::get_if<std::string*>(&target)) {
+            if (std::string* variable = TargetVariable<std::string, TextResolver>(target, index)) {
                 if (std::optional<std::string> value = QuotedArgument(identifier, arguments)) {
-                    StoreText(**variable, *value);
+                    StoreText(*variable, *value);
                 }
             }
             break;

@@ -7,10 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/host.h"
 #include "script/script_state.h"
-
-// "Erreur d'exécution du script" as Windows-1252 bytes.
-extern const char kScriptErrorTitle[];
 
 // Runs a script from file, from its read position line by line, or, when file is null, from text
 // whose statements are separated by ";". label is none, or a label to start at (the statements

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <random>
 
+#include "base/app_state.h"
 #include "base/settings.h"
 #include "conversion_test_files.h"
 #include "convert/conversion_command.h"
@@ -281,13 +282,16 @@ TEST_F(TileConversionFiles, FourBitConversionWithoutAFreeBankFails) {
     EXPECT_EQ(ReadPalette("full.pal.c").size(), 251u);
 }
 
+// In batch mode the command says why a conversion stopped without a message of its own.
+const char kCancelledLine[] = "Error: Conversion stopped: cancelled.";
+
 TEST_F(TileConversionFiles, StoppingTheMultiPaletteConversionWritesNothing) {
     WritePng(folder / "m.png", 64, 64, [](int x, int y) { return Rgb(x * 4, y * 4, (x ^ y) * 4); });
+    App.batchMode = true;
     TestHost().stopRequested = true;
     EXPECT_FALSE(RunConversionCommand("tset src=m +16c col=64"));
-    EXPECT_TRUE(TestHost().boxes.empty());
+    EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{kCancelledLine});
     EXPECT_FALSE(std::filesystem::exists(folder / "m.til.c"));
-    EXPECT_EQ(LastConversionFailure, ConversionFailure::Cancelled);
     TestHost().stopRequested = false;
     EXPECT_TRUE(RunConversionCommand("tset src=m +16c col=64"));
     EXPECT_EQ(ReadPalette("m.pal.c").size(), 64u);
@@ -297,13 +301,14 @@ TEST_F(TileConversionFiles, CancellingTheColourFilterWritesNothing) {
     // Three colours for a palette of two: the tolerance search asks first.
     WritePng(folder / "c.png", 8, 8, [](int x, int) { return Rgb(x % 3 * 100, 0, 0); });
     Settings.messages = 1;
+    App.batchMode = true;
     for (const char* command : {"tset src=c col=2", "bmp src=c col=2"}) {
         TestHost().boxes.clear();
         TestHost().answers.push_back(MsgAnswer::Cancel);
         EXPECT_FALSE(RunConversionCommand(command)) << command;
-        ASSERT_EQ(TestHost().boxes.size(), 1u) << command;
+        ASSERT_EQ(TestHost().boxes.size(), 2u) << command;
         EXPECT_EQ(TestHost().boxes[0].buttons, MsgButtons::OkCancel);
-        EXPECT_EQ(LastConversionFailure, ConversionFailure::Cancelled) << command;
+        EXPECT_EQ(TestHost().BoxLines()[1], kCancelledLine) << command;
         for (const char* file : {"c.til.c", "c.map.c", "c.bmp.c", "c.pal.c"}) {
             EXPECT_FALSE(std::filesystem::exists(folder / file)) << command << " " << file;
         }

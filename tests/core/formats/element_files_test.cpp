@@ -137,8 +137,11 @@ TEST_F(ElementFiles_, TilesetRoundTripEveryModeAndTileSize) {
                           static_cast<int>(blocks))
                     << mode << " " << tile;
                 EXPECT_EQ(Platforms.currentMode, mode);
-                EXPECT_EQ(Settings.convert.tilex, tile);
-                EXPECT_EQ(Settings.convert.tiley, tile);
+                EXPECT_EQ(ElementFiles.tileWidth, tile);
+                EXPECT_EQ(ElementFiles.tileHeight, tile);
+                // The user's tile size is the caller's to change.
+                EXPECT_EQ(Settings.convert.tilex, 8);
+                EXPECT_EQ(Settings.convert.tiley, 8);
                 EXPECT_EQ(ElementFiles.tileCount, static_cast<int>(blocks));
                 ASSERT_EQ(read.size(), pixels.size());
                 for (size_t k = 0; k < pixels.size(); ++k) {
@@ -211,7 +214,9 @@ TEST_F(ElementFiles_, MapRoundTripEveryMapType) {
         EXPECT_EQ(CData.sizeX, width);
         EXPECT_EQ(CData.sizeY, height);
         EXPECT_EQ(ElementFiles.tileCount, 4);  // tiles of the map's 16x16 size
-        EXPECT_EQ(Settings.convert.tilex, 16);
+        EXPECT_EQ(ElementFiles.tileWidth, 16);
+        EXPECT_EQ(ElementFiles.tileHeight, 16);
+        EXPECT_EQ(Settings.convert.tilex, 8);
         EXPECT_EQ(ElementFiles.loader.mapName, "level");
         EXPECT_EQ(ElementFiles.loader.tilesetName, "gfx/til.til.c");
         EXPECT_EQ(ElementFiles.loader.paletteName, "gfx/pal.pal.c");

@@ -33,6 +33,26 @@ const ScriptRegistration kArrays({
     ControlProperty("testcheck", PROP_CHECK, 9),
 });
 
+// State that comes and goes, as the map editor's planes do: its variables are found through
+// resolvers, by the statement's index.
+struct Held {
+    int32_t value = 0;
+    double real = 0;
+    std::string text;
+    bool operator==(const Held&) const = default;
+};
+std::vector<Held> held;
+template <typename T, T Held::*member>
+T* HeldVariable(int32_t index) {
+    return index >= 0 && static_cast<size_t>(index) < held.size() ? &(held[index].*member)
+                                                                  : nullptr;
+}
+ScriptObject heldObject{"held",
+                        {IntProperty("value", HeldVariable<int32_t, &Held::value>),
+                         RealProperty("real", HeldVariable<double, &Held::real>),
+                         StringProperty("text", HeldVariable<std::string, &Held::text>)}};
+const ScriptRegistration kHeld({ObjectProperty("held", &heldObject)});
+
 std::string ScriptError(const std::string& text) {
     return std::string(kScriptErrorTitle) + ": " + text;
 }
@@ -83,6 +103,20 @@ TEST(ScriptStatements, IntegerSettingsTakeParseValue) {
         RunText(c.statement);
         EXPECT_EQ(*c.variable, c.value) << c.statement;
     }
+    EXPECT_TRUE(TestHost().boxes.empty());
+}
+
+TEST(ScriptStatements, ResolvedTargetsReachTheStateOfTheStatementsIndex) {
+    held.assign(2, Held{});
+    // held[n] addresses entry n - 1, and no index addresses entry 0.
+    RunText("held[2].value 7; held[2].real 2.5; held[1].text 'abc'; held.value 0x10");
+    EXPECT_EQ(held, (std::vector<Held>{{16, 0, "abc"}, {7, 2.5, ""}}));
+    // Entries that do not exist now: nothing changes, and nothing is said.
+    RunText("held[3].value 1; held[0].real 1; held[9].text 'x'");
+    EXPECT_EQ(held, (std::vector<Held>{{16, 0, "abc"}, {7, 2.5, ""}}));
+    held.clear();
+    RunText("held.value 5; held.text 'y'");
+    EXPECT_TRUE(held.empty());
     EXPECT_TRUE(TestHost().boxes.empty());
 }
 

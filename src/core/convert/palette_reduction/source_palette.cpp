@@ -57,7 +57,7 @@ int32_t QuantizeWithSourcePalette(ReductionJob& job, int32_t firstFree, int32_t 
                                    job.destWidth, job.destHeight, job.rules.hook);
         int32_t from = std::max(searchStart, 0);
         if (from >= next && !image.colours.empty()) {
-            ShowMessageBox("Debuging", "BUG: gdipCalcPalette#1");
+            DebugBox("BUG: gdipCalcPalette#1");
             from = 0;
         }
         std::vector<int32_t> nearest =

@@ -1,0 +1,54 @@
+#include "base/write_group.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "base/host.h"
+
+namespace {
+WriteGroup* openGroup = nullptr;
+}
+
+WriteGroup::WriteGroup() : outermost_(openGroup == nullptr) {
+    if (outermost_) {
+        openGroup = this;
+    }
+}
+
+WriteGroup::~WriteGroup() {
+    if (!outermost_) {
+        return;
+    }
+    for (const auto& [temporary, target] : pending_) {
+        ::unlink(temporary.c_str());
+    }
+    openGroup = nullptr;
+}
+
+bool WriteGroup::Commit() {
+    if (!outermost_) {
+        return true;
+    }
+    std::vector<std::pair<std::string, std::string>> files = std::move(pending_);
+    pending_.clear();
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (std::rename(files[i].first.c_str(), files[i].second.c_str()) != 0) {
+            for (size_t j = i; j < files.size(); ++j) {
+                ::unlink(files[j].first.c_str());
+            }
+            ShowMessageBox("Error", "Unable to save the file " + files[i].second + ".",
+                           MsgButtons::Ok, MsgIcon::Error);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DeferRename(const std::string& temporary, const std::string& target) {
+    if (openGroup == nullptr) {
+        return false;
+    }
+    openGroup->pending_.emplace_back(temporary, target);
+    return true;
+}
