@@ -153,7 +153,8 @@ ConversionFailure TileRun::Reduce() {
     params.limit = limit;
     params.paletteShared = shared;
     ConversionFailure failure = ConversionFailure::None;
-    paletteCount = ReduceColours(reduction, StandardVariant::Tiles, params, limit - 1, failure);
+    paletteCount = ReduceColours(reduction, StandardVariant::Tiles, params, limit - 1,
+                                 parameters.useExistingPalette, failure);
     if (paletteCount < 0) {
         return failure;
     }

@@ -53,12 +53,12 @@ bool HasOpaquePixel(const ReductionJob& job) {
 }  // namespace
 
 int ReduceColours(ReductionJob& job, StandardVariant variant, const StandardParams& params,
-                  int optimalBound, ConversionFailure& failure) {
+                  int optimalBound, bool existingPalette, ConversionFailure& failure) {
     int errorsBefore = ErrorBoxCount();
     int count = 0;
     const int method = Settings.convert.mode;
     bool withoutColours = false;  // the method may fit an image that has no opaque pixel
-    if (method == 1 && HalftoneFits(params, Conversion.useExistingPalette)) {
+    if (method == 1 && HalftoneFits(params, existingPalette)) {
         count = QuantizeHalftone(job);
     } else if (method == 2) {
         count = QuantizeOptimal(job, params.firstFree, optimalBound);
