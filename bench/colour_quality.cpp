@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -228,6 +229,12 @@ void Decode(benchmark::State& state, const std::string& picture) {
     }
 }
 
+// On a machine shared with other work the fastest run says most about the program itself
+// (run with --benchmark_repetitions=N).
+double Fastest(const std::vector<double>& times) {
+    return times.empty() ? 0 : *std::min_element(times.begin(), times.end());
+}
+
 const char* const kMethods[] = {"normal", "dithered", "optimal", "best"};
 
 void RegisterAll() {
@@ -244,7 +251,8 @@ void RegisterAll() {
                     [picture, &c, method](benchmark::State& s) { Convert(s, picture, c, method); })
                     ->Unit(benchmark::kMillisecond)
                     ->UseRealTime()
-                    ->MinTime(0.3);
+                    ->MinTime(0.3)
+                    ->ComputeStatistics("min", Fastest);
             }
         }
     }

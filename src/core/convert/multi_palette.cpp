@@ -165,14 +165,7 @@ Group MultiPaletteRun::SeedGroup(int t, int64_t* error) {
 }
 
 void MultiPaletteRun::ForEachTile(const std::function<void(int)>& work) {
-    const int chunks = std::min(N(), 64);
-    workers_->Run(chunks, [&](int chunk) {
-        for (int t = static_cast<int>(int64_t{N()} * chunk / chunks),
-                 end = static_cast<int>(int64_t{N()} * (chunk + 1) / chunks);
-             t < end; ++t) {
-            work(t);
-        }
-    });
+    workers_->RunInChunks(N(), work);
 }
 
 void MultiPaletteRun::ComputeColumn(int g) {

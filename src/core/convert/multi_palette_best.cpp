@@ -286,26 +286,21 @@ int64_t BestRun::TileError(int t, int g) const {
 // Every tile to the bank that maps it with the least error (the lowest bank on ties); returns
 // the total error.
 int64_t BestRun::MoveTiles() {
-    const int chunks = std::min(N(), 64);
-    workers_->Run(chunks, [&](int chunk) {
-        for (int t = static_cast<int>(int64_t{N()} * chunk / chunks),
-                 end = static_cast<int>(int64_t{N()} * (chunk + 1) / chunks);
-             t < end; ++t) {
-            int best = bankOf_[t];
-            int64_t bestError = TileError(t, best);
-            for (int g = 0; g < G_; ++g) {
-                if (g == best) {
-                    continue;
-                }
-                int64_t e = TileError(t, g);
-                if (e < bestError || (e == bestError && g < best)) {
-                    best = g;
-                    bestError = e;
-                }
+    workers_->RunInChunks(N(), [&](int t) {
+        int best = bankOf_[t];
+        int64_t bestError = TileError(t, best);
+        for (int g = 0; g < G_; ++g) {
+            if (g == best) {
+                continue;
             }
-            bankOf_[t] = best;
-            errorOf_[t] = bestError;
+            int64_t e = TileError(t, g);
+            if (e < bestError || (e == bestError && g < best)) {
+                best = g;
+                bestError = e;
+            }
         }
+        bankOf_[t] = best;
+        errorOf_[t] = bestError;
     });
     int64_t total = 0;
     for (int64_t e : errorOf_) {
