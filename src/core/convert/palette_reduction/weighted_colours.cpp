@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 
 #include "convert/palette_reduction/reduction_job.h"
 
@@ -21,6 +22,54 @@ namespace {
 int32_t Green(uint32_t word) {
     return int32_t((word >> 8) & 0xFF);
 }
+
+// Every colour against entries from..to-1 in order, the later entry winning a tie. Channels
+// below 64 (the console's 5-bit colours) keep every distance within 16 bits, so twice as many
+// colours go through each vector step.
+template <typename Value>
+void ScanWith(std::span<const uint32_t> colours, std::span<const uint32_t> palette, int32_t from,
+              int32_t to, std::vector<int32_t>& nearest) {
+    const size_t n = colours.size();
+    std::vector<Value> red(n), green(n), blue(n), alpha(n);
+    std::vector<Value> best(n, std::numeric_limits<Value>::max()), chosen(n, 0);
+    for (size_t c = 0; c < n; ++c) {
+        red[c] = Value((colours[c] >> 16) & 0xFF);
+        green[c] = Value(Green(colours[c]));
+        blue[c] = Value(colours[c] & 0xFF);
+        alpha[c] = Value(colours[c] >> 24);
+    }
+    for (int32_t e = from; e < to; ++e) {
+        const uint32_t entry = palette[size_t(e)];
+        const Value er = Value((entry >> 16) & 0xFF), eg = Value(Green(entry)),
+                    eb = Value(entry & 0xFF), ea = Value(entry >> 24), index = Value(e);
+        for (size_t c = 0; c < n; ++c) {
+            const Value dr = Value(red[c] - er), dg = Value(green[c] - eg),
+                        db = Value(blue[c] - eb);
+            const Value d = Value(dr * dr + dg * dg + db * db + (alpha[c] != ea ? 1 : 0));
+            const bool closer = d <= best[c];
+            best[c] = closer ? d : best[c];
+            chosen[c] = closer ? index : chosen[c];
+        }
+    }
+    for (size_t c = 0; c < n; ++c) {
+        nearest[c] = int32_t(chosen[c]);
+    }
+}
+
+bool BelowSixtyFour(uint32_t word) {
+    return (word & 0x00C0C0C0u) == 0;
+}
+
+void ScanEntries(std::span<const uint32_t> colours, std::span<const uint32_t> palette, int32_t from,
+                 int32_t to, std::vector<int32_t>& nearest) {
+    bool small = std::all_of(colours.begin(), colours.end(), BelowSixtyFour) &&
+                 std::all_of(palette.begin() + from, palette.begin() + to, BelowSixtyFour);
+    if (small) {
+        ScanWith<int16_t>(colours, palette, from, to, nearest);
+    } else {
+        ScanWith<int32_t>(colours, palette, from, to, nearest);
+    }
+}
 }  // namespace
 
 // The entries sorted by green; a colour's search walks out from its own green level both ways
@@ -36,26 +85,7 @@ std::vector<int32_t> NearestEntriesOf(std::span<const uint32_t> colours,
     // (which the compiler turns into vector code), than walked out by green.
     constexpr int32_t kScanned = 24;
     if (to - from <= kScanned) {
-        const size_t n = colours.size();
-        std::vector<int32_t> red(n), green(n), blue(n), alpha(n), best(n, INT_MAX);
-        for (size_t c = 0; c < n; ++c) {
-            red[c] = int32_t((colours[c] >> 16) & 0xFF);
-            green[c] = Green(colours[c]);
-            blue[c] = int32_t(colours[c] & 0xFF);
-            alpha[c] = int32_t(colours[c] >> 24);
-        }
-        for (int32_t e = from; e < to; ++e) {
-            const uint32_t entry = palette[size_t(e)];
-            const int32_t er = int32_t((entry >> 16) & 0xFF), eg = Green(entry),
-                          eb = int32_t(entry & 0xFF), ea = int32_t(entry >> 24);
-            for (size_t c = 0; c < n; ++c) {
-                const int32_t dr = red[c] - er, dg = green[c] - eg, db = blue[c] - eb;
-                const int32_t d = dr * dr + dg * dg + db * db + (alpha[c] != ea ? 1 : 0);
-                const bool closer = d <= best[c];  // the later entry wins a tie
-                best[c] = closer ? d : best[c];
-                nearest[c] = closer ? e : nearest[c];
-            }
-        }
+        ScanEntries(colours, palette, from, to, nearest);
         return nearest;
     }
     std::vector<int32_t> order;
