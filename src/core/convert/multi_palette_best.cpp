@@ -90,6 +90,13 @@ class BestRun {
     MultiPaletteOptions o_;
     int P_, G_;
     std::vector<WeightedColours> colours_;  // per tile
+    // The tiles' colours as 16-bit channels when every channel is below 64 (the console's 5-bit
+    // colours), so that every distance fits 16 bits and the error kernel runs in vector code.
+    struct Channels {
+        std::vector<int16_t> red, green, blue, alpha;
+    };
+    std::vector<Channels> channels_;
+    bool small_ = true;
     std::vector<Bank> banks_;
     std::vector<int> bankOf_;       // per tile
     std::vector<int64_t> errorOf_;  // per tile, against its bank
@@ -109,6 +116,24 @@ void BestRun::ReadTiles() {
             }
         }
         colours_[t] = Distinct(std::move(opaque));
+    }
+    for (const WeightedColours& tile : colours_) {
+        for (uint32_t c : tile.colours) {
+            small_ = small_ && (c & 0x00C0C0C0u) == 0;
+        }
+    }
+    if (!small_) {
+        return;
+    }
+    channels_.resize(N());
+    for (int t = 0; t < N(); ++t) {
+        Channels& ch = channels_[t];
+        for (uint32_t c : colours_[t].colours) {
+            ch.red.push_back(static_cast<int16_t>((c >> 16) & 0xFF));
+            ch.green.push_back(static_cast<int16_t>((c >> 8) & 0xFF));
+            ch.blue.push_back(static_cast<int16_t>(c & 0xFF));
+            ch.alpha.push_back(static_cast<int16_t>(c >> 24));
+        }
     }
 }
 
@@ -269,14 +294,38 @@ void BestRun::BuildBank(int g, bool fromScratch) {
 int64_t BestRun::TileError(int t, int g) const {
     const WeightedColours& c = colours_[t];
     const Bank& bank = banks_[g];
+    // Entry 0 only stands for an opaque pixel in a bank without colours.
+    const int from = bank.count > 1 ? 1 : 0, to = std::max(bank.count, 1);
     int64_t error = 0;
-    for (size_t i = 0; i < c.colours.size(); ++i) {
-        int32_t best = ColourDistance(c.colours[i], bank.entries[0]);
-        if (bank.count > 1) {
-            best = ColourDistance(c.colours[i], bank.entries[1]);
-            for (int e = 2; e < bank.count; ++e) {
-                best = std::min(best, ColourDistance(c.colours[i], bank.entries[e]));
+    if (small_) {
+        const Channels& ch = channels_[t];
+        const size_t n = c.colours.size();
+        int16_t best[64 * 64];  // a tile's distinct colours
+        std::fill(best, best + n, INT16_MAX);
+        for (int e = from; e < to; ++e) {
+            const uint32_t entry = bank.entries[e];
+            const int16_t er = static_cast<int16_t>((entry >> 16) & 0xFF),
+                          eg = static_cast<int16_t>((entry >> 8) & 0xFF),
+                          eb = static_cast<int16_t>(entry & 0xFF),
+                          ea = static_cast<int16_t>(entry >> 24);
+            for (size_t i = 0; i < n; ++i) {
+                const int16_t dr = static_cast<int16_t>(ch.red[i] - er),
+                              dg = static_cast<int16_t>(ch.green[i] - eg),
+                              db = static_cast<int16_t>(ch.blue[i] - eb);
+                const int16_t d =
+                    static_cast<int16_t>(dr * dr + dg * dg + db * db + (ch.alpha[i] != ea ? 1 : 0));
+                best[i] = std::min(best[i], d);
             }
+        }
+        for (size_t i = 0; i < n; ++i) {
+            error += int64_t(c.weights[i]) * best[i];
+        }
+        return error;
+    }
+    for (size_t i = 0; i < c.colours.size(); ++i) {
+        int32_t best = INT32_MAX;
+        for (int e = from; e < to; ++e) {
+            best = std::min(best, ColourDistance(c.colours[i], bank.entries[e]));
         }
         error += int64_t(c.weights[i]) * best;
     }

@@ -57,8 +57,16 @@ int32_t Channel(uint32_t word, int shift) {
     return int32_t((word >> shift) & 0xFF);
 }
 
-Moments BuildMoments(const WeightedColours& colours, int32_t shift, int32_t side) {
+// The cube covers only the colours' own range, so a bank's few colours need few cells.
+struct Cube {
+    std::array<int32_t, 3> low{};  // the darkest level of red, green and blue
+    int32_t shift = 0;             // levels per cell: 1 << shift
+    int32_t side = 0;
+};
+
+Moments BuildMoments(const WeightedColours& colours, const Cube& cube) {
     Moments grid;
+    const int32_t side = cube.side, shift = cube.shift;
     grid.side = side;
     size_t cells = size_t(side) * size_t(side) * size_t(side);
     grid.weight.assign(cells, 0);
@@ -70,7 +78,8 @@ Moments BuildMoments(const WeightedColours& colours, int32_t shift, int32_t side
         uint32_t c = colours.colours[i];
         int64_t w = colours.weights[i];
         int32_t r = Channel(c, 16), g = Channel(c, 8), b = Channel(c, 0);
-        size_t at = grid.At((r >> shift) + 1, (g >> shift) + 1, (b >> shift) + 1);
+        size_t at = grid.At(((r - cube.low[0]) >> shift) + 1, ((g - cube.low[1]) >> shift) + 1,
+                            ((b - cube.low[2]) >> shift) + 1);
         grid.weight[at] += w;
         grid.red[at] += w * r;
         grid.green[at] += w * g;
@@ -145,16 +154,26 @@ std::vector<uint32_t> WuPalette(const WeightedColours& colours, int32_t wanted) 
     if (wanted < 1 || colours.colours.empty()) {
         return palette;
     }
-    int32_t highest = 0;
+    Cube cube;
+    cube.low = {255, 255, 255};
+    int32_t range = 0;
+    std::array<int32_t, 3> high{};
+    static constexpr int kShifts[3] = {16, 8, 0};
     for (uint32_t c : colours.colours) {
-        highest = std::max({highest, Channel(c, 16), Channel(c, 8), Channel(c, 0)});
+        for (int axis = 0; axis < 3; ++axis) {
+            cube.low[axis] = std::min(cube.low[axis], Channel(c, kShifts[axis]));
+            high[axis] = std::max(high[axis], Channel(c, kShifts[axis]));
+        }
     }
-    int32_t shift = 0;
-    while ((highest >> shift) > 63) {
-        ++shift;
+    for (int axis = 0; axis < 3; ++axis) {
+        range = std::max(range, high[axis] - cube.low[axis]);
     }
-    const int32_t side = (highest >> shift) + 2;
-    const Moments grid = BuildMoments(colours, shift, side);
+    while ((range >> cube.shift) > 63) {
+        ++cube.shift;
+    }
+    cube.side = (range >> cube.shift) + 2;
+    const int32_t side = cube.side;
+    const Moments grid = BuildMoments(colours, cube);
     std::vector<Box> boxes(1);
     boxes[0].high = {side - 1, side - 1, side - 1};
     boxes[0].variance = VarianceOf(grid, boxes[0]);

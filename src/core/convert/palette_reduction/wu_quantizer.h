@@ -10,6 +10,7 @@
 #include "convert/palette_reduction/weighted_colours.h"
 
 // At most `wanted` colours (fewer when the image has fewer distinct colours), each the rounded
-// weighted mean of one box, alpha 0xFF, in the order the boxes were made. Channels above 63 are
-// boxed at 6 bits (the means keep full precision). May throw std::bad_alloc.
+// weighted mean of one box, alpha 0xFF, in the order the boxes were made. Colours spread over more
+// than 64 levels of a channel are boxed at 6 bits (the means keep full precision). May throw
+// std::bad_alloc.
 std::vector<uint32_t> WuPalette(const WeightedColours& colours, int32_t wanted);
