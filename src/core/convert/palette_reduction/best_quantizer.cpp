@@ -10,12 +10,6 @@
 #include "convert/palette_reduction/wu_quantizer.h"
 
 namespace {
-uint32_t FillIndex(const ReductionJob& job, StandardVariant variant, const StandardParams& params) {
-    if (variant == StandardVariant::Tiles && job.rules.bankAligned && !params.paletteShared) {
-        return uint32_t(params.firstFree);
-    }
-    return 0;
-}
 // Swaps pay off for small palettes, where one badly placed entry costs most: up to 100 of them
 // for a bank's 16 colours or fewer, fewer as the image's colours grow. Larger palettes are served
 // well by the refinement alone, and each swap there costs most.
@@ -63,7 +57,7 @@ int32_t QuantizeBest(ReductionJob& job, StandardVariant variant, const StandardP
                           SwapsWorthTrying(colours, used - first));
 
         std::vector<int32_t> nearest = NearestEntriesOf(colours.colours, job.palette, from, used);
-        const uint32_t fill = FillIndex(job, variant, params);
+        const uint32_t fill = StandardFillIndex(job, variant, params);
         for (size_t i = 0; i < image.ids.size(); ++i) {
             uint32_t id = image.ids[i];
             job.indexes[i] = id == DistinctColourImage::kNone
