@@ -34,8 +34,13 @@ int32_t QuantizeBest(ReductionJob& job, StandardVariant variant, const StandardP
         if (maxEntries - first < 1) {
             return QuantizeStandardWithSearch(job, variant, params);
         }
-        {
-            // Colours that fit are kept exactly, in the order the Standard method gives them.
+        DistinctColourImage image =
+            CollectDistinctColours(job.source.target, job.sourceWidth, job.sourceHeight,
+                                   job.destWidth, job.destHeight, job.rules.hook);
+        // Colours that fit are kept exactly, in the order the Standard method gives them. A
+        // fixed entry matches one distinct colour at most, so more distinct colours than
+        // entries can never fit and need no exact pass.
+        if (image.colours.size() <= size_t(maxEntries)) {
             StandardQuantizer exact(job, variant);
             StandardParams atZero = params;
             atZero.tolerance = 0;
@@ -44,9 +49,6 @@ int32_t QuantizeBest(ReductionJob& job, StandardVariant variant, const StandardP
                 return pass.result;
             }
         }
-        DistinctColourImage image =
-            CollectDistinctColours(job.source.target, job.sourceWidth, job.sourceHeight,
-                                   job.destWidth, job.destHeight, job.rules.hook);
         WeightedColours colours = CountColours(image);
         std::vector<uint32_t> start = WuPalette(colours, maxEntries - first);
         std::fill(job.palette.begin() + first, job.palette.begin() + 256, 0u);

@@ -23,6 +23,10 @@ int32_t Green(uint32_t word) {
     return int32_t((word >> 8) & 0xFF);
 }
 
+int32_t Brightness(uint32_t word) {
+    return int32_t((word >> 16) & 0xFF) + int32_t((word >> 8) & 0xFF) + int32_t(word & 0xFF);
+}
+
 // Every colour against entries from..to-1 in order, the later entry winning a tie. Channels
 // below 64 (the console's 5-bit colours) keep every distance within 16 bits, so twice as many
 // colours go through each vector step.
@@ -72,9 +76,11 @@ void ScanEntries(std::span<const uint32_t> colours, std::span<const uint32_t> pa
 }
 }  // namespace
 
-// The entries sorted by green; a colour's search walks out from its own green level both ways
-// and stops on a side once the green difference alone exceeds the best distance. Entries at
-// an equal distance are all examined, so the later one still wins a tie.
+// The entries sorted by brightness s = red + green + blue; a colour's search walks out from its
+// own brightness both ways and stops on a side once the brightness difference rules the rest out:
+// (ds)^2 <= 3 d for any distance d (Cauchy-Schwarz), so an entry with (ds)^2 > 3 best is farther
+// than the best, and so is every entry beyond it. Entries at an equal distance are all examined,
+// so the later one still wins a tie.
 std::vector<int32_t> NearestEntriesOf(std::span<const uint32_t> colours,
                                       std::span<const uint32_t> palette, int32_t from, int32_t to) {
     std::vector<int32_t> nearest(colours.size(), -1);
@@ -82,7 +88,7 @@ std::vector<int32_t> NearestEntriesOf(std::span<const uint32_t> colours,
         return nearest;
     }
     // A bank's worth of entries is scanned faster in order, entry by entry over all colours
-    // (which the compiler turns into vector code), than walked out by green.
+    // (which the compiler turns into vector code), than walked out by brightness.
     constexpr int32_t kScanned = 24;
     if (to - from <= kScanned) {
         ScanEntries(colours, palette, from, to, nearest);
@@ -93,17 +99,17 @@ std::vector<int32_t> NearestEntriesOf(std::span<const uint32_t> colours,
         order.push_back(e);
     }
     std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-        return Green(palette[size_t(a)]) < Green(palette[size_t(b)]);
+        return Brightness(palette[size_t(a)]) < Brightness(palette[size_t(b)]);
     });
-    std::vector<int32_t> greens(order.size());
+    std::vector<int32_t> levels(order.size());
     for (size_t i = 0; i < order.size(); ++i) {
-        greens[i] = Green(palette[size_t(order[i])]);
+        levels[i] = Brightness(palette[size_t(order[i])]);
     }
     const int64_t entries = int64_t(order.size());
     for (size_t c = 0; c < colours.size(); ++c) {
         const uint32_t colour = colours[c];
-        const int32_t green = Green(colour);
-        int64_t up = std::lower_bound(greens.begin(), greens.end(), green) - greens.begin();
+        const int32_t level = Brightness(colour);
+        int64_t up = std::lower_bound(levels.begin(), levels.end(), level) - levels.begin();
         int64_t down = up - 1;
         int32_t best = INT_MAX, bestEntry = -1;
         auto consider = [&](int32_t e) {
@@ -115,16 +121,16 @@ std::vector<int32_t> NearestEntriesOf(std::span<const uint32_t> colours,
         };
         while (up < entries || down >= 0) {
             if (up < entries) {
-                int32_t dg = greens[size_t(up)] - green;
-                if (dg * dg > best) {
+                int32_t ds = levels[size_t(up)] - level;
+                if (ds * ds > 3 * int64_t(best)) {
                     up = entries;
                 } else {
                     consider(order[size_t(up++)]);
                 }
             }
             if (down >= 0) {
-                int32_t dg = green - greens[size_t(down)];
-                if (dg * dg > best) {
+                int32_t ds = level - levels[size_t(down)];
+                if (ds * ds > 3 * int64_t(best)) {
                     down = -1;
                 } else {
                     consider(order[size_t(down--)]);

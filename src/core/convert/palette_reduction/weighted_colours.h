@@ -19,6 +19,6 @@ WeightedColours CountColours(const DistinctColourImage& image);
 
 // The entry of palette[from..to-1] nearest to each colour, as NearestEntry chooses it (smallest
 // ColourDistance, ties to the later entry), found with a search that skips entries too far away
-// along the green channel. -1 for every colour when from >= to.
+// in brightness. -1 for every colour when from >= to.
 std::vector<int32_t> NearestEntriesOf(std::span<const uint32_t> colours,
                                       std::span<const uint32_t> palette, int32_t from, int32_t to);
