@@ -10,6 +10,7 @@
 
 #include "app/startup.h"
 #include "base/app_state.h"
+#include "base/install_paths.h"
 
 namespace {
 const char kUsage[] =
@@ -17,18 +18,38 @@ const char kUsage[] =
     "\n"
     "  tessellatrix                        open projet.kpj in the desktop editor\n"
     "  tessellatrix game.kpj               open game.kpj in the desktop editor\n"
-    "  tessellatrix game.kpj -tset src=hero col=16 +16c\n"
+    "  tessellatrix game.kpj -tset src=hero +16c col=16\n"
     "                                      run conversion commands (separated by \":\"),\n"
     "                                      save the project and exit\n"
     "  tessellatrix game.kpj 'convert.shades 16; system.maxObjects 1'\n"
     "                                      run script statements (separated by \";\"),\n"
     "                                      save the project and exit\n"
     "\n"
-    "Without a project name, projet.kpj in the current folder is used.\n"
+    "Without a project name, projet.kpj in the current folder is used. File names in commands\n"
+    "are taken from the project's folder, and the C files are written there: src=pics/hero\n"
+    "with tset gives pics/hero.til.c, pics/hero.pal.c and pics/hero.map.c; with bmp,\n"
+    "pics/hero.bmp.c and pics/hero.pal.c. Each written element is added to the project.\n"
+    "\n"
+    "Conversion tokens ([+|-|!]name[=value]; the kind comes first, then src=):\n"
+    "  tset | bmp               a tileset with palette and map | a bitmap with palette\n"
+    "  src=FILE                 the image; without extension .bmp .png .jpg .gif .tif are tried\n"
+    "  dst=BASE map=BASE pal=BASE  other output names (BASE.til.c or .bmp.c, .map.c, .pal.c)\n"
+    "  +16c | -16c              the 4-bit | 8-bit mode, colours set to 16 | 256 (give col= after)\n"
+    "  col=N                    colours; more than 16 with +16c uses several 16-colour banks\n"
+    "  cmode=4|8|15|32          a colour mode by its bits (sets the colours after all tokens)\n"
+    "  upal=NAME util=NAME      start from an existing palette | tileset element (! not shared)\n"
+    "  -gmap -opt +txt          no map | keep identical tiles | text map entries\n"
+    "  mapmode=8|16|32          map entry size\n"
+    "  tdim=WxH mdim=WxH        tile size (8 to 64, multiples of 8) | map size in pixels\n"
+    "  +flip +share             fewer tiles: mirrored tiles once | equal bank pixels once\n"
+    "  name= nametil= namepal= namemap= namebmp=   C symbol names\n"
+    "  align=4 palettemask=0|1 mirrormask=0|1      GBA options, saved in the project\n"
+    "\n"
+    "Messages go to standard error as \"Title: text\".\n"
     "Exit status: 0 on success, 1 when a command failed or an error was reported.\n"
     "\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n";
+    "  -h, --help  show this text\n"
+    "  --version   show the version\n";
 
 using GuiEntry = int (*)(int argc, char** argv);
 
@@ -45,11 +66,11 @@ int RunDesktop(int argc, char** argv) {
                      "give conversion commands or statements to run without it\n");
         return 1;
     }
-    std::string module = App.ProgramFolder + "/libtessellatrix_gui.so";
-    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_GLOBAL);
-    if (!handle) {
-        handle = dlopen("libtessellatrix_gui.so", RTLD_NOW | RTLD_GLOBAL);
-    }
+    // Beside the program in a build, in PREFIX/lib/tessellatrix/ when installed; else the
+    // loader's own search.
+    std::string module = FindDesktopModule(App.ProgramFolder);
+    void* handle =
+        dlopen(module.empty() ? "libtessellatrix_gui.so" : module.c_str(), RTLD_NOW | RTLD_GLOBAL);
     if (!handle) {
         std::fprintf(stderr, "tessellatrix: cannot load the desktop module: %s\n", dlerror());
         return 1;
@@ -64,7 +85,7 @@ int RunDesktop(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(kUsage, stdout);
         return 0;
     }

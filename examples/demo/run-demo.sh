@@ -5,8 +5,8 @@ set -euo pipefail
 tessellatrix="$1"
 
 # hero.png: a 32 x 32 sprite on the mask colour (magenta), which becomes transparent.
-echo "== tessellatrix demo.kpj -tset src=hero col=16 +16c"
-"$tessellatrix" demo.kpj -tset src=hero col=16 +16c
+echo "== tessellatrix demo.kpj -tset src=hero +16c col=16"
+"$tessellatrix" demo.kpj -tset src=hero +16c col=16
 echo "== files written:"
 for file in hero.til.c hero.pal.c hero.map.c; do
     printf '  %-12s %6d bytes\n' "$file" "$(wc -c <"$file")"

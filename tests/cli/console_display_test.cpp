@@ -1,10 +1,12 @@
 // The converted files on the console itself: the real program converts a picture, a small ROM
-// built from the written palette, tiles and map shows it on background 0, and the mGBA emulator
-// runs it; the screen must show the picture's colours at 5 bits a channel, and the mask colour
-// must give way to the backdrop.
+// built from the written files shows it (a text or rotation background, or a bitmap mode), and
+// the mGBA emulator runs it. The screen must show the picture's colours at 5 bits a channel
+// with the mask colour giving way to the backdrop, and the element pictures of the previews
+// (with GBA bits emulation) must equal the screen over the area both show.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -13,8 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "cli/run_program.h"
+#include "convert/work_bitmap.h"
 #include "core/convert/conversion_test_files.h"
+#include "formats/element_files.h"
+#include "formats/gba_platform.h"
+#include "preview/element_preview.h"
+#include "support/make_element.h"
 #include "support/scratch_folder.h"
 
 #ifdef TESSELLATRIX_HAVE_MGBA
@@ -51,6 +59,22 @@ uint32_t Picture(int x, int y) {
     return kMask;
 }
 
+// Over 16 colours, each 8 x 8 tile with a few of its own: a conversion to several 16-colour
+// banks gives the tiles different banks.
+uint32_t ManyColours(int x, int y) {
+    if ((x * 7 + y * 3) % 11 == 0) {
+        return kMask;
+    }
+    int tx = x / 8, ty = y / 8;
+    return Rgb(tx * 32 + (x % 3) * 8, ty * 64 + (y % 3) * 16, (tx + ty) * 20 + (x + y) % 2 * 24);
+}
+
+// The picture without the mask colour, for the mode that has no transparency on the screen.
+uint32_t Opaque(int x, int y) {
+    uint32_t colour = Picture(x, y);
+    return colour == kMask ? Rgb(90, 60, 30) : colour;
+}
+
 // 0bbbbbgggggrrrrr of an 8-bit colour, as the converter reduces it.
 uint16_t To15(uint32_t rgb) {
     return static_cast<uint16_t>((rgb >> 16 & 0xFF) >> 3 | ((rgb >> 8 & 0xFF) >> 3) << 5 |
@@ -73,13 +97,6 @@ std::optional<std::filesystem::path> FindOnPath(const std::string& program) {
         start = end + 1;
     }
     return std::nullopt;
-}
-
-std::string Quoted(const std::filesystem::path& path) {
-    std::string quoted = path.string();
-    quoted.insert(quoted.begin(), '\'');
-    quoted.push_back('\'');
-    return quoted;
 }
 
 // First entry of the written palette, the backdrop of the console.
@@ -128,11 +145,28 @@ std::vector<uint16_t> RunRom(const std::filesystem::path& rom, int frames) {
 }
 #endif
 
+// What the ROM shows (SHOW in main.c).
+enum class Show { Text = 0, Rotation = 1, Bitmap15 = 2, Bitmap8 = 3 };
+
 struct Conversion {
     const char* name;
     const char* command;
     int bits;
+    Show show = Show::Text;
+    int tileSize = 8;
+    uint32_t (*picture)(int, int) = Picture;
 };
+
+// A 15-bit colour of the screen from an 8-bit pixel word of a preview.
+uint16_t Preview15(uint32_t pixel) {
+    return To15(pixel & 0x00FFFFFF);
+}
+
+// The 8-bit pixel word a 15-bit colour becomes when the loaders read it (each channel x 8).
+uint32_t Expanded(uint16_t colour) {
+    return 0xFF000000u | uint32_t(colour & 0x1F) << 19 | uint32_t(colour >> 5 & 0x1F) << 11 |
+           uint32_t(colour >> 10 & 0x1F) << 3;
+}
 
 void PrintTo(const Conversion& conversion, std::ostream* out) {
     *out << conversion.command;
@@ -154,19 +188,84 @@ class ConsoleDisplay : public testing::TestWithParam<Conversion> {
     }
 
     // Builds the ROM from the converted files; the compiler's messages go to build.log.
-    bool BuildRom(int bits) {
+    bool BuildRom(const Conversion& conversion) {
+        bool bitmap = conversion.show == Show::Bitmap15 || conversion.show == Show::Bitmap8;
         std::filesystem::path sources = TESSELLATRIX_GBA_ROM_SOURCES;
         std::string build = Quoted(*compiler) +
                             " -mcpu=arm7tdmi -marm -O1 -ffreestanding -nostdlib -nostartfiles"
                             " -Wall -Werror -DTILE_BITS=" +
-                            std::to_string(bits) + " -I " + Quoted(folder.path()) + " -T " +
-                            Quoted(sources / "gba.ld") + " " + Quoted(sources / "crt0.s") + " " +
-                            Quoted(sources / "main.c") + " -o " + Quoted(folder / "rom.elf") +
-                            " > " + Quoted(folder / "build.log") + " 2>&1 && " + Quoted(*objcopy) +
-                            " -O binary " + Quoted(folder / "rom.elf") + " " +
-                            Quoted(folder / "rom.gba") + " >> " + Quoted(folder / "build.log") +
-                            " 2>&1";
+                            std::to_string(conversion.bits) +
+                            " -DSHOW=" + std::to_string(static_cast<int>(conversion.show)) +
+                            " -DTILE_SIZE=" + std::to_string(conversion.tileSize) +
+                            // The bitmap declaration is two-dimensional with one flat list.
+                            (bitmap ? " -Wno-missing-braces" : "") + " -I " +
+                            Quoted(folder.path()) + " -T " + Quoted(sources / "gba.ld") + " " +
+                            Quoted(sources / "crt0.s") + " " + Quoted(sources / "main.c") + " -o " +
+                            Quoted(folder / "rom.elf") + " > " + Quoted(folder / "build.log") +
+                            " 2>&1 && " + Quoted(*objcopy) + " -O binary " +
+                            Quoted(folder / "rom.elf") + " " + Quoted(folder / "rom.gba") + " >> " +
+                            Quoted(folder / "build.log") + " 2>&1";
         return std::system(build.c_str()) == 0;
+    }
+
+    // Converts the picture with the real program and runs the ROM built from what it wrote.
+    std::vector<uint16_t> ConvertAndShow(const Conversion& conversion) {
+        WritePng(folder / "pic.png", kPictureWidth, kPictureHeight, conversion.picture);
+        ProgramResult result = RunTessellatrix({"game.kpj", conversion.command}, folder.path());
+        EXPECT_EQ(result.status, 0) << result.err;
+        return ShowOnConsole(conversion);
+    }
+
+    std::vector<uint16_t> ShowOnConsole(const Conversion& conversion) {
+        if (!BuildRom(conversion)) {
+            ADD_FAILURE() << folder.Read("build.log");
+            return {};
+        }
+#ifdef TESSELLATRIX_HAVE_MGBA
+        std::vector<uint16_t> screen = RunRom(folder / "rom.gba", 4);
+        EXPECT_EQ(screen.size(), static_cast<size_t>(kScreenWidth) * kScreenHeight)
+            << "mGBA could not run the ROM";
+        return screen;
+#else
+        return {};
+#endif
+    }
+
+    // PreviewBitmap, drawn for the element with GBA bits emulation, against the screen over the
+    // area both show; the background of the preview is the console's backdrop.
+    void ExpectPreviewShowsTheScreen(const Element& element, const std::vector<uint16_t>& screen,
+                                     uint16_t backdrop) {
+        ASSERT_EQ(screen.size(), static_cast<size_t>(kScreenWidth) * kScreenHeight);
+        Settings.system.emulGBA = 1;
+        ElementPicture picture = BuildElementPicture(element, Expanded(backdrop), PreviewOptions{});
+        ASSERT_NE(picture.kind, PREVIEW_NONE) << element.file;
+        int width = std::min(PreviewBitmap.width, kScreenWidth);
+        int height = std::min(PreviewBitmap.height, kScreenHeight);
+        ASSERT_GE(width, kPictureWidth);
+        ASSERT_GE(height, kPictureHeight);
+        int wrong = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                uint16_t shown = screen[static_cast<size_t>(y) * kScreenWidth + x];
+                uint16_t previewed = Preview15(PreviewBitmap.PixelAt(x, y));
+                if (shown != previewed && ++wrong <= 10) {
+                    ADD_FAILURE() << element.file << ": pixel (" << x << ", " << y
+                                  << ") of the preview is 0x" << std::hex << previewed
+                                  << ", the screen shows 0x" << shown;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "of " << width * height << " pixels";
+    }
+
+    // The written palette's first entry as the console shows it, or 0 when there is none.
+    uint16_t Backdrop() {
+        if (!std::filesystem::exists(folder / "pic.pal.c")) {
+            return 0;
+        }
+        std::optional<uint16_t> first = FirstPaletteEntry(FileText(folder / "pic.pal.c"));
+        EXPECT_TRUE(first.has_value());
+        return first ? *first & 0x7FFF : 0;  // the console ignores the top bit
     }
 
     ScratchFolder folder;
@@ -187,7 +286,7 @@ TEST_P(ConsoleDisplay, ScreenShowsTheConvertedPicture) {
     *backdrop &= 0x7FFF;  // the console ignores the top bit
     ASSERT_NE(*backdrop, To15(kMask)) << "the mask colour would not be told from the backdrop";
 
-    ASSERT_TRUE(BuildRom(conversion.bits)) << folder.Read("build.log");
+    ASSERT_TRUE(BuildRom(conversion)) << folder.Read("build.log");
 #ifdef TESSELLATRIX_HAVE_MGBA
     std::vector<uint16_t> screen = RunRom(folder / "rom.gba", 4);
     ASSERT_EQ(screen.size(), static_cast<size_t>(kScreenWidth) * kScreenHeight)
@@ -213,10 +312,115 @@ TEST_P(ConsoleDisplay, ScreenShowsTheConvertedPicture) {
 #endif
 }
 
+// examples/rom as a user builds it: make converts both images (the second into banks after the
+// first one's, in the palette they share) and builds the ROM, which shows both at once.
+TEST_F(ConsoleDisplay, ExampleRomShowsBothImagesOfOneSharedPalette) {
+    const std::filesystem::path example =
+        std::filesystem::path(TESSELLATRIX_SOURCE_DIR) / "examples/rom";
+    std::filesystem::copy(example, folder.path(), std::filesystem::copy_options::recursive);
+    std::string make = "make -C " + Quoted(folder.path()) +
+                       " TESSELLATRIX=" + Quoted(TESSELLATRIX_BINARY) +
+                       " ARM=" + Quoted(compiler->parent_path() / "arm-none-eabi-") + " > " +
+                       Quoted(folder / "make.log") + " 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0) << folder.Read("make.log");
+    std::optional<uint16_t> backdrop = FirstPaletteEntry(FileText(folder / "bg.pal.c"));
+    ASSERT_TRUE(backdrop.has_value());
+    *backdrop &= 0x7FFF;
+#ifdef TESSELLATRIX_HAVE_MGBA
+    std::vector<uint16_t> screen = RunRom(folder / "art.gba", 4);
+    ASSERT_EQ(screen.size(), static_cast<size_t>(kScreenWidth) * kScreenHeight)
+        << "mGBA could not run the ROM";
+    struct Placed {
+        const char* image;
+        int top;  // screen row of its first line (main.c puts the figure at map row 6)
+    } images[] = {{"bg.png", 0}, {"fg.png", 48}};
+    for (const Placed& placed : images) {
+        std::optional<DecodedImage> image =
+            DecodePng(FileText(folder / placed.image), uint64_t{1} << 30);
+        ASSERT_TRUE(image.has_value()) << placed.image;
+        int wrong = 0;
+        for (int y = 0; y < image->height; ++y) {
+            for (int x = 0; x < image->width; ++x) {
+                uint32_t source = image->At(x, y) & 0xFFFFFF;
+                uint16_t expected = source == (kMask & 0xFFFFFF) ? *backdrop : To15(source);
+                uint16_t shown = screen[static_cast<size_t>(placed.top + y) * kScreenWidth + x];
+                if (shown != expected && ++wrong <= 10) {
+                    ADD_FAILURE() << placed.image << " pixel (" << x << ", " << y << ") shows 0x"
+                                  << std::hex << shown << ", expected 0x" << expected;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0) << placed.image;
+    }
+#endif
+}
+
 INSTANTIATE_TEST_SUITE_P(Conversions, ConsoleDisplay,
                          testing::Values(Conversion{"FourBit", "-tset src=pic col=16 +16c", 4},
                                          Conversion{"EightBit", "-tset src=pic col=256", 8}),
                          [](const testing::TestParamInfo<Conversion>& info) {
                              return std::string(info.param.name);
                          });
+
+class PreviewOnConsole : public ConsoleDisplay {};
+
+TEST_P(PreviewOnConsole, PreviewEqualsTheEmulatedScreen) {
+    const Conversion& conversion = GetParam();
+    std::vector<uint16_t> screen = ConvertAndShow(conversion);
+    ASSERT_FALSE(HasFailure());
+    bool bitmap = conversion.show == Show::Bitmap15 || conversion.show == Show::Bitmap8;
+    Element element = bitmap ? MakeElement(TYPE_BITMAP, "pic", "pic.bmp.c")
+                             : MakeElement(TYPE_CARTE, "pic", "pic.map.c");
+    ExpectPreviewShowsTheScreen(element, screen, Backdrop());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conversions, PreviewOnConsole,
+    testing::Values(
+        Conversion{"FourBitMap", "-tset src=pic col=16 +16c", 4},
+        Conversion{"EightBitMap", "-tset src=pic col=256", 8},
+        Conversion{"BankedMap", "-tset src=pic +16c col=64", 4, Show::Text, 8, ManyColours},
+        Conversion{"SixteenPixelTiles", "-tset src=pic col=256 tdim=16x16", 8, Show::Text, 16},
+        Conversion{"RotationMap", "-tset src=pic col=256 mapmode=8", 8, Show::Rotation},
+        Conversion{"FifteenBitBitmap", "-bmp src=pic cmode=15", 15, Show::Bitmap15, 8, Opaque},
+        Conversion{"EightBitBitmap", "-bmp src=pic col=256", 8, Show::Bitmap8}),
+    [](const testing::TestParamInfo<Conversion>& info) { return std::string(info.param.name); });
+
+// A map written by the engine's map saver with mirror bits and other palette banks in its
+// entries: the preview must mirror and colour each tile as the console does.
+TEST_F(PreviewOnConsole, MapWithMirrorAndPaletteBitsEqualsTheScreen) {
+    const Conversion conversion{"Edited",   "-tset src=pic +16c col=64", 4, Show::Text, 8,
+                                ManyColours};
+    WritePng(folder / "pic.png", kPictureWidth, kPictureHeight, conversion.picture);
+    ProgramResult result = RunTessellatrix({"game.kpj", conversion.command}, folder.path());
+    ASSERT_EQ(result.status, 0) << result.err;
+
+    Element mapElement = MakeElement(TYPE_CARTE, "pic", "pic.map.c");
+    Element tileset = MakeElement(TYPE_MOSAIQUE, "pic", "pic.til.c");
+    Element palette = MakeElement(TYPE_PALETTE, "pic", "pic.pal.c");
+    PaletteEntries colours{};
+    std::vector<uint32_t> tiles, map;
+    ASSERT_EQ(LoadMap(&colours, tiles, map, mapElement), 1);
+    const int width = CData.sizeX, height = CData.sizeY;
+    const uint32_t banks = static_cast<uint32_t>(std::max(ElementFiles.paletteColours / 16, 1));
+    ASSERT_GT(banks, 1u) << "the picture should need several banks";
+    bool mirrored = false, rebanked = false;
+    for (size_t i = 0; i < map.size(); ++i) {
+        uint32_t entry = map[i];
+        entry ^= (i % 3 == 0 ? 0x400u : 0u) | (i % 5 == 1 ? 0x800u : 0u);
+        if (i % 4 == 2) {
+            entry = (entry & 0x0FFF) | (((entry >> 12) + 1) % banks) << 12;
+            rebanked = true;
+        }
+        mirrored |= (entry & 0xC00) != 0;
+        map[i] = entry;
+    }
+    ASSERT_TRUE(mirrored && rebanked);
+    int mode = Platforms.currentMode;
+    ASSERT_EQ(GbaSaveMap(1, mode, mapElement, &tileset, &palette, map, width, height), 1);
+
+    std::vector<uint16_t> screen = ShowOnConsole(conversion);
+    ASSERT_FALSE(HasFailure());
+    ExpectPreviewShowsTheScreen(mapElement, screen, Backdrop());
+}
 }  // namespace

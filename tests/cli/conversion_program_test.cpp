@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "cli/folder_snapshot.h"
 #include "cli/run_program.h"
 #include "core/convert/conversion_test_files.h"
 #include "support/scratch_folder.h"
@@ -14,16 +15,6 @@ namespace {
 bool CompilesAsC(const std::filesystem::path& file) {
     std::string command = "gcc -c -x c -o /dev/null '" + file.string() + "' 2>&1";
     return std::system(command.c_str()) == 0;
-}
-
-// Element records of the saved project: "name:type:file" of each, in order.
-std::vector<std::string> ProjectElements(const std::string& project) {
-    std::vector<std::string> elements;
-    std::regex record("  Element: ([^\r\n]*)\r\n  Type: ([^\r\n]*)\r\n  File: ([^\r\n]*)\r\n");
-    for (std::sregex_iterator it(project.begin(), project.end(), record), end; it != end; ++it) {
-        elements.push_back((*it)[1].str() + ":" + (*it)[2].str() + ":" + (*it)[3].str());
-    }
-    return elements;
 }
 
 std::vector<uint32_t> FirstRow(const WrittenTiles& tiles) {
@@ -359,8 +350,8 @@ TEST_F(ConversionProgram, FailuresGiveTheExitStatusAndSayWhy) {
         const char* err;
     } cases[] = {
         {"-tset src=missing",
-         "Error: Conversion stopped: unable to load the image file "
-         "\"missing.bmp\".\n"},
+         "Error: Conversion stopped: no image file missing.bmp, missing.png, missing.jpg, "
+         "missing.gif or missing.tif.\n"},
         {"-tset src=hero +16c col=300",
          "Error: Conversion stopped: 300 colours is not between 1 and 255 for the colour mode "
          "\"4 bits (16 col.)\".\n"},
@@ -392,7 +383,8 @@ TEST_F(ConversionProgram, ConvStatementOfAScript) {
     ProgramResult failed = Run("conv tset src=missing");
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.err,
-              "Error: Conversion stopped: unable to load the image file \"missing.bmp\".\n");
+              "Error: Conversion stopped: no image file missing.bmp, missing.png, missing.jpg, "
+              "missing.gif or missing.tif.\n");
 }
 
 TEST_F(ConversionProgram, SymbolNamesFromTheCommand) {

@@ -23,13 +23,20 @@ std::string Slurp(const std::filesystem::path& file) {
 ProgramResult RunTessellatrix(const std::vector<std::string>& arguments,
                               const std::filesystem::path& folder,
                               const std::vector<std::string>& extraEnvironment) {
+    return RunProgramFile(TESSELLATRIX_BINARY, arguments, folder, extraEnvironment);
+}
+
+ProgramResult RunProgramFile(const std::filesystem::path& program,
+                             const std::vector<std::string>& arguments,
+                             const std::filesystem::path& folder,
+                             const std::vector<std::string>& extraEnvironment) {
     ProgramResult result;
     std::string stem = (std::filesystem::temp_directory_path() /
                         ("tessellatrix-run-" + std::to_string(getpid()) + "-"))
                            .string();
     std::string outPath = stem + "out", errPath = stem + "err";
 
-    std::vector<std::string> argvText = {TESSELLATRIX_BINARY};
+    std::vector<std::string> argvText = {program.string()};
     argvText.insert(argvText.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& a : argvText) {
@@ -82,4 +89,11 @@ ProgramResult RunTessellatrix(const std::vector<std::string>& arguments,
     std::remove(outPath.c_str());
     std::remove(errPath.c_str());
     return result;
+}
+
+std::string Quoted(const std::filesystem::path& path) {
+    std::string quoted = path.string();
+    quoted.insert(quoted.begin(), '\'');
+    quoted.push_back('\'');
+    return quoted;
 }

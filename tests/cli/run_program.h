@@ -12,6 +12,14 @@ struct ProgramResult {
 };
 
 // extraEnvironment: "NAME=value" entries that are added or replace the inherited ones.
+ProgramResult RunProgramFile(const std::filesystem::path& program,
+                             const std::vector<std::string>& arguments,
+                             const std::filesystem::path& folder = {},
+                             const std::vector<std::string>& extraEnvironment = {});
+// The built tessellatrix program.
 ProgramResult RunTessellatrix(const std::vector<std::string>& arguments,
                               const std::filesystem::path& folder = {},
                               const std::vector<std::string>& extraEnvironment = {});
+
+// The path in single quotes, for a shell command line (test folders hold no quote).
+std::string Quoted(const std::filesystem::path& path);

@@ -188,6 +188,8 @@ TEST(IncludeDirections, EachIncludeIsJudgedByTheRowOfItsFolder) {
         {"script", "#include \"formats/platform.h\"", false},
         {"script", "  #  include \"formats/platform.h\"  // comment", false},
         {"base", "#include \"app/startup.h\"", false},
+        {"formats", "#include \"gui/main_window.h\"", false},
+        {"gui", "#include \"formats/platform.h\"", true},
         {"base", "#include \"nowhere/x.h\"", false},
         {"base", "#include \"beside.h\"", true},
         {"base", "#include <vector>", true},

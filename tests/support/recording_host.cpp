@@ -66,3 +66,9 @@ std::vector<std::string> RecordingHost::BoxLines() const {
     }
     return lines;
 }
+
+void RecordingHost::DrawText(const TextSurface& surface, int32_t x, int32_t y,
+                             const std::string& text, uint32_t colour) {
+    texts.push_back(DrawnText{x, y, text, colour});
+    Host::DrawText(surface, x, y, text, colour);
+}

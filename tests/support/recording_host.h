@@ -8,6 +8,13 @@
 
 #include "base/host.h"
 
+// One call of the text hook.
+struct DrawnText {
+    int32_t x = 0, y = 0;
+    std::string text;
+    uint32_t colour = 0;
+};
+
 class RecordingHost : public Host {
   public:
     std::vector<MessageBoxSpec> boxes;
@@ -20,6 +27,7 @@ class RecordingHost : public Host {
     std::vector<std::vector<std::string>> startedPrograms;
     bool trashSucceeds = true;
     bool stopRequested = false;
+    std::vector<DrawnText> texts;  // drawn with the built-in font, as the console host does
 
     MsgAnswer MessageBox(const MessageBoxSpec& box) override;
     std::optional<std::string> OpenFileDialog(const FileDialogSpec& dialog) override;
@@ -28,6 +36,8 @@ class RecordingHost : public Host {
     bool MoveToTrash(const std::string& path) override;
     bool StartProgram(const std::vector<std::string>& argv) override;
     bool Progress(const std::string& what, long long done, long long total) override;
+    void DrawText(const TextSurface& surface, int32_t x, int32_t y, const std::string& text,
+                  uint32_t colour) override;
 
     // "Title: text" of every box, in order.
     std::vector<std::string> BoxLines() const;

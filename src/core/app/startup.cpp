@@ -1,12 +1,21 @@
 #include "app/startup.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
 #include "app/batch_lock.h"
 #include "app/program_state.h"
 #include "base/app_state.h"
+#include "base/file_io.h"
 #include "base/host.h"
 #include "base/settings.h"
 #include "convert/conversion_command.h"
 #include "formats/output_format.h"
+#include "project/elements.h"
 #include "project/project_file.h"
 #include "project/project_path.h"
 #include "script/script_runner.h"
@@ -15,6 +24,31 @@ namespace {
 std::string SkipLeadingBlanks(const std::string& text) {
     size_t start = text.find_first_not_of(" \t");
     return start == std::string::npos ? std::string() : text.substr(start);
+}
+
+// Why an existing project could not be read, said once: the batch stops on it, and the window
+// starts with a new project instead.
+void SayWhyProjectUnread(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(ResolvePath(path), ec)) {
+        ShowMessageBox("Error",
+                       "The project " + path + " is a folder: give the project file, for example " +
+                           path + "/projet.kpj.",
+                       MsgButtons::Ok, MsgIcon::Error);
+        return;
+    }
+    int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    std::string reason = fd < 0 ? std::strerror(errno) : "it holds no project";
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    ShowMessageBox("Error", "Unable to read the project file " + path + ": " + reason + ".",
+                   MsgButtons::Ok, MsgIcon::Error);
+}
+
+bool ProjectFileExists() {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(ResolvePath(ProjectPath), ec));
 }
 
 int ExitStatus() {
@@ -31,6 +65,7 @@ void StartEngine(const CommandLineParts& parts) {
     Settings.project.UserHelp = "lisezmoi.htm";
     if (!LoadProject(ProjectPath)) {
         App.projectFailed = true;
+        SayWhyProjectUnread(ProjectPath);
     }
     SetProjectPath(ProjectPath);
 }
@@ -42,6 +77,7 @@ int RunBatch(const std::string& rest) {
         // A project that exists but could not be read is never saved over.
         return 1;
     }
+    bool existed = ProjectFileExists();
     // As the main window does when it opens.
     SelectPendingFormatAndModel();
     if (ChooseLaunchMode(text) == LaunchMode::ConversionBatch) {
@@ -53,6 +89,10 @@ int RunBatch(const std::string& rest) {
         }
     } else {
         RunScript(nullptr, std::nullopt, text);
+    }
+    // A failed run that added nothing leaves no new project behind for the next make to find.
+    if (!existed && ExitStatus() != 0 && Project.count() == 0) {
+        return 1;
     }
     if (!SaveProject(ProjectPath)) {
         App.projectFailed = true;

@@ -6,9 +6,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "base/app_state.h"
 #include "base/host.h"
 #include "base/write_group.h"
 
@@ -133,8 +135,12 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     return bytes;
 }
 
-bool WriteFileSafelyQuiet(const std::string& path, const std::string& bytes) {
+bool WriteFileSafelyQuiet(const std::string& path, const std::string& bytes, int* error) {
+    int ignored = 0;
+    int& failure = error ? *error : ignored;
+    failure = 0;
     if (path.empty()) {
+        failure = ENOENT;
         return false;
     }
     fs::path target = FinalTarget(fs::path(path));
@@ -145,25 +151,46 @@ bool WriteFileSafelyQuiet(const std::string& path, const std::string& bytes) {
     std::string pattern = ((folder.empty() ? fs::path(".") : folder) / temporaryName).string();
     int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
+        failure = errno;
         return false;
     }
     struct stat old {};
     mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : ModeForNewFile();
     bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
+    if (!ok) {
+        failure = errno != 0 ? errno : EIO;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        failure = errno;
+    }
     if (ok &&
         (DeferRename(pattern, target.string()) || ::rename(pattern.c_str(), target.c_str()) == 0)) {
         return true;
+    }
+    if (ok) {
+        failure = errno;
     }
     ::unlink(pattern.c_str());
     return false;
 }
 
+std::string SaveFailureText(const std::string& path, int error, bool oneLine) {
+    std::string text = "Unable to save the file " + path + ".";
+    if (error != 0) {
+        text.append(oneLine ? " " : "\n");
+        text.append(std::strerror(error));
+        text.push_back('.');
+    }
+    return text;
+}
+
 bool WriteFileSafely(const std::string& path, const std::string& bytes) {
-    if (WriteFileSafelyQuiet(path, bytes)) {
+    int error = 0;
+    if (WriteFileSafelyQuiet(path, bytes, &error)) {
         return true;
     }
-    ShowMessageBox("Error", "Unable to save the file " + path + ".", MsgButtons::Ok,
+    ShowMessageBox("Error", SaveFailureText(path, error, App.batchMode), MsgButtons::Ok,
                    MsgIcon::Error);
     return false;
 }

@@ -12,10 +12,14 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 // Writes bytes to a temporary file in the destination's folder (a symlink is followed to its
 // target, the old file's mode is kept), flushes it to disk and renames it over the old file. On
 // failure the old file is untouched, the box "Unable to save the file %s." (title "Error") is
-// shown and false returned.
+// shown with the system's reason (on the same line in batch mode, on a second line in a window)
+// and false returned.
 bool WriteFileSafely(const std::string& path, const std::string& bytes);
-// The same without the box.
-bool WriteFileSafelyQuiet(const std::string& path, const std::string& bytes);
+// The same without the box; `error`, when given, receives the errno of the failure (0 on success).
+bool WriteFileSafelyQuiet(const std::string& path, const std::string& bytes, int* error = nullptr);
+// "Unable to save the file %s." followed by the reason for error (an errno value; none for 0),
+// after a blank when oneLine, else on a second line.
+std::string SaveFailureText(const std::string& path, int error, bool oneLine);
 
 // Paths from projects, scripts and C files may come from Windows: "\" becomes "/", and when the
 // exact path does not exist each component is matched ignoring letter case. Returns the path to

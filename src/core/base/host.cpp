@@ -1,5 +1,6 @@
 #include "base/host.h"
 
+#include "base/builtin_font.h"
 #include "base/console_host.h"
 
 namespace {
@@ -83,4 +84,13 @@ void ClearErrorBoxCount() {
 
 void DebugBox(const std::string& text) {
     ShowMessageBox(kDebugingTitle, text, MsgButtons::Ok);
+}
+
+void Host::DrawText(const TextSurface& surface, int32_t x, int32_t y, const std::string& text,
+                    uint32_t colour) {
+    DrawBuiltinText(surface, x, y, text, colour);
+}
+
+int32_t Host::TextWidth(const std::string& text) {
+    return BuiltinTextWidth(text);
 }

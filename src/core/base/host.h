@@ -6,6 +6,8 @@
 // Host converts them for its display.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +32,22 @@ struct FileDialogSpec {
     std::string defaultExtension;
 };
 
+// A 32-bit surface that text is drawn into: the engine's working bitmap layout (one word per
+// pixel, 0xAARRGGBB, rows stored bottom-up: image row y is stored row rows - 1 - y). Drawing
+// coordinates have the origin added and are then kept inside the clip, 0 <= x < clipWidth and
+// 0 <= y < clipHeight in absolute coordinates.
+struct TextSurface {
+    uint32_t* pixels = nullptr;  // first stored row (the bottom row of the image)
+    int32_t stride = 0;          // words per stored row
+    int32_t rows = 0;
+    int32_t clipWidth = 0, clipHeight = 0;
+    int32_t originX = 0, originY = 0;
+
+    uint32_t* Row(int32_t y) const {
+        return pixels + static_cast<ptrdiff_t>(rows - 1 - y) * stride;
+    }
+};
+
 class Host {
   public:
     virtual ~Host() = default;
@@ -46,6 +64,14 @@ class Host {
     // Reports progress of long work (done out of total). Returns false when the person asked to
     // stop; the work then ends as soon as it can.
     virtual bool Progress(const std::string& what, long long done, long long total) = 0;
+    // Draws one line of text with its top-left corner at (x, y): the ink takes `colour` (a pixel
+    // word 0x00RRGGBB, drawn with the surface's alpha byte left as it was) and the background
+    // stays as it is. The default draws the built-in fixed-metrics font (builtin_font.h), so
+    // the console and the tests render predictable pixels; the desktop draws its own font.
+    virtual void DrawText(const TextSurface& surface, int32_t x, int32_t y, const std::string& text,
+                          uint32_t colour);
+    // The width in pixels that DrawText gives the text.
+    virtual int32_t TextWidth(const std::string& text);
 };
 
 // The installed host; a console host until another is installed.

@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
+#include "base/app_state.h"
+#include "base/file_io.h"
 #include "base/host.h"
 
 namespace {
@@ -34,10 +37,11 @@ bool WriteGroup::Commit() {
     pending_.clear();
     for (size_t i = 0; i < files.size(); ++i) {
         if (std::rename(files[i].first.c_str(), files[i].second.c_str()) != 0) {
+            int error = errno;
             for (size_t j = i; j < files.size(); ++j) {
                 ::unlink(files[j].first.c_str());
             }
-            ShowMessageBox("Error", "Unable to save the file " + files[i].second + ".",
+            ShowMessageBox("Error", SaveFailureText(files[i].second, error, App.batchMode),
                            MsgButtons::Ok, MsgIcon::Error);
             return false;
         }

@@ -1,6 +1,8 @@
 #include "convert/conversion_command.h"
 
+#include <algorithm>
 #include <new>
+#include <vector>
 
 #include "base/app_state.h"
 #include "base/file_io.h"
@@ -12,6 +14,7 @@
 #include "convert/tile_conversion.h"
 #include "convert/work_bitmap.h"
 #include "formats/element_files.h"
+#include "formats/gba_platform.h"
 #include "formats/platform.h"
 #include "project/elements.h"
 #include "script/script_state.h"
@@ -68,12 +71,36 @@ bool ColoursFit(const ConversionCommand& command) {
     return false;
 }
 
+// "a, b or c".
+std::string Alternatives(const std::vector<std::string>& words) {
+    std::string text;
+    for (size_t i = 0; i < words.size(); ++i) {
+        text += i == 0 ? "" : i + 1 == words.size() ? " or " : ", ";
+        text += words[i];
+    }
+    return text;
+}
+
+// "hero.bmp, hero.png, hero.jpg, hero.gif or hero.tif": every name src= looked for.
+std::string TriedSourceFiles(const ConversionCommand& command) {
+    const std::vector<std::string>& extensions = ConversionImageExtensions();
+    std::string base =
+        command.sourceFile.substr(0, command.sourceFile.size() - extensions[0].size());
+    std::vector<std::string> files;
+    for (const std::string& extension : extensions) {
+        files.push_back(base + extension);
+    }
+    return Alternatives(files);
+}
+
 bool LoadSource(const ConversionCommand& command, ConversionParameters& parameters) {
     BuildColourTables();
     int32_t width = 0, height = 0;
     if (!LoadImageFile(PreviewBitmap, ResolvePath(command.sourceFile), width, height)) {
-        SayWhyInBatch("Conversion stopped: unable to load the image file \"" + command.sourceFile +
-                      "\".");
+        SayWhyInBatch(command.sourceExtensionGuessed
+                          ? "Conversion stopped: no image file " + TriedSourceFiles(command) + "."
+                          : "Conversion stopped: unable to load the image file \"" +
+                                command.sourceFile + "\".");
         return false;
     }
     parameters.sourceWidth = width;
@@ -102,6 +129,61 @@ bool DestinationsNamed(const ConversionCommand& command, bool withMap, bool exis
     return false;
 }
 
+// A value the command cannot honour: refused before anything is written.
+bool Refuse(const std::string& text) {
+    ShowMessageBox("Error", "Unable to convert: " + text, MsgButtons::Ok, MsgIcon::Error);
+    return false;
+}
+
+std::string ColourModeNames() {
+    std::vector<std::string> names;
+    for (const ColourMode& mode : CurrentPlatform().modes) {
+        names.push_back(mode.shortName);
+    }
+    return Alternatives(names);
+}
+
+const char* MapTypeLabel(int mapType) {
+    switch (mapType) {
+        case MAP_TYPE_8:
+            return "8-bit";
+        case MAP_TYPE_32:
+            return "32-bit";
+        default:
+            return "16-bit";
+    }
+}
+
+// Tiles of several palette banks need a map entry with a bank field, else every tile would be
+// drawn with bank 0.
+bool MapHoldsBanks(const ConversionCommand& command) {
+    const ColourMode& mode = CurrentColourMode();
+    bool banks = mode.paletteKind == PALETTE_BANKED && command.colours > mode.coloursPerBank;
+    // +share says the same with its own reason when the conversion starts.
+    if (!banks || command.makeMap == 0 || command.shareBankTiles != 0) {
+        return true;
+    }
+    const MapEntryLayout& layout =
+        CurrentPlatform().mapLayouts[std::clamp(command.mapType, MAP_TYPE_8, MAP_TYPE_32)];
+    if (layout.paletteMask != 0 && layout.paletteShift < 32) {
+        return true;
+    }
+    std::string entries = std::string(MapTypeLabel(command.mapType)) + " map entries";
+    if (command.mapType == MAP_TYPE_16) {
+        entries += " with palettemask=0";
+    }
+    // The command's own palettemask= is not kept either: the project stays as it was.
+    GBA = command.gbaOptionsBefore;
+    ApplyMasks();
+    PreparePlatformWrite();
+    return Refuse(
+        std::to_string(command.colours) + " colours need " +
+        std::to_string((command.colours + mode.coloursPerBank - 1) / mode.coloursPerBank) +
+        " palette banks, and " + entries +
+        " have no bank bits; give mapmode=16 with palettemask=1, col=" +
+        std::to_string(mode.coloursPerBank) + " or fewer, or -gmap.");
+}
+
 Element Record(ElementType type, const std::string& file, const std::string& source) {
     Element record;
     record.flags = type;
@@ -127,6 +209,52 @@ void FillJob(ConversionJob& job, const ConversionCommand& command, const Existin
     parameters.useExistingTileset = existing.tileset >= 0;
     parameters.reuseTiles = command.reuseTiles != 0;
     job.cNames = {command.nameTileset, command.nameBitmap, command.namePalette, command.nameMap};
+}
+
+// The C symbol a written file declares: the override name of its kind, else the element's name.
+std::string WrittenCName(const Element& record, const ConversionCNames& names) {
+    const std::string* override = &names.map;
+    switch (record.Type()) {
+        case TYPE_MOSAIQUE:
+            override = &names.tileset;
+            break;
+        case TYPE_BITMAP:
+            override = &names.bitmap;
+            break;
+        case TYPE_PALETTE:
+            override = &names.palette;
+            break;
+        default:
+            break;
+    }
+    return override->empty() ? record.name : *override;
+}
+
+// Two files of one kind declaring the same symbol break the program's link: a new element
+// whose name clashes gets a numbered name, but its file already holds the first one's symbol.
+void WarnOfSharedCName(const Element& record, const ConversionCNames& names) {
+    std::string cName = WrittenCName(record, names);
+    for (int i = 0; i < Project.count(); ++i) {
+        const Element& other = Project[i];
+        if (other.Type() == record.Type() && other.name == cName && other.file != record.file) {
+            ShowMessageBox("Warning",
+                           "The C name " + cName + " written in " + record.file +
+                               " is already used by the element " + other.name + " (" + other.file +
+                               "): both files declare it, so the program will not link; "
+                               "give name= to tell them apart.",
+                           MsgButtons::Ok, MsgIcon::Warning);
+            return;
+        }
+    }
+}
+
+void AddWrittenElements(const std::vector<Element>& written, const ConversionCNames& names) {
+    for (const Element& record : written) {
+        WarnOfSharedCName(record, names);
+    }
+    for (const Element& record : written) {
+        AddElement(record);
+    }
 }
 
 bool ReportConversionFailure(ConversionFailure failure, const ConversionCommand& command) {
@@ -166,7 +294,8 @@ bool RunTileset(ConversionCommand& command, const Existing& existing) {
     }
     ConversionJob job;
     ConversionParameters& parameters = job.parameters;
-    if (!DestinationsNamed(command, command.makeMap != 0, existing.tileset >= 0) ||
+    if (!MapHoldsBanks(command) ||
+        !DestinationsNamed(command, command.makeMap != 0, existing.tileset >= 0) ||
         !LoadSource(command, parameters)) {
         return false;
     }
@@ -187,13 +316,14 @@ bool RunTileset(ConversionCommand& command, const Existing& existing) {
         failure != ConversionFailure::None) {
         return ReportConversionFailure(failure, command);
     }
-    AddElement(job.target());
+    std::vector<Element> written = {job.target()};
     if (CurrentColourMode().paletteKind != PALETTE_DIRECT) {
-        AddElement(job.palette());
+        written.push_back(job.palette());
     }
     if (parameters.makeMap) {
-        AddElement(job.map());
+        written.push_back(job.map());
     }
+    AddWrittenElements(written, job.cNames);
     return true;
 }
 
@@ -208,10 +338,11 @@ bool RunBitmap(ConversionCommand& command, const Existing& existing) {
         failure != ConversionFailure::None) {
         return ReportConversionFailure(failure, command);
     }
-    AddElement(job.target());
+    std::vector<Element> written = {job.target()};
     if (CurrentColourMode().paletteKind != PALETTE_DIRECT) {
-        AddElement(job.palette());
+        written.push_back(job.palette());
     }
+    AddWrittenElements(written, job.cNames);
     return true;
 }
 
@@ -219,8 +350,48 @@ bool IsConversionKind(int kind) {
     return kind == CONVERSION_TILESET || kind == CONVERSION_BITMAP;
 }
 
+// Every token name the command does not know, each shown in its box. A command with one writes
+// nothing: converting without the user's intent would leave files newer than their image.
+bool AllTokensKnown(const std::string& text, ConversionCommand& command) {
+    bool known = true;
+    size_t position = 0;
+    ConversionToken token;
+    while (NextConversionToken(text, position, token)) {
+        if ((token.name.empty() && !token.hasValue) ||
+            FindConversionHandler(RegisteredIdentifiers(), token.name)) {
+            continue;
+        }
+        if (!ApplyBuiltInConversionToken(command, token)) {
+            DebugBox("Unrecognized convertion identifier: " + token.name);
+            known = false;
+        }
+    }
+    return known;
+}
+
+// Values that name nothing the command can do: refused before any handler or write runs.
+bool ValuesHonoured(const ConversionCommand& command) {
+    if (command.mapTypeGiven && !KnownMapTypeText(command.mapTypeText)) {
+        return Refuse("mapmode=" + command.mapTypeText +
+                      " is not a map layout; mapmode takes 8, 16 or 32.");
+    }
+    if (!command.colourModeName.empty() && !KnownColourModeName(command.colourModeName)) {
+        return Refuse("cmode=" + command.colourModeName + " is not a colour mode; cmode takes " +
+                      ColourModeNames() + ".");
+    }
+    return true;
+}
+
 bool Run(const std::string& text) {
+    ConversionCommand checked = NewConversionCommand();
+    if (!AllTokensKnown(text, checked)) {
+        return !IsConversionKind(checked.kind);
+    }
+    if (IsConversionKind(checked.kind) && !ValuesHonoured(checked)) {
+        return false;
+    }
     ConversionCommand command = NewConversionCommand();
+    command.gbaOptionsBefore = GBA;
     PreparePlatformWrite();
     size_t position = 0;
     ConversionToken token;
@@ -263,12 +434,16 @@ bool Run(const std::string& text) {
     if (!command.colourModeName.empty()) {
         command.colourMode = ColourModeByShortName(command.colourModeName);
         command.colours = CurrentPlatform().modes[command.colourMode].paletteEntries;
+        NoteReplacedColourCount(command, "cmode=" + command.colourModeName);
     }
     PreparePlatformWrite();
     if (!IsConversionKind(command.kind)) {
         return true;
     }
 
+    for (const std::string& warning : command.warnings) {
+        ShowMessageBox("Warning", warning, MsgButtons::Ok, MsgIcon::Warning);
+    }
     Platforms.currentMode = command.colourMode;
     return command.kind == CONVERSION_TILESET ? RunTileset(command, existing)
                                               : RunBitmap(command, existing);

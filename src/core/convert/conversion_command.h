@@ -1,5 +1,5 @@
 // The conversion command: one image file converted into project elements without any dialog,
-// from the command line ("game.kpj -tset src=hero col=16 +16c", one command per piece between
+// from the command line ("game.kpj -tset src=hero +16c col=16", one command per piece between
 // colons) and from the script statement `conv`.
 #pragma once
 

@@ -104,7 +104,11 @@ const BuiltIn kBuiltIns[] = {
      [](ConversionCommand& c, const ConversionToken& t) { c.namePalette = Text(t.value); }},
     {"namemap", [](ConversionCommand& c, const ConversionToken& t) { c.nameMap = Text(t.value); }},
     {"col",
-     [](ConversionCommand& c, const ConversionToken& t) { c.colours = DecimalValue(t.value); }},
+     [](ConversionCommand& c, const ConversionToken& t) {
+         c.colours = DecimalValue(t.value);
+         c.colourCountToken = ConversionTokenText(t);
+         c.colourCountGiven = c.colours;
+     }},
     {"upal",
      [](ConversionCommand& c, const ConversionToken& t) {
          c.existingPalette = Text(t.value);
@@ -130,6 +134,7 @@ const BuiltIn kBuiltIns[] = {
          // the 8-bit mode (1).
          c.colourMode = t.flag == FLAG_OFF ? 1 : 0;
          c.colours = PaletteEntriesOf(c.colourMode);
+         NoteReplacedColourCount(c, ConversionTokenText(t));
      }},
     {"cmode",
      [](ConversionCommand& c, const ConversionToken& t) { c.colourModeName = Text(t.value); }},
@@ -175,18 +180,65 @@ bool ApplyBuiltInConversionToken(ConversionCommand& command, const ConversionTok
     return false;
 }
 
+void NoteReplacedColourCount(ConversionCommand& command, const std::string& byToken) {
+    if (command.colourCountToken.empty() || command.colours == command.colourCountGiven) {
+        return;
+    }
+    // cmode= takes effect after every token, so only a mode given before col= keeps the count.
+    bool modeName = byToken.starts_with("cmode=");
+    std::string text = command.colourCountToken;
+    text.append(modeName ? " is replaced by " : " is replaced by the later ");
+    text.append(byToken);
+    text.append(", which sets " + std::to_string(command.colours) + " colours");
+    text.append(modeName ? " after every other token; give +16c or -16c before col= instead to "
+                           "keep your count."
+                         : "; give col= after it to keep your count.");
+    command.warnings.push_back(text);
+    command.colourCountToken.clear();
+}
+
+bool IsBuiltInConversionName(const std::string& name) {
+    for (const BuiltIn& entry : kBuiltIns) {
+        if (name == entry.name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string ConversionTokenText(const ConversionToken& token) {
+    static const char kPrefixes[] = {'-', '+', '!'};
+    std::string text;
+    if (token.flag >= FLAG_OFF && token.flag <= FLAG_BANG) {
+        text.push_back(kPrefixes[token.flag]);
+    }
+    text.append(token.name);
+    if (token.hasValue) {
+        text.push_back('=');
+        text.append(token.value);
+    }
+    return text;
+}
+
+const std::vector<std::string>& ConversionImageExtensions() {
+    static const std::vector<std::string> extensions = {".bmp", ".png", ".jpg", ".gif", ".tif"};
+    return extensions;
+}
+
 void SetConversionSource(ConversionCommand& command, const std::string& path) {
     std::string source = Text(path);
+    command.sourceExtensionGuessed = false;
     if (ExtensionStart(source) == std::string::npos) {
-        static const char* const kImageExtensions[] = {".bmp", ".png", ".jpg", ".gif", ".tif"};
-        std::string found = source + kImageExtensions[0];
-        for (const char* extension : kImageExtensions) {
+        const std::vector<std::string>& extensions = ConversionImageExtensions();
+        std::string found;
+        for (const std::string& extension : extensions) {
             if (FileExists(source + extension)) {
                 found = source + extension;
                 break;
             }
         }
-        source = found;
+        command.sourceExtensionGuessed = found.empty();
+        source = found.empty() ? source + extensions[0] : found;
     }
     command.sourceFile = source;
     DeriveConversionDestinations(command, source.substr(0, ExtensionStart(source)));
@@ -244,6 +296,19 @@ void ParseDimensions(const std::string& text, int missingHeight, int& width, int
     width = DecimalValue(text);
     size_t x = text.find_first_of("xX");
     height = x == std::string::npos ? missingHeight : DecimalValue(text.substr(x + 1));
+}
+
+bool KnownMapTypeText(const std::string& text) {
+    return text.starts_with("32") || text.starts_with("16") || text.starts_with("8");
+}
+
+bool KnownColourModeName(const std::string& name) {
+    for (const ColourMode& mode : CurrentPlatform().modes) {
+        if (mode.shortName == name) {
+            return true;
+        }
+    }
+    return false;
 }
 
 int MapTypeFromText(const std::string& text, int current) {

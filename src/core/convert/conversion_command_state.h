@@ -4,8 +4,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "convert/conversion_command_tokens.h"
+#include "formats/gba_platform.h"
 
 // Conversion kinds.
 constexpr int CONVERSION_NONE = 0;
@@ -29,6 +31,15 @@ struct ConversionCommand {
     bool mapSizeGiven = false;
     bool tileSizeGiven = false;
     bool mapTypeGiven = false;
+    // src= gave no extension and none of the image extensions existed.
+    bool sourceExtensionGuessed = false;
+    // The col= token as given ("col=64"), until a later token replaces its count.
+    std::string colourCountToken;
+    int colourCountGiven = 0;
+    // The platform options before the command's tokens changed them, put back when it is refused.
+    GbaState gbaOptionsBefore;
+    // Warnings about tokens that replaced an earlier one, shown once the command is known.
+    std::vector<std::string> warnings;
     // C symbol names written instead of the elements' names.
     std::string nameTileset, nameBitmap, namePalette, nameMap;
     int sharePalette = 1;
@@ -48,6 +59,15 @@ ConversionCommand NewConversionCommand();
 
 // Applies a token of the built-in table. False when its name is not in the table.
 bool ApplyBuiltInConversionToken(ConversionCommand& command, const ConversionToken& token);
+// When col= gave the count that byToken has just replaced, adds a warning naming both tokens.
+void NoteReplacedColourCount(ConversionCommand& command, const std::string& byToken);
+// Whether the built-in table has that name.
+bool IsBuiltInConversionName(const std::string& name);
+// The token as a user writes it: prefix, name, "=" and value.
+std::string ConversionTokenText(const ConversionToken& token);
+
+// The image extensions src= tries, in order.
+const std::vector<std::string>& ConversionImageExtensions();
 
 // src=: stores the image path; a path without extension gets the first of ".bmp", ".png",
 // ".jpg", ".gif", ".tif" that exists (".bmp" when none does). With a known kind the destination
@@ -65,6 +85,10 @@ void ParseDimensions(const std::string& text, int missingHeight, int& width, int
 
 // mapmode text: starting with "32" -> 2, "16" -> 1, "8" -> 0, else `current`.
 int MapTypeFromText(const std::string& text, int current);
+// Whether mapmode text names a map layout (starts with "32", "16" or "8").
+bool KnownMapTypeText(const std::string& text);
+// Whether the current platform has a colour mode with that short name.
+bool KnownColourModeName(const std::string& name);
 
 // The usual decimal conversion: blanks, a sign, digits; 0 for text that is no number.
 int DecimalValue(const std::string& text);

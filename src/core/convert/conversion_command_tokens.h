@@ -1,4 +1,4 @@
-// The tokens of a conversion command ("tset src=hero col=16 +16c"): blanks, an optional prefix
+// The tokens of a conversion command ("tset src=hero +16c col=16"): blanks, an optional prefix
 // "+", "-" or "!", a name up to a blank or "=", and optionally "=" followed by a value, either in
 // double quotes (no escapes) or up to the next blank.
 #pragma once

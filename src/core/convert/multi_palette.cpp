@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "base/host.h"
+#include "convert/multi_palette_best.h"
 #include "convert/multi_palette_colours.h"
 #include "convert/multi_palette_dither.h"
 #include "convert/multi_palette_octree.h"
@@ -520,6 +521,9 @@ void CaptureConversionOutput(std::string* sink) {
 
 MultiPaletteResult ConvertMultiPalette(uint32_t* tiles, int firstTile, int tileCount, int tileWidth,
                                        int tileHeight, const MultiPaletteOptions& options) {
+    if (options.best) {
+        return ConvertMultiPaletteBest(tiles, firstTile, tileCount, tileWidth, tileHeight, options);
+    }
     MultiPaletteRun run(tiles, firstTile, tileCount, tileWidth, tileHeight, options);
     return run.Run();
 }

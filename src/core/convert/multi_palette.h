@@ -24,6 +24,8 @@ struct MultiPaletteOptions {
     bool threads = true;
     // The Dithered method: each tile is mapped onto its bank with error diffusion.
     bool dither = false;
+    // The best-quality method (multi_palette_best.h) instead of the Standard heuristic.
+    bool best = false;
 };
 
 struct MultiPaletteResult {

@@ -8,9 +8,9 @@
 #include "base/settings.h"
 #include "base/write_group.h"
 #include "convert/multi_palette.h"
-#include "convert/multi_palette_best.h"
 #include "convert/palette_reduction/source_palette.h"
 #include "convert/palette_reduction/source_pixels.h"
+#include "convert/tile_conversion_banks.h"
 #include "convert/tile_conversion_palette.h"
 #include "convert/tile_conversion_tiles.h"
 #include "convert/tile_merge.h"
@@ -81,6 +81,9 @@ struct TileRun {
 
     ConversionFailure Run();
     ConversionFailure Reduce();
+    ConversionFailure KeepExistingBanks(TileBuffer& tiles, int loadedTiles,
+                                        const MultiPaletteOptions& options,
+                                        std::vector<uint32_t>& mapValues);
     void PutBankInMap(std::vector<uint32_t>& map, int loadedTiles) const;
     const MapEntryLayout& Layout() const {
         return platform.mapLayouts[std::clamp(parameters.mapType, 0, 2)];
@@ -158,6 +161,36 @@ ConversionFailure TileRun::Reduce() {
     if (paletteCount < 0) {
         return failure;
     }
+    return ConversionFailure::None;
+}
+
+// Several banks after an existing palette: what is in it stays where it is, so the images that
+// use it keep their colours.
+ConversionFailure TileRun::KeepExistingBanks(TileBuffer& tiles, int loadedTiles,
+                                             const MultiPaletteOptions& options,
+                                             std::vector<uint32_t>& mapValues) {
+    std::vector<uint32_t> existing(palette.size(), 0);
+    int count = LoadExistingPalette(job.palette(), existing);
+    if (count <= 0) {
+        return ConversionFailure::Unreadable;
+    }
+    KeptBanksResult banks = ConvertAfterExistingBanks(
+        tiles.values().data(), loadedTiles, tiles.count(), tileWidth, tileHeight, existing, count,
+        parameters.sharePalette, platform.paletteSize, options);
+    switch (banks.outcome) {
+        case KeptBanksOutcome::Unreachable:
+            ShowMessageBox("Oops...", kCountUnreachable, MsgButtons::Ok, MsgIcon::Error);
+            return ConversionFailure::Reported;
+        case KeptBanksOutcome::Cancelled:
+            return ConversionFailure::Cancelled;
+        case KeptBanksOutcome::NoPalette:
+            return ConversionFailure::NoPalette;
+        case KeptBanksOutcome::Done:
+            break;
+    }
+    std::copy(banks.palette.begin(), banks.palette.end(), palette.begin());
+    paletteCount = banks.colours;
+    mapValues = std::move(banks.mapValues);
     return ConversionFailure::None;
 }
 
@@ -265,27 +298,32 @@ ConversionFailure TileRun::Run() {
         options.paletteMask = layout.paletteShift < 32 ? layout.paletteMask : 0;
         options.paletteShift = static_cast<int>(layout.paletteShift);
         options.dither = Settings.convert.mode == 1;
-        MultiPaletteResult banks =
-            Settings.convert.mode == 3
-                ? ConvertMultiPaletteBest(tiles.values().data(), loadedTiles, tiles.count(),
-                                          tileWidth, tileHeight, options)
-                : ConvertMultiPalette(tiles.values().data(), loadedTiles, tiles.count(), tileWidth,
-                                      tileHeight, options);
-        if (banks.cancelled) {
-            return ConversionFailure::Cancelled;
+        options.best = Settings.convert.mode == 3;
+        std::vector<uint32_t> mapValues;
+        if (!parameters.useExistingPalette) {
+            MultiPaletteResult banks = ConvertMultiPalette(
+                tiles.values().data(), loadedTiles, tiles.count(), tileWidth, tileHeight, options);
+            if (banks.cancelled) {
+                return ConversionFailure::Cancelled;
+            }
+            if (banks.colours <= 0) {
+                return ConversionFailure::NoPalette;
+            }
+            std::copy(banks.palette.begin(), banks.palette.end(), palette.begin());
+            paletteCount = banks.colours;
+            mapValues = std::move(banks.mapValues);
+        } else if (ConversionFailure failure =
+                       KeepExistingBanks(tiles, loadedTiles, options, mapValues);
+                   failure != ConversionFailure::None) {
+            return failure;
         }
-        if (banks.colours <= 0) {
-            return ConversionFailure::NoPalette;
-        }
-        std::copy(banks.palette.begin(), banks.palette.end(), palette.begin());
-        paletteCount = banks.colours;
         TileRemap shared;
         if (parameters.shareBankTiles) {
             shared = MergeEqualTiles(tiles, matchStart, mirrored);
         }
         for (size_t cell = 0; cell < map.size(); ++cell) {
             const uint32_t tile = map[cell];
-            map[cell] = banks.mapValues[tile];
+            map[cell] = mapValues[tile];
             if (parameters.shareBankTiles) {
                 map[cell] =
                     (map[cell] & options.paletteMask) | static_cast<uint32_t>(shared.number[tile]);

@@ -94,7 +94,9 @@ int GbaSaveBitmap(int /*code*/, int& mode, const Element& element, const Element
     PointPlaceholderText("type", &type);
     PointPlaceholderVariable("sizex", &sizeX);
     PointPlaceholderVariable("sizey", &sizeY);
-    SetPlaceholderValue("memory", int64_t{width} * height);
+    // The bytes the array holds: a 15-bit pixel is a short, a 32-bit one an int.
+    const int64_t bytesPerPixel = colourMode.bits > 15 ? 4 : colourMode.bits > 8 ? 2 : 1;
+    SetPlaceholderValue("memory", int64_t{width} * height * bytesPerPixel);
     SetPlaceholderValue("depth", colourMode.bits);
     WarnIfNotCIdentifier(name, element.file);
 

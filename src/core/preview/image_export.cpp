@@ -158,3 +158,16 @@ DecodedImage PreviewClipboardPicture(uint32_t background) {
     });
     return picture;
 }
+
+void ExportShownPicture(const ElementPicture& picture, uint32_t background) {
+    if (picture.kind != PREVIEW_NONE && ConfirmIncompletePreview(picture.shortfall)) {
+        ExportPreview(background);
+    }
+}
+
+std::optional<DecodedImage> CopyShownPicture(const ElementPicture& picture, uint32_t background) {
+    if (picture.kind == PREVIEW_NONE || !ConfirmIncompletePreview(picture.shortfall)) {
+        return std::nullopt;
+    }
+    return PreviewClipboardPicture(background);
+}

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "convert/image_codecs/image_codecs.h"
+#include "preview/element_preview.h"
 
 struct ImageEncoder {
     const char* extension;  // lower case, compared exactly
@@ -44,3 +45,9 @@ void ExportPreview(uint32_t background);
 // The "Copy preview" picture: the preview with the background in the mask colour (alpha 0),
 // top-down. The preview is restored afterwards.
 DecodedImage PreviewClipboardPicture(uint32_t background);
+
+// The two commands on the picture the element panel shows: the memory check with the shortfall
+// kept when the picture was built (BuildElementPicture), then the export or the clipboard
+// picture. Nothing when the person cancels the check or there is no picture.
+void ExportShownPicture(const ElementPicture& picture, uint32_t background);
+std::optional<DecodedImage> CopyShownPicture(const ElementPicture& picture, uint32_t background);

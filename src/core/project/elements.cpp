@@ -4,14 +4,16 @@
 #include <cctype>
 
 #include "project/element_notify.h"
+#include "project/folder_statements.h"
 
-// Constant-initialised, so the script statements of other files may take the addresses of its
-// default-folder slots while the library loads.
-constinit ElementsState Elements;
+ElementsState Elements;
 ElementTable& Project = Elements.Project;
 std::array<std::string, kDefFolderSlots>& DefFolder = Elements.DefFolder;
 
 namespace {
+// The folder statements point into Elements: registered here, once it is constructed.
+[[maybe_unused]] const bool kFolderStatementsRegistered = (RegisterFolderStatements(), true);
+
 ProjectObserver* installedObserver = nullptr;
 
 std::string Cut(const std::string& text, std::size_t length) {

@@ -1,8 +1,10 @@
 #include "base/file_io.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "support/recording_host.h"
@@ -37,8 +39,26 @@ TEST(FileIo, FailedWriteKeepsOldFileAndSaysSo) {
     std::string path = (dir / "missing-folder/x.c").string();
     EXPECT_FALSE(WriteFileSafely(path, "data"));
     ASSERT_EQ(TestHost().boxes.size(), 1u);
-    EXPECT_EQ(TestHost().BoxLines()[0], "Error: Unable to save the file " + path + ".");
+    // Outside batch mode the system's reason is the box's second line.
+    EXPECT_EQ(TestHost().BoxLines()[0],
+              "Error: Unable to save the file " + path + ".\nNo such file or directory.");
     EXPECT_EQ(TestHost().boxes[0].icon, MsgIcon::Error);
+}
+
+TEST(FileIo, SaveFailureTextCarriesTheReason) {
+    struct Case {
+        int error;
+        bool oneLine;
+        const char* text;
+    } cases[] = {
+        {EACCES, true, "Unable to save the file a.c. Permission denied."},
+        {ENOSPC, false, "Unable to save the file a.c.\nNo space left on device."},
+        {ENOENT, true, "Unable to save the file a.c. No such file or directory."},
+        {0, true, "Unable to save the file a.c."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SaveFailureText("a.c", c.error, c.oneLine), c.text) << c.error;
+    }
 }
 
 TEST(FileIo, ReadsWholeFilesAndResolvesWindowsPaths) {

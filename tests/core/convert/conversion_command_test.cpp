@@ -5,6 +5,8 @@
 #include "base/app_state.h"
 #include "convert/conversion_command_state.h"
 #include "convert/conversion_command_tokens.h"
+#include "core/convert/conversion_test_files.h"
+#include "script/script_events.h"
 #include "support/recording_host.h"
 #include "support/scratch_folder.h"
 
@@ -307,4 +309,21 @@ TEST(ConversionCommand, RegisteredIdentifiersOverrideTheTable) {
     EXPECT_TRUE(RunConversionCommand("testconvoption=\"4 5\""));
     EXPECT_EQ(handledValue, "4 5");
     EXPECT_TRUE(TestHost().boxes.empty());
+}
+
+TEST(ConversionCommand, UnknownTokenAtThePromptWritesNothing) {
+    ScratchFolder folder;
+    folder.Enter();
+    WritePng(folder / "hero.png", 8, 8, [](int x, int) { return Rgb(x * 30, 0, 0); });
+    RunScriptPrompt("conv tset src=hero +16c colr=16");
+    EXPECT_EQ(TestHost().BoxLines(),
+              std::vector<std::string>{"Debuging: Unrecognized convertion identifier: colr"});
+    EXPECT_FALSE(std::filesystem::exists(folder / "hero.til.c"));
+    EXPECT_EQ(Project.count(), 0);
+    // Without the mistake the same line converts.
+    TestHost().boxes.clear();
+    RunScriptPrompt("conv tset src=hero +16c");
+    EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{});
+    EXPECT_TRUE(std::filesystem::exists(folder / "hero.til.c"));
+    EXPECT_EQ(Project.count(), 3);
 }

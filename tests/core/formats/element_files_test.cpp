@@ -613,5 +613,6 @@ TEST_F(ElementFiles_, FailedWriteFails) {
     std::vector<uint32_t> palette = {0};
     EXPECT_EQ(GbaSavePalette(0, mode, pal, palette), 0);
     EXPECT_EQ(TestHost().BoxLines(),
-              std::vector<std::string>{"Error: Unable to save the file no/such/folder/p.pal.c."});
+              std::vector<std::string>{"Error: Unable to save the file no/such/folder/p.pal.c.\n"
+                                       "No such file or directory."});
 }

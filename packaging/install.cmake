@@ -1,0 +1,59 @@
+# Install layout: the program in bin/, the engine library and the desktop module in
+# lib/tessellatrix/ (found through run paths relative to each file, so an installed copy holds
+# no build path), the manual in share/doc/tessellatrix/, the splash in share/tessellatrix/, and
+# the desktop entry, icon and MIME type that let a file manager open .kpj projects.
+include(GNUInstallDirs)
+
+set(TESSELLATRIX_PRIVATE_LIBDIR lib/tessellatrix)
+set_target_properties(tessellatrix PROPERTIES INSTALL_RPATH "$ORIGIN/../${TESSELLATRIX_PRIVATE_LIBDIR}")
+set_target_properties(tessellatrix_core PROPERTIES INSTALL_RPATH "$ORIGIN")
+install(TARGETS tessellatrix RUNTIME DESTINATION bin)
+install(TARGETS tessellatrix_core LIBRARY DESTINATION ${TESSELLATRIX_PRIVATE_LIBDIR})
+if(TARGET tessellatrix_gui)
+    set_target_properties(tessellatrix_gui PROPERTIES INSTALL_RPATH "$ORIGIN")
+    install(TARGETS tessellatrix_gui LIBRARY DESTINATION ${TESSELLATRIX_PRIVATE_LIBDIR})
+endif()
+
+# The manual and the splash are installed when the tree has them.
+if(EXISTS ${CMAKE_SOURCE_DIR}/docs)
+    install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tessellatrix
+            PATTERN "vellumix.png" EXCLUDE)
+endif()
+file(GLOB_RECURSE TESSELLATRIX_SPLASH
+     ${CMAKE_SOURCE_DIR}/docs/vellumix.png ${CMAKE_SOURCE_DIR}/src/gui/vellumix.png
+     ${CMAKE_SOURCE_DIR}/src/gui/*/vellumix.png ${CMAKE_SOURCE_DIR}/data/vellumix.png
+     ${CMAKE_SOURCE_DIR}/packaging/vellumix.png)
+if(TESSELLATRIX_SPLASH)
+    list(GET TESSELLATRIX_SPLASH 0 TESSELLATRIX_SPLASH_FILE)
+    install(FILES ${TESSELLATRIX_SPLASH_FILE} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/tessellatrix)
+endif()
+
+set(TESSELLATRIX_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
+install(FILES ${TESSELLATRIX_PACKAGING}/tessellatrix.desktop
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+install(FILES ${TESSELLATRIX_PACKAGING}/tessellatrix.svg
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps)
+install(FILES ${TESSELLATRIX_PACKAGING}/tessellatrix-mime.xml
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/mime/packages RENAME tessellatrix.xml)
+install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tessellatrix)
+
+# ./dev package: a Debian package installable with apt install ./tessellatrix_*.deb. The
+# libraries it links are found by dpkg-shlibdeps; Qt's platform plugins are named as well.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tessellatrix)
+set(CPACK_PACKAGE_VENDOR "Tessellatrix developers")
+set(CPACK_PACKAGE_CONTACT "Tessellatrix developers <tessellatrix@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Game Boy Advance graphics converter and tile map editor")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "Tessellatrix converts images into GBA palettes, tilesets, maps and bitmaps written as C "
+       "source, from the command line (for Makefiles) or in a desktop editor of tile maps.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION devel)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR})
+if(TARGET tessellatrix_gui)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+endif()
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gcc-arm-none-eabi, libnewlib-arm-none-eabi, make")
+include(CPack)

@@ -1,0 +1,167 @@
+#include "preview/element_preview.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <new>
+#include <optional>
+
+#include "base/element.h"
+#include "base/settings.h"
+#include "convert/work_bitmap.h"
+#include "formats/element_files.h"
+#include "formats/placeholders.h"
+
+namespace {
+std::string Facts(const char* format, int64_t a, int64_t b = 0) {
+    char text[96];
+    std::snprintf(text, sizeof text, format, static_cast<long long>(a), static_cast<long long>(b));
+    return text;
+}
+
+ElementPicture PalettePicture(const Element& element, uint32_t background,
+                              const PreviewOptions& options) {
+    PaletteEntries palette{};
+    int count = LoadPaletteScaled(palette, element.file, false, false);
+    if (count <= 0) {
+        return {};
+    }
+    ElementPicture picture{PREVIEW_PALETTE, Facts("%lli colors", count), {}, 0};
+    picture.shown = PreviewPalette(palette, count, options.paletteWidth, background);
+    return picture;
+}
+
+// Showing a tileset or map makes its tile size the current one, as loading it did before the
+// loaders left the settings alone.
+void TakeLoadedTileSize() {
+    Settings.convert.tilex = ElementFiles.tileWidth;
+    Settings.convert.tiley = ElementFiles.tileHeight;
+}
+
+BlockSource TilesOf(const PaletteEntries& palette, const std::vector<uint32_t>& tiles,
+                    int32_t count) {
+    BlockSource source;
+    source.blockWidth = static_cast<uint32_t>(ElementFiles.tileWidth);
+    source.blockHeight = static_cast<uint32_t>(ElementFiles.tileHeight);
+    source.blockCount = count;
+    source.mapType = ElementFiles.mapType;
+    source.colourMode = Platforms.currentMode;
+    source.palette = palette;
+    source.tiles = tiles;
+    source.gbaBits = Settings.system.emulGBA != 0;
+    return source;
+}
+
+ElementPicture TilesetPicture(const Element& element, uint32_t background,
+                              const PreviewOptions& options) {
+    PaletteEntries palette{};
+    std::vector<uint32_t> tiles;
+    int blocks8 = LoadTileset(&palette, tiles, element.file, false);
+    int32_t perTile = ElementFiles.tileWidth * ElementFiles.tileHeight / 64;
+    if (blocks8 <= 0 || perTile <= 0) {
+        return {};
+    }
+    TakeLoadedTileSize();
+    int32_t count = blocks8 / perTile;
+    ElementPicture picture{PREVIEW_TILESET, Facts("%lli tiles", count), {}, 0};
+    picture.shown =
+        PreviewTileset(TilesOf(palette, tiles, count), options.tilesetWidth, background);
+    return picture;
+}
+
+ElementPicture MapPicture(const Element& element, uint32_t background) {
+    PaletteEntries palette{};
+    std::vector<uint32_t> tiles, map;
+    if (LoadMap(&palette, tiles, map, element) != 1) {
+        return {};
+    }
+    TakeLoadedTileSize();
+    int32_t width = CData.sizeX, height = CData.sizeY;
+    ElementPicture picture{PREVIEW_MAP, Facts("Size: %llix%lli blocks", width, height), {}, 0};
+    picture.shown =
+        PreviewMap(map, width, height, TilesOf(palette, tiles, ElementFiles.tileCount), background);
+    return picture;
+}
+
+ElementPicture BitmapPicture(const Element& element, uint32_t background) {
+    PaletteEntries palette{};
+    std::vector<uint32_t> pixels;
+    if (LoadBitmap(&palette, pixels, element.file, false) != 1) {
+        return {};
+    }
+    int32_t width = CData.sizeX, height = CData.sizeY;
+    ElementPicture picture{PREVIEW_BITMAP, Facts("Size: %llix%lli", width, height), {}, 0};
+    picture.shown =
+        PreviewBitmapElement(pixels, palette, width, height, Platforms.currentMode, background);
+    return picture;
+}
+
+ElementPicture Picture(const Element& element, uint32_t background, const PreviewOptions& options) {
+    if (element.IsFolder()) {
+        return {};
+    }
+    switch (element.Type()) {
+        case TYPE_PALETTE:
+            return PalettePicture(element, background, options);
+        case TYPE_MOSAIQUE:
+            return TilesetPicture(element, background, options);
+        case TYPE_CARTE:
+            return MapPicture(element, background);
+        case TYPE_BITMAP:
+            return BitmapPicture(element, background);
+        default:
+            return {};
+    }
+}
+
+// The leading decimal number of a text, when it is one that fits.
+std::optional<int64_t> LeadingNumber(const std::string& text) {
+    errno = 0;
+    char* end = nullptr;
+    long long value = std::strtoll(text.c_str(), &end, 10);
+    if (end == text.c_str() || errno == ERANGE || value > INT32_MAX || value < INT32_MIN) {
+        return std::nullopt;
+    }
+    return value;
+}
+}  // namespace
+
+ElementPicture BuildElementPicture(const Element& element, uint32_t background,
+                                   const PreviewOptions& options) {
+    ElementPicture picture;
+    try {
+        picture = Picture(element, background, options);
+    } catch (const std::bad_alloc&) {
+        picture = ElementPicture{};
+    }
+    if (picture.kind != PREVIEW_NONE && picture.shown == ShownSize{}) {
+        picture.kind = PREVIEW_NONE;  // the picture got no storage
+    }
+    picture.shortfall = PreviewMemoryNeeded;
+    return picture;
+}
+
+std::vector<std::string> TilesetWidthChoices() {
+    return {"256", "512", "1024", "2048", "4096"};
+}
+
+std::vector<std::string> PaletteWidthChoices() {
+    return {"4", "16", "256"};
+}
+
+bool ApplyTilesetWidthText(PreviewOptions& options, const std::string& text) {
+    std::optional<int64_t> width = LeadingNumber(text);
+    if (!width || *width < 8) {
+        return false;
+    }
+    options.tilesetWidth = static_cast<int32_t>(*width);
+    return true;
+}
+
+bool ApplyPaletteWidthText(PreviewOptions& options, const std::string& text) {
+    std::optional<int64_t> width = LeadingNumber(text);
+    if (!width || *width <= 0) {
+        return false;
+    }
+    options.paletteWidth = static_cast<int32_t>(*width);
+    return true;
+}

@@ -1,0 +1,48 @@
+// The element panel's picture: reads an element's file through the current platform's readers
+// and draws its picture into PreviewBitmap (element_pictures.h), with the facts line the panel
+// shows under it. Also the rules of the panel's "Options" width lists.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/element.h"
+#include "preview/element_pictures.h"
+
+// Which picture is shown (the main window's preview kinds).
+constexpr int32_t PREVIEW_NONE = 0;
+constexpr int32_t PREVIEW_BITMAP = 7;
+constexpr int32_t PREVIEW_MAP = 8;
+constexpr int32_t PREVIEW_PALETTE = 10;  // magnified 16 times by the window
+constexpr int32_t PREVIEW_TILESET = 11;
+
+// The widths the main window keeps for its pictures (start-up values 16 and 256).
+struct PreviewOptions {
+    int32_t paletteWidth = 16;   // colours to a row
+    int32_t tilesetWidth = 256;  // pixels
+};
+
+struct ElementPicture {
+    int32_t kind = PREVIEW_NONE;  // PREVIEW_NONE: no picture (a folder, a list, a failed read)
+    std::string facts;            // "Size: %ix%i blocks", "%i tiles", "%i colors", "Size: %ix%i"
+    ShownSize shown;              // the picture's size in the window (for its scroll bars)
+    // PreviewMemoryNeeded after drawing: what the memory limit cut away, for the export warning.
+    uint64_t shortfall = 0;
+};
+
+// Reads the element's file with the platform's reader of its type and draws its
+// picture. Reading leaves what the readers set (the current colour mode, the map type), and a
+// tileset or map shown makes its tile size convert.tilex and convert.tiley. A reader that fails
+// (after its own message) or a lack of memory gives no picture. Text maps and other map types
+// draw their attribute bits only with system.emulGBA on.
+ElementPicture BuildElementPicture(const Element& element, uint32_t background,
+                                   const PreviewOptions& options);
+
+// The "Options" lists of the tileset and palette panels.
+std::vector<std::string> TilesetWidthChoices();  // "256" to "4096"
+std::vector<std::string> PaletteWidthChoices();  // "4", "16", "256"
+// When the panel closes, the number at the start of the list's text becomes the width if it
+// is at least 8 (tileset) or above 0 (palette); returns whether it did.
+bool ApplyTilesetWidthText(PreviewOptions& options, const std::string& text);
+bool ApplyPaletteWidthText(PreviewOptions& options, const std::string& text);

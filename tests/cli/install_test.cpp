@@ -1,0 +1,70 @@
+// The installed program: `cmake --install` into a scratch prefix, then the installed copy run
+// from another folder converts as the build does, with its libraries found through relative run
+// paths and its files where it looks for them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "cli/run_program.h"
+#include "core/convert/conversion_test_files.h"
+#include "support/scratch_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {}  // namespace
+
+TEST(Install, TheInstalledProgramRunsFromAnyFolder) {
+    ScratchFolder prefix;
+    std::string install = Quoted(TESSELLATRIX_CMAKE) + " --install " +
+                          Quoted(TESSELLATRIX_BUILD_DIR) + " --prefix " + Quoted(prefix.path()) +
+                          " > " + Quoted(prefix / "install.log") + " 2>&1";
+    ASSERT_EQ(std::system(install.c_str()), 0) << prefix.Read("install.log");
+
+    std::vector<std::string> installed = {
+        "bin/tessellatrix",
+        "lib/tessellatrix/libtessellatrix_core.so",
+        "share/applications/tessellatrix.desktop",
+        "share/icons/hicolor/scalable/apps/tessellatrix.svg",
+        "share/mime/packages/tessellatrix.xml",
+    };
+    if (TESSELLATRIX_HAVE_GUI) {
+        installed.push_back("lib/tessellatrix/libtessellatrix_gui.so");
+    }
+    if (fs::exists(fs::path(TESSELLATRIX_SOURCE_DIR) / "docs/help.html")) {
+        installed.push_back("share/doc/tessellatrix/help.html");
+    }
+    for (const std::string& file : installed) {
+        EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
+    }
+    // The installed copy finds its libraries through run paths relative to itself, none of them
+    // into the build (debug information may still name the source files).
+    for (const char* file : {"bin/tessellatrix", "lib/tessellatrix/libtessellatrix_core.so"}) {
+        std::string readelf = "readelf -d " + Quoted(prefix / file) + " > " +
+                              Quoted(prefix / "dynamic.txt") + " 2>&1";
+        ASSERT_EQ(std::system(readelf.c_str()), 0) << file;
+        std::string dynamic = prefix.Read("dynamic.txt");
+        EXPECT_NE(dynamic.find("Library runpath: [$ORIGIN"), std::string::npos) << dynamic;
+        EXPECT_EQ(dynamic.find(TESSELLATRIX_BUILD_DIR), std::string::npos) << dynamic;
+    }
+    // The desktop entry opens projects of the MIME type that .kpj files have.
+    std::string entry = FileText(prefix / "share/applications/tessellatrix.desktop");
+    EXPECT_NE(entry.find("Exec=tessellatrix %f"), std::string::npos);
+    EXPECT_NE(entry.find("MimeType=application/x-tessellatrix-project;"), std::string::npos);
+    std::string mime = FileText(prefix / "share/mime/packages/tessellatrix.xml");
+    EXPECT_NE(mime.find("<mime-type type=\"application/x-tessellatrix-project\">"),
+              std::string::npos);
+    EXPECT_NE(mime.find("<glob pattern=\"*.kpj\"/>"), std::string::npos);
+
+    ScratchFolder work;
+    WritePng(work / "hero.png", 16, 8, [](int x, int) { return Rgb(x * 16, 0, 255 - x * 16); });
+    ProgramResult result =
+        RunProgramFile(prefix / "bin/tessellatrix", {"game.kpj", "-tset src=hero col=16 +16c"},
+                       work.path(), {"LD_LIBRARY_PATH="});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(fs::exists(work / "hero.til.c"));
+    EXPECT_EQ(ReadTiles((work / "hero.til.c").string()).tiles8, 2);
+    ProgramResult version = RunProgramFile(prefix / "bin/tessellatrix", {"--version"}, work.path());
+    EXPECT_EQ(version.out, "tessellatrix " TESSELLATRIX_VERSION "\n");
+}

@@ -1,0 +1,412 @@
+#include "convert/creation_form.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "base/settings.h"
+#include "conversion_test_files.h"
+#include "formats/gba_platform.h"
+#include "formats/models.h"
+#include "project/elements.h"
+#include "script/script_identifiers.h"
+#include "script/script_runner.h"
+#include "support/make_element.h"
+#include "support/recording_host.h"
+#include "support/scratch_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const std::string kEditorQuestion =
+    "To pass with the editor, the width and the height must be one of these values: 8, 16, 32, "
+    "64.\nIf they don't, the built-in editor won't open your file, but it will still be usable "
+    "on a real GBA.\nAre you sure you want to use this format?";
+const std::string kEdgeQuestion =
+    "The bitmap dimensions (height and width) should be multiple of 8.\nEdges will be filled "
+    "with color 0...";
+
+// Four distinct 8x8 tiles side by side, then the first one again: 5 tiles, 4 after merging.
+uint32_t FiveTiles(int x, int y) {
+    int tile = x / 8;
+    return NumberedTilePixel(tile == 4 ? 1 : tile + 1, x % 8, y, 8);
+}
+
+}  // namespace
+
+TEST(TileSizeDialog, ChecksAndQuestions) {
+    struct Case {
+        const char* width;
+        const char* height;
+        bool existingTileset;
+        std::vector<MsgAnswer> answers;
+        std::string firstBox;  // empty: no box
+        bool stored;
+    } cases[] = {
+        {"16", "32", false, {}, "", true},
+        {"64", "8", false, {}, "", true},
+        {"12",
+         "8",
+         false,
+         {},
+         "The blocks dimensions must be a multiple of 8 to work on the GBA ;-)",
+         false},
+        {"72",
+         "8",
+         false,
+         {},
+         "The entered size is too big or too small.\n8<=Taille(x;y)<=64",
+         false},
+        {"0",
+         "8",
+         false,
+         {},
+         "The entered size is too big or too small.\n8<=Taille(x;y)<=64",
+         false},
+        {"24", "24", false, {MsgAnswer::Yes}, kEditorQuestion, true},
+        {"24", "24", false, {MsgAnswer::No}, kEditorQuestion, false},
+        // Larger than the current 8 x 8 with an existing tileset: the second question.
+        {"16", "16", true, {MsgAnswer::No}, "Usually, when you convert", false},
+        {"16", "16", true, {MsgAnswer::Yes}, "Usually, when you convert", true},
+        {"8", "8", true, {}, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.width) + "x" + c.height);
+        Settings.convert.tilex = Settings.convert.tiley = 8;
+        TestHost().boxes.clear();
+        TestHost().answers.assign(c.answers.begin(), c.answers.end());
+        int width = 0, height = 0;
+        bool stored = TileSizeDialogOk(c.width, c.height, c.existingTileset, width, height);
+        EXPECT_EQ(stored, c.stored);
+        if (c.firstBox.empty()) {
+            EXPECT_TRUE(TestHost().boxes.empty());
+        } else {
+            ASSERT_FALSE(TestHost().boxes.empty());
+            EXPECT_EQ(TestHost().boxes[0].text.rfind(c.firstBox, 0), 0u);
+            EXPECT_EQ(TestHost().boxes[0].title, "Oops...");
+        }
+        int expectedX = c.stored ? std::stoi(c.width) : 8;
+        int expectedY = c.stored ? std::stoi(c.height) : 8;
+        EXPECT_EQ(Settings.convert.tilex, expectedX);
+        EXPECT_EQ(Settings.convert.tiley, expectedY);
+    }
+}
+
+TEST(CreationForm, BlockSizeListKeepsThePreviousChoiceOnCancel) {
+    BlockSizeList list = NewBlockSizeList();
+    EXPECT_EQ(list.selected, 0);
+    EXPECT_FALSE(ChooseBlockSize(list, 2));
+    EXPECT_TRUE(ChooseBlockSize(list, 3));  // "Perso..." opens the dialog
+    CancelBlockSize(list);
+    EXPECT_EQ(list.selected, 2);
+    int width = 0, height = 0;
+    BlockSizeOf(list, width, height);
+    EXPECT_EQ(width, 32);
+    EXPECT_EQ(height, 32);
+
+    EXPECT_TRUE(ChooseBlockSize(list, 3));
+    StoreCustomBlockSize(list, 24, 40);
+    EXPECT_EQ(list.items[3], "24x40");
+    BlockSizeOf(list, width, height);
+    EXPECT_EQ(width, 24);
+    EXPECT_EQ(height, 40);
+
+    // A form opened with that tile size shows it.
+    Settings.convert.tilex = 24;
+    Settings.convert.tiley = 40;
+    EXPECT_EQ(NewBlockSizeList().items[3], "24x40");
+    EXPECT_EQ(NewBlockSizeList().selected, 3);
+}
+
+TEST(CreationForm, ChoicesEnableTheirControls) {
+    struct Case {
+        int mode;
+        int palette;
+        int tileset;
+        bool makeMap;
+        bool elements;  // the project holds a palette and a tileset
+        ImageFormEnables expected;
+    } cases[] = {
+        {GBA_MODE_8BIT,
+         FORM_UNCHECKED,
+         FORM_UNCHECKED,
+         true,
+         true,
+         {true, true, true, false, true, false, true, true, true}},
+        {GBA_MODE_4BIT,
+         FORM_CHECKED,
+         FORM_THIRD,
+         true,
+         true,
+         {true, true, true, true, false, true, false, true, true}},
+        {GBA_MODE_4BIT,
+         FORM_THIRD,
+         FORM_UNCHECKED,
+         false,
+         true,
+         {true, true, true, true, false, false, true, false, false}},
+        // Direct colour: no palette to start from or to write.
+        {GBA_MODE_15BIT,
+         FORM_CHECKED,
+         FORM_UNCHECKED,
+         true,
+         true,
+         {false, false, true, false, false, false, true, true, true}},
+        // Nothing in the project to start from.
+        {GBA_MODE_8BIT,
+         FORM_UNCHECKED,
+         FORM_UNCHECKED,
+         true,
+         false,
+         {true, false, false, false, true, false, true, true, true}},
+    };
+    for (const Case& c : cases) {
+        ClearProject();
+        if (c.elements) {
+            AppendElement(MakeElement(TYPE_PALETTE, "p", "p.pal.c"));
+            AppendElement(MakeElement(TYPE_MOSAIQUE, "t", "t.til.c"));
+        }
+        ImageForm form = NewImageForm();
+        form.colourMode = c.mode;
+        form.existingPalette = c.palette;
+        form.existingTileset = c.tileset;
+        form.makeMap = c.makeMap;
+        ImageFormEnables state = ImageFormState(form);
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.elements);
+        EXPECT_EQ(state.colours, c.expected.colours);
+        EXPECT_EQ(state.existingPaletteBox, c.expected.existingPaletteBox);
+        EXPECT_EQ(state.existingTilesetBox, c.expected.existingTilesetBox);
+        EXPECT_EQ(state.paletteList, c.expected.paletteList);
+        EXPECT_EQ(state.paletteDestination, c.expected.paletteDestination);
+        EXPECT_EQ(state.tilesetList, c.expected.tilesetList);
+        EXPECT_EQ(state.tilesetDestination, c.expected.tilesetDestination);
+        EXPECT_EQ(state.mapOptions, c.expected.mapOptions);
+        EXPECT_EQ(state.mapSize, c.expected.mapSize);
+    }
+    ImageForm form = NewImageForm();
+    EXPECT_EQ(form.colourMode, GBA_MODE_8BIT);
+    EXPECT_EQ(form.colours, "256");
+    ChooseColourMode(form, GBA_MODE_4BIT);
+    EXPECT_EQ(form.colours, "16");
+    ChooseColourMode(form, GBA_MODE_32BIT);
+    EXPECT_EQ(form.colours, "");
+}
+
+TEST(CreationForm, SourceFillsTheDestinations) {
+    ImageForm form = NewImageForm();
+    SetFormSource(form, "gfx/hero.big.png", true);
+    EXPECT_EQ(form.source, "gfx/hero.big.png");
+    EXPECT_EQ(form.targetFile, "gfx/hero.big.til.c");
+    EXPECT_EQ(form.paletteFile, "gfx/hero.big.pal.c");
+    EXPECT_EQ(form.mapFile, "gfx/hero.big.map.c");
+    // A dot in a folder name is not the file's extension.
+    SetFormSource(form, "../my.gfx/sky", false);
+    EXPECT_EQ(form.targetFile, "../my.gfx/sky.bmp.c");
+    EXPECT_EQ(form.paletteFile, "../my.gfx/sky.pal.c");
+    EXPECT_EQ(MapSizePixels(0), 0);
+    EXPECT_EQ(MapSizePixels(2), 256);
+    EXPECT_EQ(MapSizePixels(4), 1024);
+}
+
+TEST(CreationForm, TilemapOkConvertsAndAddsThreeElements) {
+    ScratchFolder dir;
+    dir.Enter();
+    WritePng(dir / "hero.png", 40, 8, FiveTiles);
+    ImageForm form = NewImageForm();
+    SetFormSource(form, "hero.png", true);
+
+    ASSERT_TRUE(RunTilemapForm(form));
+    ASSERT_EQ(Project.count(), 3);
+    EXPECT_EQ(Project[0].Type(), TYPE_MOSAIQUE);
+    EXPECT_EQ(Project[1].Type(), TYPE_PALETTE);
+    EXPECT_EQ(Project[2].Type(), TYPE_CARTE);
+    for (const Element& record : Project.records) {
+        EXPECT_EQ(record.name, "hero");
+        EXPECT_EQ(record.base, "hero.png");
+        EXPECT_TRUE(fs::exists(dir / record.file)) << record.file;
+    }
+    EXPECT_EQ(ReadTiles("hero.til.c").tiles8, 4);
+
+    // Without a map and unoptimised: two elements, five tiles.
+    ClearProject();
+    SetFormSource(form, "hero.png", true);
+    form.targetFile = "plain.til.c";
+    form.makeMap = false;
+    form.optimizeTiles = false;
+    ASSERT_TRUE(RunTilemapForm(form));
+    EXPECT_EQ(Project.count(), 2);
+    EXPECT_EQ(ReadTiles("plain.til.c").tiles8, 5);
+    EXPECT_TRUE(TestHost().boxes.empty());
+}
+
+TEST(CreationForm, TilemapOkRefusesBeforeWriting) {
+    ScratchFolder dir;
+    dir.Enter();
+    WritePng(dir / "odd.png", 100, 60, [](int x, int y) { return Rgb(x, y, 0); });
+    struct Case {
+        std::string source;
+        std::string colours;
+        int mode;
+        std::string box;
+    } cases[] = {
+        {"odd.png", "0", GBA_MODE_8BIT, "The entered color number is invalid."},
+        {"odd.png", "257", GBA_MODE_8BIT, "The entered color number is invalid."},
+        {"odd.png", "256", GBA_MODE_4BIT, "The entered color number is invalid."},
+        {"missing.png", "16", GBA_MODE_8BIT, "Unable to load the specified bitmap file"},
+        {"odd.png", "16", GBA_MODE_8BIT, kEdgeQuestion},  // answered Cancel
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        TestHost().boxes.clear();
+        TestHost().answers = {MsgAnswer::Cancel};
+        ImageForm form = NewImageForm();
+        SetFormSource(form, c.source, true);
+        form.colourMode = c.mode;
+        form.colours = c.colours;
+        EXPECT_FALSE(RunTilemapForm(form));
+        ASSERT_EQ(TestHost().boxes.size(), 1u);
+        EXPECT_EQ(TestHost().boxes[0].text, c.box);
+        EXPECT_EQ(Project.count(), 0);
+        EXPECT_FALSE(fs::exists(dir / "odd.til.c"));
+    }
+}
+
+TEST(CreationForm, FixedMapSizeAsksNothingAndCoversIt) {
+    ScratchFolder dir;
+    dir.Enter();
+    WritePng(dir / "odd.png", 100, 60, [](int x, int y) { return Rgb(x & 0xF0, y & 0xF0, 0); });
+    ImageForm form = NewImageForm();
+    SetFormSource(form, "odd.png", true);
+    form.mapSize = 2;  // 256x256
+    ASSERT_TRUE(RunTilemapForm(form));
+    EXPECT_TRUE(TestHost().boxes.empty());
+    std::vector<uint32_t> tiles, map;
+    ASSERT_EQ(LoadMap(nullptr, tiles, map, Project[2]), 1);
+    EXPECT_EQ(map.size(), 32u * 32u);
+}
+
+TEST(CreationForm, ExistingPaletteIsUsedAndNotAddedAgain) {
+    ScratchFolder dir;
+    dir.Enter();
+    WritePng(dir / "hero.png", 40, 8, FiveTiles);
+    ImageForm first = NewImageForm();
+    SetFormSource(first, "hero.png", true);
+    ASSERT_TRUE(RunTilemapForm(first));
+    std::string paletteBefore = dir.Read("hero.pal.c");
+
+    ImageForm second = NewImageForm();
+    SetFormSource(second, "hero.png", false);
+    second.targetFile = "second.bmp.c";
+    second.paletteFile = "unused.pal.c";
+    second.existingPalette = FORM_CHECKED;
+    second.paletteChoice = 0;
+    ASSERT_TRUE(RunSimpleImageForm(second));
+    EXPECT_FALSE(fs::exists(dir / "unused.pal.c"));
+    // The palette record is the one already there (same name, same file): not added twice.
+    ASSERT_EQ(Project.count(), 4);
+    ASSERT_EQ(ElementsOfType(TYPE_BITMAP).size(), 1u);
+    EXPECT_EQ(Project[ElementsOfType(TYPE_BITMAP)[0]].name, "second");
+    ASSERT_EQ(ElementsOfType(TYPE_PALETTE).size(), 1u);
+    EXPECT_EQ(Project[ElementsOfType(TYPE_PALETTE)[0]].file, "hero.pal.c");
+    EXPECT_EQ(dir.Read("hero.pal.c"), paletteBefore);  // the same colours, shared
+}
+
+TEST(CreationForm, GiantMapAndObjectListWriteEmptyFiles) {
+    ScratchFolder dir;
+    dir.Enter();
+    WritePng(dir / "hero.png", 40, 8, FiveTiles);
+    ImageForm image = NewImageForm();
+    SetFormSource(image, "hero.png", true);
+    image.makeMap = false;
+    ASSERT_TRUE(RunTilemapForm(image));
+    ASSERT_TRUE(ProjectHasTileset());
+
+    GiantMapForm map = NewGiantMapForm();
+    map.file = "world.map.c";
+    map.widthText = "0";
+    EXPECT_FALSE(RunGiantMapForm(map));
+    ASSERT_EQ(TestHost().boxes.size(), 1u);
+    EXPECT_EQ(TestHost().boxes[0].text, "The table size is invalid.");
+    map.widthText = "40";
+    map.heightText = "3";
+    ASSERT_TRUE(RunGiantMapForm(map));
+    int mapIndex = Project.count() - 1;
+    EXPECT_EQ(Project[mapIndex].Type(), TYPE_CARTE);
+    EXPECT_EQ(Project[mapIndex].name, "world");
+    std::vector<uint32_t> tiles, cells;
+    ASSERT_EQ(LoadMap(nullptr, tiles, cells, Project[mapIndex]), 1);
+    EXPECT_EQ(cells, std::vector<uint32_t>(120, 0));
+
+    AddParam(CurrentModel(), "speed", PARAM_INTEGER, 4, "3");
+    ObjectListForm list = NewObjectListForm();
+    list.file = ListFileFromDialog("enemies");
+    EXPECT_EQ(list.file, "enemies.lst.c");
+    ASSERT_TRUE(RunObjectListForm(list));
+    const Element& added = Project[Project.count() - 1];
+    EXPECT_EQ(added.Type(), TYPE_LISTE);
+    EXPECT_EQ(added.name, "enemies");
+    std::string text = dir.Read("enemies.lst.c");
+    EXPECT_NE(text.find("hero.til.c"), std::string::npos);  // linked to the chosen tileset
+}
+
+TEST(CreationForm, ScriptStatementsReachTheInstalledForm) {
+    std::vector<std::string> calls;
+    ScriptControls.setText = [&](int32_t id, const std::string& text) {
+        calls.push_back("text " + std::to_string(id) + " " + text);
+    };
+    ScriptControls.setCheck = [&](int32_t id, int32_t state) {
+        calls.push_back("check " + std::to_string(id) + " " + std::to_string(state));
+    };
+    ScriptControls.selectCombo = [&](int32_t id, const std::string& text) {
+        calls.push_back("combo " + std::to_string(id) + " " + text);
+        return true;
+    };
+    ScriptControls.selectTreeItem = [&](int32_t id) {
+        calls.push_back("tree " + std::to_string(id));
+    };
+    ConfirmCreationForm = [&] { calls.push_back("ok"); };
+    RunScript(nullptr, std::nullopt,
+              "arbre-mosaiques;text-source \"a.png\";texte-couleurs \"16\";check-palette 2;"
+              "check-optimize 0;combo-map \"Text (16 bits)\";combo-size \"256x256\";ok");
+    ScriptControls = {};
+    ConfirmCreationForm = nullptr;
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"tree " + std::to_string(TYPE_MOSAIQUE), "text 1 a.png",
+                                        "text 5 16", "check 11 2", "check 14 0",
+                                        "combo 24 Text (16 bits)", "combo 25 256x256", "ok"}));
+    // Without a form (the batch modes) the same statements do nothing and say nothing.
+    RunScript(nullptr, std::nullopt, "text-source \"a.png\";check-map 1;ok");
+    EXPECT_TRUE(TestHost().boxes.empty());
+}
+
+TEST(CreationForm, TheFlipSettingMergesMirroredTiles) {
+    ScratchFolder dir;
+    dir.Enter();
+    // A tile and its mirror image side by side.
+    WritePng(dir / "pair.png", 16, 8,
+             [](int x, int y) { return NumberedTilePixel(0x2F5, x < 8 ? x : 15 - x, y, 8); });
+    for (int flip : {0, 1}) {
+        SCOPED_TRACE(flip);
+        Settings.convert.flip = flip;
+        ImageForm form = NewImageForm();
+        SetFormSource(form, "pair.png", true);
+        ASSERT_TRUE(RunTilemapForm(form));
+        EXPECT_EQ(ReadTiles("pair.til.c").tiles8, flip ? 1 : 2);
+    }
+}
+
+TEST(CreationForm, FormsWriteWithThePlatformsAlignment) {
+    ScratchFolder dir;
+    dir.Enter();
+    WritePng(dir / "hero.png", 40, 8, FiveTiles);
+    GBA.align = 4;
+    ImageForm image = NewImageForm();
+    SetFormSource(image, "hero.png", true);
+    ASSERT_TRUE(RunTilemapForm(image));
+    GiantMapForm map = NewGiantMapForm();
+    map.file = "world.map.c";
+    ASSERT_TRUE(RunGiantMapForm(map));
+    for (const char* file : {"hero.til.c", "hero.pal.c", "hero.map.c", "world.map.c"}) {
+        EXPECT_NE(dir.Read(file).find(GBA_ALIGN_ATTRIBUTE), std::string::npos) << file;
+    }
+}

@@ -1,0 +1,244 @@
+#include "project/element_properties.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "project/elements.h"
+#include "support/make_element.h"
+#include "support/recording_host.h"
+#include "support/scratch_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+Element Record(ElementType type, const std::string& name, const std::string& file,
+               const std::string& folder = "") {
+    Element record = MakeElement(type, name, file);
+    if (!folder.empty()) {
+        record.folder = folder;
+        record.flags |= FLAG_DANS_DOSSIER;
+    }
+    return record;
+}
+
+Element Folder(const std::string& name) {
+    Element record;
+    record.name = name;
+    record.flags = FLAG_DOSSIER;
+    return record;
+}
+
+// Counts what the tree is told.
+struct TreeLog : ProjectObserver {
+    std::vector<std::string> events;
+    void ElementAdded(int index) override { events.push_back("add " + std::to_string(index)); }
+    void ElementRemoving(int index) override {
+        events.push_back("remove " + std::to_string(index));
+    }
+};
+
+struct ObserverScope {
+    explicit ObserverScope(ProjectObserver* observer) { SetProjectObserver(observer); }
+    ~ObserverScope() { SetProjectObserver(nullptr); }
+};
+
+ElementPropertyFields WithFile(int index, const std::string& file) {
+    ElementPropertyFields fields = OpenElementProperties(index);
+    fields.file = file;
+    return fields;
+}
+
+const std::string kDeleteQuestion =
+    "The actual file (old.til.c) will no more be used in the project, do you want to delete it?";
+}  // namespace
+
+TEST(ElementProperties, OpeningShowsTheRecordAndItsListEntries) {
+    AppendElement(Folder("gfx"));
+    AppendElement(Folder("levels"));
+    AppendElement(Record(TYPE_PALETTE, "sky", "sky.pal.c", "levels"));
+    AppendElement(Record(TYPE_SPRITE, "old", "old.til.c"));
+    Element inCategory = Record(TYPE_CARTE, "m", "m.map.c");
+    inCategory.folder = "cartes";  // placed in a category by its text, not in a folder record
+    AppendElement(inCategory);
+
+    EXPECT_EQ(ElementPropertyFolders(), (std::vector<std::string>{"(None)", "gfx", "levels"}));
+    EXPECT_EQ(ElementPropertyTypes(),
+              (std::vector<std::string>{"map", "tileset", "bitmap", "bad", "palette", "list"}));
+    struct Case {
+        int index;
+        int folder;
+        std::string type;
+    };
+    for (const Case& c : {Case{2, 2, "palette"}, Case{3, 0, "tileset"}, Case{4, 0, "map"}}) {
+        ElementPropertyFields fields = OpenElementProperties(c.index);
+        EXPECT_EQ(fields.folder, c.folder) << c.index;
+        EXPECT_EQ(ElementPropertyTypes()[static_cast<size_t>(fields.type)], c.type) << c.index;
+        EXPECT_EQ(fields.file, Project[c.index].file);
+    }
+    EXPECT_EQ(ElementPropertiesCaption(2), "Properties of sky");
+}
+
+TEST(ElementProperties, NewFileNameRenamesOrCopiesTheFile) {
+    ScratchFolder dir;
+    dir.Enter();
+    dir.Write("a.til.c", "tiles a");
+    dir.Write("shared.til.c", "tiles s");
+    AppendElement(Record(TYPE_MOSAIQUE, "a", "a.til.c"));
+    AppendElement(Record(TYPE_MOSAIQUE, "s1", "shared.til.c"));
+    AppendElement(Record(TYPE_MOSAIQUE, "s2", "shared.til.c"));
+
+    // Only this record uses it: renamed.
+    ASSERT_EQ(ApplyElementProperties(0, WithFile(0, "b.til.c")), PropertiesOk::Applied);
+    EXPECT_FALSE(fs::exists(dir / "a.til.c"));
+    EXPECT_EQ(dir.Read("b.til.c"), "tiles a");
+    EXPECT_EQ(Project[0].file, "b.til.c");
+
+    // Another record still uses it: copied, both exist.
+    ASSERT_EQ(ApplyElementProperties(1, WithFile(1, "own.til.c")), PropertiesOk::Applied);
+    EXPECT_EQ(dir.Read("shared.til.c"), "tiles s");
+    EXPECT_EQ(dir.Read("own.til.c"), "tiles s");
+    EXPECT_EQ(Project[1].file, "own.til.c");
+    EXPECT_EQ(Project[2].file, "shared.til.c");
+    EXPECT_TRUE(TestHost().boxes.empty());
+}
+
+TEST(ElementProperties, ExistingNewFileOffersTheOldOneToTheTrash) {
+    struct Case {
+        MsgAnswer answer;
+        bool applied;
+        bool trashed;
+    };
+    for (const Case& c : {Case{MsgAnswer::Yes, true, true}, Case{MsgAnswer::No, true, false},
+                          Case{MsgAnswer::Cancel, false, false}}) {
+        ScratchFolder dir;
+        dir.Enter();
+        ClearProject();
+        TestHost().boxes.clear();
+        TestHost().trashed.clear();
+        dir.Write("old.til.c", "old");
+        dir.Write("other.til.c", "other");
+        AppendElement(Record(TYPE_MOSAIQUE, "old", "old.til.c"));
+        AppendElement(Record(TYPE_MOSAIQUE, "other", "other.til.c"));
+        TestHost().answers = {c.answer};
+        ElementPropertyFields fields = WithFile(0, "other.til.c");
+        fields.name = "renamed";
+
+        PropertiesOk result = ApplyElementProperties(0, fields);
+        EXPECT_EQ(result == PropertiesOk::Applied, c.applied) << AnswerLabel(c.answer);
+        ASSERT_EQ(TestHost().boxes.size(), 1u);
+        EXPECT_EQ(TestHost().boxes[0].title, "Question");
+        EXPECT_EQ(TestHost().boxes[0].text, kDeleteQuestion);
+        EXPECT_EQ(TestHost().boxes[0].buttons, MsgButtons::YesNoCancel);
+        EXPECT_EQ(TestHost().boxes[0].defaultButton, 2);
+        EXPECT_EQ(TestHost().trashed.size(), c.trashed ? 1u : 0u);
+        EXPECT_EQ(Project[0].file, c.applied ? "other.til.c" : "old.til.c");
+        EXPECT_EQ(Project[0].name, c.applied ? "renamed" : "old");
+        EXPECT_EQ(dir.Read("other.til.c"), "other");
+    }
+}
+
+TEST(ElementProperties, OldFileStillUsedElsewhereIsNotOffered) {
+    ScratchFolder dir;
+    dir.Enter();
+    dir.Write("old.til.c", "old");
+    dir.Write("other.til.c", "other");
+    AppendElement(Record(TYPE_MOSAIQUE, "a", "old.til.c"));
+    AppendElement(Record(TYPE_MOSAIQUE, "b", "old.til.c"));
+    EXPECT_EQ(ApplyElementProperties(0, WithFile(0, "other.til.c")), PropertiesOk::Applied);
+    EXPECT_TRUE(TestHost().boxes.empty());
+    EXPECT_TRUE(fs::exists(dir / "old.til.c"));
+}
+
+TEST(ElementProperties, AnotherSpellingOfTheSameFileIsNotOfferedToTheTrash) {
+    ScratchFolder dir;
+    dir.Enter();
+    dir.Write("gfx/a.til.c", "tiles");
+    fs::create_symlink("gfx/a.til.c", dir / "link.til.c");
+    AppendElement(Record(TYPE_MOSAIQUE, "a", "gfx/a.til.c"));
+    for (const char* spelling : {"./gfx/a.til.c", "gfx//a.til.c", "link.til.c"}) {
+        EXPECT_EQ(ApplyElementProperties(0, WithFile(0, spelling)), PropertiesOk::Applied);
+        EXPECT_EQ(Project[0].file, spelling);
+    }
+    EXPECT_TRUE(TestHost().boxes.empty());
+    EXPECT_TRUE(TestHost().trashed.empty());
+    EXPECT_EQ(dir.Read("gfx/a.til.c"), "tiles");
+}
+
+TEST(ElementProperties, FailedFileOperationsAreReportedAndApplyNothing) {
+    ScratchFolder dir;
+    dir.Enter();
+    dir.Write("old.til.c", "old");
+    dir.Write("other.til.c", "other");
+    AppendElement(Record(TYPE_MOSAIQUE, "old", "old.til.c"));
+    AppendElement(Record(TYPE_MOSAIQUE, "other", "other.til.c"));
+
+    // Into a folder that does not exist: the rename fails.
+    ElementPropertyFields fields = WithFile(0, "no/such/dir/x.til.c");
+    fields.name = "x";
+    EXPECT_EQ(ApplyElementProperties(0, fields), PropertiesOk::Stay);
+    ASSERT_EQ(TestHost().boxes.size(), 1u);
+    EXPECT_EQ(TestHost().boxes[0].title, "Error");
+    EXPECT_EQ(TestHost().boxes[0].text.rfind(
+                  "Unable to rename the file old.til.c to no/such/dir/x.til.c.", 0),
+              0u);
+    EXPECT_EQ(Project[0].file, "old.til.c");
+    EXPECT_EQ(Project[0].name, "old");
+    EXPECT_TRUE(fs::exists(dir / "old.til.c"));
+
+    // The trash refuses the old file.
+    TestHost().boxes.clear();
+    TestHost().trashSucceeds = false;
+    TestHost().answers = {MsgAnswer::Yes};
+    EXPECT_EQ(ApplyElementProperties(0, WithFile(0, "other.til.c")), PropertiesOk::Stay);
+    ASSERT_EQ(TestHost().boxes.size(), 2u);
+    EXPECT_EQ(TestHost().boxes[1].text, "Unable to move the file old.til.c to the trash.");
+    EXPECT_EQ(Project[0].file, "old.til.c");
+}
+
+TEST(ElementProperties, NameFolderAndTypeChangesMoveTheTreeItem) {
+    AppendElement(Folder("gfx"));
+    AppendElement(Record(TYPE_MOSAIQUE, "hero", "hero.til.c"));
+    TreeLog log;
+    ObserverScope scope(&log);
+
+    // Base only: the record takes it, the tree is not touched.
+    ElementPropertyFields fields = OpenElementProperties(1);
+    fields.base = "hero.png";
+    ASSERT_EQ(ApplyElementProperties(1, fields), PropertiesOk::Applied);
+    EXPECT_EQ(Project[1].base, "hero.png");
+    EXPECT_TRUE(log.events.empty());
+
+    fields.name = "a name far longer than thirty characters";
+    fields.folder = 1;  // gfx
+    fields.type = 4;    // palette
+    ASSERT_EQ(ApplyElementProperties(1, fields), PropertiesOk::Applied);
+    EXPECT_EQ(Project[1].name,
+              std::string("a name far longer than thirty characters").substr(0, 30));
+    EXPECT_TRUE(Project[1].InFolder());
+    EXPECT_EQ(Project[1].folder, "gfx");
+    EXPECT_EQ(Project[1].Type(), TYPE_PALETTE);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"remove 1", "add 1"}));
+    EXPECT_EQ(Project.count(), 2);
+
+    // Back to "(None)": out of the folder.
+    log.events.clear();
+    fields = OpenElementProperties(1);
+    fields.folder = 0;
+    ASSERT_EQ(ApplyElementProperties(1, fields), PropertiesOk::Applied);
+    EXPECT_FALSE(Project[1].InFolder());
+    EXPECT_EQ(Project[1].folder, "");
+    EXPECT_EQ(log.events.size(), 2u);
+}
+
+TEST(ElementProperties, TypeChangeNeedsConfirmation) {
+    for (MsgAnswer answer : {MsgAnswer::Ok, MsgAnswer::Cancel}) {
+        TestHost().boxes.clear();
+        TestHost().answers = {answer};
+        EXPECT_EQ(ConfirmTypeChange(), answer == MsgAnswer::Ok);
+        ASSERT_EQ(TestHost().boxes.size(), 1u);
+        EXPECT_EQ(TestHost().boxes[0].title, "Warning");
+        EXPECT_EQ(TestHost().boxes[0].buttons, MsgButtons::OkCancel);
+        EXPECT_EQ(TestHost().boxes[0].defaultButton, 1);
+    }
+}
