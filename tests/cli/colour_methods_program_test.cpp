@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <random>
 #include <regex>
 
@@ -40,8 +41,10 @@ uint32_t FourSets(int x, int y) {
 }
 
 // The 5-bit colour of each pixel as the console shows it (index 0 shows entry 0, the backdrop).
-std::vector<uint32_t> TileScreen(const std::string& name, bool fourBit) {
-    std::vector<uint32_t> palette = ReadPalette(name + ".pal.c");
+std::vector<uint32_t> TileScreen(const std::string& name, bool fourBit,
+                                 const std::string& paletteName = {}) {
+    std::vector<uint32_t> palette =
+        ReadPalette((paletteName.empty() ? name : paletteName) + ".pal.c");
     WrittenTiles tiles = ReadTiles(name + ".til.c");
     WrittenMap map = ReadMap(name + ".map.c");
     std::vector<uint32_t> screen;
@@ -184,5 +187,31 @@ TEST_F(ColourMethods, TheProjectFileKeepsTheMethod) {
         EXPECT_NE(folder.Read("game.kpj").find("  convert.mode = 3\r\n"), std::string::npos);
         ASSERT_EQ(RunTessellatrix({"game.kpj", "convert.mode 0"}, folder.path()).status, 0);
         EXPECT_NE(folder.Read("game.kpj").find("  convert.mode = 0\r\n"), std::string::npos);
+    }
+}
+
+// After an existing palette the new methods keep its entries where they are, in one bank and in
+// several; the picture through them is as good as Normal's (best) or near it (dithered).
+TEST_F(ColourMethods, ExistingPaletteEntriesStayWithTheNewMethods) {
+    ASSERT_EQ(Convert("0", "-tset src=sets dst=base +16c col=32").status, 0);
+    const std::vector<uint32_t> before = ReadPalette("base.pal.c");
+    ASSERT_EQ(before.size(), 32u);
+    const std::string base = folder.Read("base.pal.c");
+    for (const char* request : {"+16c col=96", "-16c col=64"}) {
+        const bool fourBit = request[0] == '+';
+        double db[4] = {};
+        for (const char* method : {"0", "1", "3"}) {
+            std::ofstream(folder / "base.pal.c", std::ios::binary) << base;
+            ProgramResult result =
+                Convert(method, std::string("-tset src=photo dst=x upal=base ") + request);
+            ASSERT_EQ(result.status, 0) << result.err;
+            std::vector<uint32_t> after = ReadPalette("base.pal.c");
+            ASSERT_GT(after.size(), before.size()) << method << " " << request;
+            EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()))
+                << method << " " << request;
+            db[method[0] - '0'] = Psnr(TileScreen("x", fourBit, "base"), Photo);
+        }
+        EXPECT_GT(db[1], db[0] - 3) << request;
+        EXPECT_GT(db[3], db[0]) << request;
     }
 }
