@@ -8,6 +8,7 @@
 
 #include "base/settings.h"
 #include "convert/colour_tables.h"
+#include "convert/multi_palette_dither.h"
 #include "convert/palette_reduction/error_diffusion.h"
 #include "convert/palette_reduction/tolerance_search.h"
 #include "reduction_test_support.h"
@@ -132,5 +133,35 @@ TEST(DitheredQuantizer, FilledPalettesDitherOntoRealColoursOnly) {
     ASSERT_LT(used, 31);
     for (uint32_t index : t->indexes) {
         EXPECT_LE(index, uint32_t(used));
+    }
+}
+
+// Several banks: each tile is dithered onto its own bank within the tile, in the tile's block
+// order (a 16 x 16 tile is four 8 x 8 blocks: top-left, top-right, then the two below), exactly
+// as the picture of the tile would be dithered row by row.
+TEST(DitheredQuantizer, TilesDitherOntoTheirBankInBlockOrder) {
+    const std::vector<uint32_t> bank = {0, Entry(31, 0, 0), Entry(0, 0, 31), Entry(0, 0, 0),
+                                        Entry(20, 20, 20)};
+    auto colour = [](int x, int y) {
+        return x == 13 && y == 2 ? 0u : Entry((x * 2 + y) % 32, y % 7, (31 - x - y + 32) % 32);
+    };
+    std::vector<uint32_t> rows(256), tile(256);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            rows[size_t(y) * 16 + size_t(x)] = colour(x, y);
+            tile[size_t((y / 8) * 2 + x / 8) * 64 + size_t(y % 8) * 8 + size_t(x % 8)] =
+                colour(x, y);
+        }
+    }
+    Diffused picture = Diffuse(rows, 16, 16, bank, 1, 5);
+    ASSERT_TRUE(DitherTileOntoBank(tile.data(), 16, 16, bank.data(), 5));
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            uint32_t index =
+                tile[size_t((y / 8) * 2 + x / 8) * 64 + size_t(y % 8) * 8 + size_t(x % 8)];
+            uint32_t expected =
+                colour(x, y) == 0 ? 0u : picture.indexes[size_t(y) * 16 + size_t(x)];
+            EXPECT_EQ(index, expected) << x << "," << y;
+        }
     }
 }
