@@ -1,7 +1,8 @@
-// The map renderer on a 1024 x 1024 buffer: filling it (the base the others compare with, in
+// The map renderer on a 1024 x 1024 area: filling it (the base the others compare with, in
 // pixels a second), covering it with blocks through DrawBlock (8 x 8 and 16 x 16 blocks, opaque
 // or keyed, unmirrored or mirrored both ways, opaque or blended), and the whole picture of a map
-// of 1024 x 1024 pixels (PreviewMap, GBA bits on, a 4-bit banked tileset).
+// of 1024 x 1024 pixels (PreviewMap, GBA bits on, a 4-bit banked tileset). Also the blocks of an
+// editor frame of 1280 x 720 with four planes, beside filling that view.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 
 namespace {
 constexpr int32_t kSide = 1024;
+constexpr int32_t kViewWidth = 1280, kViewHeight = 720;
 
 struct Scene {
     std::vector<uint32_t> palette, tiles, map;
@@ -30,7 +32,7 @@ struct Scene {
         for (size_t i = 0; i < tiles.size(); ++i) {
             tiles[i] = (i * 7 + i / 64) % 5 == 0 ? 0 : static_cast<uint32_t>(1 + i % 15);
         }
-        buffer.Create(kSide, kSide, 32, true);
+        buffer.Create(kViewWidth, kSide, 32, true);
         buffer.Select();
     }
 
@@ -53,14 +55,17 @@ Scene& TheScene() {
     return scene;
 }
 
+// Arguments: width, height of the area filled.
 void Fill(benchmark::State& state) {
     TheScene();
+    const int32_t w = static_cast<int32_t>(state.range(0)),
+                  h = static_cast<int32_t>(state.range(1));
     uint32_t colour = 0;
     for (auto _ : state) {
-        FillRect(0, 0, kSide, kSide, ++colour);
+        FillRect(0, 0, w, h, ++colour);
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * kSide * kSide);
+    state.SetItemsProcessed(state.iterations() * w * h);
 }
 
 // Arguments: block size, keyed, mirrored both ways, alpha (0 opaque).
@@ -86,6 +91,28 @@ void Blocks(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kSide * kSide);
 }
 
+// The blocks of an editor frame: four planes of 16 x 16 blocks keyed over a 1280 x 720 view,
+// three at the other planes' alpha (128) and the active one at 160, as with transparency on.
+void FourPlanes(benchmark::State& state) {
+    Scene& scene = TheScene();
+    const BlockSource source = scene.Source(16);
+    SetDrawClip(kViewWidth, kViewHeight);
+    for (auto _ : state) {
+        for (int plane = 0; plane < 4; ++plane) {
+            const int32_t alpha = plane == 3 ? 160 : 128;
+            uint32_t n = static_cast<uint32_t>(plane) * 7;
+            for (int32_t y = 0; y < kViewHeight; y += 16) {
+                for (int32_t x = 0; x < kViewWidth; x += 16, ++n) {
+                    DrawBlock(x, y, source, n % static_cast<uint32_t>(source.blockCount), alpha,
+                              false);
+                }
+            }
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 4 * kViewWidth * kViewHeight);
+}
+
 void MapPicture(benchmark::State& state) {
     Scene& scene = TheScene();
     const uint32_t size = static_cast<uint32_t>(state.range(0));
@@ -104,11 +131,16 @@ void MapPicture(benchmark::State& state) {
 }
 }  // namespace
 
-BENCHMARK(Fill)->Name("Fill/1024x1024")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Fill)
+    ->Name("Fill/width/height")
+    ->Args({kSide, kSide})
+    ->Args({kViewWidth, kViewHeight})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(Blocks)
     ->Name("DrawBlock/size/keyed/flipped/alpha")
     ->ArgsProduct({{8, 16}, {0, 1}, {0, 1}, {0, 128}})
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(FourPlanes)->Name("DrawBlock/FourPlanes/1280x720/16")->Unit(benchmark::kMicrosecond);
 BENCHMARK(MapPicture)
     ->Name("PreviewMap/1024x1024/tile")
     ->Arg(8)

@@ -19,9 +19,10 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/docs)
     install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tessellatrix
             PATTERN "vellumix.png" EXCLUDE)
 endif()
+# The splash may lie at any depth under these folders.
 file(GLOB_RECURSE TESSELLATRIX_SPLASH
      ${CMAKE_SOURCE_DIR}/docs/vellumix.png ${CMAKE_SOURCE_DIR}/src/gui/vellumix.png
-     ${CMAKE_SOURCE_DIR}/src/gui/*/vellumix.png ${CMAKE_SOURCE_DIR}/data/vellumix.png
+     ${CMAKE_SOURCE_DIR}/data/vellumix.png ${CMAKE_SOURCE_DIR}/resources/vellumix.png
      ${CMAKE_SOURCE_DIR}/packaging/vellumix.png)
 if(TESSELLATRIX_SPLASH)
     list(GET TESSELLATRIX_SPLASH 0 TESSELLATRIX_SPLASH_FILE)

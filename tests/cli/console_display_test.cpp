@@ -69,6 +69,26 @@ uint32_t ManyColours(int x, int y) {
     return Rgb(tx * 32 + (x % 3) * 8, ty * 64 + (y % 3) * 16, (tx + ty) * 20 + (x + y) % 2 * 24);
 }
 
+// Three asymmetric tile patterns, each tile one of them mirrored one of four ways, on the mask:
+// the tiles that +flip merges. With colourSets, the left half draws them in other colours, so
+// that +share finds equal tiles in two banks.
+uint32_t MirroredTile(int x, int y, bool colourSets) {
+    int tx = x / 8, ty = y / 8, pattern = (tx * 3 + ty) % 3, flip = (tx + ty * 2) % 4;
+    int cx = flip & 1 ? 7 - x % 8 : x % 8, cy = flip & 2 ? 7 - y % 8 : y % 8;
+    int shade = (cx * (pattern + 1) + cy * (pattern + 2) + (cx > cy ? 3 : 0)) % 6;
+    if (shade == 0) {
+        return kMask;
+    }
+    bool left = colourSets && tx < 4;
+    return left ? Rgb(shade * 40, 200, 96) : Rgb(255 - shade * 35, shade * 20, 16 + shade * 8);
+}
+uint32_t MirroredTiles(int x, int y) {
+    return MirroredTile(x, y, false);
+}
+uint32_t MirroredTilesInTwoSets(int x, int y) {
+    return MirroredTile(x, y, true);
+}
+
 // The picture without the mask colour, for the mode that has no transparency on the screen.
 uint32_t Opaque(int x, int y) {
     uint32_t colour = Picture(x, y);
@@ -274,7 +294,7 @@ class ConsoleDisplay : public testing::TestWithParam<Conversion> {
 
 TEST_P(ConsoleDisplay, ScreenShowsTheConvertedPicture) {
     const Conversion& conversion = GetParam();
-    WritePng(folder / "pic.png", kPictureWidth, kPictureHeight, Picture);
+    WritePng(folder / "pic.png", kPictureWidth, kPictureHeight, conversion.picture);
     ProgramResult result = RunTessellatrix({"game.kpj", conversion.command}, folder.path());
     ASSERT_EQ(result.status, 0) << result.err;
     std::string tiles = FileText(folder / "pic.til.c");
@@ -295,7 +315,7 @@ TEST_P(ConsoleDisplay, ScreenShowsTheConvertedPicture) {
     int wrong = 0, maskPixels = 0, picturePixels = 0;
     for (int y = 0; y < kPictureHeight; ++y) {
         for (int x = 0; x < kPictureWidth; ++x) {
-            uint32_t source = Picture(x, y);
+            uint32_t source = conversion.picture(x, y);
             bool masked = source == kMask;
             (masked ? maskPixels : picturePixels)++;
             uint16_t expected = masked ? *backdrop : To15(source);
@@ -355,12 +375,18 @@ TEST_F(ConsoleDisplay, ExampleRomShowsBothImagesOfOneSharedPalette) {
 #endif
 }
 
-INSTANTIATE_TEST_SUITE_P(Conversions, ConsoleDisplay,
-                         testing::Values(Conversion{"FourBit", "-tset src=pic col=16 +16c", 4},
-                                         Conversion{"EightBit", "-tset src=pic col=256", 8}),
-                         [](const testing::TestParamInfo<Conversion>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Conversions, ConsoleDisplay,
+    testing::Values(Conversion{"FourBit", "-tset src=pic col=16 +16c", 4},
+                    Conversion{"EightBit", "-tset src=pic col=256", 8},
+                    // Tiles stored once for their mirror images: the console flips them.
+                    Conversion{"FourBitMirrored", "-tset src=pic col=16 +16c +flip", 4, Show::Text,
+                               8, MirroredTiles},
+                    Conversion{"SixteenPixelMirrored", "-tset src=pic col=256 tdim=16x16 +flip", 8,
+                               Show::Text, 16, MirroredTiles},
+                    Conversion{"BanksSharedAndMirrored", "-tset src=pic +16c col=32 +share +flip",
+                               4, Show::Text, 8, MirroredTilesInTwoSets}),
+    [](const testing::TestParamInfo<Conversion>& info) { return std::string(info.param.name); });
 
 class PreviewOnConsole : public ConsoleDisplay {};
 
@@ -383,7 +409,11 @@ INSTANTIATE_TEST_SUITE_P(
         Conversion{"SixteenPixelTiles", "-tset src=pic col=256 tdim=16x16", 8, Show::Text, 16},
         Conversion{"RotationMap", "-tset src=pic col=256 mapmode=8", 8, Show::Rotation},
         Conversion{"FifteenBitBitmap", "-bmp src=pic cmode=15", 15, Show::Bitmap15, 8, Opaque},
-        Conversion{"EightBitBitmap", "-bmp src=pic col=256", 8, Show::Bitmap8}),
+        Conversion{"EightBitBitmap", "-bmp src=pic col=256", 8, Show::Bitmap8},
+        Conversion{"MirroredMap", "-tset src=pic col=16 +16c +flip", 4, Show::Text, 8,
+                   MirroredTiles},
+        Conversion{"SharedBanksMap", "-tset src=pic +16c col=32 +share +flip", 4, Show::Text, 8,
+                   MirroredTilesInTwoSets}),
     [](const testing::TestParamInfo<Conversion>& info) { return std::string(info.param.name); });
 
 // A map written by the engine's map saver with mirror bits and other palette banks in its

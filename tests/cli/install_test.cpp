@@ -35,6 +35,19 @@ TEST(Install, TheInstalledProgramRunsFromAnyFolder) {
     if (fs::exists(fs::path(TESSELLATRIX_SOURCE_DIR) / "docs/help.html")) {
         installed.push_back("share/doc/tessellatrix/help.html");
     }
+    // The splash is installed from wherever the desktop module's sources keep it.
+    bool splash = false;
+    for (const char* folder : {"docs", "src/gui", "data", "resources", "packaging"}) {
+        fs::path under = fs::path(TESSELLATRIX_SOURCE_DIR) / folder;
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(under, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            splash = splash || it->path().filename() == "vellumix.png";
+        }
+    }
+    if (splash) {
+        installed.push_back("share/tessellatrix/vellumix.png");
+    }
     for (const std::string& file : installed) {
         EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
     }

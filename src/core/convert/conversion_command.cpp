@@ -411,9 +411,8 @@ bool Run(const std::string& text) {
             }
             continue;
         }
-        if (!ApplyBuiltInConversionToken(command, token)) {
-            DebugBox("Unrecognized convertion identifier: " + token.name);
-        }
+        // AllTokensKnown found every other name in the table.
+        ApplyBuiltInConversionToken(command, token);
     }
 
     Existing existing;

@@ -44,3 +44,7 @@ void BlitImageKeyed(int32_t x, int32_t y, int32_t w, int32_t h, const uint32_t* 
 
 // The entry kind of the current colour mode.
 TileEntries CurrentTileEntries();
+
+// Processors with AVX2 draw eight pixels a step; false keeps the baseline loops (the tests draw
+// both ways). Returns the previous choice. The pictures are the same either way.
+bool UseWideTileLoops(bool allowed);

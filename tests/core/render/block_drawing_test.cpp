@@ -1,4 +1,5 @@
 #include "render/block_drawing.h"
+#include "render/tile_blit.h"
 
 #include <gtest/gtest.h>
 
@@ -110,51 +111,58 @@ TEST(DrawBlock, EqualsThePlainReferenceOnGeneratedValues) {
     for (uint32_t& e : colourTiles) {
         e = random() % 3 == 0 ? random() & 0x00FFFFFF : random();
     }
-    for (int round = 0; round < 2000; ++round) {
-        int32_t size = random() % 2 ? 16 : 8;
-        int32_t mode = static_cast<int32_t>(random() % 4);
-        int32_t mapType = static_cast<int32_t>(random() % 3);
-        bool gbaBits = random() % 4 != 0;
-        bool opaque = random() % 2;
-        const int32_t alphas[] = {0, 256, 255, 160, 1};
-        int32_t alpha = alphas[random() % 5];
-        int32_t blocks = 64 / (size * size / 64) - static_cast<int32_t>(random() % 3);
-        uint32_t value = random() % 3 == 0
-                             ? static_cast<uint32_t>(random())
-                             : (random() % 2 ? static_cast<uint32_t>(random()) & 0xFC00 : 0) |
-                                   static_cast<uint32_t>(random() % 20);
-        int32_t x = static_cast<int32_t>(random() % (kW + 24)) - 16;
-        int32_t y = static_cast<int32_t>(random() % (kH + 24)) - 16;
-        bool direct = mode >= GBA_MODE_15BIT;
-        const std::vector<uint32_t>& tiles = direct ? colourTiles : indexTiles;
+    // Both the eight-pixel loops (on processors that have them) and the baseline ones.
+    for (bool wide : {true, false}) {
+        UseWideTileLoops(wide);
+        for (int round = 0; round < 2000; ++round) {
+            int32_t size = random() % 2 ? 16 : 8;
+            int32_t mode = static_cast<int32_t>(random() % 4);
+            int32_t mapType = static_cast<int32_t>(random() % 3);
+            bool gbaBits = random() % 4 != 0;
+            bool opaque = random() % 2;
+            const int32_t alphas[] = {0, 256, 255, 160, 1};
+            int32_t alpha = alphas[random() % 5];
+            int32_t blocks = 64 / (size * size / 64) - static_cast<int32_t>(random() % 3);
+            uint32_t value = random() % 3 == 0
+                                 ? static_cast<uint32_t>(random())
+                                 : (random() % 2 ? static_cast<uint32_t>(random()) & 0xFC00 : 0) |
+                                       static_cast<uint32_t>(random() % 20);
+            int32_t x = static_cast<int32_t>(random() % (kW + 24)) - 16;
+            int32_t y = static_cast<int32_t>(random() % (kH + 24)) - 16;
+            bool direct = mode >= GBA_MODE_15BIT;
+            const std::vector<uint32_t>& tiles = direct ? colourTiles : indexTiles;
 
-        // The rules, one by one.
-        bool text = mapType == MAP_TYPE_16;
-        uint32_t block = gbaBits ? (text ? value & 0x3FF : value & 0xFFFF) : value;
-        uint32_t bank = gbaBits && text && mode == GBA_MODE_4BIT ? (value >> 12) & 0xF : 0;
-        ReferenceTileFlags f;
-        f.keyed = !opaque;
-        f.direct = direct;
-        f.hflip = gbaBits && text && (value & 0x400);
-        f.vflip = gbaBits && text && (value & 0x800);
-        f.indexMask = mode == GBA_MODE_4BIT ? 15 : 255;
-        f.alpha = alpha == 0 ? 256 : alpha;
+            // The rules, one by one.
+            bool text = mapType == MAP_TYPE_16;
+            uint32_t block = gbaBits ? (text ? value & 0x3FF : value & 0xFFFF) : value;
+            uint32_t bank = gbaBits && text && mode == GBA_MODE_4BIT ? (value >> 12) & 0xF : 0;
+            ReferenceTileFlags f;
+            f.keyed = !opaque;
+            f.direct = direct;
+            f.hflip = gbaBits && text && (value & 0x400);
+            f.vflip = gbaBits && text && (value & 0x800);
+            f.indexMask = mode == GBA_MODE_4BIT ? 15 : 255;
+            f.alpha = alpha == 0 ? 256 : alpha;
 
-        Canvas canvas(kW, kH, kBack);
-        Picture expected(kW, kH, kBack);
-        if ((block & 0xFFFF) < static_cast<uint32_t>(blocks)) {
-            ReferenceBlock(expected, x, y, tiles, size, size, block, palette.data() + bank * 16, f);
-        }
-        DrawBlock(
-            x, y,
-            Source(palette, tiles, blocks, gbaBits, mapType, mode, static_cast<uint32_t>(size)),
-            value, alpha, opaque);
-        ExpectSamePicture(canvas.Read(), expected,
-                          "round " + std::to_string(round) + " value " + std::to_string(value));
-        if (HasFailure()) {
-            break;
+            Canvas canvas(kW, kH, kBack);
+            Picture expected(kW, kH, kBack);
+            if ((block & 0xFFFF) < static_cast<uint32_t>(blocks)) {
+                ReferenceBlock(expected, x, y, tiles, size, size, block, palette.data() + bank * 16,
+                               f);
+            }
+            DrawBlock(
+                x, y,
+                Source(palette, tiles, blocks, gbaBits, mapType, mode, static_cast<uint32_t>(size)),
+                value, alpha, opaque);
+            ExpectSamePicture(canvas.Read(), expected,
+                              "round " + std::to_string(round) + " value " + std::to_string(value) +
+                                  (wide ? " wide" : ""));
+            if (HasFailure()) {
+                break;
+            }
         }
     }
+    UseWideTileLoops(true);
 }
 
 // A mirrored 16 x 16 block across each edge of the buffer (and of a clip with an origin) shows
@@ -194,5 +202,57 @@ TEST(DrawBlock, ClippedMirroredBlocksShowTheirUnclippedPixels) {
                               "at " + std::to_string(c.x) + "," + std::to_string(c.y) + " flips " +
                                   std::to_string(flips));
         }
+    }
+}
+
+// Tile numbers wrap at 65536: block 16384 of 16 x 16 blocks (4 tiles each) starts at tile 0.
+TEST(DrawBlock, TileNumbersWrapAt65536) {
+    const std::vector<uint32_t> palette = DistinctPalette();
+    const std::vector<uint32_t> tiles = NumberedTiles(16385 * 4);
+    Canvas wrapped(16, 16, kBack), first(16, 16, kBack);
+    const BlockSource source = Source(palette, tiles, 16385, false, MAP_TYPE_16, GBA_MODE_8BIT, 16);
+    wrapped.bitmap.Select();
+    DrawBlock(0, 0, source, 16384, 0, true);
+    first.bitmap.Select();
+    DrawBlock(0, 0, source, 0, 0, true);
+    ExpectSamePicture(wrapped.Read(), first.Read());
+    Picture expected(16, 16, kBack);
+    for (int32_t y = 0; y < 16; ++y) {
+        for (int32_t x = 0; x < 16; ++x) {
+            expected.At(x, y) = palette[tiles[((y / 8) * 2 + x / 8) * 64 + (y % 8) * 8 + x % 8]];
+        }
+    }
+    ExpectSamePicture(first.Read(), expected);
+}
+
+// Sources that cannot describe a block draw nothing and read nothing past their data.
+TEST(DrawBlock, SourcesThatDescribeNoBlockDrawNothing) {
+    const std::vector<uint32_t> palette = DistinctPalette();
+    const std::vector<uint32_t> tiles = NumberedTiles(4);
+    struct Case {
+        const char* what;
+        BlockSource source;
+    };
+    BlockSource good = Source(palette, tiles, 4, true);
+    std::vector<Case> cases;
+    auto with = [&](const char* what, auto change) {
+        BlockSource s = good;
+        change(s);
+        cases.push_back({what, s});
+    };
+    with("width 0", [](BlockSource& s) { s.blockWidth = 0; });
+    with("width 12", [](BlockSource& s) { s.blockWidth = 12; });
+    with("height 1 << 20", [](BlockSource& s) { s.blockHeight = 1u << 20; });
+    with("no blocks", [](BlockSource& s) { s.blockCount = 0; });
+    with("negative count", [](BlockSource& s) { s.blockCount = -3; });
+    with("map type 3", [](BlockSource& s) { s.mapType = 3; });
+    with("colour mode 9", [](BlockSource& s) { s.colourMode = 9; });
+    with("no tiles", [](BlockSource& s) { s.tiles = {}; });
+    with("short palette",
+         [&palette](BlockSource& s) { s.palette = std::span<const uint32_t>(palette).first(8); });
+    for (const Case& c : cases) {
+        Canvas canvas(8, 8, kBack);
+        DrawBlock(0, 0, c.source, 1, 0, true);
+        ExpectSamePicture(canvas.Read(), Picture(8, 8, kBack), c.what);
     }
 }

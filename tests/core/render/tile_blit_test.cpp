@@ -86,41 +86,47 @@ TEST(TileBlit, EqualsThePlainReferenceOnGeneratedTiles) {
     std::mt19937 random(1234);
     const std::vector<uint32_t> palette = DistinctPalette(256);
     const int32_t kW = 13, kH = 11;
-    for (int round = 0; round < 3000; ++round) {
-        int32_t w = 1 + static_cast<int32_t>(random() % 9);
-        int32_t h = 1 + static_cast<int32_t>(random() % 9);
-        int32_t x = static_cast<int32_t>(random() % (kW + 12)) - 8;
-        int32_t y = static_cast<int32_t>(random() % (kH + 12)) - 8;
-        ReferenceTileFlags f;
-        f.keyed = random() % 2;
-        f.direct = random() % 4 == 0;
-        f.hflip = random() % 2;
-        f.vflip = random() % 2;
-        f.indexMask = random() % 2 ? 0xFF : 0x0F;
-        const int32_t alphas[] = {256, 300, 255, 128, 1, 0};
-        f.alpha = alphas[random() % 6];
-        std::vector<uint32_t> src(static_cast<size_t>(w * h));
-        for (uint32_t& e : src) {
-            e = f.direct ? (random() % 3 == 0 ? random() & 0x00FFFFFF : random())
-                         : (random() % 4 == 0 ? 0 : random() % 300);
-        }
-        Canvas canvas(kW, kH, 0);
-        Picture expected = Background(kW, kH);
-        Paint(expected);
-        ReferenceBlit(expected, x, y, w, h, src.data(), palette.data(), f);
-        TileEntries entries = f.direct ? TileEntries::Direct : TileEntries::Indexed;
-        if (f.keyed) {
-            BlitTileKeyed(x, y, w, h, src.data(), palette, f.hflip, f.vflip, f.indexMask, f.alpha,
-                          entries);
-        } else {
-            BlitTile(x, y, w, h, src.data(), palette, f.hflip, f.vflip, f.indexMask, f.alpha,
-                     entries);
-        }
-        ExpectSamePicture(canvas.Read(), expected, "round " + std::to_string(round));
-        if (HasFailure()) {
-            break;
+    // Both the eight-pixel loops (on processors that have them) and the baseline ones.
+    for (bool wide : {true, false}) {
+        UseWideTileLoops(wide);
+        for (int round = 0; round < 3000; ++round) {
+            int32_t w = 1 + static_cast<int32_t>(random() % 9);
+            int32_t h = 1 + static_cast<int32_t>(random() % 9);
+            int32_t x = static_cast<int32_t>(random() % (kW + 12)) - 8;
+            int32_t y = static_cast<int32_t>(random() % (kH + 12)) - 8;
+            ReferenceTileFlags f;
+            f.keyed = random() % 2;
+            f.direct = random() % 4 == 0;
+            f.hflip = random() % 2;
+            f.vflip = random() % 2;
+            f.indexMask = random() % 2 ? 0xFF : 0x0F;
+            const int32_t alphas[] = {256, 300, 255, 128, 1, 0};
+            f.alpha = alphas[random() % 6];
+            std::vector<uint32_t> src(static_cast<size_t>(w * h));
+            for (uint32_t& e : src) {
+                e = f.direct ? (random() % 3 == 0 ? random() & 0x00FFFFFF : random())
+                             : (random() % 4 == 0 ? 0 : random() % 300);
+            }
+            Canvas canvas(kW, kH, 0);
+            Picture expected = Background(kW, kH);
+            Paint(expected);
+            ReferenceBlit(expected, x, y, w, h, src.data(), palette.data(), f);
+            TileEntries entries = f.direct ? TileEntries::Direct : TileEntries::Indexed;
+            if (f.keyed) {
+                BlitTileKeyed(x, y, w, h, src.data(), palette, f.hflip, f.vflip, f.indexMask,
+                              f.alpha, entries);
+            } else {
+                BlitTile(x, y, w, h, src.data(), palette, f.hflip, f.vflip, f.indexMask, f.alpha,
+                         entries);
+            }
+            ExpectSamePicture(canvas.Read(), expected,
+                              "round " + std::to_string(round) + (wide ? " wide" : ""));
+            if (HasFailure()) {
+                break;
+            }
         }
     }
+    UseWideTileLoops(true);
 }
 
 TEST(TileBlit, ImageKeyedUsesTheWholeEntryAndSkipsEntriesPastThePalette) {
