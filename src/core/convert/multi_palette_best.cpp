@@ -5,6 +5,7 @@
 #include <new>
 
 #include "base/host.h"
+#include "convert/multi_palette_packing.h"
 #include "convert/multi_palette_workers.h"
 #include "convert/palette_reduction/kmeans_refine.h"
 #include "convert/palette_reduction/reduction_job.h"
@@ -137,50 +138,20 @@ void BestRun::ReadTiles() {
     }
 }
 
-// The largest colour sets first; each goes to the bank whose colours grow the least with it
-// (the most shared colours), the first such bank on ties. False when some set fits no bank.
 bool BestRun::PackWithoutLoss() {
-    std::vector<int> order(N());
-    for (int t = 0; t < N(); ++t) {
-        order[t] = t;
-        if (static_cast<int>(colours_[t].colours.size()) > P_ - 1) {
-            return false;
-        }
+    std::vector<const std::vector<uint32_t>*> sets;
+    for (const WeightedColours& tile : colours_) {
+        sets.push_back(&tile.colours);
     }
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return colours_[a].colours.size() > colours_[b].colours.size();
-    });
-    std::vector<std::vector<uint32_t>> sets(G_);  // sorted colours of each bank
-    std::vector<uint32_t> joined;
-    for (int t : order) {
-        const std::vector<uint32_t>& mine = colours_[t].colours;
-        int chosen = -1;
-        size_t chosenSize = 0;
-        for (int g = 0; g < G_; ++g) {
-            joined.clear();
-            std::set_union(sets[g].begin(), sets[g].end(), mine.begin(), mine.end(),
-                           std::back_inserter(joined));
-            if (static_cast<int>(joined.size()) > P_ - 1) {
-                continue;
-            }
-            size_t growth = joined.size() - sets[g].size();
-            if (chosen < 0 || growth < chosenSize) {
-                chosen = g;
-                chosenSize = growth;
-            }
-        }
-        if (chosen < 0) {
-            return false;
-        }
-        std::vector<uint32_t> grown;
-        std::set_union(sets[chosen].begin(), sets[chosen].end(), mine.begin(), mine.end(),
-                       std::back_inserter(grown));
-        sets[chosen] = std::move(grown);
-        bankOf_[t] = chosen;
+    ColourPacking packing;
+    if (!PackColourSets(sets, G_, P_ - 1, packing)) {
+        return false;
     }
+    bankOf_ = packing.bankOf;
     for (int g = 0; g < G_; ++g) {
-        std::copy(sets[g].begin(), sets[g].end(), banks_[g].entries.begin() + 1);
-        banks_[g].count = 1 + static_cast<int>(sets[g].size());
+        const std::vector<uint32_t>& colours = packing.colours[g];
+        std::copy(colours.begin(), colours.end(), banks_[g].entries.begin() + 1);
+        banks_[g].count = 1 + static_cast<int>(colours.size());
     }
     return true;
 }

@@ -1,0 +1,19 @@
+// Packing the tiles' colour sets into palette banks without loss, as the field's packers do
+// (largest sets first, each into the bank it grows least): the best-quality multi-palette
+// conversion uses it before it falls back to clustering.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct ColourPacking {
+    std::vector<int> bankOf;                     // per set, the bank that holds it
+    std::vector<std::vector<uint32_t>> colours;  // per bank, its colours in increasing order
+};
+
+// sets: each tile's distinct colours in increasing order. Packs them into `banks` banks of at
+// most `perBank` colours each; false when some set fits no bank (or is larger than a bank).
+// Ties go to the lower bank, and equal sizes keep the tiles' order, so the packing is always
+// the same.
+bool PackColourSets(const std::vector<const std::vector<uint32_t>*>& sets, int banks, int perBank,
+                    ColourPacking& packing);
