@@ -17,6 +17,9 @@ namespace {
 // Rounds of rebuilding and moving beyond which the error has, on every image tried, stopped
 // falling; they only bound the time of a pathological image.
 constexpr int kMaxRounds = 40;
+// Swaps per bank in the last polish: on the photos tried, 30 gained a quarter dB for a few
+// milliseconds; more gained little for their time.
+constexpr int kPolishSwaps = 30;
 
 // The distinct opaque colours of a sequence, sorted by value, with their counts.
 WeightedColours Distinct(std::vector<uint32_t> pixels) {
@@ -79,7 +82,7 @@ class BestRun {
     void ReadTiles();
     bool PackWithoutLoss();
     void SeedByMeanColour();
-    void BuildBank(int g, bool fromScratch);
+    void BuildBank(int g, bool fromScratch, int swaps = 0);
     int64_t TileError(int t, int g) const;
     int64_t MoveTiles();
     void FillEmptyBanks();
@@ -237,8 +240,8 @@ void BestRun::SeedByMeanColour() {
 }
 
 // The bank's colours from the pixels of its tiles: Wu's quantiser (or the bank's own colours as
-// the start of a later round), refined by k-means; with `fromScratch` also by random swaps.
-void BestRun::BuildBank(int g, bool fromScratch) {
+// the start of a later round), refined by k-means and `swaps` random swaps.
+void BestRun::BuildBank(int g, bool fromScratch, int swaps) {
     std::vector<const WeightedColours*> parts;
     for (int t = 0; t < N(); ++t) {
         if (bankOf_[t] == g) {
@@ -259,7 +262,7 @@ void BestRun::BuildBank(int g, bool fromScratch) {
         std::copy(start.begin(), start.end(), bank.entries.begin() + 1);
         bank.count = 1 + static_cast<int>(start.size());
     }
-    RefinePalette(pixels, bank.entries, RefineRange{1, 1, bank.count});
+    SwapRefinePalette(pixels, bank.entries, RefineRange{1, 1, bank.count}, swaps);
 }
 
 int64_t BestRun::TileError(int t, int g) const {
@@ -435,6 +438,19 @@ MultiPaletteResult BestRun::Run() {
             break;
         }
         error = next;
+    }
+    {
+        // A last polish: random swaps in every bank, kept when the tiles are served better.
+        std::vector<Bank> keptBanks = banks_;
+        std::vector<int> keptBankOf = bankOf_;
+        for (int g = 0; g < G_; ++g) {
+            BuildBank(g, false, kPolishSwaps);
+        }
+        int64_t next = MoveTiles();
+        if (next >= error) {
+            banks_ = std::move(keptBanks);
+            bankOf_ = std::move(keptBankOf);
+        }
     }
     Progress(kMaxRounds + 1, kMaxRounds + 1);
     FinalMapping(result);

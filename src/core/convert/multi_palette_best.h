@@ -3,7 +3,8 @@
 // shares the most colours with) and every tile keeps its exact colours. Otherwise the tiles are
 // clustered into the banks: each bank's colours are built from its tiles' pixels (Wu's
 // quantiser, then k-means), every tile moves to the bank that maps it with the least squared
-// error, and this repeats while the total error falls.
+// error, and this repeats while the total error falls; a last round of random swaps in every
+// bank is kept when it serves the tiles better.
 //
 // Same contract as ConvertMultiPalette (multi_palette.h): tiles before firstTile are left as
 // they are and keep their numbers; entry 0 of every bank stays transparent black; the result
