@@ -6,6 +6,7 @@
 #include "convert/colour_tables.h"
 #include "convert/image_loading.h"
 #include "convert/work_bitmap.h"
+#include "editor/editor.h"
 #include "formats/element_files.h"
 #include "formats/models.h"
 #include "formats/object_list.h"
@@ -34,4 +35,5 @@ void ResetProgramState() {
     ResetObjectLists();
     ResetWorkBitmaps();
     ResetImageLoading();
+    ResetEditor();
 }

@@ -1,0 +1,23 @@
+// Saving planes back into their element files, and closing the editor with its questions.
+#pragma once
+
+#include "base/host.h"
+
+// Writes the plane through the platform's map (or list) writer, runs "onsave <name>", marks the
+// plane saved and shows "Map saved: %s" ("List saved: %s"). False when the file could not be
+// written: the plane stays modified.
+bool SavePlane(int plane);
+// Ctrl+S: saves each plane of the active plane's link list, then writes the state script.
+// False when a plane could not be saved.
+bool SaveLinked();
+// "The file %s has been modified. Do you want to save the changes?" (title "Question",
+// Yes / No / Cancel) about the plane.
+MsgAnswer AskToSavePlane(int plane);
+// Before a modified plane is replaced by another element: Yes saves it, No lets it go, Cancel
+// keeps it. True when the plane may be replaced.
+bool MayReplacePlane(int plane);
+
+// The window's close button: asks about every modified plane (Yes saves it with its links, No
+// goes on, Cancel stops). Returns false when the editor stays open: Cancel, or a save that
+// failed (the plane stays modified and the editor open).
+bool CloseEditor();
