@@ -1,4 +1,5 @@
 #include "convert/creation_form.h"
+#include "convert/conversion_options.h"
 
 #include <gtest/gtest.h>
 
@@ -409,4 +410,24 @@ TEST(CreationForm, FormsWriteWithThePlatformsAlignment) {
     for (const char* file : {"hero.til.c", "hero.pal.c", "hero.map.c", "world.map.c"}) {
         EXPECT_NE(dir.Read(file).find(GBA_ALIGN_ATTRIBUTE), std::string::npos) << file;
     }
+}
+
+TEST(CreationForm, EveryListedMethodConverts) {
+    ScratchFolder dir;
+    dir.Enter();
+    WritePng(dir / "photo.png", 32, 16,
+             [](int x, int y) { return Rgb(x * 8, y * 16, (x ^ y) * 8); });
+    for (int method = 0; method < static_cast<int>(ConversionMethodChoices().size()); ++method) {
+        SCOPED_TRACE(ConversionMethodChoices()[static_cast<size_t>(method)]);
+        ClearProject();
+        Settings.convert.mode = method;
+        ImageForm form = NewImageForm();
+        SetFormSource(form, "photo.png", true);
+        ChooseColourMode(form, GBA_MODE_4BIT);
+        form.colours = "64";  // four banks
+        ASSERT_TRUE(RunTilemapForm(form));
+        EXPECT_EQ(Project.count(), 3);
+        EXPECT_GT(ReadTiles("photo.til.c").tiles8, 0);
+    }
+    EXPECT_TRUE(TestHost().boxes.empty());
 }
