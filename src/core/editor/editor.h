@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "convert/work_bitmap.h"
+#include "editor/tools_state.h"
 #include "formats/element_files.h"
 #include "formats/object_list.h"
 #include "formats/platform.h"
@@ -277,6 +278,7 @@ struct MapEditor {
     WindowGeometry requestedGeometry;  // Editor.Move
     EditorWindowState window;
     MessageList messages;  // the on-screen lines
+    ToolsState tools;      // the editing tools' own state (tools_state.h)
 
     MapPlane& Active() { return planes[size_t(activePlane)]; }
     const MapPlane& Active() const { return planes[size_t(activePlane)]; }

@@ -68,14 +68,11 @@ Tables::Tables() {
         IntProperty("transparency", &s.maps.Transparency),
     };
 
-    // Companion scripts write ModeHexa.Enabled. Until a map editor owns hex mode, the statement
-    // only stores the setting; an editor that must switch its view at once has to replace
-    // these two entries, since registered properties come after them at lookup.
+    // ModeHexa.Enabled ("actif", "enabled") switches the editor's view as Ctrl+H does: the map
+    // editor registers it.
     modehexa.entries = {
-        IntProperty("actif", &s.modehexa.Enabled),
         IntProperty("comblezeros", &s.modehexa.FillZeros),
         IntProperty("fondactif", &s.modehexa.ActiveMap),
-        IntProperty("enabled", &s.modehexa.Enabled),
         IntProperty("fillzeros", &s.modehexa.FillZeros),
         IntProperty("activemap", &s.modehexa.ActiveMap),
     };

@@ -83,7 +83,8 @@ TEST(ScriptTables, EveryNameReachesItsTargetInBothLanguages) {
         {"maps", "alphahex", "alphahex", PROP_INT, &s.maps.AlphaHex},
         {"maps", "alphagfx", "alphagfx", PROP_INT, &s.maps.AlphaGfx},
 
-        {"modehexa", "actif", "enabled", PROP_INT, &s.modehexa.Enabled},
+        // Switching hex mode changes the active plane's cells, so a handler does it.
+        {"modehexa", "actif", "enabled", PROP_HANDLER, any},
         {"modehexa", "comblezeros", "fillzeros", PROP_INT, &s.modehexa.FillZeros},
         {"modehexa", "fondactif", "activemap", PROP_INT, &s.modehexa.ActiveMap},
 
@@ -134,6 +135,13 @@ TEST(ScriptTables, EveryNameReachesItsTargetInBothLanguages) {
         {"folders", "dossier", "folder", PROP_ARRAY, any},
 
         {"bits", "masquezero", "zeromask", PROP_INT, &s.bits.zeromask},
+        {"bits", "affiche", "show", PROP_HANDLER, any},
+        {"bits", "textebit", "bittext", PROP_HANDLER, any},
+        {"bits", "bitactif", "bitenabled", PROP_HANDLER, any},
+        {"bits", "deplace", "move", PROP_HANDLER, any},
+        {"specimen", "affiche", "show", PROP_HANDLER, any},
+        {"specimen", "ajoutemap", "addmap", PROP_HANDLER, any},
+        {"specimen", "deplace", "move", PROP_HANDLER, any},
 
         {"list", "reinitparams", "resetparams", PROP_HANDLER, any},
         {"list", "ajparam", "addparam", PROP_HANDLER, any},

@@ -1,0 +1,46 @@
+// The specimen map: one or more open planes shown unzoomed as a catalogue of ready-made pieces,
+// from which a rectangle is picked into the clipboard slots (slot k takes the k-th specimen
+// plane), so a piece made of several planes is painted with one drag in the main view.
+//
+// Each specimen plane is read within its own size (a cell outside it counts as the invisible
+// value) and object list planes are passed over. Positions given to the mouse functions are
+// client pixels of the specimen window.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+// Appends the plane to the specimen (at most MAX_SPECIMEN planes; others, planes that are not
+// open and planes already listed are ignored), hides it in the main view and takes the
+// specimen's size and cell size from it.
+void AddSpecimenPlane(int32_t plane);
+// The window's client area changed: the render target takes its size.
+void ResizeSpecimen(int32_t clientWidth, int32_t clientHeight);
+// Draws the visible cells and the selection into the specimen's render target.
+void DrawSpecimen();
+
+// Scrolls to (column, row), kept within the specimen; any scroll lets go of a picked piece.
+void ScrollSpecimenTo(int32_t column, int32_t row);
+// The scroll bars: a line is 2 cells, a page 16.
+void ScrollSpecimenBy(int32_t columns, int32_t rows);
+
+// Picking a piece with either button.
+void SpecimenButtonDown(int32_t x, int32_t y);
+void SpecimenMouseMove(int32_t x, int32_t y);
+// Ends the selection and, when the rectangle lies within the specimen, fills the clipboard.
+void SpecimenButtonUp(int32_t x, int32_t y);
+// The 100 ms timer while a selection is dragged outside the client area: scrolls towards the
+// mouse by 2 cells per 100 ms elapsed (8 with Shift).
+void SpecimenAutoScroll(int32_t elapsedMs, bool shift);
+
+// The ordered rectangle from the start cell to the mouse cell, in specimen cells; whether it
+// passes the specimen's right or bottom edge.
+struct SpecimenRect {
+    int32_t column1 = 0, row1 = 0, column2 = 0, row2 = 0;
+    bool outside = false;
+};
+SpecimenRect SpecimenSelection();
+// The value specimen plane `k` holds at a cell: nothing outside its own size or for a list plane.
+std::optional<uint32_t> SpecimenCell(int32_t k, int32_t column, int32_t row);
+// The same, with the invisible value (editor.invisibleblock) where there is nothing.
+uint32_t SpecimenValue(int32_t k, int32_t column, int32_t row);
