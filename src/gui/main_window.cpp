@@ -1,6 +1,315 @@
 #include "gui/main_window.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "app/window_commands.h"
+#include "base/settings.h"
+#include "formats/output_format.h"
+#include "formats/platform.h"
+#include "gui/dialogs/dialogs.h"
+#include "gui/element_panel.h"
+#include "gui/engine_text.h"
+#include "gui/long_work.h"
+#include "gui/project_tree.h"
+#include "gui/script_prompt.h"
+#include "gui/status_banner.h"
+#include "preview/image_export.h"
+#include "project/elements.h"
+#include "script/script_events.h"
+#include "script/script_state.h"
+
+namespace {
+MainWindow* theWindow = nullptr;
+
+void PlatformChanged() {
+    if (theWindow) {
+        theWindow->Panel()->Refresh();
+    }
+}
+}  // namespace
+
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
-    setWindowTitle("Tessellatrix");
-    resize(800, 600);
+    theWindow = this;
+    setAcceptDrops(true);
+    tree_ = new ProjectTree(this);
+    tree_->setMinimumWidth(150);
+    banner_ = new StatusBanner(this);
+    progress_ = new QProgressBar(this);
+    progress_->setTextVisible(true);
+    stop_ = new QPushButton("Stop", this);
+    stop_->setToolTip("Stop the work: nothing is written");
+    panel_ = new ElementPanel(tree_, this);
+    work_ = new LongWork(
+        progress_, stop_,
+        [this](bool busy) {
+            banner_->SetText(busy ? QString(kBusyText) : statusText_);
+            banner_->repaint();
+        },
+        this);
+
+    // The progress and Stop keep their place while hidden, so the panel does not jump when work
+    // starts.
+    for (QWidget* shownWhileBusy :
+         {static_cast<QWidget*>(progress_), static_cast<QWidget*>(stop_)}) {
+        QSizePolicy policy = shownWhileBusy->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        shownWhileBusy->setSizePolicy(policy);
+    }
+    auto* bannerRow = new QHBoxLayout;
+    bannerRow->addWidget(banner_);
+    bannerRow->addWidget(progress_, 1);
+    bannerRow->addWidget(stop_);
+    bannerRow->addStretch();
+    auto* right = new QWidget(this);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->addLayout(bannerRow);
+    rightLayout->addWidget(panel_, 1);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(right);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* splitter = new QSplitter(this);
+    splitter->addWidget(tree_);
+    splitter->addWidget(scroll);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({200, 560});
+    setCentralWidget(splitter);
+    resize(800, 560);
+
+    connect(tree_, &ProjectTree::selectionShown, panel_, &ElementPanel::ShowItem);
+    connect(tree_, &ProjectTree::statusText, this, &MainWindow::SetStatusText);
+    connect(panel_, &ElementPanel::statusText, this, &MainWindow::SetStatusText);
+    connect(panel_, &ElementPanel::longWork, this, &MainWindow::RunLong);
+    connect(tree_, &ProjectTree::propertiesRequested, this, [this](int index) {
+        if (ShowElementPropertiesDialog(index, this) == 1) {
+            panel_->Refresh();
+        }
+    });
+    BuildMenus();
+    SetStatusText(kWelcomeText);
+    RefreshCaption();
+
+    ScriptWindows.setMainWindowVisible = [this](bool visible) { setVisible(visible); };
+    ScriptWindows.setTreeReactions = [this](bool on) { tree_->SetReactions(on); };
+    Platforms.onPlatformChanged = &PlatformChanged;
+}
+
+MainWindow::~MainWindow() {
+    ScriptWindows.setMainWindowVisible = nullptr;
+    ScriptWindows.setTreeReactions = nullptr;
+    Platforms.onPlatformChanged = nullptr;
+    theWindow = nullptr;
+}
+
+void MainWindow::Start() {
+    setFocus();
+    if (RunStartEvent()) {
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
+    SelectPendingFormatAndModel();
+    Settings.messages = 1;
+    RememberSavedProject();
+}
+
+QAction* MainWindow::AddCommand(QMenu* menu, const QString& name, const QString& text,
+                                const QKeySequence& keys, const std::function<void()>& action) {
+    auto* command = new QAction(text, this);
+    command->setObjectName(name);
+    command->setShortcut(keys);
+    command->setShortcutContext(Qt::WindowShortcut);
+    connect(command, &QAction::triggered, this, [this, action] {
+        if (!work_->Busy()) {
+            action();
+        }
+    });
+    if (menu) {
+        menu->addAction(command);
+    } else {
+        addAction(command);
+    }
+    return command;
+}
+
+void MainWindow::BuildMenus() {
+    QMenu* file = menuBar()->addMenu("File");
+    AddCommand(file, "actionNew", "New", QKeySequence("Ctrl+N"), [this] {
+        NewProjectCommand();
+        RefreshCaption();
+    });
+    AddCommand(file, "actionOpen", "Open", QKeySequence("Ctrl+O"), [this] {
+        if (std::optional<std::string> path = AskProjectToOpen()) {
+            RunLong([&path] { OpenProject(*path); });
+        }
+        RefreshCaption();
+    });
+    AddCommand(file, "actionSave", "Save", QKeySequence("Ctrl+S"), [this] {
+        SaveProjectCommand();
+        RefreshCaption();
+    });
+    AddCommand(file, "actionSaveAs", "Save as...", {}, [this] {
+        SaveProjectAsCommand();
+        RefreshCaption();
+    });
+    file->addSeparator();
+    AddCommand(file, "actionPlatform", "Platform...", {}, [this] { ShowPlatformsDialog(this); });
+    AddCommand(file, "actionFormats", "File formats...", {}, [this] { ShowFormatsDialog(this); });
+    file->addSeparator();
+    AddCommand(file, "actionQuit", "Quit without saving", QKeySequence("Ctrl+Q"),
+               [this] { QuitWithoutSaving(); });
+
+    QMenu* edit = menuBar()->addMenu("Edit");
+    AddCommand(edit, "actionCopyPreview", "Copy preview", QKeySequence("Ctrl+C"),
+               [this] { CopyPreview(); });
+    AddCommand(edit, "actionExport", "Export (image)", QKeySequence("Ctrl+X"),
+               [this] { ExportImage(); });
+
+    QMenu* view = menuBar()->addMenu("View");
+    AddCommand(view, "actionRefresh", "Refresh tree", QKeySequence("F5"),
+               [this] { tree_->RebuildTree(); });
+    AddCommand(view, "actionAddFolder", "Add a folder", {}, [this] { AskFolderName(this); });
+
+    QMenu* tools = menuBar()->addMenu("Tools");
+    AddCommand(tools, "actionScript", "Script invite", QKeySequence("Ctrl+I"),
+               [this] { OpenScriptPrompt(); });
+    AddCommand(tools, "actionClean", "Clean project", {}, [] { CleanProject(); });
+    AddCommand(tools, "actionOptions", "Options...", {}, [this] {
+        if (ShowOptionsDialog(this) == 1) {
+            panel_->Refresh();
+        }
+    });
+
+    procedures_ = menuBar()->addMenu("Procedures");
+    FillProcedures();
+
+    QMenu* help = menuBar()->addMenu("Help");
+    AddCommand(help, "actionDocumentation", "Documentation", QKeySequence("F1"), [this] {
+        if (!OpenManual()) {
+            SetStatusText("The manual (help.html) could not be opened");
+        }
+    });
+    AddCommand(help, "actionUserHelp", "User help...", QKeySequence("F3"), [this] {
+        if (!OpenUserHelp()) {
+            SetStatusText("Unable to open " + FromPath(Settings.project.UserHelp));
+        }
+    });
+    AddCommand(help, "actionAbout", "About...", {}, [] { ShowAboutBox(); });
+
+    // Keys of the window that no menu shows. Text fields keep Enter, Escape and their own
+    // Ctrl+C/X/V: a focused field takes its standard keys before the window's shortcuts.
+    QAction* enter = AddCommand(nullptr, "actionEnter", "Enter", QKeySequence(Qt::Key_Return),
+                                [this] { Enter(); });
+    enter->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    AddCommand(nullptr, "actionEscape", "Escape", QKeySequence(Qt::Key_Escape),
+               [this] { Escape(); });
+}
+
+QAction* MainWindow::Command(const QString& name) const {
+    return findChild<QAction*>(name);
+}
+
+void MainWindow::FillProcedures() {
+    procedures_->clear();
+    for (const ProcedureEntry& entry : FillProceduresMenu(Settings.project.Script)) {
+        QAction* item = procedures_->addAction(FromEngine(entry.text));
+        item->setEnabled(entry.enabled);
+        if (entry.enabled) {
+            connect(item, &QAction::triggered, this, [this, text = entry.text] {
+                if (!work_->Busy()) {
+                    RunLong([&text] { RunProcedure(text); });
+                }
+            });
+        }
+    }
+}
+
+void MainWindow::RunLong(const std::function<void()>& work) {
+    work_->Run(work);
+}
+
+bool MainWindow::ReportProgress(const std::string& what, long long done, long long total) {
+    return work_->Report(what, done, total);
+}
+
+void MainWindow::SetStatusText(const QString& text) {
+    statusText_ = text;
+    if (!work_->Busy()) {
+        banner_->SetText(text);
+    }
+}
+
+void MainWindow::RefreshCaption() {
+    setWindowTitle(FromEngine(MainWindowCaption()));
+}
+
+void MainWindow::CopyPreview() {
+    std::optional<DecodedImage> picture = CopyShownPicture(panel_->Picture(), panel_->Background());
+    if (!picture || picture->width < 1 || picture->height < 1) {
+        return;
+    }
+    QImage image(reinterpret_cast<const uchar*>(picture->pixels.data()), picture->width,
+                 picture->height, picture->width * 4, QImage::Format_ARGB32);
+    QApplication::clipboard()->setImage(image.copy());
+}
+
+void MainWindow::ExportImage() {
+    ExportShownPicture(panel_->Picture(), panel_->Background());
+}
+
+void MainWindow::OpenScriptPrompt() {
+    ScriptPrompt prompt(this);
+    if (prompt.exec() != QDialog::Accepted) {
+        return;
+    }
+    std::string text = ToEngine(prompt.Text());
+    RunLong([&text] { RunScriptPrompt(text); });
+}
+
+void MainWindow::QuitWithoutSaving() {
+    if (!QuitWithoutSavingRequest()) {
+        return;
+    }
+    quitting_ = true;
+    close();
+}
+
+void MainWindow::Enter() {
+    if (tree_->LabelEditOpen()) {
+        tree_->EndLabelEdit(true);
+    }
+    panel_->Confirm();
+}
+
+void MainWindow::Escape() {
+    tree_->EndLabelEdit(false);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (work_->Busy() || (!quitting_ && !CloseRequest())) {
+        event->ignore();
+        RefreshCaption();
+        return;
+    }
+    event->accept();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+    }
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    if (AddDroppedUrls(event->mimeData()->urls())) {
+        event->acceptProposedAction();
+    }
 }

@@ -1,10 +1,70 @@
-// The main window: the project tree and the element panel.
+// The main window: the project tree on the left; on the right the status banner (with the
+// progress and Stop button of long work), the preview and the element panel; the menu bar and
+// the window's keys. Every command forwards to an engine function; the window shows the result.
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
+#include <string>
+
+class ElementPanel;
+class LongWork;
+class ProjectTree;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class StatusBanner;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
     explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The end of the window's start: the onstart event, the pending format and model, messages
+    // on. Call once the window is shown.
+    void Start();
+
+    ProjectTree* Tree() const { return tree_; }
+    ElementPanel* Panel() const { return panel_; }
+    StatusBanner* Banner() const { return banner_; }
+    LongWork* Work() const { return work_; }
+    QMenu* ProceduresMenu() const { return procedures_; }
+    // The menu command or key with that object name ("actionNew", "actionEnter"...).
+    QAction* Command(const QString& name) const;
+
+    // Runs work as long work ("Please wait...", input refused, Stop).
+    void RunLong(const std::function<void()>& work);
+    // The host's progress report (see LongWork::Report).
+    bool ReportProgress(const std::string& what, long long done, long long total);
+    // The status text shown when no long work runs.
+    void SetStatusText(const QString& text);
+    void RefreshCaption();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+  private:
+    QAction* AddCommand(QMenu* menu, const QString& name, const QString& text,
+                        const QKeySequence& keys, const std::function<void()>& action);
+    void BuildMenus();
+    void FillProcedures();
+    void CopyPreview();
+    void ExportImage();
+    void OpenScriptPrompt();
+    void QuitWithoutSaving();
+    void Enter();
+    void Escape();
+
+    ProjectTree* tree_;
+    ElementPanel* panel_;
+    StatusBanner* banner_;
+    QProgressBar* progress_;
+    QPushButton* stop_;
+    LongWork* work_;
+    QMenu* procedures_ = nullptr;
+    QString statusText_;
+    bool quitting_ = false;
 };

@@ -1,5 +1,6 @@
 #include "app/program_state.h"
 
+#include "app/window_commands.h"
 #include "base/app_state.h"
 #include "base/host.h"
 #include "base/settings.h"
@@ -36,4 +37,5 @@ void ResetProgramState() {
     ResetWorkBitmaps();
     ResetImageLoading();
     ResetEditor();
+    ResetWindowCommands();
 }

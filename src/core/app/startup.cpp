@@ -103,8 +103,13 @@ int RunBatch(const std::string& rest) {
 int RunProgram(const std::vector<std::string>& words, const InteractiveEntry& interactive) {
     CommandLineParts parts = CommandLineFromArguments(words);
     if (ChooseLaunchMode(parts.rest) == LaunchMode::Interactive) {
+        // The desktop starts the engine itself, once its busy window shows that the project is
+        // loading (StartDesktopSession).
+        if (interactive) {
+            return interactive();
+        }
         StartEngine(parts);
-        return interactive ? interactive() : 0;
+        return 0;
     }
     BatchFolderLock lock(parts.projectPath);
     StartEngine(parts);

@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 
 // The interactive program; given by the executable, which loads the desktop module only then.
+// It starts the engine itself (StartDesktopSession) with the same command words.
 using InteractiveEntry = std::function<int()>;
 
 // Steps shared by every mode, in start-up order, up to and including loading the project.

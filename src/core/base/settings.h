@@ -35,7 +35,7 @@ struct ConvertSettings {
     double gamma[3] = {1.0, 1.0, 1.0};  // stored as 1 / gamma
     double add[3] = {0.0, 0.0, 0.0};
     double alpha[3] = {0.0, 0.0, 0.0};  // blend towards white
-    int32_t mode = 0;                   // 0 normal, 1 halftone, 2 optimal
+    int32_t mode = 0;                   // 0 normal, 1 halftone, 2 optimal, 3 best quality
     int32_t shades = 255;               // stored as shades - 1
     int32_t shadesBefore = 0;
     int32_t truncate = 0;

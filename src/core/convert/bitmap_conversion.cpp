@@ -48,7 +48,8 @@ ConversionFailure RunBitmap(ConversionJob& job, int colours) {
         params.limit = colours;
         params.paletteShared = parameters.sharePalette;
         ConversionFailure failure = ConversionFailure::None;
-        count = ReduceColours(reduction, StandardVariant::Bitmap, params, colours - 1, failure);
+        count = ReduceColours(reduction, StandardVariant::Bitmap, params, colours - 1,
+                              parameters.useExistingPalette, failure);
         if (count < 0) {
             return failure;
         }

@@ -212,7 +212,7 @@ void ConvertTruncate(const char* arguments) {
 
 void ConvertQuantization(const char* arguments) {
     char first = *arguments;
-    if (first >= '0' && first <= '2') {
+    if (first >= '0' && first <= '3') {
         Settings.convert.mode = first - '0';
         return;
     }
@@ -223,6 +223,8 @@ void ConvertQuantization(const char* arguments) {
         Settings.convert.mode = 1;
     } else if (name == "optimal" || name == "meilleur") {
         Settings.convert.mode = 2;
+    } else if (name == "best" || name == "qualit\xE9" || name == "qualit\xC3\xA9") {
+        Settings.convert.mode = 3;
     } else {
         ShowScriptError(std::string("The following color quantization method was not found: ") +
                         arguments);

@@ -7,7 +7,9 @@
 #include <mutex>
 
 #include "base/host.h"
+#include "convert/multi_palette_best.h"
 #include "convert/multi_palette_colours.h"
+#include "convert/multi_palette_dither.h"
 #include "convert/multi_palette_octree.h"
 #include "convert/multi_palette_workers.h"
 #include "convert/tile_conversion_tiles.h"
@@ -164,14 +166,7 @@ Group MultiPaletteRun::SeedGroup(int t, int64_t* error) {
 }
 
 void MultiPaletteRun::ForEachTile(const std::function<void(int)>& work) {
-    const int chunks = std::min(N(), 64);
-    workers_->Run(chunks, [&](int chunk) {
-        for (int t = static_cast<int>(int64_t{N()} * chunk / chunks),
-                 end = static_cast<int>(int64_t{N()} * (chunk + 1) / chunks);
-             t < end; ++t) {
-            work(t);
-        }
-    });
+    workers_->RunInChunks(N(), work);
 }
 
 void MultiPaletteRun::ComputeColumn(int g) {
@@ -393,14 +388,18 @@ void MultiPaletteRun::FinalMapping(MultiPaletteResult& result) {
         int g = bestGroup_[t];
         const Group& group = groups_[g];
         uint32_t* values = tiles_ + static_cast<size_t>(first_ + t) * values_;
-        for (int i = 0; i < values_; ++i) {
-            if (ChannelAlpha(values[i]) == 0) {
-                values[i] = 0;
-                continue;
+        // Without memory for the diffusion the tile takes the nearest colours.
+        if (!o_.dither || !DitherTileOntoBank(values, tileWidth_, tileHeight_, group.entries.data(),
+                                              group.count)) {
+            for (int i = 0; i < values_; ++i) {
+                if (ChannelAlpha(values[i]) == 0) {
+                    values[i] = 0;
+                    continue;
+                }
+                int d;
+                values[i] = static_cast<uint32_t>(
+                    NearestBankEntry(values[i], group.entries.data(), group.count, &d));
             }
-            int d;
-            values[i] = static_cast<uint32_t>(
-                NearestBankEntry(values[i], group.entries.data(), group.count, &d));
         }
         uint32_t number = static_cast<uint32_t>(first_ + t);
         if (o_.paletteMask != 0) {
@@ -522,6 +521,9 @@ void CaptureConversionOutput(std::string* sink) {
 
 MultiPaletteResult ConvertMultiPalette(uint32_t* tiles, int firstTile, int tileCount, int tileWidth,
                                        int tileHeight, const MultiPaletteOptions& options) {
+    if (options.best) {
+        return ConvertMultiPaletteBest(tiles, firstTile, tileCount, tileWidth, tileHeight, options);
+    }
     MultiPaletteRun run(tiles, firstTile, tileCount, tileWidth, tileHeight, options);
     return run.Run();
 }

@@ -22,6 +22,10 @@ struct MultiPaletteOptions {
     int paletteShift = 12;
     // Runs the work for the groups of one tile on several threads (the result is the same).
     bool threads = true;
+    // The Dithered method: each tile is mapped onto its bank with error diffusion.
+    bool dither = false;
+    // The best-quality method (multi_palette_best.h) instead of the Standard heuristic.
+    bool best = false;
 };
 
 struct MultiPaletteResult {

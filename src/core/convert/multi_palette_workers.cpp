@@ -72,6 +72,17 @@ void ParallelWorkers::Serve() {
     }
 }
 
+void ParallelWorkers::RunInChunks(int count, const std::function<void(int)>& work) {
+    const int chunks = std::min(count, 64);
+    Run(chunks, [&](int chunk) {
+        for (int i = static_cast<int>(int64_t{count} * chunk / chunks),
+                 end = static_cast<int>(int64_t{count} * (chunk + 1) / chunks);
+             i < end; ++i) {
+            work(i);
+        }
+    });
+}
+
 void ParallelWorkers::Run(int count, const std::function<void(int)>& work) {
     if (threads_.empty() || count <= 1 || count > 0xFFFF) {
         for (int i = 0; i < count; ++i) {

@@ -19,6 +19,10 @@ class ParallelWorkers {
     // Calls work(i) for every i in [0, count) and waits for all of them.
     void Run(int count, const std::function<void(int)>& work);
 
+    // Calls work(i) for every i in [0, count), handed out in at most 64 runs of neighbouring
+    // indexes (a piece per index would cost more to hand out than it takes).
+    void RunInChunks(int count, const std::function<void(int)>& work);
+
     // Threads worth starting on this machine for `pieces` pieces of work per step.
     static int SuitableThreads(int pieces);
 

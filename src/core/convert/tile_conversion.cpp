@@ -156,7 +156,8 @@ ConversionFailure TileRun::Reduce() {
     params.limit = limit;
     params.paletteShared = shared;
     ConversionFailure failure = ConversionFailure::None;
-    paletteCount = ReduceColours(reduction, StandardVariant::Tiles, params, limit - 1, failure);
+    paletteCount = ReduceColours(reduction, StandardVariant::Tiles, params, limit - 1,
+                                 parameters.useExistingPalette, failure);
     if (paletteCount < 0) {
         return failure;
     }
@@ -296,6 +297,8 @@ ConversionFailure TileRun::Run() {
         const MapEntryLayout& layout = platform.mapLayouts[std::clamp(parameters.mapType, 0, 2)];
         options.paletteMask = layout.paletteShift < 32 ? layout.paletteMask : 0;
         options.paletteShift = static_cast<int>(layout.paletteShift);
+        options.dither = Settings.convert.mode == 1;
+        options.best = Settings.convert.mode == 3;
         std::vector<uint32_t> mapValues;
         if (!parameters.useExistingPalette) {
             MultiPaletteResult banks = ConvertMultiPalette(

@@ -4,6 +4,8 @@
 
 #include "base/host.h"
 #include "base/settings.h"
+#include "convert/palette_reduction/best_quantizer.h"
+#include "convert/palette_reduction/dithered_quantizer.h"
 #include "convert/palette_reduction/halftone.h"
 #include "convert/palette_reduction/optimal_quantizer.h"
 #include "convert/palette_reduction/tolerance_search.h"
@@ -51,24 +53,28 @@ bool HasOpaquePixel(const ReductionJob& job) {
 }  // namespace
 
 int ReduceColours(ReductionJob& job, StandardVariant variant, const StandardParams& params,
-                  int optimalBound, ConversionFailure& failure) {
+                  int optimalBound, bool existingPalette, ConversionFailure& failure) {
     int errorsBefore = ErrorBoxCount();
     int count = 0;
-    switch (Settings.convert.mode) {
-        case 1:
-            count = QuantizeHalftone(job);
-            break;
-        case 2:
-            count = QuantizeOptimal(job, params.firstFree, optimalBound);
-            break;
-        default:
+    const int method = Settings.convert.mode;
+    bool withoutColours = false;  // the method may fit an image that has no opaque pixel
+    if (method == 1 && HalftoneFits(params, existingPalette)) {
+        count = QuantizeHalftone(job);
+    } else if (method == 2) {
+        count = QuantizeOptimal(job, params.firstFree, optimalBound);
+    } else {
+        if (method == 1) {
+            count = QuantizeDithered(job, variant, params);
+        } else if (method == 3) {
+            count = QuantizeBest(job, variant, params);
+        } else {
             count = QuantizeStandardWithSearch(job, variant, params);
-            // An image without an opaque pixel fits the exact pass with no colour at all.
-            if (count == 0 && params.firstFree == 0 && ErrorBoxCount() == errorsBefore &&
-                !HasOpaquePixel(job)) {
-                return 0;
-            }
-            break;
+        }
+        withoutColours = count == 0 && params.firstFree == 0 && ErrorBoxCount() == errorsBefore;
+    }
+    // An image without an opaque pixel fits the exact pass with no colour at all.
+    if (withoutColours && !HasOpaquePixel(job)) {
+        return 0;
     }
     if (count <= 0) {
         // The methods fail after a message, when the person cancels their question, or when

@@ -21,11 +21,14 @@ void DropFirstEntry(std::vector<uint32_t>& palette);
 void InsertZeroColour(std::vector<uint32_t>& palette);
 
 // The reduction method of convert.mode: Standard (the exact pass, then the variant's tolerance
-// search), halftone, or optimal with bound optimalBound. Returns the working entries used (0
-// for an image without opaque pixels), or -1 on failure, when `failure` tells whether a message
-// said why.
+// search); Dithered (the halftone palette where it fits the request, else the Standard palette
+// with error diffusion); optimal with bound optimalBound; or best quality. Returns the working
+// entries used (0 for an image without opaque pixels), or -1 on failure, when `failure` tells
+// whether a message said why.
+// `existingPalette` tells whether the conversion started from an existing palette (the halftone
+// palette then never fits).
 int ReduceColours(ReductionJob& job, StandardVariant variant, const StandardParams& params,
-                  int optimalBound, ConversionFailure& failure);
+                  int optimalBound, bool existingPalette, ConversionFailure& failure);
 
 // The job's C names go to the element writers while the scope lives; then the elements' own
 // names again.

@@ -86,18 +86,18 @@ TEST(ColourScript, QuantizationMethods) {
         const char* argument;
         int32_t mode;
     } cases[] = {
-        {"2", 2},      {"1", 1},        {"0", 0},        {"optimal", 2}, {"HALFTONE", 1},
-        {"normal", 0}, {"meilleur", 2}, {"tram\xE9", 1}, {"initial", 0}, {"tram\xC3\xA9", 1},
-        {"1x", 1}};
+        {"2", 2},      {"1", 1},        {"0", 0},        {"optimal", 2},    {"HALFTONE", 1},
+        {"normal", 0}, {"meilleur", 2}, {"tram\xE9", 1}, {"initial", 0},    {"tram\xC3\xA9", 1},
+        {"1x", 1},     {"3", 3},        {"best", 3},     {"Qualit\xE9", 3}, {"qualit\xC3\xA9", 3}};
     for (const Case& c : cases) {
         Settings.convert.mode = 7;
         RunStatements(std::string("convert.mode ") + c.argument);
         EXPECT_EQ(Settings.convert.mode, c.mode) << c.argument;
     }
-    RunStatements("convert.quantization best");
-    EXPECT_EQ(Settings.convert.mode, 1);  // kept
+    RunStatements("convert.quantization finest");
+    EXPECT_EQ(Settings.convert.mode, 3);  // kept
     EXPECT_EQ(
         TestHost().BoxLines(),
         std::vector<std::string>{kErrorTitle + ": The following color quantization method was not "
-                                               "found: best"});
+                                               "found: finest"});
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/colour_tables.h"
 #include "convert/palette_reduction/reduction_job.h"
 #include "test_images.h"
 
@@ -73,4 +74,23 @@ inline uint32_t Five(int32_t r, int32_t g, int32_t b) {
 // A converted (5-bit) entry, as the working palette holds it.
 inline uint32_t Entry(int32_t r, int32_t g, int32_t b, uint32_t alpha = 0xFF) {
     return alpha << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
+}
+
+// Sum over the opaque source pixels of the distance between the pixel's converted colour and the
+// working entry its index names (the index less the reserved colour 0).
+inline int64_t MappedSquaredError(const TestJob& t, const TestImage& image) {
+    const uint32_t reserved = t.job.rules.reservesColourZero ? 1 : 0;
+    int64_t error = 0;
+    for (int32_t y = 0; y < image.height; ++y) {
+        for (int32_t x = 0; x < image.width; ++x) {
+            uint32_t word = image.Get(x, y);
+            if (IsTransparent(word)) {
+                continue;
+            }
+            uint32_t index = t.indexes[size_t(y) * size_t(t.job.destWidth) + size_t(x)];
+            EXPECT_GE(index, reserved);
+            error += ColourDistance(ConvertColour(word, nullptr), t.palette[index - reserved]);
+        }
+    }
+    return error;
 }

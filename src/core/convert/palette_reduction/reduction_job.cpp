@@ -1,5 +1,6 @@
 #include "convert/palette_reduction/reduction_job.h"
 
+#include "base/settings.h"
 #include "convert/image_loading.h"
 #include "convert/work_bitmap.h"
 
@@ -14,6 +15,12 @@ ReductionSource CurrentReductionSource() {
                                   DrawTarget.clipWidth, DrawTarget.clipHeight};
     }
     source.loaded = ViewOf(LoadedImage);
+    // For the Dithered method the loader leaves the drawing target blank and keeps the picture
+    // in LoadedImage only; every path of the conversion (the source palette, the palette built
+    // for a smaller count, the banks) must see the picture.
+    if (Settings.convert.mode == 1 && source.loaded.top != nullptr) {
+        source.target = source.loaded;
+    }
     source.palette = SourcePalette;
     source.paletteUsed = SourcePaletteUsed;
     return source;

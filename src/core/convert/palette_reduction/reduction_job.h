@@ -41,7 +41,8 @@ struct ReductionRules {
 };
 ReductionRules RulesOf(const ColourMode& mode);
 
-// The drawing target, LoadedImage, SourcePalette and SourcePaletteUsed of the last load.
+// The drawing target, LoadedImage, SourcePalette and SourcePaletteUsed of the last load. With the
+// Dithered method the target is LoadedImage itself (the loader leaves the drawing target blank).
 ReductionSource CurrentReductionSource();
 
 struct ReductionJob {

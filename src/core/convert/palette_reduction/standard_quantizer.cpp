@@ -121,10 +121,7 @@ void StandardQuantizer::WriteIndexes(const StandardParams& params, int32_t toler
                                      int32_t searchStart) {
     choices_.assign(image_.colours.size(), Choice{searchStart, -1, tolerance});
     uint32_t reserved = job_.rules.reservesColourZero ? 1 : 0;
-    uint32_t fill = 0;
-    if (variant_ == StandardVariant::Tiles && job_.rules.bankAligned && !params.paletteShared) {
-        fill = uint32_t(params.firstFree);
-    }
+    const uint32_t fill = StandardFillIndex(job_, variant_, params);
     int32_t entries = std::clamp(params.firstFree, 0, 256);
     uint32_t nextNew = 0;
     const size_t pixels = image_.ids.size();
@@ -157,6 +154,14 @@ void StandardQuantizer::WriteIndexes(const StandardParams& params, int32_t toler
         }
         out[i] = uint32_t(choice.bestEntry) + reserved;
     }
+}
+
+uint32_t StandardFillIndex(const ReductionJob& job, StandardVariant variant,
+                           const StandardParams& params) {
+    if (variant == StandardVariant::Tiles && job.rules.bankAligned && !params.paletteShared) {
+        return uint32_t(params.firstFree);
+    }
+    return 0;
 }
 
 int32_t QuantizeStandard(ReductionJob& job, StandardVariant variant, const StandardParams& params) {

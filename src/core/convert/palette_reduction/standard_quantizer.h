@@ -25,6 +25,12 @@ struct StandardParams {
     bool paletteShared = true;
 };
 
+// The index of transparent pixels and pixels outside the source: the first new entry for the
+// tiles of a bank-aligned mode whose existing palette is not shared (the bank's own transparent
+// entry), else 0.
+uint32_t StandardFillIndex(const ReductionJob& job, StandardVariant variant,
+                           const StandardParams& params);
+
 // One pass. Returns the number of working entries used (the limit less the reserved colour 0
 // when convert.useMaxColors is set), -1 when the colours do not fit (the index buffer is then
 // unspecified), 0 when the buffers do not fit the job. Indexes are written + 1 when the mode

@@ -1,0 +1,24 @@
+// The distinct converted colours of an image with the number of pixels of each: what the
+// best-quality quantiser and its refinement work on, a few thousand colours instead of every
+// pixel.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "convert/palette_reduction/distinct_colours.h"
+
+struct WeightedColours {
+    std::vector<uint32_t> colours;  // converted colours (0xAARRGGBB, target precision)
+    std::vector<uint32_t> weights;  // pixels of each colour, at least 1
+};
+
+// The colours of `image` with their pixel counts, in the image's numbering (id order).
+WeightedColours CountColours(const DistinctColourImage& image);
+
+// The entry of palette[from..to-1] nearest to each colour, as NearestEntry chooses it (smallest
+// ColourDistance, ties to the later entry), found with a search that skips entries too far away
+// in brightness. -1 for every colour when from >= to.
+std::vector<int32_t> NearestEntriesOf(std::span<const uint32_t> colours,
+                                      std::span<const uint32_t> palette, int32_t from, int32_t to);

@@ -1,0 +1,67 @@
+// The element panel beside the tree: for a record, its picture in the preview with a line of
+// facts and its buttons ("Edit", "Config." for maps, "Options" for tilesets and palettes); for a
+// category, the creation form of that category; for a folder, its name in the banner.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "base/element.h"
+#include "preview/element_preview.h"
+
+class QLabel;
+class QPushButton;
+class QTreeWidgetItem;
+class PreviewView;
+class ProjectTree;
+
+class ElementPanel : public QWidget {
+    Q_OBJECT
+  public:
+    ElementPanel(ProjectTree* tree, QWidget* parent = nullptr);
+
+    // Builds the panel for the tree's item (none: the panel is emptied).
+    void ShowItem(QTreeWidgetItem* item);
+    // Builds it again for the tree's selected item (after a platform change, a width change).
+    void Refresh();
+    // Enter and the form's "Ok!": the creation form's run, as long work, when a form is shown.
+    // True when that created elements.
+    bool Confirm();
+
+    PreviewView* Preview() const { return preview_; }
+    QWidget* Form() const { return form_; }
+    QLabel* Facts() const { return facts_; }
+    QPushButton* EditButton() const { return edit_; }
+    QPushButton* ConfigButton() const { return config_; }
+    QPushButton* OptionsButton() const { return options_; }
+    // The picture shown (kind PREVIEW_NONE when none), for Copy preview and Export.
+    const ElementPicture& Picture() const { return picture_; }
+    // The colour the previews are drawn on: the window's own background (0x00RRGGBB).
+    uint32_t Background() const;
+
+  signals:
+    // The banner's text for what the panel shows.
+    void statusText(const QString& text);
+    // Long work that the panel starts (a form's Ok!) runs through the main window.
+    void longWork(const std::function<void()>& work);
+
+  private:
+    void ShowRecord(int index);
+    void ShowCategory(ElementType type);
+    void ShowConfigMenu(int index);
+    void ShowWidthOptions(bool tileset);
+    void ClearButtons();
+
+    ProjectTree* tree_;
+    PreviewView* preview_;
+    QLabel* facts_;
+    QPushButton* edit_;
+    QPushButton* config_;
+    QPushButton* options_;
+    QWidget* formArea_;
+    QPointer<QWidget> form_;
+    PreviewOptions widths_;
+    ElementPicture picture_;
+};

@@ -1,0 +1,186 @@
+// Screenshots of the main window on a real X server (Xvfb), for people to look at: a tileset, a
+// map and a palette preview and the tilemap form, written to screenshots/ beside the test
+// program. The test starts itself again under xvfb-run; without Xvfb or ImageMagick it is
+// skipped.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <cmath>
+#include <filesystem>
+
+#include "convert/conversion_command.h"
+#include "core/convert/conversion_test_files.h"
+#include "gui/dialog_test_support.h"
+#include "gui/dialogs/dialogs.h"
+#include "gui/element_panel.h"
+#include "gui/main_window.h"
+#include "gui/preview_view.h"
+#include "gui/project_tree.h"
+#include "project/elements.h"
+#include "project/project_path.h"
+#include "support/recording_host.h"
+#include "support/scratch_folder.h"
+
+namespace {
+const char kUnderX[] = "TESSELLATRIX_SCREENSHOTS_UNDER_X";
+void Shoot(const QString& name);
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 720;
+
+QString ShotFolder() {
+    return QCoreApplication::applicationDirPath() + "/screenshots";
+}
+
+const char* kShots[] = {"main-tileset.png", "main-map.png", "main-palette.png",
+                        "main-tilemap-form.png", "main-progress.png"};
+
+// Forwards progress to the window, as the desktop host does, and takes one screenshot while
+// the work runs.
+class ShootingHost : public RecordingHost {
+  public:
+    MainWindow* window = nullptr;
+    int reports = 0;
+    bool Progress(const std::string& what, long long done, long long total) override {
+        bool go = window->ReportProgress(what, done, total);
+        if (reports++ == 2) {
+            Shoot(kShots[4]);
+        }
+        return go;
+    }
+};
+
+// A small level: sky, hills, a brick ground and a few coins; tiles repeat, so the tileset is
+// much smaller than the picture.
+uint32_t Scene(int x, int y) {
+    if (y >= 128) {
+        bool mortar = y % 8 == 0 || (x + (y / 8 % 2) * 4) % 8 == 0;
+        return mortar ? Rgb(96, 48, 24) : Rgb(200, 96, 40);
+    }
+    int hill = 100 + static_cast<int>(18 * std::sin(x / 24.0));
+    if (y >= hill) {
+        return (x / 8 + y / 8) % 2 ? Rgb(40, 160, 56) : Rgb(56, 184, 72);
+    }
+    int cx = x % 48 - 24, cy = y - 60;
+    if (cx * cx + cy * cy < 36) {
+        return Rgb(248, 216, 32);
+    }
+    return Rgb(96, 160 + y / 8 * 4, 248);
+}
+
+void Shoot(const QString& name) {
+    for (int i = 0; i < 20; ++i) {
+        QTest::qWait(20);
+    }
+    QProcess import;
+    import.start("import", {"-window", "root", ShotFolder() + "/" + name});
+    ASSERT_TRUE(import.waitForFinished(20000));
+    EXPECT_EQ(import.exitCode(), 0) << import.readAllStandardError().toStdString();
+}
+}  // namespace
+
+TEST(Screenshots, MainWindowUnderXvfb) {
+    if (qEnvironmentVariableIsSet(kUnderX)) {
+        GTEST_SKIP() << "this is the run under Xvfb";
+    }
+    if (QStandardPaths::findExecutable("xvfb-run").isEmpty() ||
+        QStandardPaths::findExecutable("import").isEmpty()) {
+        GTEST_SKIP() << "xvfb-run or ImageMagick's import is not installed";
+    }
+    DialogTestApp();
+    std::filesystem::create_directories(ShotFolder().toStdString());
+    for (const char* shot : kShots) {
+        std::filesystem::remove((ShotFolder() + "/" + shot).toStdString());
+    }
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kUnderX, "1");
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    run.setProcessEnvironment(environment);
+    run.start("xvfb-run",
+              {"-a", "-s", QString("-screen 0 %1x%2x24").arg(kScreenWidth).arg(kScreenHeight),
+               QCoreApplication::applicationFilePath(), "--gtest_filter=Screenshots.Take"});
+    ASSERT_TRUE(run.waitForFinished(120000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardOutput().toStdString()
+                                 << run.readAllStandardError().toStdString();
+    for (const char* shot : kShots) {
+        QImage image(ShotFolder() + "/" + shot);
+        EXPECT_EQ(image.size(), QSize(kScreenWidth, kScreenHeight)) << shot;
+    }
+}
+
+TEST(Screenshots, Take) {
+    if (!qEnvironmentVariableIsSet(kUnderX)) {
+        GTEST_SKIP() << "runs under Xvfb only, started by MainWindowUnderXvfb";
+    }
+    DialogTestApp();
+    InstallDialogHooks();
+    ScratchFolder dir;
+    dir.Enter();
+    SetProjectPath((dir / "level.kpj").string());
+    WritePng(dir / "level.png", 384, 160, Scene);
+    ASSERT_TRUE(RunConversionCommand("-tset src=level.png col=16 +16c"));
+
+    MainWindow window;
+    window.move(0, 0);
+    window.resize(kScreenWidth, kScreenHeight);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.Start();
+    ProjectTree* tree = window.Tree();
+    // Each with the pointer over a block, so the information and the magnified block show.
+    struct Shot {
+        ElementType type;
+        const char* file;
+        QPoint pointer;
+    } records[] = {{TYPE_MOSAIQUE, kShots[0], {84, 4}},
+                   {TYPE_CARTE, kShots[1], {26, 62}},
+                   {TYPE_PALETTE, kShots[2], {90, 6}}};
+    for (const Shot& shot : records) {
+        tree->setCurrentItem(tree->ItemOf(TrouveElement(shot.type, "level")));
+        window.Panel()->Preview()->PointAt(shot.pointer.x(), shot.pointer.y());
+        Shoot(shot.file);
+    }
+    tree->setCurrentItem(tree->CategoryItem(TYPE_MOSAIQUE));
+    // The form as a person fills it in: an image and the three files it gives.
+    if (QWidget* form = window.Panel()->Form()) {
+        const char* fields[][2] = {{"source", "title.png"},
+                                   {"tilesetFile", "title.til.c"},
+                                   {"paletteFile", "title.pal.c"},
+                                   {"mapFile", "title.map.c"}};
+        for (const auto& [name, text] : fields) {
+            if (auto* edit = form->findChild<QLineEdit*>(name)) {
+                edit->setText(text);
+            }
+        }
+    }
+    Shoot(kShots[3]);
+
+    // A conversion into 16 banks of a picture of many colours, shot while it runs.
+    WritePng(dir / "many.png", 256, 256, [](int x, int y) {
+        return Rgb((x * 7 + y * 3) % 256, (x * y / 64) % 256, (y * 5 + x / 3) % 256);
+    });
+    if (QWidget* form = window.Panel()->Form()) {
+        const char* fields[][2] = {{"source", "many.png"},
+                                   {"tilesetFile", "many.til.c"},
+                                   {"paletteFile", "many.pal.c"},
+                                   {"mapFile", "many.map.c"},
+                                   {"colours", "255"}};
+        for (const auto& [name, text] : fields) {
+            if (auto* edit = form->findChild<QLineEdit*>(name)) {
+                edit->setText(text);
+            }
+        }
+        ShootingHost host;
+        host.window = &window;
+        SetHost(&host);
+        window.Panel()->Confirm();
+        SetHost(&TestHost());
+        EXPECT_GT(host.reports, 2);
+    }
+    window.hide();
+}
