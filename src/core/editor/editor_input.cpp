@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/settings.h"
+#include "editor/editing_tools.h"
 #include "editor/editor.h"
 #include "editor/editor_planes.h"
 #include "editor/editor_rendering.h"
@@ -84,17 +85,12 @@ bool Captured() {
     return mode == DragMode::Brush || mode == DragMode::Selection || mode == DragMode::ObjectMove;
 }
 
-// The active plane's map pixel of a buffer position: its scroll offset trunc(scroll x rate),
-// rounded down to the snap spacing, added.
+// The active plane's map pixel of a buffer position: its scroll offset added.
 int32_t MapPixelX(int32_t bufferX) {
-    const MapPlane& plane = Ed().Active();
-    return bufferX + FloorTo(TruncPixels(Ed().view.scrollX * plane.scrollRateX),
-                             std::max(plane.snapWidth, 1));
+    return bufferX + ActiveScrollOffsetX();
 }
 int32_t MapPixelY(int32_t bufferY) {
-    const MapPlane& plane = Ed().Active();
-    return bufferY + FloorTo(TruncPixels(Ed().view.scrollY * plane.scrollRateY),
-                             std::max(plane.snapHeight, 1));
+    return bufferY + ActiveScrollOffsetY();
 }
 
 void UpdateMousePosition(int32_t x, int32_t y, InputModifiers modifiers) {

@@ -2,35 +2,27 @@
 #include <cstdio>
 
 #include "base/settings.h"
+#include "editor/editing_tools.h"
 #include "editor/editor.h"
 #include "editor/editor_rendering.h"
-#include "editor/pixel_math.h"
 #include "render/alpha_primitives.h"
 #include "render/hex_digits.h"
 #include "render/pulse.h"
 #include "render/text_drawing.h"
 
 namespace {
-// Floor division: map pixels left of or above the map give negative cells.
-int32_t FloorDiv(int32_t a, int32_t b) {
-    return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
-
 struct CellPoint {
     int32_t column = 0, row = 0;
 };
 
-// The active plane's map pixel under a buffer position: the scroll offset trunc(scroll x rate),
-// rounded down to the snap spacing, added.
-CellPoint MouseCell(const MapPlane& plane, const EditorView& view, int32_t x, int32_t y) {
-    const int32_t snapX = std::max(plane.snapWidth, 1), snapY = std::max(plane.snapHeight, 1);
-    const int32_t ox = TruncPixels(view.scrollX * plane.scrollRateX) / snapX * snapX;
-    const int32_t oy = TruncPixels(view.scrollY * plane.scrollRateY) / snapY * snapY;
-    return {FloorDiv(x + ox, plane.cellWidth), FloorDiv(y + oy, plane.cellHeight)};
+// The active plane's cell under a buffer position.
+CellPoint MouseCell(const MapPlane& plane, int32_t x, int32_t y) {
+    return {FloorDivide(x + ActiveScrollOffsetX(), plane.cellWidth),
+            FloorDivide(y + ActiveScrollOffsetY(), plane.cellHeight)};
 }
 
 CellPoint CellOfMapPixel(const MapPlane& plane, int32_t x, int32_t y) {
-    return {FloorDiv(x, plane.cellWidth), FloorDiv(y, plane.cellHeight)};
+    return {FloorDivide(x, plane.cellWidth), FloorDivide(y, plane.cellHeight)};
 }
 
 std::string Format(const char* format, int32_t a, int32_t b) {
@@ -138,7 +130,7 @@ void DrawMapCursor(int32_t mouseX, int32_t mouseY, uint64_t tickMs, int64_t elap
     }
     const MapPlane& plane = editor.Active();
     const CursorPainter painter(editor, tickMs);
-    const CellPoint mouse = MouseCell(plane, view, mouseX, mouseY);
+    const CellPoint mouse = MouseCell(plane, mouseX, mouseY);
     const DragMode mode = editor.drag.mode;
     const bool held = editor.clipboard.Held();
     const CellRange range = DragRange(plane, mouse);
