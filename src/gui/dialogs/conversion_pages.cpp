@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "gui/dialogs/colour_swatch.h"
-#include "gui/dialogs/dialog_text.h"
+#include "gui/engine_text.h"
 
 namespace {
 QSlider* Slider(int low, int high) {

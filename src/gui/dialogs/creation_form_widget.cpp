@@ -20,7 +20,7 @@
 #include "formats/models.h"
 #include "formats/platform.h"
 #include "gui/dialogs/conversion_pages.h"
-#include "gui/dialogs/dialog_text.h"
+#include "gui/engine_text.h"
 #include "project/elements.h"
 #include "project/project_file.h"
 #include "script/script_identifiers.h"

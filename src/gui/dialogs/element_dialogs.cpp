@@ -10,8 +10,8 @@
 
 #include "base/host.h"
 #include "base/paths.h"
-#include "gui/dialogs/dialog_text.h"
 #include "gui/dialogs/dialogs.h"
+#include "gui/engine_text.h"
 #include "project/element_properties.h"
 #include "project/elements.h"
 

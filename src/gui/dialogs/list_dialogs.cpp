@@ -8,8 +8,8 @@
 
 #include "formats/output_format.h"
 #include "formats/platform.h"
-#include "gui/dialogs/dialog_text.h"
 #include "gui/dialogs/dialogs.h"
+#include "gui/engine_text.h"
 
 void ShowPlatformOptionsFor(QWidget* anchor, int platformIndex);
 

@@ -17,9 +17,9 @@
 #include "app/options_dialog.h"
 #include "formats/models.h"
 #include "gui/dialogs/conversion_pages.h"
-#include "gui/dialogs/dialog_text.h"
 #include "gui/dialogs/dialogs.h"
 #include "gui/dialogs/options_pages.h"
+#include "gui/engine_text.h"
 
 namespace {
 void FillModelNames(QComboBox* combo, int selected) {

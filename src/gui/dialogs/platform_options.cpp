@@ -8,8 +8,8 @@
 
 #include "formats/gba_platform.h"
 #include "formats/platform.h"
-#include "gui/dialogs/dialog_text.h"
 #include "gui/dialogs/dialogs.h"
+#include "gui/engine_text.h"
 
 namespace {
 // The control that asked for the page, for the engine's presenter (which is not told).
