@@ -17,6 +17,7 @@
 #include "formats/output_format.h"
 #include "formats/platform.h"
 #include "gui/dialogs/dialogs.h"
+#include "gui/editor/editor_window.h"
 #include "gui/element_panel.h"
 #include "gui/engine_text.h"
 #include "gui/long_work.h"
@@ -87,6 +88,14 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     resize(800, 560);
 
     connect(tree_, &ProjectTree::selectionShown, panel_, &ElementPanel::ShowItem);
+    connect(tree_, &ProjectTree::selectionShown, this, [this] {
+        panel_->EditButton()->setEnabled(true);
+        panel_->EditButton()->setToolTip({});
+    });
+    connect(panel_->EditButton(), &QPushButton::clicked, this,
+            [this] { EditMap(tree_->RecordOf(tree_->currentItem())); });
+    connect(tree_, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item) { EditMap(tree_->RecordOf(item)); });
     connect(tree_, &ProjectTree::statusText, this, &MainWindow::SetStatusText);
     connect(panel_, &ElementPanel::statusText, this, &MainWindow::SetStatusText);
     connect(panel_, &ElementPanel::longWork, this, &MainWindow::RunLong);
@@ -293,7 +302,42 @@ void MainWindow::Escape() {
     tree_->EndLabelEdit(false);
 }
 
+EditorWindow* MainWindow::Editor() const {
+    return editor_;
+}
+
+void MainWindow::EditMap(int index) {
+    if (index < 0 || Project[index].IsFolder() || Project[index].Type() != TYPE_CARTE) {
+        return;
+    }
+    if (editor_) {
+        editor_->raise();
+        editor_->activateWindow();
+        return;
+    }
+    auto* editor = new EditorWindow([this](WindowCommand command) {
+        const char* name = command == WindowCommand::ScriptPrompt ? "actionScript"
+                           : command == WindowCommand::Help       ? "actionDocumentation"
+                                                                  : "actionUserHelp";
+        if (QAction* action = Command(name)) {
+            action->trigger();
+        }
+    });
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    if (!editor->Open(index)) {
+        delete editor;
+        return;
+    }
+    editor_ = editor;
+    editor->show();
+    editor->activateWindow();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (editor_) {
+        // Quitting is refused while the editor is open; show the user where it is.
+        editor_->raise();
+    }
     if (work_->Busy() || (!quitting_ && !CloseRequest())) {
         event->ignore();
         RefreshCaption();

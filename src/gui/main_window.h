@@ -4,9 +4,11 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <string>
 
+class EditorWindow;
 class ElementPanel;
 class LongWork;
 class ProjectTree;
@@ -40,6 +42,10 @@ class MainWindow : public QMainWindow {
     // The status text shown when no long work runs.
     void SetStatusText(const QString& text);
     void RefreshCaption();
+    // "Edit" and a double click on a map: opens the map editor on project element `index`, or
+    // brings the open editor to the front.
+    void EditMap(int index);
+    EditorWindow* Editor() const;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -67,4 +73,5 @@ class MainWindow : public QMainWindow {
     QMenu* procedures_ = nullptr;
     QString statusText_;
     bool quitting_ = false;
+    QPointer<EditorWindow> editor_;
 };
