@@ -315,14 +315,16 @@ void MainWindow::EditMap(int index) {
         editor_->activateWindow();
         return;
     }
-    auto* editor = new EditorWindow([this](WindowCommand command) {
-        const char* name = command == WindowCommand::ScriptPrompt ? "actionScript"
-                           : command == WindowCommand::Help       ? "actionDocumentation"
-                                                                  : "actionUserHelp";
-        if (QAction* action = Command(name)) {
-            action->trigger();
-        }
-    });
+    auto* editor = new EditorWindow(
+        [this](WindowCommand command) {
+            const char* name = command == WindowCommand::ScriptPrompt ? "actionScript"
+                               : command == WindowCommand::Help       ? "actionDocumentation"
+                                                                      : "actionUserHelp";
+            if (QAction* action = Command(name)) {
+                action->trigger();
+            }
+        },
+        this);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     if (!editor->Open(index)) {
         delete editor;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -73,6 +74,12 @@ EditorWindow::EditorWindow(std::function<void(WindowCommand)> forward, QWidget* 
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     BuildControls();
+    connect(timer_, &QTimer::timeout, this, &EditorWindow::Frame);
+    clock_.start();
+}
+
+// The editor's accelerator table.
+bool EditorWindow::KeyOf(const QKeyEvent* event, EditorKey& found) {
     static const std::pair<QKeySequence, EditorKey> accelerators[] = {
         {QKeySequence("Ctrl+1"), EditorKey::Plane1},
         {QKeySequence("Ctrl+2"), EditorKey::Plane2},
@@ -107,11 +114,34 @@ EditorWindow::EditorWindow(std::function<void(WindowCommand)> forward, QWidget* 
         {QKeySequence(Qt::Key_F1), EditorKey::Help},
         {QKeySequence(Qt::Key_F3), EditorKey::UserHelp},
     };
+    const QKeyCombination pressed = event->keyCombination();
     for (const auto& [keys, key] : accelerators) {
-        AddAccelerator(keys, key);
+        if (keys[0] == pressed) {
+            found = key;
+            return true;
+        }
     }
-    connect(timer_, &QTimer::timeout, this, &EditorWindow::Frame);
-    clock_.start();
+    return false;
+}
+
+bool EditorWindow::event(QEvent* event) {
+    // The editor's keys are its own, even where the main window has a command on the same key.
+    EditorKey key;
+    if (event->type() == QEvent::ShortcutOverride && KeyOf(static_cast<QKeyEvent*>(event), key)) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void EditorWindow::keyPressEvent(QKeyEvent* event) {
+    EditorKey key;
+    if (!CurrentEditor().open || !KeyOf(event, key)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    RunCommand(KeyPressed(key));
+    ReadState();
 }
 
 EditorWindow::~EditorWindow() {
@@ -119,17 +149,6 @@ EditorWindow::~EditorWindow() {
     if (CurrentEditor().open) {
         ReleaseEditor();
     }
-}
-
-void EditorWindow::AddAccelerator(const QKeySequence& keys, EditorKey key) {
-    auto* action = new QAction(this);
-    action->setShortcut(keys);
-    action->setShortcutContext(Qt::WindowShortcut);
-    connect(action, &QAction::triggered, this, [this, key] {
-        RunCommand(KeyPressed(key));
-        ReadState();
-    });
-    addAction(action);
 }
 
 void EditorWindow::BuildControls() {

@@ -12,6 +12,7 @@
 #include "editor/editor_input.h"
 #include "editor/popup_menu.h"
 
+class QKeyEvent;
 class QLabel;
 class WorkBitmap;
 class QPushButton;
@@ -41,6 +42,7 @@ class EditorWindow : public QWidget {
     const QImage& ViewImage() const { return viewImage_; }
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -51,9 +53,10 @@ class EditorWindow : public QWidget {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    void AddAccelerator(const QKeySequence& keys, EditorKey key);
+    static bool KeyOf(const QKeyEvent* event, EditorKey& found);
     void BuildControls();
     void PlaceControls();
     void SyncScrollBars();

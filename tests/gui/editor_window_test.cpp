@@ -1,0 +1,185 @@
+// The map editor window driven through its real widgets on the offscreen platform: opened from
+// the main window on a converted map, painted with the mouse, undone and redone with the keys,
+// saved with Ctrl+S; the map file and its companion script are read back from disk.
+// The editor object names a member `slots`, which Qt defines away: it comes before Qt.
+#include "editor/editor.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+
+#include "convert/conversion_command.h"
+#include "core/convert/conversion_test_files.h"
+#include "editor/editor_input.h"
+#include "editor/editor_planes.h"
+#include "formats/element_files.h"
+#include "gui/dialog_test_support.h"
+#include "gui/dialogs/dialogs.h"
+#include "gui/editor/editor_window.h"
+#include "gui/element_panel.h"
+#include "gui/main_window.h"
+#include "gui/project_tree.h"
+#include "project/elements.h"
+#include "project/project_path.h"
+#include "support/scratch_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// Eight different tiles in a row, four rows: an 8 x 4 map of 8 x 8 blocks.
+uint32_t EightTiles(int x, int y) {
+    return NumberedTilePixel(x / 8 + 1, x % 8, y % 8, 8);
+}
+
+class EditorWindowGui : public testing::Test {
+  protected:
+    void SetUp() override {
+        DialogTestApp();
+        InstallDialogHooks();
+        dir.Enter();
+        SetProjectPath((dir / "game.kpj").string());
+        WritePng(dir / "hero.png", 64, 32, EightTiles);
+        ASSERT_TRUE(RunConversionCommand("-tset src=hero.png"));
+        map = TrouveElement(TYPE_CARTE, "hero");
+        ASSERT_GE(map, 0);
+        window = std::make_unique<MainWindow>();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        window->Start();
+    }
+    void TearDown() override {
+        if (CurrentEditor().open) {
+            ReleaseEditor();
+        }
+        delete window->Editor();
+        window.reset();
+    }
+    // Opens the editor with the panel's "Edit" and gives it the focus.
+    EditorWindow* OpenFromEditButton() {
+        window->Tree()->setCurrentItem(window->Tree()->ItemOf(map));
+        QPushButton* edit = window->Panel()->EditButton();
+        EXPECT_TRUE(edit->isEnabled());
+        QTest::mouseClick(edit, Qt::LeftButton);
+        EditorWindow* editor = window->Editor();
+        if (editor) {
+            editor->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
+            editor->Frame();
+        }
+        return editor;
+    }
+    static QPoint ViewPointOfCell(int column, int row) {
+        const EditorLayout layout = CurrentLayout();
+        const MapPlane& plane = CurrentEditor().Active();
+        return {layout.viewLeft + column * plane.cellWidth + plane.cellWidth / 2,
+                layout.viewTop + row * plane.cellHeight + plane.cellHeight / 2};
+    }
+    static QPoint PanelPointOfBlock(int block) {
+        const EditorLayout layout = CurrentLayout();
+        const MapEditor& editor = CurrentEditor();
+        const MapPlane& plane = editor.Active();
+        const int perRow = editor.view.panelWidth / plane.cellWidth;
+        return {layout.panelLeft + (block % perRow) * plane.cellWidth + plane.cellWidth / 2,
+                layout.panelTop + (block / perRow) * plane.cellHeight + plane.cellHeight / 2};
+    }
+    std::vector<uint32_t> MapOnDisk() {
+        PaletteEntries palette{};
+        std::vector<uint32_t> tiles, cells;
+        EXPECT_EQ(LoadMap(&palette, tiles, cells, Project[map]), 1);
+        return cells;
+    }
+
+    ScratchFolder dir;
+    int map = -1;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(EditorWindowGui, PaintUndoRedoAndSaveReachTheMapFileAndItsScript) {
+    EditorWindow* editor = OpenFromEditButton();
+    ASSERT_NE(editor, nullptr);
+    MapEditor& engine = CurrentEditor();
+    ASSERT_TRUE(engine.open);
+    ASSERT_EQ(engine.Active().widthCells, 8);
+    ASSERT_EQ(engine.Active().heightCells, 4);
+    EXPECT_EQ(editor->windowTitle(), "hero - Map editor");
+    EXPECT_FALSE(editor->UndoButton()->isEnabled());
+
+    // A second "Edit" brings the same window forward instead of opening another.
+    QTest::mouseClick(window->Panel()->EditButton(), Qt::LeftButton);
+    EXPECT_EQ(window->Editor(), editor);
+
+    const std::vector<uint32_t> before = engine.Active().cells;
+    ASSERT_EQ(before, MapOnDisk());
+    const size_t target = 1 * 8 + 2;  // column 2, row 1
+    const uint32_t pattern = (before[target] + 1) % uint32_t(engine.Active().blockCount);
+    ASSERT_NE(pattern, before[target]);
+
+    QTest::mouseClick(editor, Qt::LeftButton, {}, PanelPointOfBlock(int(pattern)));
+    EXPECT_EQ(engine.currentPattern, pattern);
+    QTest::mouseClick(editor, Qt::LeftButton, {}, ViewPointOfCell(2, 1));
+    editor->Frame();
+    std::vector<uint32_t> painted = before;
+    painted[target] = pattern;
+    EXPECT_EQ(engine.Active().cells, painted);
+    EXPECT_TRUE(editor->UndoButton()->isEnabled());
+    EXPECT_EQ(editor->windowTitle(), "hero* - Map editor");
+    EXPECT_TRUE(editor->MemoryLabel()->text().startsWith("Mem: "));
+
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    editor->Frame();
+    EXPECT_EQ(engine.Active().cells, before);
+    EXPECT_TRUE(editor->RedoButton()->isEnabled());
+    QTest::keyClick(editor, Qt::Key_Y, Qt::ControlModifier);
+    editor->Frame();
+    EXPECT_EQ(engine.Active().cells, painted);
+
+    // While the editor is open the main window stays.
+    window->close();
+    EXPECT_TRUE(window->isVisible());
+
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    editor->Frame();
+    EXPECT_EQ(editor->windowTitle(), "hero - Map editor");
+    EXPECT_EQ(MapOnDisk(), painted);
+    const fs::path script = fs::path(Project[map].file).replace_extension(".spt");
+    ASSERT_TRUE(fs::exists(script)) << script;
+    EXPECT_NE(dir.Read(script.string()).find("Maps.Add \"hero\", 1"), std::string::npos);
+
+    // Nothing is modified now, so closing asks nothing and the editor is gone.
+    editor->close();
+    QTest::qWait(0);
+    EXPECT_FALSE(engine.open);
+    EXPECT_EQ(window->Editor(), nullptr);
+}
+
+TEST_F(EditorWindowGui, CtrlWheelZoomsAndTheViewShowsTheMapScaled) {
+    EditorWindow* editor = OpenFromEditButton();
+    ASSERT_NE(editor, nullptr);
+    const QPoint at = ViewPointOfCell(1, 1);
+    QWheelEvent wheel(at, editor->mapToGlobal(at), {}, {0, 120}, Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(editor, &wheel);
+    editor->Frame();
+    EXPECT_EQ(CurrentEditor().view.bufferWidth, int(CurrentLayout().viewWidth / 1.5));
+
+    // The shown picture is the engine's buffer turned the right way up.
+    const WorkBitmap& buffer = CurrentEditor().view.target;
+    const QImage& shown = editor->ViewImage();
+    ASSERT_EQ(shown.width(), CurrentEditor().view.bufferWidth);
+    for (int y : {0, shown.height() / 2, shown.height() - 1}) {
+        for (int x : {0, shown.width() / 3, shown.width() - 1}) {
+            EXPECT_EQ(shown.pixel(x, y) & 0xFFFFFF, buffer.PixelAt(x, y) & 0xFFFFFF)
+                << x << "," << y;
+        }
+    }
+
+    const QString folder = QCoreApplication::applicationDirPath() + "/screenshots";
+    QDir().mkpath(folder);
+    ASSERT_TRUE(editor->grab().save(folder + "/editor-window.png"));
+}
+}  // namespace
