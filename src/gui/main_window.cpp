@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -94,8 +95,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     });
     connect(panel_->EditButton(), &QPushButton::clicked, this,
             [this] { EditMap(tree_->RecordOf(tree_->currentItem())); });
-    connect(tree_, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem* item) { EditMap(tree_->RecordOf(item)); });
+    tree_->viewport()->installEventFilter(this);
     connect(tree_, &ProjectTree::statusText, this, &MainWindow::SetStatusText);
     connect(panel_, &ElementPanel::statusText, this, &MainWindow::SetStatusText);
     connect(panel_, &ElementPanel::longWork, this, &MainWindow::RunLong);
@@ -300,6 +300,16 @@ void MainWindow::Enter() {
 
 void MainWindow::Escape() {
     tree_->EndLabelEdit(false);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // A double click on a map opens the editor; the tree opens the other elements' files.
+    if (watched == tree_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const int index = tree_->RecordOf(tree_->itemAt(at));
+        EditMap(index);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 EditorWindow* MainWindow::Editor() const {

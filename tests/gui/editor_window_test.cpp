@@ -8,10 +8,12 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
 
+#include "base/settings.h"
 #include "convert/conversion_command.h"
 #include "core/convert/conversion_test_files.h"
 #include "editor/editor_input.h"
@@ -92,6 +94,42 @@ class EditorWindowGui : public testing::Test {
         std::vector<uint32_t> tiles, cells;
         EXPECT_EQ(LoadMap(&palette, tiles, cells, Project[map]), 1);
         return cells;
+    }
+
+    // Opens the editor's popup menu with its "Menu" button, lets `look` see it, then triggers
+    // the entry found by following `path` through the submenus.
+    void ChooseFromPopup(EditorWindow* editor, const QStringList& path,
+                         std::function<void(QMenu*)> look = {}) {
+        WhenShown("editorPopupMenu", [path, look](QWidget* widget) {
+            auto* menu = qobject_cast<QMenu*>(widget);
+            if (look) {
+                look(menu);
+            }
+            QAction* found = EntryOf(menu, path);
+            if (found) {
+                found->trigger();
+            } else {
+                ADD_FAILURE() << "no menu entry " << path.join(" > ").toStdString();
+            }
+            menu->close();
+        });
+        QTest::mouseClick(editor->MenuButton(), Qt::LeftButton);
+    }
+    static QAction* EntryOf(QMenu* menu, const QStringList& path) {
+        QAction* found = nullptr;
+        for (const QString& text : path) {
+            found = nullptr;
+            for (QAction* action : menu ? menu->actions() : QList<QAction*>{}) {
+                if (action->text() == text) {
+                    found = action;
+                }
+            }
+            if (!found) {
+                return nullptr;
+            }
+            menu = found->menu();
+        }
+        return found;
     }
 
     ScratchFolder dir;
@@ -181,5 +219,48 @@ TEST_F(EditorWindowGui, CtrlWheelZoomsAndTheViewShowsTheMapScaled) {
     const QString folder = QCoreApplication::applicationDirPath() + "/screenshots";
     QDir().mkpath(folder);
     ASSERT_TRUE(editor->grab().save(folder + "/editor-window.png"));
+}
+TEST_F(EditorWindowGui, PopupMenuShowsTheEditorsStateAndTogglesIt) {
+    EditorWindow* editor = OpenFromEditButton();
+    ASSERT_NE(editor, nullptr);
+    const int transparency = Settings.maps.Transparency;
+    ChooseFromPopup(editor, {"Backgrounds...", "Transparents BG"}, [&](QMenu* menu) {
+        QAction* plane = EntryOf(menu, {"Backgrounds...", "Active...", "hero"});
+        ASSERT_NE(plane, nullptr);
+        EXPECT_TRUE(plane->isChecked());
+        QAction* toggle = EntryOf(menu, {"Backgrounds...", "Transparents BG"});
+        ASSERT_NE(toggle, nullptr);
+        EXPECT_EQ(toggle->isChecked(), transparency != 0);
+        // Without a clipboard there is nothing to operate on.
+        QAction* operations = EntryOf(menu, {"Operations on selection"});
+        ASSERT_NE(operations, nullptr);
+        EXPECT_FALSE(operations->isEnabled());
+    });
+    EXPECT_EQ(Settings.maps.Transparency, transparency == 0 ? 1 : 0);
+
+    ChooseFromPopup(editor, {"Tools...", "HEX Mode\t   Ctrl+H"});
+    EXPECT_EQ(Settings.modehexa.Enabled, 1);
+    ChooseFromPopup(editor, {"Tools...", "HEX mode", "Cancel\t   Ctrl+H"}, [](QMenu* menu) {
+        QAction* hex = EntryOf(menu, {"Tools...", "HEX mode"});
+        ASSERT_NE(hex, nullptr);
+        EXPECT_TRUE(hex->isChecked());
+    });
+    EXPECT_EQ(Settings.modehexa.Enabled, 0);
+    QTest::keyClick(editor, Qt::Key_H, Qt::ControlModifier);
+    EXPECT_EQ(Settings.modehexa.Enabled, 1);
+}
+
+TEST_F(EditorWindowGui, DoubleClickOnTheMapOpensTheEditorOnce) {
+    QTreeWidgetItem* item = window->Tree()->ItemOf(map);
+    ASSERT_NE(item, nullptr);
+    window->Tree()->setCurrentItem(item);
+    const QPoint at = window->Tree()->visualItemRect(item).center();
+    QTest::mouseDClick(window->Tree()->viewport(), Qt::LeftButton, {}, at);
+    EditorWindow* editor = window->Editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(CurrentEditor().openedElement, map);
+    QTest::mouseDClick(window->Tree()->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(window->Editor(), editor);
 }
 }  // namespace
