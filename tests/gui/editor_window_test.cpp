@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -248,6 +249,52 @@ TEST_F(EditorWindowGui, PopupMenuShowsTheEditorsStateAndTogglesIt) {
     EXPECT_EQ(Settings.modehexa.Enabled, 0);
     QTest::keyClick(editor, Qt::Key_H, Qt::ControlModifier);
     EXPECT_EQ(Settings.modehexa.Enabled, 1);
+}
+
+TEST_F(EditorWindowGui, RightDragCopiesAndTheLeftButtonPaintsTheCopy) {
+    EditorWindow* editor = OpenFromEditButton();
+    ASSERT_NE(editor, nullptr);
+    MapEditor& engine = CurrentEditor();
+    const std::vector<uint32_t> before = engine.Active().cells;
+    QTest::mousePress(editor, Qt::RightButton, {}, ViewPointOfCell(0, 0));
+    QTest::mouseMove(editor, ViewPointOfCell(1, 0));
+    QTest::mouseRelease(editor, Qt::RightButton, {}, ViewPointOfCell(1, 0));
+    editor->Frame();
+    EXPECT_TRUE(editor->PasteButton()->isEnabled());
+    EXPECT_EQ(engine.clipboard.width, 2);
+    EXPECT_EQ(engine.clipboard.height, 1);
+
+    // Dragged over three cells, the two-cell brush repeats from the left.
+    QTest::mousePress(editor, Qt::LeftButton, {}, ViewPointOfCell(4, 2));
+    QTest::mouseMove(editor, ViewPointOfCell(6, 2));
+    QTest::mouseRelease(editor, Qt::LeftButton, {}, ViewPointOfCell(6, 2));
+    std::vector<uint32_t> painted = before;
+    painted[2 * 8 + 4] = before[0];
+    painted[2 * 8 + 5] = before[1];
+    painted[2 * 8 + 6] = before[0];
+    EXPECT_EQ(engine.Active().cells, painted);
+}
+
+TEST_F(EditorWindowGui, ABackgroundAddedWithCtrlMIsReachedWithCtrl2) {
+    WritePng(dir / "sky.png", 16, 16, EightTiles);
+    ASSERT_TRUE(RunConversionCommand("-tset src=sky.png"));
+    EditorWindow* editor = OpenFromEditButton();
+    ASSERT_NE(editor, nullptr);
+    WhenShown("selectBackground", [](QWidget* widget) {
+        auto* dialog = qobject_cast<QInputDialog*>(widget);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->comboBoxItems().contains("sky"));
+        dialog->setTextValue("sky");
+        dialog->accept();
+    });
+    QTest::keyClick(editor, Qt::Key_M, Qt::ControlModifier);
+    MapEditor& engine = CurrentEditor();
+    ASSERT_EQ(engine.planeCount, 2);
+    EXPECT_EQ(Project[engine.planeElement[1]].name, "sky");
+    QTest::keyClick(editor, Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(engine.activePlane, 1);
+    QTest::keyClick(editor, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(engine.activePlane, 0);
 }
 
 TEST_F(EditorWindowGui, DoubleClickOnTheMapOpensTheEditorOnce) {

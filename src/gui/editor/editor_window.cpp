@@ -485,11 +485,17 @@ void EditorWindow::RunCommand(WindowCommand command) {
             for (int element : choices) {
                 names << FromEngine(Project[element].name);
             }
-            bool chosen = false;
-            const QString name = QInputDialog::getItem(this, "Select a background map...",
-                                                       "Map or list:", names, 0, false, &chosen);
-            const qsizetype at = names.indexOf(name);
-            if (chosen && at >= 0) {
+            QInputDialog dialog(this);
+            dialog.setObjectName("selectBackground");
+            dialog.setWindowTitle("Select a background map...");
+            dialog.setLabelText("Map or list:");
+            dialog.setComboBoxItems(names);
+            dialog.setComboBoxEditable(false);
+            if (dialog.exec() != QDialog::Accepted) {
+                return;
+            }
+            const qsizetype at = names.indexOf(dialog.textValue());
+            if (at >= 0) {
                 AddBackground(choices[size_t(at)]);
             }
             return;
