@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -36,6 +37,12 @@ namespace {
 // Eight different tiles in a row, four rows: an 8 x 4 map of 8 x 8 blocks.
 uint32_t EightTiles(int x, int y) {
     return NumberedTilePixel(x / 8 + 1, x % 8, y % 8, 8);
+}
+
+QString ShotFolder() {
+    const QString folder = QCoreApplication::applicationDirPath() + "/screenshots";
+    QDir().mkpath(folder);
+    return folder;
 }
 
 class EditorWindowGui : public testing::Test {
@@ -217,9 +224,7 @@ TEST_F(EditorWindowGui, CtrlWheelZoomsAndTheViewShowsTheMapScaled) {
         }
     }
 
-    const QString folder = QCoreApplication::applicationDirPath() + "/screenshots";
-    QDir().mkpath(folder);
-    ASSERT_TRUE(editor->grab().save(folder + "/editor-window.png"));
+    ASSERT_TRUE(editor->grab().save(ShotFolder() + "/editor-window.png"));
 }
 TEST_F(EditorWindowGui, PopupMenuShowsTheEditorsStateAndTogglesIt) {
     EditorWindow* editor = OpenFromEditButton();
@@ -249,6 +254,20 @@ TEST_F(EditorWindowGui, PopupMenuShowsTheEditorsStateAndTogglesIt) {
     EXPECT_EQ(Settings.modehexa.Enabled, 0);
     QTest::keyClick(editor, Qt::Key_H, Qt::ControlModifier);
     EXPECT_EQ(Settings.modehexa.Enabled, 1);
+
+    // In hex mode the pattern is typed; a click paints it (cells are 16 x 16 there).
+    editor->Frame();
+    QLineEdit* box = editor->PatternBox();
+    ASSERT_TRUE(box->isVisible());
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, "1A");
+    EXPECT_EQ(CurrentEditor().currentPattern, 0x1Au);
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::mouseClick(editor, Qt::LeftButton, {}, ViewPointOfCell(3, 2));
+    EXPECT_EQ(CurrentEditor().Active().cells[2 * 8 + 3], 0x1Au);
+    editor->Frame();
+    ASSERT_TRUE(editor->grab().save(ShotFolder() + "/editor-hex.png"));
 }
 
 TEST_F(EditorWindowGui, RightDragCopiesAndTheLeftButtonPaintsTheCopy) {

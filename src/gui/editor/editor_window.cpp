@@ -10,6 +10,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,11 +25,14 @@
 #include "base/settings.h"
 #include "editor/editor_planes.h"
 #include "editor/editor_save.h"
+#include "editor/hex_mode.h"
+#include "editor/hex_pattern.h"
 #include "gui/engine_text.h"
 #include "project/elements.h"
 
 namespace {
 constexpr int kBarThickness = 16;
+constexpr int kPatternBoxWidth = 100;
 constexpr int kButtonWidth = 70, kButtonHeight = 24, kButtonGap = 6;
 
 InputModifiers ModifiersOf(Qt::KeyboardModifiers modifiers) {
@@ -168,6 +172,13 @@ void EditorWindow::BuildControls() {
     undo_->setEnabled(false);
     redo_->setEnabled(false);
     memory_ = new QLabel("Mem: 0 ko", this);
+    patternBox_ = new QLineEdit(this);
+    patternBox_->setObjectName("patternBox");
+    patternBox_->hide();
+    connect(patternBox_, &QLineEdit::textEdited, this,
+            [](const QString& text) { SetPatternFromHexText(ToEngine(text)); });
+    // Enter in the box gives the keys back to the view.
+    connect(patternBox_, &QLineEdit::returnPressed, this, [this] { setFocus(); });
     horizontal_ = new QScrollBar(Qt::Horizontal, this);
     vertical_ = new QScrollBar(Qt::Vertical, this);
     panelBar_ = new QScrollBar(Qt::Vertical, this);
@@ -218,6 +229,7 @@ void EditorWindow::PlaceControls() {
         b->setGeometry(x, layout.buttonsTop, kButtonWidth, kButtonHeight);
         x += kButtonWidth + kButtonGap;
     }
+    patternBox_->setGeometry(layout.panelLeft, layout.panelTop, kPatternBoxWidth, kButtonHeight);
     memory_->setGeometry(x, layout.buttonsTop, std::max(80, width() - x - 10), kButtonHeight);
     setMinimumSize(layout.minimumClientWidth, layout.minimumClientHeight);
     SyncScrollBars();
@@ -294,6 +306,10 @@ void EditorWindow::ReadState() {
     redo_->setEnabled(state.redoEnabled);
     paste_->setEnabled(state.pasteEnabled);
     setCursor(state.panCursor ? Qt::SizeAllCursor : Qt::ArrowCursor);
+    patternBox_->setVisible(Settings.modehexa.Enabled != 0);
+    if (!patternBox_->hasFocus()) {
+        patternBox_->setText(FromEngine(HexPatternText(editor.currentPattern)));
+    }
     if (state.activatePlaneRequest >= 0) {
         const int plane = state.activatePlaneRequest;
         state.activatePlaneRequest = -1;

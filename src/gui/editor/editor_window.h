@@ -14,6 +14,7 @@
 
 class QKeyEvent;
 class QLabel;
+class QLineEdit;
 class WorkBitmap;
 class QPushButton;
 class QScrollBar;
@@ -38,6 +39,7 @@ class EditorWindow : public QWidget {
     QPushButton* MenuButton() const { return menu_; }
     QPushButton* PasteButton() const { return paste_; }
     QLabel* MemoryLabel() const { return memory_; }
+    QLineEdit* PatternBox() const { return patternBox_; }
     // The picture of the view and panel as last shown (for screenshots and tests).
     const QImage& ViewImage() const { return viewImage_; }
 
@@ -77,6 +79,7 @@ class EditorWindow : public QWidget {
     QPushButton* menu_;
     QPushButton* paste_;
     QLabel* memory_;
+    QLineEdit* patternBox_;  // hex mode's pattern, typed in hexadecimal
     QScrollBar* horizontal_;
     QScrollBar* vertical_;
     QScrollBar* panelBar_;
