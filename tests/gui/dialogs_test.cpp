@@ -270,6 +270,7 @@ TEST_F(DialogsGui, OptionsRoundTripIntoSettings) {
         Child<QLineEdit>(&dialog, "shades")->setText("16");
         Child<QComboBox>(&dialog, "method")->setCurrentIndex(3);
         Child<QCheckBox>(&dialog, "firstTileEmpty")->setChecked(true);
+        Child<QCheckBox>(&dialog, "mirrorTiles")->setChecked(true);
         Child<QLineEdit>(&dialog, "gamma")->setText("2.");
         QTest::keyClicks(Child<QLineEdit>(&dialog, "gamma"), "5");  // typing moves the slider
         EXPECT_EQ(Child<QSlider>(&dialog, "gammaSlider")->value(), 250);
@@ -282,6 +283,7 @@ TEST_F(DialogsGui, OptionsRoundTripIntoSettings) {
     EXPECT_EQ(Settings.convert.shades, 15);
     EXPECT_EQ(Settings.convert.mode, 3);
     EXPECT_EQ(Settings.convert.firsttileempty, 1);
+    EXPECT_EQ(Settings.convert.flip, 1);
     EXPECT_DOUBLE_EQ(Settings.convert.gamma[1], 1 / 2.5);
 
     OptionsDialogWidget again;

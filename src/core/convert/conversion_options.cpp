@@ -117,6 +117,7 @@ AdvancedConversionPage OpenAdvancedConversionPage() {
     page.useMaxColors = convert.useMaxColors != 0;
     page.emulGBA = Settings.system.emulGBA != 0;
     page.firstTileEmpty = convert.firsttileempty != 0;
+    page.mirrorTiles = convert.flip != 0;
     page.maxPrecision = std::to_string(convert.maxPrecision);
     page.colorizationMax = std::max(2500, convert.colorization);
     page.colorization = std::clamp(convert.colorization, 0, page.colorizationMax);
@@ -144,6 +145,7 @@ void AdvancedConversionDefaults(AdvancedConversionPage& page) {
     page.useMaxColors = false;
     page.emulGBA = false;
     page.firstTileEmpty = false;
+    page.mirrorTiles = false;
     page.maxPrecision = "512";
 }
 
@@ -169,6 +171,7 @@ void AdvancedConversionOk(const AdvancedConversionPage& page) {
     convert.useMaxColors = page.useMaxColors;
     Settings.system.emulGBA = page.emulGBA;
     convert.firsttileempty = page.firstTileEmpty;
+    convert.flip = page.mirrorTiles;
     convert.maxPrecision = DecimalValue(page.maxPrecision);
     convert.colorization = DecimalValue(page.colorizationText);
     BuildColourTables();

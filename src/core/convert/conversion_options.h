@@ -46,6 +46,7 @@ struct AdvancedConversionPage {
     bool useMaxColors = false;
     bool emulGBA = false;
     bool firstTileEmpty = false;
+    bool mirrorTiles = false;  // convert.flip: tiles that mirror an earlier one stored once
     bool fastPalReduction = true;
     bool palReducPost = true;
     std::string maxPrecision;

@@ -175,7 +175,12 @@ AdvancedPageWidget::AdvancedPageWidget(QWidget* parent)
         "the next 6 colors will be added in order to fill the palette.");
     emulGba_ = Box("GBA bits emulation (global)", "emulGBA");
     firstTile_ = Box("First tile is always transparent", "firstTileEmpty");
-    for (QCheckBox* box : {shadesBefore_, truncate_, useMaxColors_, emulGba_, firstTile_}) {
+    mirrorTiles_ = Box("Store mirrored tiles once (16-bit maps)", "mirrorTiles");
+    mirrorTiles_->setToolTip(
+        "A tile that is another tile mirrored horizontally, vertically or both is not stored "
+        "again: its map entries carry the mirror bits (convert.flip, +flip).");
+    for (QCheckBox* box :
+         {shadesBefore_, truncate_, useMaxColors_, emulGba_, firstTile_, mirrorTiles_}) {
         layout->addWidget(box);
     }
     precision_ = SmallEdit("maxPrecision");
@@ -243,6 +248,7 @@ void AdvancedPageWidget::ShowPage() {
     useMaxColors_->setChecked(page_.useMaxColors);
     emulGba_->setChecked(page_.emulGBA);
     firstTile_->setChecked(page_.firstTileEmpty);
+    mirrorTiles_->setChecked(page_.mirrorTiles);
     fast_->setChecked(page_.fastPalReduction);
     post_->setChecked(page_.palReducPost);
     SetQuietly(precision_, page_.maxPrecision);
@@ -257,6 +263,7 @@ void AdvancedPageWidget::Collect() {
     page_.useMaxColors = useMaxColors_->isChecked();
     page_.emulGBA = emulGba_->isChecked();
     page_.firstTileEmpty = firstTile_->isChecked();
+    page_.mirrorTiles = mirrorTiles_->isChecked();
     page_.fastPalReduction = fast_->isChecked();
     page_.palReducPost = post_->isChecked();
     page_.maxPrecision = precision_->text().toStdString();

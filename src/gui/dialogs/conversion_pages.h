@@ -53,7 +53,8 @@ class AdvancedPageWidget : public QWidget {
     void Collect();
 
     AdvancedConversionPage page_;
-    QCheckBox *shadesBefore_, *truncate_, *useMaxColors_, *emulGba_, *firstTile_, *fast_, *post_;
+    QCheckBox *shadesBefore_, *truncate_, *useMaxColors_, *emulGba_, *firstTile_, *mirrorTiles_,
+        *fast_, *post_;
     QLineEdit* precision_;
     QSlider* colorization_;
     QLineEdit* colorizationText_;
