@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <filesystem>
 
@@ -70,8 +71,8 @@ class EditorWindowGui : public testing::Test {
         window.reset();
     }
     // Opens the editor with the panel's "Edit" and gives it the focus.
-    EditorWindow* OpenFromEditButton() {
-        window->Tree()->setCurrentItem(window->Tree()->ItemOf(map));
+    EditorWindow* OpenFromEditButton(int element = -1) {
+        window->Tree()->setCurrentItem(window->Tree()->ItemOf(element < 0 ? map : element));
         QPushButton* edit = window->Panel()->EditButton();
         EXPECT_TRUE(edit->isEnabled());
         QTest::mouseClick(edit, Qt::LeftButton);
@@ -96,6 +97,12 @@ class EditorWindowGui : public testing::Test {
         const int perRow = editor.view.panelWidth / plane.cellWidth;
         return {layout.panelLeft + (block % perRow) * plane.cellWidth + plane.cellWidth / 2,
                 layout.panelTop + (block / perRow) * plane.cellHeight + plane.cellHeight / 2};
+    }
+    static void CtrlWheelUp(EditorWindow* editor) {
+        const QPoint at = ViewPointOfCell(1, 1);
+        QWheelEvent wheel(at, editor->mapToGlobal(at), {}, {0, 120}, Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(editor, &wheel);
     }
     std::vector<uint32_t> MapOnDisk() {
         PaletteEntries palette{};
@@ -314,6 +321,38 @@ TEST_F(EditorWindowGui, ABackgroundAddedWithCtrlMIsReachedWithCtrl2) {
     EXPECT_EQ(engine.activePlane, 1);
     QTest::keyClick(editor, Qt::Key_1, Qt::ControlModifier);
     EXPECT_EQ(engine.activePlane, 0);
+
+    Settings.editor.Grid = 1;
+    for (int step = 0; step < 4; ++step) {
+        CtrlWheelUp(editor);
+    }
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    editor->Frame();
+    ASSERT_TRUE(editor->grab().save(ShotFolder() + "/editor-two-planes.png"));
+}
+
+TEST_F(EditorWindowGui, ScrollBarsAndTheMiddleButtonMoveTheView) {
+    WritePng(dir / "wide.png", 512, 256, EightTiles);
+    ASSERT_TRUE(RunConversionCommand("-tset src=wide.png"));
+    EditorWindow* editor = OpenFromEditButton(TrouveElement(TYPE_CARTE, "wide"));
+    ASSERT_NE(editor, nullptr);
+    MapEditor& engine = CurrentEditor();
+    ASSERT_EQ(engine.Active().widthCells, 64);
+    auto* bar = editor->findChild<QScrollBar*>("horizontalBar");
+    ASSERT_NE(bar, nullptr);
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QTest::qWait(0);
+    EXPECT_EQ(engine.view.scrollX, 192);  // a page is 192 pixels at rate 1, on the 8-pixel snap
+    EXPECT_EQ(bar->value(), 192);
+
+    // Dragging 43 pixels to the left with the middle button moves 40: whole snap steps.
+    const QPoint from(100, 100);
+    QTest::mousePress(editor, Qt::MiddleButton, {}, from);
+    QTest::mouseMove(editor, from - QPoint(43, 0));
+    QTest::mouseRelease(editor, Qt::MiddleButton, {}, from - QPoint(43, 0));
+    EXPECT_EQ(engine.view.scrollX, 192 + 40);
+    EXPECT_EQ(engine.view.scrollY, 0);
 }
 
 TEST_F(EditorWindowGui, DoubleClickOnTheMapOpensTheEditorOnce) {

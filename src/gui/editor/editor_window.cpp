@@ -182,6 +182,9 @@ void EditorWindow::BuildControls() {
     horizontal_ = new QScrollBar(Qt::Horizontal, this);
     vertical_ = new QScrollBar(Qt::Vertical, this);
     panelBar_ = new QScrollBar(Qt::Vertical, this);
+    horizontal_->setObjectName("horizontalBar");
+    vertical_->setObjectName("verticalBar");
+    panelBar_->setObjectName("panelBar");
     for (QScrollBar* bar : {horizontal_, vertical_, panelBar_}) {
         bar->setFocusPolicy(Qt::NoFocus);
         connect(bar, &QScrollBar::actionTriggered, this,
@@ -211,7 +214,17 @@ void EditorWindow::Frame() {
     if (!CurrentEditor().open) {
         return;
     }
-    EditorFrame(uint64_t(clock_.elapsed()), QApplication::activeWindow() != nullptr);
+    const bool focused = QApplication::activeWindow() != nullptr;
+    EditorFrame(uint64_t(clock_.elapsed()), focused);
+    if (focused) {
+        // Only a drawn frame is shown: without the focus the buffer may have been laid out
+        // again (a zoom by the wheel) and not drawn yet.
+        const MapEditor& editor = CurrentEditor();
+        CopyTarget(editor.view.target, editor.view.bufferWidth, editor.view.bufferHeight,
+                   viewImage_);
+        CopyTarget(editor.view.panelTarget, editor.view.panelWidth, editor.view.bufferHeight,
+                   panelImage_);
+    }
     ReadState();
 }
 
@@ -324,9 +337,6 @@ void EditorWindow::ReadState() {
     } else {
         SyncScrollBars();
     }
-    CopyTarget(editor.view.target, editor.view.bufferWidth, editor.view.bufferHeight, viewImage_);
-    CopyTarget(editor.view.panelTarget, editor.view.panelWidth, editor.view.bufferHeight,
-               panelImage_);
     if (state.popupMenuRequested) {
         state.popupMenuRequested = false;
         ShowPopupMenu(QCursor::pos());
@@ -526,7 +536,9 @@ void EditorWindow::RunCommand(WindowCommand command) {
         case WindowCommand::ToggleSpecimen:
         case WindowCommand::Options:
         case WindowCommand::ObjectParameters:
-            // Their windows are not part of this version of the editor.
+            // Their windows are not part of this version of the editor; the key says so rather
+            // than doing nothing.
+            CurrentEditor().messages.ShowMessage("This window comes in a later version");
             return;
     }
 }
