@@ -14,7 +14,9 @@
 #include <QVBoxLayout>
 
 #include "app/window_commands.h"
+#include "base/host.h"
 #include "base/settings.h"
+#include "editor/editor_planes.h"
 #include "formats/output_format.h"
 #include "formats/platform.h"
 #include "gui/dialogs/dialogs.h"
@@ -100,6 +102,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     connect(panel_, &ElementPanel::statusText, this, &MainWindow::SetStatusText);
     connect(panel_, &ElementPanel::longWork, this, &MainWindow::RunLong);
     connect(tree_, &ProjectTree::propertiesRequested, this, [this](int index) {
+        if (PlaneOfElement(index) >= 0 && RefusedWhileEditing()) {
+            return;
+        }
         if (ShowElementPropertiesDialog(index, this) == 1) {
             panel_->Refresh();
         }
@@ -152,10 +157,16 @@ QAction* MainWindow::AddCommand(QMenu* menu, const QString& name, const QString&
 void MainWindow::BuildMenus() {
     QMenu* file = menuBar()->addMenu("File");
     AddCommand(file, "actionNew", "New", QKeySequence("Ctrl+N"), [this] {
+        if (RefusedWhileEditing()) {
+            return;
+        }
         NewProjectCommand();
         RefreshCaption();
     });
     AddCommand(file, "actionOpen", "Open", QKeySequence("Ctrl+O"), [this] {
+        if (RefusedWhileEditing()) {
+            return;
+        }
         if (std::optional<std::string> path = AskProjectToOpen()) {
             RunLong([&path] { OpenProject(*path); });
         }
@@ -190,7 +201,11 @@ void MainWindow::BuildMenus() {
     QMenu* tools = menuBar()->addMenu("Tools");
     AddCommand(tools, "actionScript", "Script invite", QKeySequence("Ctrl+I"),
                [this] { OpenScriptPrompt(); });
-    AddCommand(tools, "actionClean", "Clean project", {}, [] { CleanProject(); });
+    AddCommand(tools, "actionClean", "Clean project", {}, [this] {
+        if (!RefusedWhileEditing()) {
+            CleanProject();
+        }
+    });
     AddCommand(tools, "actionOptions", "Options...", {}, [this] {
         if (ShowOptionsDialog(this) == 1) {
             panel_->Refresh();
@@ -310,6 +325,19 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         EditMap(index);
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainWindow::RefusedWhileEditing() {
+    if (!editor_) {
+        return false;
+    }
+    // The editor holds the project's elements as planes; changing them under it would lose
+    // the user's edits.
+    ShowMessageBox("Error", "Impossible while the map editor is open. Please close it before.",
+                   MsgButtons::Ok, MsgIcon::Error);
+    editor_->raise();
+    editor_->activateWindow();
+    return true;
 }
 
 EditorWindow* MainWindow::Editor() const {

@@ -62,6 +62,9 @@ class MainWindow : public QMainWindow {
     void ExportImage();
     void OpenScriptPrompt();
     void QuitWithoutSaving();
+    // New, Open, Clean project and an open plane's Properties while the editor is open: the
+    // refusal's message, the editor brought forward. True when refused.
+    bool RefusedWhileEditing();
     void Enter();
     void Escape();
 

@@ -30,6 +30,7 @@
 #include "gui/project_tree.h"
 #include "project/elements.h"
 #include "project/project_path.h"
+#include "support/recording_host.h"
 #include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -191,9 +192,16 @@ TEST_F(EditorWindowGui, PaintUndoRedoAndSaveReachTheMapFileAndItsScript) {
     editor->Frame();
     EXPECT_EQ(engine.Active().cells, painted);
 
-    // While the editor is open the main window stays.
+    // While the editor is open the main window stays, and keeps the project under it.
     window->close();
     EXPECT_TRUE(window->isVisible());
+    TestHost().boxes.clear();
+    for (const char* command : {"actionNew", "actionClean"}) {
+        window->Command(command)->trigger();
+        EXPECT_EQ(TrouveElement(TYPE_CARTE, "hero"), map) << command;
+    }
+    ASSERT_EQ(TestHost().boxes.size(), 2u);
+    EXPECT_EQ(TestHost().boxes[0].title, "Error");
 
     QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
     editor->Frame();
