@@ -39,6 +39,12 @@ InputModifiers ModifiersOf(Qt::KeyboardModifiers modifiers) {
     return {modifiers.testFlag(Qt::ControlModifier), modifiers.testFlag(Qt::ShiftModifier)};
 }
 
+// editor.Timing in milliseconds; 0 would run frames back to back and take a whole core, so
+// the shortest period is 1 ms.
+int FramePeriod() {
+    return std::max(1, int(Settings.editor.Timing));
+}
+
 bool ButtonOf(Qt::MouseButton qt, MouseButton& button) {
     switch (qt) {
         case Qt::LeftButton:
@@ -206,13 +212,16 @@ bool EditorWindow::Open(int element) {
     PlaceControls();
     ApplyRequestedGeometry();
     ReadState();
-    timer_->start(std::max(0, int(Settings.editor.Timing)));
+    timer_->start(FramePeriod());
     return true;
 }
 
 void EditorWindow::Frame() {
     if (!CurrentEditor().open) {
         return;
+    }
+    if (timer_->interval() != FramePeriod()) {
+        timer_->setInterval(FramePeriod());  // the options changed editor.Timing
     }
     const bool focused = QApplication::activeWindow() != nullptr;
     EditorFrame(uint64_t(clock_.elapsed()), focused);
