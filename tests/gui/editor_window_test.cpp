@@ -363,6 +363,17 @@ TEST_F(EditorWindowGui, ScrollBarsAndTheMiddleButtonMoveTheView) {
     EXPECT_EQ(engine.view.scrollY, 0);
 }
 
+TEST_F(EditorWindowGui, BlocksOf24PixelsAreRefusedAndNoWindowOpens) {
+    WritePng(dir / "odd.png", 48, 24, EightTiles);
+    ASSERT_TRUE(RunConversionCommand("-tset src=odd.png tdim=24x24"));
+    TestHost().boxes.clear();
+    window->EditMap(TrouveElement(TYPE_CARTE, "odd"));
+    EXPECT_EQ(window->Editor(), nullptr);
+    EXPECT_FALSE(CurrentEditor().open);
+    ASSERT_EQ(TestHost().boxes.size(), 1u);
+    EXPECT_EQ(TestHost().boxes[0].title, "Oops!");
+}
+
 TEST_F(EditorWindowGui, DoubleClickOnTheMapOpensTheEditorOnce) {
     QTreeWidgetItem* item = window->Tree()->ItemOf(map);
     ASSERT_NE(item, nullptr);
