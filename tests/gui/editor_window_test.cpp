@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDir>
 #include <QInputDialog>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include "formats/element_files.h"
 #include "gui/dialog_test_support.h"
 #include "gui/dialogs/dialogs.h"
+#include "gui/editor/bits_window.h"
 #include "gui/editor/editor_window.h"
 #include "gui/element_panel.h"
 #include "gui/main_window.h"
@@ -372,6 +374,40 @@ TEST_F(EditorWindowGui, BlocksOf24PixelsAreRefusedAndNoWindowOpens) {
     EXPECT_FALSE(CurrentEditor().open);
     ASSERT_EQ(TestHost().boxes.size(), 1u);
     EXPECT_EQ(TestHost().boxes[0].title, "Oops!");
+}
+
+TEST_F(EditorWindowGui, TheBitsWindowShowsAndSetsTheBitsOfThePattern) {
+    EditorWindow* editor = OpenFromEditButton();
+    ASSERT_NE(editor, nullptr);
+    QTest::mouseClick(editor, Qt::LeftButton, {}, PanelPointOfBlock(5));
+    ASSERT_EQ(CurrentEditor().currentPattern, 5u);
+    ChooseFromPopup(editor, {"Tools...", "Bits display"});
+    BitsWindow* bits = editor->Bits();
+    ASSERT_NE(bits, nullptr);
+    EXPECT_TRUE(bits->isVisible());
+    QStringList captions;
+    for (QCheckBox* box : bits->Boxes()) {
+        captions << box->text();
+        EXPECT_FALSE(box->isChecked());  // 5 has none of bits 10 to 15
+    }
+    EXPECT_EQ(captions, (QStringList{"Palette (MSB)", "Palette", "Palette", "Palette (LSB)",
+                                     "Vertical mirror", "Horizontal mirror"}));
+    QTest::mouseClick(bits->Boxes().back(), Qt::LeftButton);
+    EXPECT_EQ(CurrentEditor().currentPattern, 5u | 1u << 10);
+    QTest::mouseClick(editor, Qt::LeftButton, {}, ViewPointOfCell(0, 0));
+    EXPECT_EQ(CurrentEditor().Active().cells[0], 5u | 1u << 10);
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    editor->Frame();
+    ASSERT_TRUE(editor->grab().save(ShotFolder() + "/editor-bits-editor.png"));
+    ASSERT_TRUE(bits->grab().save(ShotFolder() + "/editor-bits.png"));
+
+    ChooseFromPopup(editor, {"Tools...", "Bits display"}, [](QMenu* menu) {
+        QAction* entry = EntryOf(menu, {"Tools...", "Bits display"});
+        ASSERT_NE(entry, nullptr);
+        EXPECT_TRUE(entry->isChecked());
+    });
+    EXPECT_FALSE(bits->isVisible());
 }
 
 TEST_F(EditorWindowGui, DoubleClickOnTheMapOpensTheEditorOnce) {

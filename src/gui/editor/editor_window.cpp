@@ -23,10 +23,12 @@
 #include <optional>
 
 #include "base/settings.h"
+#include "editor/bits_display.h"
 #include "editor/editor_planes.h"
 #include "editor/editor_save.h"
 #include "editor/hex_mode.h"
 #include "editor/hex_pattern.h"
+#include "gui/editor/bits_window.h"
 #include "gui/engine_text.h"
 #include "project/elements.h"
 
@@ -66,7 +68,6 @@ bool HasDialogFor(PopupAction action) {
     switch (action) {
         case PopupAction::PlaneProperties:
         case PopupAction::Links:
-        case PopupAction::ToggleBits:
         case PopupAction::ToggleSpecimen:
         case PopupAction::Options:
         case PopupAction::Operations:
@@ -338,6 +339,9 @@ void EditorWindow::ReadState() {
         SetActivePlane(plane);
     }
     ApplyRequestedGeometry();
+    if (bits_) {
+        bits_->Sync();
+    }
     if (editor.view.layoutZoom != 0 &&
         (CurrentLayout().buttonsTop != undo_->y() ||
          CurrentLayout().viewLeft + CurrentLayout().viewWidth != vertical_->x() ||
@@ -591,5 +595,10 @@ void EditorWindow::RunPopupItem(const PopupItem& item) {
     }
     if (item.action == PopupAction::AddBackground) {
         RunCommand(WindowCommand::AddBackground);
+    } else if (item.action == PopupAction::ToggleBits) {
+        ShowBitsWindow();
+        if (!bits_) {
+            bits_ = new BitsWindow(this);
+        }
     }
 }

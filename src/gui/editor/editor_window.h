@@ -13,6 +13,7 @@
 #include "editor/popup_menu.h"
 
 class QKeyEvent;
+class BitsWindow;
 class QLabel;
 class QLineEdit;
 class WorkBitmap;
@@ -40,6 +41,7 @@ class EditorWindow : public QWidget {
     QPushButton* PasteButton() const { return paste_; }
     QLabel* MemoryLabel() const { return memory_; }
     QLineEdit* PatternBox() const { return patternBox_; }
+    BitsWindow* Bits() const { return bits_; }
     // The picture of the view and panel as last shown (for screenshots and tests).
     const QImage& ViewImage() const { return viewImage_; }
 
@@ -84,5 +86,6 @@ class EditorWindow : public QWidget {
     QScrollBar* vertical_;
     QScrollBar* panelBar_;
     QImage viewImage_, panelImage_;
+    BitsWindow* bits_ = nullptr;  // made the first time "Bits display" is chosen
     bool closing_ = false;
 };
