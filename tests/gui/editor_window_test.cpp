@@ -269,8 +269,11 @@ TEST_F(EditorWindowGui, PopupMenuShowsTheEditorsStateAndTogglesIt) {
         EXPECT_TRUE(hex->isChecked());
     });
     EXPECT_EQ(Settings.modehexa.Enabled, 0);
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
     QTest::keyClick(editor, Qt::Key_H, Qt::ControlModifier);
     EXPECT_EQ(Settings.modehexa.Enabled, 1);
+    EXPECT_TRUE(editor->PatternBox()->hasFocus());  // ready to type the pattern
 
     // In hex mode the pattern is typed; a click paints it (cells are 16 x 16 there).
     editor->Frame();

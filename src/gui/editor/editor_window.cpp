@@ -329,9 +329,21 @@ void EditorWindow::ReadState() {
     redo_->setEnabled(state.redoEnabled);
     paste_->setEnabled(state.pasteEnabled);
     setCursor(state.panCursor ? Qt::SizeAllCursor : Qt::ArrowCursor);
-    patternBox_->setVisible(Settings.modehexa.Enabled != 0);
+    const bool hex = Settings.modehexa.Enabled != 0;
+    patternBox_->setVisible(hex);
     if (!patternBox_->hasFocus()) {
         patternBox_->setText(FromEngine(HexPatternText(editor.currentPattern)));
+    }
+    if (hex != shownHex_) {
+        // Entering hex mode puts the caret at the end of the pattern; leaving it gives the keys
+        // back to the view.
+        shownHex_ = hex;
+        if (hex) {
+            patternBox_->setFocus();
+            patternBox_->end(false);
+        } else {
+            setFocus();
+        }
     }
     if (state.activatePlaneRequest >= 0) {
         const int plane = state.activatePlaneRequest;

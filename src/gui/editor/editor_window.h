@@ -88,4 +88,5 @@ class EditorWindow : public QWidget {
     QImage viewImage_, panelImage_;
     BitsWindow* bits_ = nullptr;  // made the first time "Bits display" is chosen
     bool closing_ = false;
+    bool shownHex_ = false;  // hex mode as the controls last showed it
 };
