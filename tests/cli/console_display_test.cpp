@@ -19,6 +19,10 @@
 #include "cli/run_program.h"
 #include "convert/work_bitmap.h"
 #include "core/convert/conversion_test_files.h"
+#include "editor/editor.h"
+#include "editor/editor_planes.h"
+#include "editor/editor_save.h"
+#include "editor/editor_undo.h"
 #include "formats/element_files.h"
 #include "formats/gba_platform.h"
 #include "preview/element_preview.h"
@@ -452,5 +456,40 @@ TEST_F(PreviewOnConsole, MapWithMirrorAndPaletteBitsEqualsTheScreen) {
     std::vector<uint16_t> screen = ShowOnConsole(conversion);
     ASSERT_FALSE(HasFailure());
     ExpectPreviewShowsTheScreen(mapElement, screen, Backdrop());
+}
+}  // namespace
+
+namespace {
+// A map opened in the map editor, given mirror bits and other palette banks, and saved by the
+// editor: the console shows it as its picture does.
+TEST_F(PreviewOnConsole, MapEditedAndSavedByTheEditorEqualsTheScreen) {
+    const Conversion conversion{"EditorSaved", "-tset src=pic +16c col=64", 4, Show::Text, 8,
+                                ManyColours};
+    WritePng(folder / "pic.png", kPictureWidth, kPictureHeight, conversion.picture);
+    ProgramResult result = RunTessellatrix({"game.kpj", conversion.command}, folder.path());
+    ASSERT_EQ(result.status, 0) << result.err;
+
+    AppendElement(MakeElement(TYPE_CARTE, "pic", "pic.map.c"));
+    ASSERT_TRUE(OpenEditor(Project.count() - 1));
+    MapPlane& plane = CurrentEditor().planes[0];
+    const uint32_t banks = static_cast<uint32_t>(std::max(plane.paletteColours / 16, 1));
+    ASSERT_GT(banks, 1u) << "the picture should need several banks";
+    for (size_t i = 0; i < plane.cells.size(); ++i) {
+        uint32_t entry = static_cast<uint32_t>(plane.cells[i]);
+        entry ^= (i % 3 == 0 ? 0x400u : 0u) | (i % 5 == 1 ? 0x800u : 0u);
+        if (i % 4 == 2) {
+            entry = (entry & 0x0FFF) | (((entry >> 12) + 1) % banks) << 12;
+        }
+        plane.cells[i] = entry;
+    }
+    const std::vector<uint32_t> edited(plane.cells.begin(), plane.cells.end());
+    PushUndo(0);
+    ASSERT_TRUE(SavePlane(0));
+    ReleaseEditor();
+    ASSERT_EQ(ReadMap("pic.map.c").entries, edited) << "the editor did not save the edit";
+
+    std::vector<uint16_t> screen = ShowOnConsole(conversion);
+    ASSERT_FALSE(HasFailure());
+    ExpectPreviewShowsTheScreen(MakeElement(TYPE_CARTE, "pic", "pic.map.c"), screen, Backdrop());
 }
 }  // namespace
