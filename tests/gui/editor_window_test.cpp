@@ -413,6 +413,25 @@ TEST_F(EditorWindowGui, TheBitsWindowShowsAndSetsTheBitsOfThePattern) {
     EXPECT_FALSE(bits->isVisible());
 }
 
+TEST_F(EditorWindowGui, ResizingLaysTheControlsOutAgainAndKeepsAMinimum) {
+    EditorWindow* editor = OpenFromEditButton();
+    ASSERT_NE(editor, nullptr);
+    editor->resize(800, 600);
+    QTest::qWait(0);
+    // The view takes what the window gained beyond its 464 x 320 layout; the panel stays 128.
+    const int viewWidth = 800 - 464 - 128 + 384, viewHeight = 600 - 320 + 256;
+    EXPECT_EQ(CurrentLayout().viewWidth, viewWidth);
+    EXPECT_EQ(CurrentLayout().viewHeight, viewHeight);
+    EXPECT_EQ(editor->UndoButton()->y(), 290 + (600 - 320));
+    auto* bar = editor->findChild<QScrollBar*>("horizontalBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->width(), viewWidth);
+    EXPECT_EQ(bar->y(), 10 + viewHeight);
+    // Never smaller than a 256 x 256 view.
+    EXPECT_EQ(editor->minimumWidth(), 800 - viewWidth + 256);
+    EXPECT_EQ(editor->minimumHeight(), 600 - viewHeight + 256);
+}
+
 TEST_F(EditorWindowGui, DoubleClickOnTheMapOpensTheEditorOnce) {
     QTreeWidgetItem* item = window->Tree()->ItemOf(map);
     ASSERT_NE(item, nullptr);
