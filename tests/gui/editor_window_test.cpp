@@ -205,6 +205,8 @@ TEST_F(EditorWindowGui, PaintUndoRedoAndSaveReachTheMapFileAndItsScript) {
     ASSERT_EQ(TestHost().boxes.size(), 2u);
     EXPECT_EQ(TestHost().boxes[0].title, "Error");
 
+    editor->resize(600, 400);
+    QTest::qWait(0);
     QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
     editor->Frame();
     EXPECT_EQ(editor->windowTitle(), "hero - Map editor");
@@ -218,6 +220,12 @@ TEST_F(EditorWindowGui, PaintUndoRedoAndSaveReachTheMapFileAndItsScript) {
     QTest::qWait(0);
     EXPECT_FALSE(engine.open);
     EXPECT_EQ(window->Editor(), nullptr);
+
+    // Opened again, the map and the window's size are as they were saved.
+    editor = OpenFromEditButton();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(engine.Active().cells, painted);
+    EXPECT_EQ(editor->size(), QSize(600, 400));
 }
 
 TEST_F(EditorWindowGui, CtrlWheelZoomsAndTheViewShowsTheMapScaled) {
