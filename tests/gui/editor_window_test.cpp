@@ -166,6 +166,8 @@ TEST_F(EditorWindowGui, PaintUndoRedoAndSaveReachTheMapFileAndItsScript) {
     EXPECT_FALSE(editor->UndoButton()->isEnabled());
 
     // A second "Edit" brings the same window forward instead of opening another.
+    window->Panel()->Refresh();  // the panel's buttons are made again
+    EXPECT_TRUE(window->Panel()->EditButton()->isEnabled());
     QTest::mouseClick(window->Panel()->EditButton(), Qt::LeftButton);
     EXPECT_EQ(window->Editor(), editor);
 
