@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -13,10 +14,13 @@
 #include <QVBoxLayout>
 
 #include "app/window_commands.h"
+#include "base/host.h"
 #include "base/settings.h"
+#include "editor/editor_planes.h"
 #include "formats/output_format.h"
 #include "formats/platform.h"
 #include "gui/dialogs/dialogs.h"
+#include "gui/editor/editor_window.h"
 #include "gui/element_panel.h"
 #include "gui/engine_text.h"
 #include "gui/long_work.h"
@@ -87,10 +91,18 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     resize(800, 560);
 
     connect(tree_, &ProjectTree::selectionShown, panel_, &ElementPanel::ShowItem);
+    panel_->EditButton()->installEventFilter(this);
+    EnableEditButton();
+    connect(panel_->EditButton(), &QPushButton::clicked, this,
+            [this] { EditMap(tree_->RecordOf(tree_->currentItem())); });
+    tree_->viewport()->installEventFilter(this);
     connect(tree_, &ProjectTree::statusText, this, &MainWindow::SetStatusText);
     connect(panel_, &ElementPanel::statusText, this, &MainWindow::SetStatusText);
     connect(panel_, &ElementPanel::longWork, this, &MainWindow::RunLong);
     connect(tree_, &ProjectTree::propertiesRequested, this, [this](int index) {
+        if (PlaneOfElement(index) >= 0 && RefusedWhileEditing()) {
+            return;
+        }
         if (ShowElementPropertiesDialog(index, this) == 1) {
             panel_->Refresh();
         }
@@ -143,10 +155,16 @@ QAction* MainWindow::AddCommand(QMenu* menu, const QString& name, const QString&
 void MainWindow::BuildMenus() {
     QMenu* file = menuBar()->addMenu("File");
     AddCommand(file, "actionNew", "New", QKeySequence("Ctrl+N"), [this] {
+        if (RefusedWhileEditing()) {
+            return;
+        }
         NewProjectCommand();
         RefreshCaption();
     });
     AddCommand(file, "actionOpen", "Open", QKeySequence("Ctrl+O"), [this] {
+        if (RefusedWhileEditing()) {
+            return;
+        }
         if (std::optional<std::string> path = AskProjectToOpen()) {
             RunLong([&path] { OpenProject(*path); });
         }
@@ -181,7 +199,11 @@ void MainWindow::BuildMenus() {
     QMenu* tools = menuBar()->addMenu("Tools");
     AddCommand(tools, "actionScript", "Script invite", QKeySequence("Ctrl+I"),
                [this] { OpenScriptPrompt(); });
-    AddCommand(tools, "actionClean", "Clean project", {}, [] { CleanProject(); });
+    AddCommand(tools, "actionClean", "Clean project", {}, [this] {
+        if (!RefusedWhileEditing()) {
+            CleanProject();
+        }
+    });
     AddCommand(tools, "actionOptions", "Options...", {}, [this] {
         if (ShowOptionsDialog(this) == 1) {
             panel_->Refresh();
@@ -293,7 +315,80 @@ void MainWindow::Escape() {
     tree_->EndLabelEdit(false);
 }
 
+void MainWindow::EnableEditButton() {
+    QPushButton* edit = panel_->EditButton();
+    if (!edit->isEnabled()) {
+        edit->setEnabled(true);
+        edit->setToolTip({});
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The panel rebuilds its buttons (at each selection and refresh) with "Edit" disabled; the
+    // map editor is here, so it stays usable.
+    if (watched == panel_->EditButton() && event->type() == QEvent::EnabledChange) {
+        EnableEditButton();
+    }
+    // A double click on a map opens the editor; the tree opens the other elements' files.
+    if (watched == tree_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const int index = tree_->RecordOf(tree_->itemAt(at));
+        EditMap(index);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainWindow::RefusedWhileEditing() {
+    if (!editor_) {
+        return false;
+    }
+    // The editor holds the project's elements as planes; changing them under it would lose
+    // the user's edits.
+    ShowMessageBox("Error", "Impossible while the map editor is open. Please close it before.",
+                   MsgButtons::Ok, MsgIcon::Error);
+    editor_->raise();
+    editor_->activateWindow();
+    return true;
+}
+
+EditorWindow* MainWindow::Editor() const {
+    return editor_;
+}
+
+void MainWindow::EditMap(int index) {
+    if (index < 0 || Project[index].IsFolder() || Project[index].Type() != TYPE_CARTE) {
+        return;
+    }
+    if (editor_) {
+        editor_->raise();
+        editor_->activateWindow();
+        return;
+    }
+    auto* editor = new EditorWindow(
+        [this](WindowCommand command) {
+            const char* name = command == WindowCommand::ScriptPrompt ? "actionScript"
+                               : command == WindowCommand::Help       ? "actionDocumentation"
+                                                                      : "actionUserHelp";
+            if (QAction* action = Command(name)) {
+                action->trigger();
+            }
+        },
+        this);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    if (!editor->Open(index)) {
+        delete editor;
+        return;
+    }
+    editor_ = editor;
+    editor->show();
+    editor->activateWindow();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (editor_) {
+        // Quitting is refused while the editor is open; show the user where it is.
+        editor_->raise();
+    }
     if (work_->Busy() || (!quitting_ && !CloseRequest())) {
         event->ignore();
         RefreshCaption();

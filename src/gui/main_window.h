@@ -4,9 +4,11 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <string>
 
+class EditorWindow;
 class ElementPanel;
 class LongWork;
 class ProjectTree;
@@ -40,9 +42,14 @@ class MainWindow : public QMainWindow {
     // The status text shown when no long work runs.
     void SetStatusText(const QString& text);
     void RefreshCaption();
+    // "Edit" and a double click on a map: opens the map editor on project element `index`, or
+    // brings the open editor to the front.
+    void EditMap(int index);
+    EditorWindow* Editor() const;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -55,6 +62,10 @@ class MainWindow : public QMainWindow {
     void ExportImage();
     void OpenScriptPrompt();
     void QuitWithoutSaving();
+    // New, Open, Clean project and an open plane's Properties while the editor is open: the
+    // refusal's message, the editor brought forward. True when refused.
+    bool RefusedWhileEditing();
+    void EnableEditButton();
     void Enter();
     void Escape();
 
@@ -67,4 +78,5 @@ class MainWindow : public QMainWindow {
     QMenu* procedures_ = nullptr;
     QString statusText_;
     bool quitting_ = false;
+    QPointer<EditorWindow> editor_;
 };

@@ -555,9 +555,8 @@ TEST_F(MainWindowGui, ConfigButtonOpensOrTrashesTheMapsCompanionScript) {
     ConvertHero();
     Tree()->setCurrentItem(ItemOf(TYPE_CARTE, "hero"));
     QPushButton* config = Window().Panel()->ConfigButton();
-    EXPECT_FALSE(config->isEnabled());  // no companion script yet
-    EXPECT_FALSE(Window().Panel()->EditButton()->isEnabled());
-    EXPECT_FALSE(Window().Panel()->EditButton()->toolTip().isEmpty());
+    EXPECT_FALSE(config->isEnabled());                         // no companion script yet
+    EXPECT_TRUE(Window().Panel()->EditButton()->isEnabled());  // the map editor opens
 
     dir.Write("hero.map.spt", "# the map's own statements\n");
     Window().Panel()->Refresh();

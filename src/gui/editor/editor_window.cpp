@@ -1,0 +1,616 @@
+// The editor object names a member `slots`, which Qt defines away as a keyword: it comes before
+// any Qt header.
+#include "editor/editor.h"
+
+#include "gui/editor/editor_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "base/settings.h"
+#include "editor/bits_display.h"
+#include "editor/editor_planes.h"
+#include "editor/editor_save.h"
+#include "editor/hex_mode.h"
+#include "editor/hex_pattern.h"
+#include "gui/editor/bits_window.h"
+#include "gui/engine_text.h"
+#include "project/elements.h"
+
+namespace {
+constexpr int kBarThickness = 16;
+constexpr int kPatternBoxWidth = 100;
+constexpr int kButtonWidth = 70, kButtonHeight = 24, kButtonGap = 6;
+
+InputModifiers ModifiersOf(Qt::KeyboardModifiers modifiers) {
+    return {modifiers.testFlag(Qt::ControlModifier), modifiers.testFlag(Qt::ShiftModifier)};
+}
+
+// editor.Timing in milliseconds; 0 would run frames back to back and take a whole core, so
+// the shortest period is 1 ms.
+int FramePeriod() {
+    return std::max(1, int(Settings.editor.Timing));
+}
+
+bool ButtonOf(Qt::MouseButton qt, MouseButton& button) {
+    switch (qt) {
+        case Qt::LeftButton:
+            button = MouseButton::Left;
+            return true;
+        case Qt::RightButton:
+            button = MouseButton::Right;
+            return true;
+        case Qt::MiddleButton:
+            button = MouseButton::Middle;
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The menu items whose dialog the window does not have yet are shown greyed.
+bool HasDialogFor(PopupAction action) {
+    switch (action) {
+        case PopupAction::PlaneProperties:
+        case PopupAction::Links:
+        case PopupAction::ToggleSpecimen:
+        case PopupAction::Options:
+        case PopupAction::Operations:
+        case PopupAction::Moving:
+            return false;
+        default:
+            return true;
+    }
+}
+}  // namespace
+
+EditorWindow::EditorWindow(std::function<void(WindowCommand)> forward, QWidget* parent)
+    : QWidget(parent, Qt::Window), forward_(std::move(forward)), timer_(new QTimer(this)) {
+    setWindowTitle("Map editor");
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    BuildControls();
+    connect(timer_, &QTimer::timeout, this, &EditorWindow::Frame);
+    clock_.start();
+}
+
+// The editor's accelerator table.
+bool EditorWindow::KeyOf(const QKeyEvent* event, EditorKey& found) {
+    static const std::pair<QKeySequence, EditorKey> accelerators[] = {
+        {QKeySequence("Ctrl+1"), EditorKey::Plane1},
+        {QKeySequence("Ctrl+2"), EditorKey::Plane2},
+        {QKeySequence("Ctrl+3"), EditorKey::Plane3},
+        {QKeySequence("Ctrl+4"), EditorKey::Plane4},
+        {QKeySequence("Ctrl+5"), EditorKey::Plane5},
+        {QKeySequence("Ctrl+6"), EditorKey::Plane6},
+        {QKeySequence("Ctrl+7"), EditorKey::Plane7},
+        {QKeySequence("Ctrl+8"), EditorKey::Plane8},
+        {QKeySequence("Ctrl+9"), EditorKey::Plane9},
+        {QKeySequence("Ctrl+0"), EditorKey::Plane10},
+        {QKeySequence("Ctrl+Z"), EditorKey::Undo},
+        {QKeySequence("Ctrl+Y"), EditorKey::Redo},
+        {QKeySequence("Ctrl+H"), EditorKey::HexMode},
+        {QKeySequence("Ctrl+M"), EditorKey::AddBackground},
+        {QKeySequence("Ctrl+P"), EditorKey::Specimen},
+        {QKeySequence("Ctrl+I"), EditorKey::ScriptPrompt},
+        {QKeySequence("Ctrl+S"), EditorKey::Save},
+        {QKeySequence("Ctrl+V"), EditorKey::Paste},
+        {QKeySequence("Ctrl+C"), EditorKey::Copy},
+        {QKeySequence("Ctrl+X"), EditorKey::Cut},
+        {QKeySequence(Qt::Key_Delete), EditorKey::Delete},
+        {QKeySequence("Ctrl+Space"), EditorKey::Options},
+        {QKeySequence(Qt::KeypadModifier | Qt::Key_Plus), EditorKey::NumpadPlus},
+        {QKeySequence(Qt::KeypadModifier | Qt::Key_Minus), EditorKey::NumpadMinus},
+        {QKeySequence(Qt::Key_Left), EditorKey::Left},
+        {QKeySequence(Qt::Key_Right), EditorKey::Right},
+        {QKeySequence(Qt::Key_Up), EditorKey::Up},
+        {QKeySequence(Qt::Key_Down), EditorKey::Down},
+        {QKeySequence(Qt::Key_Return), EditorKey::Enter},
+        {QKeySequence(Qt::KeypadModifier | Qt::Key_Enter), EditorKey::Enter},
+        {QKeySequence(Qt::Key_F1), EditorKey::Help},
+        {QKeySequence(Qt::Key_F3), EditorKey::UserHelp},
+    };
+    const QKeyCombination pressed = event->keyCombination();
+    for (const auto& [keys, key] : accelerators) {
+        if (keys[0] == pressed) {
+            found = key;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool EditorWindow::event(QEvent* event) {
+    // The editor's keys are its own, even where the main window has a command on the same key.
+    EditorKey key;
+    if (event->type() == QEvent::ShortcutOverride && KeyOf(static_cast<QKeyEvent*>(event), key)) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void EditorWindow::keyPressEvent(QKeyEvent* event) {
+    EditorKey key;
+    if (!CurrentEditor().open || !KeyOf(event, key)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    RunCommand(KeyPressed(key));
+    ReadState();
+}
+
+EditorWindow::~EditorWindow() {
+    // A window destroyed without its close (program end) still leaves no editor behind.
+    if (CurrentEditor().open) {
+        ReleaseEditor();
+    }
+}
+
+void EditorWindow::BuildControls() {
+    const auto button = [this](const char* text, EditorButton which) {
+        auto* b = new QPushButton(text, this);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QPushButton::clicked, this, [this, which] {
+            RunCommand(ButtonPressed(which));
+            ReadState();
+        });
+        return b;
+    };
+    undo_ = button("Cancel", EditorButton::Cancel);
+    redo_ = button("Redo", EditorButton::Redo);
+    menu_ = button("Menu", EditorButton::Menu);
+    paste_ = button("Paste", EditorButton::Paste);
+    undo_->setEnabled(false);
+    redo_->setEnabled(false);
+    memory_ = new QLabel("Mem: 0 ko", this);
+    patternBox_ = new QLineEdit(this);
+    patternBox_->setObjectName("patternBox");
+    patternBox_->hide();
+    connect(patternBox_, &QLineEdit::textEdited, this,
+            [](const QString& text) { SetPatternFromHexText(ToEngine(text)); });
+    // Enter in the box gives the keys back to the view.
+    connect(patternBox_, &QLineEdit::returnPressed, this, [this] { setFocus(); });
+    horizontal_ = new QScrollBar(Qt::Horizontal, this);
+    vertical_ = new QScrollBar(Qt::Vertical, this);
+    panelBar_ = new QScrollBar(Qt::Vertical, this);
+    horizontal_->setObjectName("horizontalBar");
+    vertical_->setObjectName("verticalBar");
+    panelBar_->setObjectName("panelBar");
+    for (QScrollBar* bar : {horizontal_, vertical_, panelBar_}) {
+        bar->setFocusPolicy(Qt::NoFocus);
+        connect(bar, &QScrollBar::actionTriggered, this,
+                [this, bar](int action) { ScrollBarAction(bar, action); });
+    }
+}
+
+bool EditorWindow::Open(int element) {
+    if (!OpenEditor(element)) {
+        return false;
+    }
+    MapEditor& editor = CurrentEditor();
+    editor.view.initialClientWidth = kInitialClientWidth;
+    editor.view.initialClientHeight = kInitialClientHeight;
+    const QColor face = palette().color(QPalette::Window);
+    editor.view.background = 0xFF000000u | (face.rgb() & 0xFFFFFFu);
+    resize(kInitialClientWidth, kInitialClientHeight);
+    SetClientSize(kInitialClientWidth, kInitialClientHeight);
+    PlaceControls();
+    ApplyRequestedGeometry();
+    ReadState();
+    timer_->start(FramePeriod());
+    return true;
+}
+
+void EditorWindow::Frame() {
+    if (!CurrentEditor().open) {
+        return;
+    }
+    if (timer_->interval() != FramePeriod()) {
+        timer_->setInterval(FramePeriod());  // the options changed editor.Timing
+    }
+    const bool focused = QApplication::activeWindow() != nullptr;
+    EditorFrame(uint64_t(clock_.elapsed()), focused);
+    if (focused) {
+        // Only a drawn frame is shown: without the focus the buffer may have been laid out
+        // again (a zoom by the wheel) and not drawn yet.
+        const MapEditor& editor = CurrentEditor();
+        CopyTarget(editor.view.target, editor.view.bufferWidth, editor.view.bufferHeight,
+                   viewImage_);
+        CopyTarget(editor.view.panelTarget, editor.view.panelWidth, editor.view.bufferHeight,
+                   panelImage_);
+    }
+    ReadState();
+}
+
+void EditorWindow::PlaceControls() {
+    const EditorLayout layout = CurrentLayout();
+    const MapEditor& editor = CurrentEditor();
+    horizontal_->setGeometry(layout.viewLeft, layout.viewTop + layout.viewHeight, layout.viewWidth,
+                             kBarThickness);
+    vertical_->setGeometry(layout.viewLeft + layout.viewWidth, layout.viewTop, kBarThickness,
+                           layout.viewHeight);
+    panelBar_->setGeometry(layout.panelLeft + editor.view.panelShownWidth, layout.panelTop,
+                           kBarThickness, layout.viewHeight);
+    int x = layout.viewLeft;
+    for (QPushButton* b : {undo_, redo_, menu_, paste_}) {
+        b->setGeometry(x, layout.buttonsTop, kButtonWidth, kButtonHeight);
+        x += kButtonWidth + kButtonGap;
+    }
+    patternBox_->setGeometry(layout.panelLeft, layout.panelTop, kPatternBoxWidth, kButtonHeight);
+    memory_->setGeometry(x, layout.buttonsTop, std::max(80, width() - x - 10), kButtonHeight);
+    setMinimumSize(layout.minimumClientWidth, layout.minimumClientHeight);
+    SyncScrollBars();
+}
+
+void EditorWindow::SyncScrollBars() {
+    const MapEditor& editor = CurrentEditor();
+    if (!editor.HasPlane(editor.activePlane)) {
+        return;
+    }
+    const MapPlane& plane = editor.Active();
+    const auto set = [](QScrollBar* bar, int maximum, int value, int page) {
+        const QSignalBlocker blocker(bar);
+        bar->setRange(0, std::max(0, maximum));
+        bar->setPageStep(std::max(1, page));
+        bar->setValue(value);
+    };
+    set(horizontal_, plane.PixelWidth() - editor.view.bufferWidth, editor.view.scrollX,
+        editor.view.bufferWidth);
+    set(vertical_, plane.PixelHeight() - editor.view.bufferHeight, editor.view.scrollY,
+        editor.view.bufferHeight);
+    set(panelBar_, MaxPanelScroll(), editor.view.panelScroll, editor.view.bufferHeight);
+    panelBar_->setVisible(!Settings.modehexa.Enabled);
+}
+
+void EditorWindow::ScrollBarAction(QScrollBar* bar, int action) {
+    ScrollAction scroll;
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepSub:
+            scroll = ScrollAction::LineBack;
+            break;
+        case QAbstractSlider::SliderSingleStepAdd:
+            scroll = ScrollAction::LineForward;
+            break;
+        case QAbstractSlider::SliderPageStepSub:
+            scroll = ScrollAction::PageBack;
+            break;
+        case QAbstractSlider::SliderPageStepAdd:
+            scroll = ScrollAction::PageForward;
+            break;
+        case QAbstractSlider::SliderToMinimum:
+            scroll = ScrollAction::Home;
+            break;
+        case QAbstractSlider::SliderToMaximum:
+            scroll = ScrollAction::End;
+            break;
+        case QAbstractSlider::SliderMove:
+            scroll = ScrollAction::Thumb;
+            break;
+        default:
+            return;
+    }
+    if (bar == panelBar_) {
+        ScrollPanel(scroll, bar->sliderPosition());
+    } else {
+        ScrollView(bar == horizontal_ ? ScrollAxis::Horizontal : ScrollAxis::Vertical, scroll,
+                   bar->sliderPosition());
+    }
+    // The engine decides the position; the bar shows it at the next state read.
+    QTimer::singleShot(0, this, [this] { SyncScrollBars(); });
+}
+
+void EditorWindow::ReadState() {
+    MapEditor& editor = CurrentEditor();
+    EditorWindowState& state = editor.window;
+    if (state.closeRequested && !closing_) {
+        closing_ = true;
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
+    setWindowTitle(FromEngine(state.title));
+    memory_->setText(FromEngine(state.memoryText));
+    undo_->setEnabled(state.undoEnabled);
+    redo_->setEnabled(state.redoEnabled);
+    paste_->setEnabled(state.pasteEnabled);
+    setCursor(state.panCursor ? Qt::SizeAllCursor : Qt::ArrowCursor);
+    const bool hex = Settings.modehexa.Enabled != 0;
+    patternBox_->setVisible(hex);
+    if (!patternBox_->hasFocus()) {
+        patternBox_->setText(FromEngine(HexPatternText(editor.currentPattern)));
+    }
+    if (hex != shownHex_) {
+        // Entering hex mode puts the caret at the end of the pattern; leaving it gives the keys
+        // back to the view.
+        shownHex_ = hex;
+        if (hex) {
+            patternBox_->setFocus();
+            patternBox_->end(false);
+        } else {
+            setFocus();
+        }
+    }
+    if (state.activatePlaneRequest >= 0) {
+        const int plane = state.activatePlaneRequest;
+        state.activatePlaneRequest = -1;
+        SetActivePlane(plane);
+    }
+    ApplyRequestedGeometry();
+    if (bits_) {
+        bits_->Sync();
+    }
+    if (editor.view.layoutZoom != 0 &&
+        (CurrentLayout().buttonsTop != undo_->y() ||
+         CurrentLayout().viewLeft + CurrentLayout().viewWidth != vertical_->x() ||
+         CurrentLayout().panelLeft + editor.view.panelShownWidth != panelBar_->x())) {
+        PlaceControls();
+    } else {
+        SyncScrollBars();
+    }
+    if (state.popupMenuRequested) {
+        state.popupMenuRequested = false;
+        ShowPopupMenu(QCursor::pos());
+    }
+    update();
+}
+
+// The engine's bitmaps are stored bottom-up; the copy turns them the right way up once per frame.
+void EditorWindow::CopyTarget(const WorkBitmap& from, int width, int height, QImage& to) {
+    width = std::min(width, from.width);
+    height = std::min(height, from.height);
+    if (!from.HasStorage() || width <= 0 || height <= 0) {
+        to = QImage();
+        return;
+    }
+    if (to.width() != width || to.height() != height) {
+        to = QImage(width, height, QImage::Format_RGB32);
+    }
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(to.scanLine(y), from.Row(y), size_t(width) * sizeof(uint32_t));
+    }
+}
+
+void EditorWindow::ApplyRequestedGeometry() {
+    WindowGeometry& asked = CurrentEditor().requestedGeometry;
+    if (!asked.requested) {
+        return;
+    }
+    asked.requested = false;
+    if (asked.maximised) {
+        showMaximized();
+        return;
+    }
+    if (asked.width > 0 && asked.height > 0) {
+        resize(asked.width, asked.height);
+    }
+    if (asked.positioned) {
+        move(asked.left, asked.top);
+    }
+}
+
+void EditorWindow::ReportGeometry() {
+    WindowGeometry& geometry = CurrentEditor().window.geometry;
+    geometry.width = width();
+    geometry.height = height();
+    geometry.left = x();
+    geometry.top = y();
+    geometry.maximised = isMaximized();
+}
+
+void EditorWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const MapEditor& editor = CurrentEditor();
+    if (!editor.open) {
+        return;
+    }
+    const EditorLayout layout = CurrentLayout();
+    const bool smooth = Settings.editor.PreciseZoom && Settings.editor.Zoom != 1.0;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    if (!viewImage_.isNull()) {
+        painter.drawImage(
+            QRect(layout.viewLeft, layout.viewTop, layout.viewWidth, layout.viewHeight),
+            viewImage_);
+    }
+    if (!panelImage_.isNull() && !Settings.modehexa.Enabled) {
+        painter.drawImage(QRect(layout.panelLeft, layout.panelTop, editor.view.panelShownWidth,
+                                layout.viewHeight),
+                          panelImage_);
+    }
+    // The splitter between the view and the panel.
+    painter.fillRect(QRect(layout.splitterLeft, layout.viewTop, kSplitterWidth, layout.viewHeight),
+                     palette().color(QPalette::Mid));
+}
+
+void EditorWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!CurrentEditor().open) {
+        return;
+    }
+    SetClientSize(width(), height());
+    PlaceControls();
+    ReportGeometry();
+}
+
+void EditorWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (CurrentEditor().open) {
+        ReportGeometry();
+    }
+}
+
+void EditorWindow::closeEvent(QCloseEvent* event) {
+    if (CurrentEditor().open && !CloseEditor()) {
+        closing_ = false;
+        event->ignore();
+        return;
+    }
+    timer_->stop();
+    event->accept();
+}
+
+void EditorWindow::mousePressEvent(QMouseEvent* event) {
+    MouseButton button;
+    if (!CurrentEditor().open || !ButtonOf(event->button(), button)) {
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    MouseDown(button, at.x(), at.y(), ModifiersOf(event->modifiers()));
+    ReadState();
+}
+
+void EditorWindow::mouseReleaseEvent(QMouseEvent* event) {
+    MouseButton button;
+    if (!CurrentEditor().open || !ButtonOf(event->button(), button)) {
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    MouseUp(button, at.x(), at.y(), ModifiersOf(event->modifiers()));
+    ReadState();
+}
+
+void EditorWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (!CurrentEditor().open) {
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    MouseMove(at.x(), at.y(), ModifiersOf(event->modifiers()));
+}
+
+void EditorWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!CurrentEditor().open || event->button() != Qt::LeftButton) {
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    RunCommand(MouseDoubleClick(at.x(), at.y(), ModifiersOf(event->modifiers())));
+    ReadState();
+}
+
+void EditorWindow::wheelEvent(QWheelEvent* event) {
+    if (!CurrentEditor().open) {
+        return;
+    }
+    const int steps = event->angleDelta().y() / 120;
+    if (steps != 0) {
+        MouseWheel(steps, ModifiersOf(event->modifiers()));
+        ReadState();
+    }
+    event->accept();
+}
+
+void EditorWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && CurrentEditor().open) {
+        const QColor face = palette().color(QPalette::Window);
+        CurrentEditor().view.background = 0xFF000000u | (face.rgb() & 0xFFFFFFu);
+    }
+}
+
+void EditorWindow::RunCommand(WindowCommand command) {
+    switch (command) {
+        case WindowCommand::None:
+            return;
+        case WindowCommand::PopupMenu:
+            ShowPopupMenu(QCursor::pos());
+            return;
+        case WindowCommand::AddBackground: {
+            if (!MayAddBackground()) {
+                return;
+            }
+            const std::vector<int> choices = BackgroundChoices();
+            QStringList names;
+            for (int element : choices) {
+                names << FromEngine(Project[element].name);
+            }
+            QInputDialog dialog(this);
+            dialog.setObjectName("selectBackground");
+            dialog.setWindowTitle("Select a background map...");
+            dialog.setLabelText("Map or list:");
+            dialog.setComboBoxItems(names);
+            dialog.setComboBoxEditable(false);
+            if (dialog.exec() != QDialog::Accepted) {
+                return;
+            }
+            const qsizetype at = names.indexOf(dialog.textValue());
+            if (at >= 0) {
+                AddBackground(choices[size_t(at)]);
+            }
+            return;
+        }
+        case WindowCommand::ScriptPrompt:
+        case WindowCommand::Help:
+        case WindowCommand::UserHelp:
+            if (forward_) {
+                forward_(command);
+            }
+            return;
+        case WindowCommand::ToggleSpecimen:
+        case WindowCommand::Options:
+        case WindowCommand::ObjectParameters:
+            // Their windows are not part of this version of the editor; the key says so rather
+            // than doing nothing.
+            CurrentEditor().messages.ShowMessage("This window comes in a later version");
+            return;
+    }
+}
+
+namespace {
+void AddItems(QMenu* menu, const std::vector<PopupItem>& items,
+              const std::function<void(const PopupItem&)>& chosen) {
+    for (const PopupItem& item : items) {
+        if (!item.children.empty()) {
+            QMenu* sub = menu->addMenu(FromEngine(item.text));
+            sub->menuAction()->setCheckable(item.checked);
+            sub->menuAction()->setChecked(item.checked);
+            sub->setEnabled(item.enabled);
+            AddItems(sub, item.children, chosen);
+            continue;
+        }
+        QAction* action = menu->addAction(FromEngine(item.text));
+        action->setCheckable(item.checked);
+        action->setChecked(item.checked);
+        action->setEnabled(item.enabled && HasDialogFor(item.action));
+        QObject::connect(action, &QAction::triggered, menu, [item, chosen] { chosen(item); });
+    }
+}
+}  // namespace
+
+void EditorWindow::ShowPopupMenu(const QPoint& at) {
+    QMenu menu(this);
+    menu.setObjectName("editorPopupMenu");
+    std::optional<PopupItem> picked;
+    AddItems(&menu, EditorPopupMenu(), [&picked](const PopupItem& item) { picked = item; });
+    menu.exec(at);
+    if (picked) {
+        RunPopupItem(*picked);
+    }
+    ReadState();
+}
+
+void EditorWindow::RunPopupItem(const PopupItem& item) {
+    if (!ChoosePopupItem(item)) {
+        return;
+    }
+    if (item.action == PopupAction::AddBackground) {
+        RunCommand(WindowCommand::AddBackground);
+    } else if (item.action == PopupAction::ToggleBits) {
+        ShowBitsWindow();
+        if (!bits_) {
+            bits_ = new BitsWindow(this);
+        }
+    }
+}
