@@ -24,8 +24,6 @@ ElementPanel::ElementPanel(ProjectTree* tree, QWidget* parent) : QWidget(parent)
     edit_ = new QPushButton("Edit", this);
     config_ = new QPushButton("Config.", this);
     options_ = new QPushButton("Options", this);
-    edit_->setEnabled(false);
-    edit_->setToolTip("The map editor comes in a later version");
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(facts_);
     buttons->addSpacing(16);

@@ -91,11 +91,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     resize(800, 560);
 
     connect(tree_, &ProjectTree::selectionShown, panel_, &ElementPanel::ShowItem);
-    panel_->EditButton()->installEventFilter(this);
-    EnableEditButton();
     connect(panel_->EditButton(), &QPushButton::clicked, this,
             [this] { EditMap(tree_->RecordOf(tree_->currentItem())); });
     tree_->viewport()->installEventFilter(this);
+    connect(tree_, &ProjectTree::editRequested, this, &MainWindow::EditMap);
     connect(tree_, &ProjectTree::statusText, this, &MainWindow::SetStatusText);
     connect(panel_, &ElementPanel::statusText, this, &MainWindow::SetStatusText);
     connect(panel_, &ElementPanel::longWork, this, &MainWindow::RunLong);
@@ -315,20 +314,7 @@ void MainWindow::Escape() {
     tree_->EndLabelEdit(false);
 }
 
-void MainWindow::EnableEditButton() {
-    QPushButton* edit = panel_->EditButton();
-    if (!edit->isEnabled()) {
-        edit->setEnabled(true);
-        edit->setToolTip({});
-    }
-}
-
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    // The panel rebuilds its buttons (at each selection and refresh) with "Edit" disabled; the
-    // map editor is here, so it stays usable.
-    if (watched == panel_->EditButton() && event->type() == QEvent::EnabledChange) {
-        EnableEditButton();
-    }
     // A double click on a map opens the editor; the tree opens the other elements' files.
     if (watched == tree_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();

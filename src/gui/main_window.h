@@ -65,7 +65,6 @@ class MainWindow : public QMainWindow {
     // New, Open, Clean project and an open plane's Properties while the editor is open: the
     // refusal's message, the editor brought forward. True when refused.
     bool RefusedWhileEditing();
-    void EnableEditButton();
     void Enter();
     void Escape();
 

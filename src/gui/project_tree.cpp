@@ -278,7 +278,7 @@ void ProjectTree::mouseDoubleClickEvent(QMouseEvent* event) {
     QTreeWidget::mouseDoubleClickEvent(event);
     int index = RecordOf(itemAt(event->position().toPoint()));
     if (index < 0 || Project[index].IsFolder() || Project[index].Type() == TYPE_CARTE) {
-        // Maps open in the map editor, which comes in a later version.
+        // Maps open in the map editor: the main window watches double clicks on maps.
         return;
     }
     OpenRecordFile(index);
@@ -352,10 +352,7 @@ void ProjectTree::ShowRecordMenu(int index, const QPoint& pos) {
         menu.addAction("File not found")->setEnabled(false);
     }
     if (record.Type() == TYPE_CARTE) {
-        menu.setToolTipsVisible(true);
-        QAction* edit = menu.addAction("Edit");
-        edit->setEnabled(false);
-        edit->setToolTip("The map editor comes in a later version");
+        chosen.Offer(menu.addAction("Edit"), [this, index] { emit editRequested(index); });
     }
     if (ElementFileExists(record.base)) {
         chosen.Offer(menu.addAction("Base file"), [this, base = record.base] {

@@ -58,6 +58,8 @@ class ProjectTree : public QTreeWidget, public ProjectObserver {
     void selectionShown(QTreeWidgetItem* item);
     // "Properties" of the record menu.
     void propertiesRequested(int index);
+    // "Edit" of a map's menu: the main window opens the map editor.
+    void editRequested(int index);
     // A text for the status banner (for example a file that could not be opened).
     void statusText(const QString& text);
 
