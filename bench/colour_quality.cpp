@@ -8,10 +8,12 @@
 // Pictures: generated photos of 240 x 160 and 512 x 512, and every PNG of the folder named by
 // TESSELLATRIX_QUALITY_IMAGES (the shared benchmark images, for instance).
 #include <benchmark/benchmark.h>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "spawn_program.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,8 +29,6 @@
 #include "formats/element_files.h"
 #include "formats/placeholders.h"
 #include "project/elements.h"
-
-extern char** environ;
 
 namespace {
 namespace fs = std::filesystem;
@@ -111,22 +111,7 @@ Fixture& Data() {
 
 // Runs the program in the fixture's folder; false when it fails.
 bool RunProgram(const std::string& project, const std::string& command) {
-    std::string binary = TESSELLATRIX_BINARY;
-    std::string projectArgument = project;
-    std::vector<char*> argv = {binary.data(), projectArgument.data(),
-                               const_cast<char*>(command.c_str()), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, Data().folder.c_str());
-    pid_t pid;
-    int status = -1;
-    bool ran = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ) == 0 &&
-               waitpid(pid, &status, 0) >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    return ran;
+    return SpawnProgram(Data().folder, {project, command});
 }
 
 // The screen the written files make, 5-bit channels as 0x00RRGGBB words; empty when a file

@@ -6,10 +6,12 @@
 // 16-colour image to 4-bit tiles 0.42 s; a 240x160 image whose tiles come from 4 colour sets,
 // packed into 4 banks without loss, 0.08 s.
 #include <benchmark/benchmark.h>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "spawn_program.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -21,8 +23,6 @@
 #include <vector>
 
 #include "convert/image_codecs/image_codecs.h"
-
-extern char** environ;
 
 namespace {
 uint32_t Rgb(int r, int g, int b) {
@@ -135,22 +135,9 @@ Fixture& Data() {
 
 // Runs the program in the fixture's folder; aborts when it fails.
 void RunProgram(const std::string& command) {
-    std::string binary = TESSELLATRIX_BINARY, project = "bench.kpj";
-    std::vector<char*> argv = {binary.data(), project.data(), const_cast<char*>(command.c_str()),
-                               nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, Data().folder.c_str());
-    pid_t pid;
-    int status = -1;
-    if (posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ) != 0 ||
-        waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!SpawnProgram(Data().folder, {"bench.kpj", command})) {
         std::abort();
     }
-    posix_spawn_file_actions_destroy(&actions);
 }
 
 void Convert(benchmark::State& state, const std::string& command) {

@@ -4,10 +4,12 @@
 // the main window with its tree, showing it and the onstart event, then closing (which saves
 // the project). The window must be up in well under half a second.
 #include <benchmark/benchmark.h>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "spawn_program.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,43 +17,15 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 
 namespace {
 // Runs the program in folder with the given words; aborts when it fails.
 void Run(const fs::path& folder, std::vector<std::string> words,
          const std::vector<std::string>& extraEnvironment = {}) {
-    std::string binary = TESSELLATRIX_BINARY;
-    std::vector<char*> argv = {binary.data()};
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    std::vector<std::string> environment(extraEnvironment);
-    for (char** e = environ; *e; ++e) {
-        environment.emplace_back(*e);
-    }
-    std::vector<char*> envp;
-    for (std::string& entry : environment) {
-        envp.push_back(entry.data());
-    }
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::string where = folder.string();
-    posix_spawn_file_actions_addchdir_np(&actions, where.c_str());
-    pid_t pid;
-    int status = -1;
-    if (posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0 ||
-        waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!SpawnProgram(folder, std::move(words), extraEnvironment)) {
         std::abort();
     }
-    posix_spawn_file_actions_destroy(&actions);
 }
 
 // A temporary folder removed when the program ends.

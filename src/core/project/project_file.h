@@ -52,7 +52,11 @@ std::string AskProjectSavePath();
 std::string GetProjectSavePath();
 
 using FileFilters = std::vector<std::pair<std::string, std::string>>;
-// The common file dialogs ("To open a file", "To save a file"), opened in the project's folder.
-// Nothing on Cancel.
-std::optional<std::string> ShowOpenDialog(const FileFilters& filters);
-std::optional<std::string> ShowSaveDialog(const FileFilters& filters);
+// The common file dialogs ("To open a file", "To save a file"), opened at `startAt` (the file a
+// field names) or else in the project's folder. Nothing on Cancel. A form that picks a file to
+// read under the save dialog's title passes that title to the open dialog.
+std::optional<std::string> ShowOpenDialog(const FileFilters& filters,
+                                          const std::string& startAt = {},
+                                          const char* title = "To open a file");
+std::optional<std::string> ShowSaveDialog(const FileFilters& filters,
+                                          const std::string& startAt = {});

@@ -40,25 +40,29 @@ std::string EnsureExtension(const std::string& path, const std::string& extensio
 }
 
 namespace {
-FileDialogSpec DialogSpec(const char* title, const FileFilters& filters) {
+FileDialogSpec DialogSpec(const char* title, const FileFilters& filters,
+                          const std::string& startAt) {
     FileDialogSpec dialog;
     dialog.title = title;
     dialog.filters = filters;
-    // The dialog opens in the project's folder, which is also the current directory.
+    // Without a file to start at, the dialog opens in the project's folder, which is also the
+    // current directory.
     std::error_code ec;
-    dialog.initialPath = ProjectPath.empty()
+    dialog.initialPath = !startAt.empty() ? startAt
+                         : ProjectPath.empty()
                              ? std::filesystem::current_path(ec).string()
                              : std::filesystem::path(ProjectPath).parent_path().string();
     return dialog;
 }
 }  // namespace
 
-std::optional<std::string> ShowOpenDialog(const FileFilters& filters) {
-    return CurrentHost().OpenFileDialog(DialogSpec("To open a file", filters));
+std::optional<std::string> ShowOpenDialog(const FileFilters& filters, const std::string& startAt,
+                                          const char* title) {
+    return CurrentHost().OpenFileDialog(DialogSpec(title, filters, startAt));
 }
 
-std::optional<std::string> ShowSaveDialog(const FileFilters& filters) {
-    return CurrentHost().SaveFileDialog(DialogSpec("To save a file", filters));
+std::optional<std::string> ShowSaveDialog(const FileFilters& filters, const std::string& startAt) {
+    return CurrentHost().SaveFileDialog(DialogSpec("To save a file", filters, startAt));
 }
 
 std::string AskProjectSavePath() {

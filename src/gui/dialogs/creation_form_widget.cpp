@@ -288,11 +288,8 @@ void CreationFormWidget::BuildGiantMapForm() {
 
 void CreationFormWidget::BuildObjectListForm() {
     texts_[FORM_TEXT_1] = AddFileRow("File to create", "file", [this] {
-        FileDialogSpec spec;
-        spec.title = "To save a file";
-        spec.filters = {{"C code files", "*.c"}};
-        spec.initialPath = ToPath(texts_[FORM_TEXT_1]->text());
-        if (std::optional<std::string> path = CurrentHost().SaveFileDialog(spec)) {
+        if (std::optional<std::string> path =
+                ShowSaveDialog({{"C code files", "*.c"}}, ToPath(texts_[FORM_TEXT_1]->text()))) {
             texts_[FORM_TEXT_1]->setText(FromPath(ListFileFromDialog(MakeRelativePath(*path))));
         }
     });
@@ -386,13 +383,10 @@ void CreationFormWidget::BlockSizeChosen(int index) {
 }
 
 void CreationFormWidget::BrowseSource() {
-    FileDialogSpec spec;
-    spec.title = "To save a file";
-    spec.filters = {SourceImageFilter()};
-    spec.initialPath = ToPath(texts_[FORM_TEXT_1]->text());
     // The source must exist: an open dialog, so that picking an image never asks whether to
     // replace it.
-    std::optional<std::string> path = CurrentHost().OpenFileDialog(spec);
+    std::optional<std::string> path = ShowOpenDialog(
+        {SourceImageFilter()}, ToPath(texts_[FORM_TEXT_1]->text()), "To save a file");
     if (!path) {
         return;
     }
@@ -407,11 +401,8 @@ void CreationFormWidget::BrowseSource() {
 }
 
 void CreationFormWidget::BrowseDestination(QLineEdit* edit, const std::string& extension) {
-    FileDialogSpec spec;
-    spec.title = "To save a file";
-    spec.filters = {{"C code files", "*.c"}};
-    spec.initialPath = ToPath(edit->text());
-    if (std::optional<std::string> path = CurrentHost().SaveFileDialog(spec)) {
+    if (std::optional<std::string> path =
+            ShowSaveDialog({{"C code files", "*.c"}}, ToPath(edit->text()))) {
         edit->setText(FromPath(EnsureExtension(MakeRelativePath(*path), extension)));
     }
 }

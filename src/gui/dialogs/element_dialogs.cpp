@@ -14,6 +14,7 @@
 #include "gui/engine_text.h"
 #include "project/element_properties.h"
 #include "project/elements.h"
+#include "project/project_file.h"
 
 namespace {
 // An edit with its "..." button on one row.
@@ -82,20 +83,14 @@ int ShowElementPropertiesDialog(int index, QWidget* parent) {
     form->addRow(buttons);
 
     QObject::connect(fileBrowse, &QToolButton::clicked, &dialog, [file] {
-        FileDialogSpec spec;
-        spec.title = "To save a file";
-        spec.filters = {{"Tessellatrix files", ElementFileFilterPatterns()}};
-        spec.initialPath = ToPath(file->text());
-        if (std::optional<std::string> path = CurrentHost().SaveFileDialog(spec)) {
+        if (std::optional<std::string> path = ShowSaveDialog(
+                {{"Tessellatrix files", ElementFileFilterPatterns()}}, ToPath(file->text()))) {
             file->setText(FromPath(MakeRelativePath(*path)));
         }
     });
     QObject::connect(baseBrowse, &QToolButton::clicked, &dialog, [base] {
-        FileDialogSpec spec;
-        spec.title = "To open a file";
-        spec.filters = {{"All files", "*.*"}};
-        spec.initialPath = ToPath(base->text());
-        if (std::optional<std::string> path = CurrentHost().OpenFileDialog(spec)) {
+        if (std::optional<std::string> path =
+                ShowOpenDialog({{"All files", "*.*"}}, ToPath(base->text()))) {
             base->setText(FromPath(MakeRelativePath(*path)));
         }
     });

@@ -26,14 +26,14 @@ void BitsWindow::Rebuild() {
     boxes_.clear();
     bits_.clear();
     const std::vector<BitBox> layout = ActiveBitBoxes();
-    for (const BitBox& spec : layout) {
-        auto* box = new QCheckBox(FromEngine(spec.caption), this);
-        box->setGeometry(spec.x, spec.y, spec.width, spec.height);
-        const uint32_t mask = 1u << spec.bit;
+    for (const BitBox& place : layout) {
+        auto* box = new QCheckBox(FromEngine(place.caption), this);
+        box->setGeometry(place.x, place.y, place.width, place.height);
+        const uint32_t mask = 1u << place.bit;
         connect(box, &QCheckBox::clicked, this, [mask](bool set) { ApplyBit(set, mask); });
         box->show();
         boxes_.push_back(box);
-        bits_.push_back(spec.bit);
+        bits_.push_back(place.bit);
     }
     setFixedSize(kBitsWindowClientWidth, BitsWindowClientHeight(layout));
     builtFor_ = CurrentEditor().activePlane;
