@@ -2,13 +2,18 @@
 // map and a palette preview and the tilemap form, written to screenshots/ beside the test
 // program. The test starts itself again under xvfb-run; without Xvfb or ImageMagick it is
 // skipped.
+// The editor's header comes before Qt's, whose keyword macros would break its member names.
+#include "gui/editor/editor_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTest>
 #include <cmath>
 #include <filesystem>
@@ -17,6 +22,7 @@
 #include "core/convert/conversion_test_files.h"
 #include "gui/dialog_test_support.h"
 #include "gui/dialogs/dialogs.h"
+#include "gui/dialogs/options_pages.h"
 #include "gui/element_panel.h"
 #include "gui/main_window.h"
 #include "gui/preview_view.h"
@@ -36,8 +42,9 @@ QString ShotFolder() {
     return QCoreApplication::applicationDirPath() + "/screenshots";
 }
 
-const char* kShots[] = {"main-tileset.png", "main-map.png", "main-palette.png",
-                        "main-tilemap-form.png", "main-progress.png"};
+const char* kShots[] = {"main-tileset.png",      "main-map.png",      "main-palette.png",
+                        "main-tilemap-form.png", "main-progress.png", "editor-window.png",
+                        "options-advanced.png"};
 
 // Forwards progress to the window, as the desktop host does, and takes one screenshot while
 // the work runs.
@@ -182,5 +189,30 @@ TEST(Screenshots, Take) {
         SetHost(&TestHost());
         EXPECT_GT(host.reports, 2);
     }
+
+    // The map editor opened from the panel's "Edit", and the options dialog's advanced page.
+    tree->setCurrentItem(tree->ItemOf(TrouveElement(TYPE_CARTE, "level")));
+    QTest::mouseClick(window.Panel()->EditButton(), Qt::LeftButton);
+    EditorWindow* editor = window.Editor();
+    ASSERT_NE(editor, nullptr);
+    editor->move(0, 0);
+    editor->resize(800, 560);
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    Shoot(kShots[5]);
+    editor->close();
+
+    OptionsDialogWidget options;
+    options.move(0, 0);
+    options.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&options));
+    if (auto* tabs = options.findChild<QTabWidget*>()) {
+        tabs->setCurrentIndex(1);
+    }
+    if (auto* advanced = options.findChild<QPushButton*>("advanced")) {
+        advanced->click();
+    }
+    Shoot(kShots[6]);
+    options.hide();
     window.hide();
 }
