@@ -24,6 +24,7 @@
 #include "gui/element_panel.h"
 #include "gui/engine_text.h"
 #include "gui/long_work.h"
+#include "gui/outside_watch.h"
 #include "gui/project_tree.h"
 #include "gui/script_prompt.h"
 #include "gui/status_banner.h"
@@ -60,6 +61,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
             banner_->repaint();
         },
         this);
+    watch_ = new OutsideWatch(this);
 
     // The progress and Stop keep their place while hidden, so the panel does not jump when work
     // starts.
@@ -130,6 +132,7 @@ void MainWindow::Start() {
     SelectPendingFormatAndModel();
     Settings.messages = 1;
     RememberSavedProject();
+    watch_->Follow();
 }
 
 QAction* MainWindow::AddCommand(QMenu* menu, const QString& name, const QString& text,
@@ -158,6 +161,7 @@ void MainWindow::BuildMenus() {
             return;
         }
         NewProjectCommand();
+        watch_->Follow();
         RefreshCaption();
     });
     AddCommand(file, "actionOpen", "Open", QKeySequence("Ctrl+O"), [this] {
@@ -166,6 +170,7 @@ void MainWindow::BuildMenus() {
         }
         if (std::optional<std::string> path = AskProjectToOpen()) {
             RunLong([&path] { OpenProject(*path); });
+            watch_->Follow();
         }
         RefreshCaption();
     });
@@ -175,6 +180,7 @@ void MainWindow::BuildMenus() {
     });
     AddCommand(file, "actionSaveAs", "Save as...", {}, [this] {
         SaveProjectAsCommand();
+        watch_->Follow();
         RefreshCaption();
     });
     file->addSeparator();
@@ -366,6 +372,8 @@ void MainWindow::EditMap(int index) {
         return;
     }
     editor_ = editor;
+    // What another run changed in the project waits for the editor to close.
+    connect(editor, &QObject::destroyed, watch_, &OutsideWatch::CheckSoon);
     editor->show();
     editor->activateWindow();
 }

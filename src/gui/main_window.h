@@ -11,6 +11,7 @@
 class EditorWindow;
 class ElementPanel;
 class LongWork;
+class OutsideWatch;
 class ProjectTree;
 class QMenu;
 class QProgressBar;
@@ -31,6 +32,7 @@ class MainWindow : public QMainWindow {
     ElementPanel* Panel() const { return panel_; }
     StatusBanner* Banner() const { return banner_; }
     LongWork* Work() const { return work_; }
+    OutsideWatch* Watch() const { return watch_; }
     QMenu* ProceduresMenu() const { return procedures_; }
     // The menu command or key with that object name ("actionNew", "actionEnter"...).
     QAction* Command(const QString& name) const;
@@ -74,6 +76,7 @@ class MainWindow : public QMainWindow {
     QProgressBar* progress_;
     QPushButton* stop_;
     LongWork* work_;
+    OutsideWatch* watch_;
     QMenu* procedures_ = nullptr;
     QString statusText_;
     bool quitting_ = false;

@@ -1,5 +1,6 @@
 #include "app/program_state.h"
 
+#include "app/outside_changes.h"
 #include "app/window_commands.h"
 #include "base/app_state.h"
 #include "base/host.h"
@@ -38,4 +39,5 @@ void ResetProgramState() {
     ResetImageLoading();
     ResetEditor();
     ResetWindowCommands();
+    StopFollowingProject();
 }

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/command_line.h"
+#include "app/outside_changes.h"
 #include "app/startup.h"
 #include "base/app_state.h"
 #include "base/file_io.h"
@@ -11,6 +12,7 @@
 #include "base/install_paths.h"
 #include "base/settings.h"
 #include "base/text_values.h"
+#include "base/write_hooks.h"
 #include "project/element_notify.h"
 #include "project/elements.h"
 #include "project/project_file.h"
@@ -32,9 +34,29 @@ bool Exists(const std::string& path) {
     return !path.empty() && fs::exists(path, ec);
 }
 
+// Writes the project under the folder's lock, once what another run changed in the file was
+// dealt with (which may leave nothing to write).
+bool WriteProject(const std::string& path) {
+    ProjectWriteLock lock;
+    if (!lock.Held()) {
+        ShowMessageBox("Error", SaveFailureText(path, kFolderLockRefused, App.batchMode),
+                       MsgButtons::Ok, MsgIcon::Error);
+        return false;
+    }
+    switch (MaySaveProject(path)) {
+        case SaveDecision::Write:
+            return SaveProject(path);
+        case SaveDecision::OnDisk:
+            return true;
+        case SaveDecision::Refused:
+            break;
+    }
+    return false;
+}
+
 // Saves to path and, when that worked, takes it as the project's path.
 bool SaveTo(const std::string& path) {
-    if (path.empty() || !SaveProject(path)) {
+    if (path.empty() || !WriteProject(path)) {
         return false;
     }
     SetProjectPath(path);
@@ -68,6 +90,10 @@ void RememberSavedProject() {
     savedProjectText = ProjectFileText();
 }
 
+const std::string& SavedProjectText() {
+    return savedProjectText;
+}
+
 bool ProjectChangedSinceSaved() {
     return ProjectFileText() != savedProjectText;
 }
@@ -80,7 +106,7 @@ bool SaveBeforeReplacing() {
     }
     if (answer == MsgAnswer::Yes) {
         std::string path = GetProjectSavePath();
-        if (path.empty() || !SaveProject(path)) {
+        if (path.empty() || !WriteProject(path)) {
             return false;
         }
     }

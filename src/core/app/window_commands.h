@@ -26,6 +26,8 @@ void StartDesktopSession(const std::vector<std::string>& words);
 // saving can tell whether anything would be lost.
 void RememberSavedProject();
 bool ProjectChangedSinceSaved();
+// The project text as last loaded or saved (LF line ends).
+const std::string& SavedProjectText();
 
 // The question of New and Open ("Do you want to save the project frist?"). True when the command
 // may go on: No, or Yes with the project saved. Cancel, a cancelled save dialog or a failed save

@@ -13,6 +13,7 @@
 #include "base/app_state.h"
 #include "base/host.h"
 #include "base/write_group.h"
+#include "base/write_hooks.h"
 
 namespace fs = std::filesystem;
 
@@ -143,6 +144,15 @@ bool WriteFileSafelyQuiet(const std::string& path, const std::string& bytes, int
         failure = ENOENT;
         return false;
     }
+    ProjectWriteLock lock;
+    if (!lock.Held()) {
+        failure = kFolderLockRefused;
+        return false;
+    }
+    if (!MayReplaceFile(path)) {
+        failure = kReplaceDeclined;
+        return false;
+    }
     fs::path target = FinalTarget(fs::path(path));
     fs::path folder = target.parent_path();
     std::string temporaryName = ".";
@@ -164,8 +174,11 @@ bool WriteFileSafelyQuiet(const std::string& path, const std::string& bytes, int
         ok = false;
         failure = errno;
     }
-    if (ok &&
-        (DeferRename(pattern, target.string()) || ::rename(pattern.c_str(), target.c_str()) == 0)) {
+    if (ok && DeferRename(pattern, target.string())) {
+        return true;
+    }
+    if (ok && ::rename(pattern.c_str(), target.c_str()) == 0) {
+        NotifyFileWritten(path);
         return true;
     }
     if (ok) {
@@ -177,7 +190,10 @@ bool WriteFileSafelyQuiet(const std::string& path, const std::string& bytes, int
 
 std::string SaveFailureText(const std::string& path, int error, bool oneLine) {
     std::string text = "Unable to save the file " + path + ".";
-    if (error != 0) {
+    if (error == kFolderLockRefused) {
+        text.append(oneLine ? " " : "\n");
+        text.append(kFolderLockRefusedText);
+    } else if (error != 0) {
         text.append(oneLine ? " " : "\n");
         text.append(std::strerror(error));
         text.push_back('.');
@@ -189,6 +205,9 @@ bool WriteFileSafely(const std::string& path, const std::string& bytes) {
     int error = 0;
     if (WriteFileSafelyQuiet(path, bytes, &error)) {
         return true;
+    }
+    if (error == kReplaceDeclined) {
+        return false;  // the person chose this: nothing to report
     }
     ShowMessageBox("Error", SaveFailureText(path, error, App.batchMode), MsgButtons::Ok,
                    MsgIcon::Error);

@@ -17,6 +17,14 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 bool WriteFileSafely(const std::string& path, const std::string& bytes);
 // The same without the box; `error`, when given, receives the errno of the failure (0 on success).
 bool WriteFileSafelyQuiet(const std::string& path, const std::string& bytes, int* error = nullptr);
+// The failure of a write that could not have the project folder's lock: another run of the
+// program held it and the person stopped waiting.
+inline constexpr int kFolderLockRefused = -1;
+inline constexpr char kFolderLockRefusedText[] =
+    "Another run of Tessellatrix is writing in the project's folder; the wait for it was stopped.";
+// The failure of a write that was not to replace a file another run changed: the person chose
+// to read that file again instead. WriteFileSafely shows no box for it.
+inline constexpr int kReplaceDeclined = -2;
 // "Unable to save the file %s." followed by the reason for error (an errno value; none for 0),
 // after a blank when oneLine, else on a second line.
 std::string SaveFailureText(const std::string& path, int error, bool oneLine);

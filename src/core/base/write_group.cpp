@@ -8,6 +8,7 @@
 #include "base/app_state.h"
 #include "base/file_io.h"
 #include "base/host.h"
+#include "base/write_hooks.h"
 
 namespace {
 WriteGroup* openGroup = nullptr;
@@ -45,6 +46,7 @@ bool WriteGroup::Commit() {
                            MsgButtons::Ok, MsgIcon::Error);
             return false;
         }
+        NotifyFileWritten(files[i].second);
     }
     return true;
 }
@@ -52,6 +54,9 @@ bool WriteGroup::Commit() {
 bool DeferRename(const std::string& temporary, const std::string& target) {
     if (openGroup == nullptr) {
         return false;
+    }
+    if (!openGroup->lock_) {
+        openGroup->lock_ = std::make_unique<ProjectWriteLock>();
     }
     openGroup->pending_.emplace_back(temporary, target);
     return true;

@@ -8,9 +8,12 @@
 // before the group commits (they are read as they were).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+class ProjectWriteLock;
 
 class WriteGroup {
   public:
@@ -27,6 +30,8 @@ class WriteGroup {
   private:
     bool outermost_;
     std::vector<std::pair<std::string, std::string>> pending_;  // temporary file, target
+    // Taken at the first write: the files reach the folder under the lock of that write.
+    std::unique_ptr<ProjectWriteLock> lock_;
     friend bool DeferRename(const std::string& temporary, const std::string& target);
 };
 

@@ -197,6 +197,32 @@ int ReopenPlane(int element, int slot) {
     return OPEN_DONE;
 }
 
+int ReloadPlane(int slot) {
+    MapEditor& editor = CurrentEditor();
+    if (!editor.HasPlane(slot)) {
+        return OPEN_FAILED;
+    }
+    const int element = editor.planeElement[size_t(slot)];
+    if (element < 0 || element >= Project.count()) {
+        return OPEN_FAILED;
+    }
+    const bool list = editor.planes[size_t(slot)].IsList();
+    MapPlane replacement;
+    if (!LoadPlaneRecord(replacement, element, list)) {
+        LoadPlane(editor.activePlane);
+        return OPEN_FAILED;
+    }
+    editor.planes[size_t(slot)] = std::move(replacement);
+    // The history described the cells as they were: an undo would bring the old file back.
+    FreeUndo(slot);
+    editor.undoHistory[size_t(slot)] = UndoHistory{};
+    PushUndo(slot);
+    LoadPlane(editor.activePlane);
+    editor.messages.ShowMessage(list ? "List reloaded: %s" : "Map reloaded: %s",
+                                Project[element].name.c_str());
+    return OPEN_DONE;
+}
+
 bool MayAddBackground() {
     if (CurrentEditor().planeCount < MAX_PLANES) {
         return true;

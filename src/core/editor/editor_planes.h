@@ -19,6 +19,10 @@ int OpenListPlane(int element);
 // nothing when a plane already shows the element. A modified plane is first asked about as at
 // closing (Cancel keeps it).
 int ReopenPlane(int element, int slot);
+// Reads plane `slot` again from its element's file (another program changed it), keeping its
+// place, links and visibility; its undo history starts again. The unsaved edits are lost: the
+// caller asks first.
+int ReloadPlane(int slot);
 // The plane that shows project element `element`, or -1.
 int PlaneOfElement(int element);
 

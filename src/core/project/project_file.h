@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/element.h"
+
 struct ProjectFileState {
     // The data section as read "as text" (after its section line, to the end of the file);
     // written back at every save. None until a project with a data section is loaded.
@@ -31,6 +33,9 @@ bool LoadProject(const std::string& path);
 // Writes the project file. An empty path asks for one first. False when nothing was written:
 // the dialog was cancelled, or writing failed (after the "Unable to save the file %s." box).
 bool SaveProject(const std::string& path);
+// The records of the files section of a project's text (LF line ends), as LoadProject would
+// add them, without touching the element table.
+std::vector<Element> ProjectElementsOf(const std::string& text);
 // The text SaveProject writes, with LF line ends (the file gets CR LF).
 std::string ProjectFileText();
 

@@ -2,6 +2,7 @@
 // infos and data sections run as scripts. A file that does not start with the header is taken
 // for the older binary layout, after a backup copy.
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "base/file_io.h"
@@ -80,7 +81,7 @@ bool ReadAttribute(const std::string& line, Element& record, bool& abandon) {
     return false;
 }
 
-void ReadFilesSection(ScriptFile& file) {
+void ReadFilesSection(ScriptFile& file, const std::function<void(const Element&)>& store) {
     std::string raw;
     std::optional<Element> record;
     while (file.ReadLine(raw, kLineLength)) {
@@ -95,7 +96,7 @@ void ReadFilesSection(ScriptFile& file) {
             }
             // The line that ends a record is read as any other line: a block written without
             // a separator line is not lost, and an end line after the last block ends the section.
-            AppendElement(*record);
+            store(*record);
             record.reset();
         }
         if (std::optional<std::string> name = ElementNameOf(line)) {
@@ -109,7 +110,7 @@ void ReadFilesSection(ScriptFile& file) {
         }
     }
     if (record) {
-        AppendElement(*record);
+        store(*record);
     }
 }
 
@@ -178,7 +179,7 @@ bool LoadProject(const std::string& path) {
     ClearProject();
     if (std::optional<std::size_t> files = FindSection(text, "fichiers", "files")) {
         ScriptFile file(path, text, *files);
-        ReadFilesSection(file);
+        ReadFilesSection(file, AppendElement);
     }
     if (std::optional<std::size_t> infos = FindSection(text, "infos")) {
         RunSection(path, text, *infos);
@@ -192,4 +193,13 @@ bool LoadProject(const std::string& path) {
         RunSection(path, text, *data);
     }
     return true;
+}
+
+std::vector<Element> ProjectElementsOf(const std::string& text) {
+    std::vector<Element> records;
+    if (std::optional<std::size_t> files = FindSection(text, "fichiers", "files")) {
+        ScriptFile file(std::string(), text, *files);
+        ReadFilesSection(file, [&records](const Element& record) { records.push_back(record); });
+    }
+    return records;
 }

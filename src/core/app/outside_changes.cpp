@@ -1,0 +1,293 @@
+#include "app/outside_changes.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <system_error>
+
+#include "app/batch_lock.h"
+#include "app/window_commands.h"
+#include "base/app_state.h"
+#include "base/file_io.h"
+#include "base/host.h"
+#include "base/write_hooks.h"
+#include "editor/editor.h"
+#include "editor/editor_planes.h"
+#include "formats/output_format.h"
+#include "project/element_notify.h"
+#include "project/elements.h"
+#include "project/project_file.h"
+#include "project/project_path.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr char kWaitText[] = "Waiting for another run of Tessellatrix to finish writing";
+
+struct FollowState {
+    bool following = false;
+    std::map<std::string, FileStamp> known;  // by absolute path
+    std::unique_ptr<BatchFolderLock> lock;
+    // Files the person chose to read again while a save of them was refused.
+    std::set<std::string> reloadAsked;
+    // The person chose to load the project again while the editor was open.
+    bool reloadProjectAsked = false;
+};
+
+FollowState follow;
+
+std::string Key(const std::string& path) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(ResolvePath(path), ec);
+    return (ec ? fs::path(path) : absolute).lexically_normal().string();
+}
+
+bool ChangedOnDisk(const std::string& path) {
+    auto found = follow.known.find(Key(path));
+    return found != follow.known.end() && found->second != StampOf(path);
+}
+
+bool IsProjectFile(const std::string& path) {
+    return !ProjectPath.empty() && Key(path) == Key(ProjectPath);
+}
+
+void RememberElementFiles(bool onlyNew) {
+    for (const Element& record : Project.records) {
+        if (record.IsFolder() || record.file.empty()) {
+            continue;
+        }
+        if (!onlyNew || follow.known.find(Key(record.file)) == follow.known.end()) {
+            RememberFile(record.file);
+        }
+    }
+}
+
+// The plane that shows element with unsaved edits, or -1.
+int ModifiedPlaneOf(int element) {
+    const int plane = App.EditorOpenFlag ? PlaneOfElement(element) : -1;
+    if (plane < 0 || !CurrentEditor().undoHistory[size_t(plane)].Modified()) {
+        return -1;
+    }
+    return plane;
+}
+
+void ReloadProject() {
+    ClearProject();
+    LoadProject(ProjectPath);
+    SelectPendingFormatAndModel();
+    NotifyRebuild();
+    RememberSavedProject();
+    RememberFile(ProjectPath);
+    RememberElementFiles(false);
+    follow.reloadProjectAsked = false;
+}
+
+bool SameRecord(const Element& a, const Element& b) {
+    return a.flags == b.flags && a.name == b.name && a.file == b.file && a.folder == b.folder;
+}
+
+bool Holds(const std::vector<Element>& records, const Element& record) {
+    for (const Element& other : records) {
+        if (SameRecord(other, record)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Keeps the table as it is here and adds the records that the other run added to the project
+// since this program last loaded or saved it. Records are only appended, so the indices the
+// editor's planes hold stay valid.
+void KeepAndAddTheirs() {
+    std::optional<std::string> bytes = ReadWholeFile(ProjectPath);
+    if (bytes) {
+        const std::vector<Element> before = ProjectElementsOf(SavedProjectText());
+        for (const Element& record : ProjectElementsOf(TextFromFile(*bytes))) {
+            if (!Holds(before, record) && !Holds(Project.records, record)) {
+                AddElement(record);
+            }
+        }
+    }
+    RememberFile(ProjectPath);
+    RememberElementFiles(true);
+}
+
+bool AskedToReload(const std::string& question) {
+    return ShowMessageBox("Question", question, MsgButtons::YesNo, MsgIcon::Warning, 1) ==
+           MsgAnswer::Yes;
+}
+
+// The safe writes' question before they replace a file: an element file that another run
+// changed while a plane here holds unsaved edits of it is not replaced without asking.
+bool MayReplace(const std::string& path) {
+    if (!follow.following || IsProjectFile(path) || !ChangedOnDisk(path)) {
+        return true;
+    }
+    for (int element = 0; element < Project.count(); ++element) {
+        const Element& record = Project[element];
+        if (record.IsFolder() || record.file.empty() || Key(record.file) != Key(path) ||
+            ModifiedPlaneOf(element) < 0) {
+            continue;
+        }
+        if (AskedToReload(ElementChangedQuestion(record.name, record.file))) {
+            // Read again once the save that asked has ended, not in its middle.
+            follow.reloadAsked.insert(Key(path));
+            return false;
+        }
+        break;
+    }
+    RememberFile(path);
+    return true;
+}
+}  // namespace
+
+FileStamp StampOf(const std::string& path) {
+    FileStamp stamp;
+    struct stat info {};
+    if (::stat(ResolvePath(path).c_str(), &info) != 0) {
+        return stamp;
+    }
+    stamp.exists = true;
+    stamp.size = info.st_size;
+    stamp.modifiedNs = int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    stamp.fileNumber = info.st_ino;
+    return stamp;
+}
+
+OutsideAction ActionFor(bool changedHere) {
+    return changedHere ? OutsideAction::Ask : OutsideAction::Reload;
+}
+
+void FollowProject() {
+    if (!follow.following) {
+        follow.following = true;
+        SetProjectFolderLocker(
+            [] {
+                const std::string project = ProjectPath.empty() ? "./project" : ProjectPath;
+                follow.lock = std::make_unique<BatchFolderLock>(
+                    project, [] { return CurrentHost().Progress(kWaitText, 0, 0); });
+                if (!follow.lock->Acquired()) {
+                    follow.lock.reset();
+                    return false;
+                }
+                return true;
+            },
+            [] { follow.lock.reset(); });
+        SetWrittenFileObserver([](const std::string& path) { RememberFile(path); });
+        SetReplaceCheck(MayReplace);
+    }
+    if (!ProjectPath.empty()) {
+        RememberFile(ProjectPath);
+    }
+    RememberElementFiles(true);
+}
+
+void StopFollowingProject() {
+    SetProjectFolderLocker({}, {});
+    SetWrittenFileObserver({});
+    SetReplaceCheck({});
+    follow = FollowState{};
+}
+
+void RememberFile(const std::string& path) {
+    follow.known[Key(path)] = StampOf(path);
+}
+
+std::vector<std::string> FollowedFiles() {
+    std::vector<std::string> files;
+    if (!ProjectPath.empty()) {
+        files.push_back(Key(ProjectPath));
+    }
+    for (const Element& record : Project.records) {
+        if (!record.IsFolder() && !record.file.empty()) {
+            files.push_back(Key(record.file));
+        }
+    }
+    return files;
+}
+
+OutsideChanges FindOutsideChanges() {
+    OutsideChanges changes;
+    if (!follow.following) {
+        return changes;
+    }
+    changes.project = !ProjectPath.empty() && ChangedOnDisk(ProjectPath);
+    for (int element = 0; element < Project.count(); ++element) {
+        const Element& record = Project[element];
+        if (!record.IsFolder() && !record.file.empty() &&
+            (ChangedOnDisk(record.file) || follow.reloadAsked.count(Key(record.file)) != 0)) {
+            changes.elements.push_back(element);
+        }
+    }
+    return changes;
+}
+
+ProjectOutcome HandleProjectChangedOutside() {
+    if (App.EditorOpenFlag) {
+        return ProjectOutcome::Waiting;
+    }
+    if (follow.reloadProjectAsked ||
+        ActionFor(ProjectChangedSinceSaved()) == OutsideAction::Reload ||
+        AskedToReload(ProjectChangedQuestion(ProjectPath))) {
+        ReloadProject();
+        return ProjectOutcome::Reloaded;
+    }
+    KeepAndAddTheirs();
+    return ProjectOutcome::Kept;
+}
+
+void HandleElementChangedOutside(int element) {
+    if (element < 0 || element >= Project.count() || Project[element].IsFolder()) {
+        return;
+    }
+    const std::string file = Project[element].file;
+    const int plane = App.EditorOpenFlag ? PlaneOfElement(element) : -1;
+    const bool asked = follow.reloadAsked.erase(Key(file)) != 0;
+    if (plane >= 0 && (asked || ActionFor(ModifiedPlaneOf(element) >= 0) == OutsideAction::Reload ||
+                       AskedToReload(ElementChangedQuestion(Project[element].name, file)))) {
+        ReloadPlane(plane);
+    }
+    RememberFile(file);
+}
+
+SaveDecision MaySaveProject(const std::string& target) {
+    if (!follow.following || !IsProjectFile(target) || !ChangedOnDisk(ProjectPath)) {
+        return SaveDecision::Write;
+    }
+    if (!ProjectChangedSinceSaved()) {
+        // Nothing of ours to write: the file holds the newer project. It is loaded again now,
+        // or when the editor has closed.
+        if (!App.EditorOpenFlag) {
+            ReloadProject();
+        }
+        return SaveDecision::OnDisk;
+    }
+    if (AskedToReload(ProjectChangedQuestion(ProjectPath))) {
+        if (App.EditorOpenFlag) {
+            follow.reloadProjectAsked = true;
+            return SaveDecision::Refused;
+        }
+        ReloadProject();
+        return SaveDecision::OnDisk;
+    }
+    KeepAndAddTheirs();
+    return SaveDecision::Write;
+}
+
+std::string ProjectChangedQuestion(const std::string& projectPath) {
+    return "The project file " + projectPath +
+           " was changed by another run of Tessellatrix, and this window holds changes of the "
+           "project that are not saved.\nYes: load the project again and lose the changes made "
+           "here.\nNo: keep the changes made here, add the elements the other run added, and "
+           "save over the file.";
+}
+
+std::string ElementChangedQuestion(const std::string& elementName, const std::string& file) {
+    return "The file " + file + " of " + elementName +
+           " was changed by another run of Tessellatrix, and the map editor holds changes of it "
+           "that are not saved.\nYes: read the file again and lose the changes made here.\nNo: "
+           "keep the changes made here and save over the file.";
+}
