@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <optional>
 
 #include "app/outside_changes.h"
 #include "gui/element_panel.h"
@@ -45,6 +46,11 @@ void OutsideWatch::Check() {
     }
     checking_ = true;
     OutsideChanges changes = FindOutsideChanges();
+    // The selected element is shown again after a reload, found by its type and name.
+    ProjectTree* tree = window_->Tree();
+    const int selected = tree->RecordOf(tree->currentItem());
+    const std::optional<Element> shown =
+        selected >= 0 ? std::optional<Element>(Project[selected]) : std::nullopt;
     bool reloaded = false;
     if (changes.project) {
         switch (HandleProjectChangedOutside()) {
@@ -68,6 +74,10 @@ void OutsideWatch::Check() {
         for (int element : changes.elements) {
             HandleElementChangedOutside(element);
         }
+    }
+    const int again = shown ? TrouveElement(shown->Type(), shown->name) : -1;
+    if (reloaded && again >= 0 && tree->ItemOf(again)) {
+        tree->setCurrentItem(tree->ItemOf(again));
     }
     if (reloaded || !changes.elements.empty()) {
         window_->Panel()->Refresh();

@@ -1,0 +1,160 @@
+// The real batch program converting into a project that an offscreen window has open: the window
+// notices, reads the project again or asks, and neither side loses the other's elements; the
+// batch run and the window's saves take turns on the folder's lock.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QProcess>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "app/outside_changes.h"
+#include "app/window_commands.h"
+#include "base/file_io.h"
+#include "base/write_hooks.h"
+#include "cli/run_program.h"
+#include "convert/conversion_command.h"
+#include "core/convert/conversion_test_files.h"
+#include "gui/dialog_test_support.h"
+#include "gui/dialogs/dialogs.h"
+#include "gui/element_panel.h"
+#include "gui/main_window.h"
+#include "gui/project_tree.h"
+#include "project/elements.h"
+#include "project/project_file.h"
+#include "project/project_path.h"
+#include "support/recording_host.h"
+#include "support/scratch_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+uint32_t Tiles(int x, int y) {
+    return NumberedTilePixel(x / 8 + 1, x % 8, y, 8);
+}
+
+std::string Bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The names of the records in the project file on disk.
+std::vector<std::string> NamesOnDisk(const fs::path& project) {
+    std::vector<std::string> names;
+    for (const Element& record : ProjectElementsOf(TextFromFile(Bytes(project)))) {
+        names.push_back(record.name);
+    }
+    return names;
+}
+
+bool Holds(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+class OutsideChangesGui : public testing::Test {
+  protected:
+    void SetUp() override {
+        DialogTestApp();
+        InstallDialogHooks();
+        dir.Enter();
+        SetProjectPath((dir / "game.kpj").string());
+        // The project as make left it: hero converted and saved.
+        WritePng(dir / "hero.png", 16, 8, Tiles);
+        WritePng(dir / "boss.png", 24, 8, Tiles);
+        WritePng(dir / "mine.png", 8, 8, Tiles);
+        ASSERT_TRUE(RunConversionCommand("-tset src=hero.png"));
+        ASSERT_TRUE(SaveProject(ProjectPath));
+        window = std::make_unique<MainWindow>();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        window->Start();
+    }
+    void TearDown() override { window.reset(); }
+
+    // make's rule: the real program converting boss.png into the project.
+    void ConvertBossInAnotherRun() {
+        ProgramResult run = RunTessellatrix({"game.kpj", "-tset src=boss.png"}, dir.path());
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+
+    bool Shown(const std::string& name) {
+        const int index = TrouveElement(TYPE_MOSAIQUE, name);
+        return index >= 0 && window->Tree()->ItemOf(index) != nullptr;
+    }
+
+    ScratchFolder dir;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(OutsideChangesGui, AProjectWithoutChangesHereIsReadAgainAndShowsTheNewElement) {
+    ConvertBossInAnotherRun();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Shown("boss"); }, 5000));
+    EXPECT_TRUE(Shown("hero"));
+    EXPECT_TRUE(TestHost().boxes.empty());
+    EXPECT_FALSE(ProjectChangedSinceSaved());
+
+    // Closing saves nothing over it that would lose the batch run's work.
+    ASSERT_TRUE(CloseRequest());
+    const std::vector<std::string> names = NamesOnDisk(dir / "game.kpj");
+    EXPECT_TRUE(Holds(names, "hero"));
+    EXPECT_TRUE(Holds(names, "boss"));
+}
+
+TEST_F(OutsideChangesGui, TheShownPreviewIsDrawnFromTheNewFile) {
+    window->Tree()->setCurrentItem(window->Tree()->ItemOf(TrouveElement(TYPE_MOSAIQUE, "hero")));
+    ASSERT_TRUE(window->Panel()->Facts()->text().startsWith("2 tiles"));
+    WritePng(dir / "hero.png", 32, 8, Tiles);  // the artist's new hero: four tiles
+    ProgramResult run = RunTessellatrix({"game.kpj", "-tset src=hero.png"}, dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return window->Panel()->Facts()->text().startsWith("4 tiles"); }, 5000))
+        << window->Panel()->Facts()->text().toStdString();
+    EXPECT_TRUE(TestHost().boxes.empty());
+}
+
+TEST_F(OutsideChangesGui, ChangesHereAreAskedAboutAndNeitherSideLosesItsElements) {
+    // The window's own conversion: elements and files that the project file does not hold yet.
+    ASSERT_TRUE(RunConversionCommand("-tset src=mine.png"));
+    ASSERT_TRUE(ProjectChangedSinceSaved());
+    TestHost().answers = {MsgAnswer::No};  // keep mine, save over theirs
+    ConvertBossInAnotherRun();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Shown("boss"); }, 5000));
+    ASSERT_EQ(TestHost().boxes.size(), 1u);
+    EXPECT_EQ(TestHost().boxes[0].title, "Question");
+    EXPECT_EQ(TestHost().boxes[0].text, ProjectChangedQuestion(ProjectPath));
+    EXPECT_TRUE(Shown("mine"));
+
+    ASSERT_TRUE(SaveProjectCommand());
+    const std::vector<std::string> names = NamesOnDisk(dir / "game.kpj");
+    for (const char* name : {"hero", "mine", "boss"}) {
+        EXPECT_TRUE(Holds(names, name)) << name;
+        for (const char* extension : {".til.c", ".pal.c", ".map.c"}) {
+            EXPECT_TRUE(fs::exists(dir / (std::string(name) + extension))) << name << extension;
+        }
+    }
+    EXPECT_EQ(TestHost().boxes.size(), 1u);  // the save did not ask again
+}
+
+TEST_F(OutsideChangesGui, TheBatchRunWaitsWhileTheWindowWrites) {
+    const std::string before = Bytes(dir / "game.kpj");
+    QProcess batch;
+    {
+        // The window is in the middle of writing the project's files.
+        ProjectWriteLock writing;
+        ASSERT_TRUE(writing.Held());
+        batch.setWorkingDirectory(QString::fromStdString(dir.path().string()));
+        batch.start(TESSELLATRIX_BINARY, {"game.kpj", "-tset src=boss.png"});
+        ASSERT_TRUE(batch.waitForStarted(5000));
+        EXPECT_FALSE(batch.waitForFinished(500));
+        EXPECT_EQ(Bytes(dir / "game.kpj"), before);
+        EXPECT_FALSE(fs::exists(dir / "boss.til.c"));
+    }
+    ASSERT_TRUE(batch.waitForFinished(10000));
+    EXPECT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
+    EXPECT_TRUE(Holds(NamesOnDisk(dir / "game.kpj"), "boss"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Shown("boss"); }, 5000));
+}
+}  // namespace
