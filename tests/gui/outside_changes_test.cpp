@@ -7,7 +7,6 @@
 #include <QProcess>
 #include <QTest>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "app/outside_changes.h"
@@ -35,15 +34,10 @@ uint32_t Tiles(int x, int y) {
     return NumberedTilePixel(x / 8 + 1, x % 8, y, 8);
 }
 
-std::string Bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The names of the records in the project file on disk.
-std::vector<std::string> NamesOnDisk(const fs::path& project) {
+std::vector<std::string> NamesOnDisk(const ScratchFolder& folder) {
     std::vector<std::string> names;
-    for (const Element& record : ProjectElementsOf(TextFromFile(Bytes(project)))) {
+    for (const Element& record : ProjectElementsOf(TextFromFile(folder.Read("game.kpj")))) {
         names.push_back(record.name);
     }
     return names;
@@ -98,7 +92,7 @@ TEST_F(OutsideChangesGui, AProjectWithoutChangesHereIsReadAgainAndShowsTheNewEle
 
     // Closing saves nothing over it that would lose the batch run's work.
     ASSERT_TRUE(CloseRequest());
-    const std::vector<std::string> names = NamesOnDisk(dir / "game.kpj");
+    const std::vector<std::string> names = NamesOnDisk(dir);
     EXPECT_TRUE(Holds(names, "hero"));
     EXPECT_TRUE(Holds(names, "boss"));
 }
@@ -128,7 +122,7 @@ TEST_F(OutsideChangesGui, ChangesHereAreAskedAboutAndNeitherSideLosesItsElements
     EXPECT_TRUE(Shown("mine"));
 
     ASSERT_TRUE(SaveProjectCommand());
-    const std::vector<std::string> names = NamesOnDisk(dir / "game.kpj");
+    const std::vector<std::string> names = NamesOnDisk(dir);
     for (const char* name : {"hero", "mine", "boss"}) {
         EXPECT_TRUE(Holds(names, name)) << name;
         for (const char* extension : {".til.c", ".pal.c", ".map.c"}) {
@@ -139,7 +133,7 @@ TEST_F(OutsideChangesGui, ChangesHereAreAskedAboutAndNeitherSideLosesItsElements
 }
 
 TEST_F(OutsideChangesGui, TheBatchRunWaitsWhileTheWindowWrites) {
-    const std::string before = Bytes(dir / "game.kpj");
+    const std::string before = dir.Read("game.kpj");
     QProcess batch;
     {
         // The window is in the middle of writing the project's files.
@@ -149,12 +143,12 @@ TEST_F(OutsideChangesGui, TheBatchRunWaitsWhileTheWindowWrites) {
         batch.start(TESSELLATRIX_BINARY, {"game.kpj", "-tset src=boss.png"});
         ASSERT_TRUE(batch.waitForStarted(5000));
         EXPECT_FALSE(batch.waitForFinished(500));
-        EXPECT_EQ(Bytes(dir / "game.kpj"), before);
+        EXPECT_EQ(dir.Read("game.kpj"), before);
         EXPECT_FALSE(fs::exists(dir / "boss.til.c"));
     }
     ASSERT_TRUE(batch.waitForFinished(10000));
     EXPECT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
-    EXPECT_TRUE(Holds(NamesOnDisk(dir / "game.kpj"), "boss"));
+    EXPECT_TRUE(Holds(NamesOnDisk(dir), "boss"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return Shown("boss"); }, 5000));
 }
 }  // namespace

@@ -17,7 +17,6 @@
 #include "editor/editor.h"
 #include "editor/editor_planes.h"
 #include "formats/output_format.h"
-#include "project/element_notify.h"
 #include "project/elements.h"
 #include "project/project_file.h"
 #include "project/project_path.h"
@@ -74,13 +73,14 @@ int ModifiedPlaneOf(int element) {
     return plane;
 }
 
+// As Open does it: a file that cannot be read as a project leaves a new, unnamed project, so
+// that it is never saved over.
 void ReloadProject() {
-    ClearProject();
-    LoadProject(ProjectPath);
-    SelectPendingFormatAndModel();
-    NotifyRebuild();
-    RememberSavedProject();
-    RememberFile(ProjectPath);
+    const std::string path = ProjectPath;
+    if (OpenProject(path)) {
+        SelectPendingFormatAndModel();
+        RememberFile(ProjectPath);
+    }
     RememberElementFiles(false);
     follow.reloadProjectAsked = false;
 }

@@ -31,11 +31,6 @@ void WriteAsAnotherRun(const fs::path& path, const std::string& bytes) {
     fs::rename(temporary, path);
 }
 
-std::string Bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 bool Has(ElementType type, const std::string& name) {
     return TrouveElement(type, name) >= 0;
 }
@@ -65,11 +60,11 @@ class FollowedProject : public EditorTest {
 
     // The map file another run would write: the same map with other cells.
     std::string TheirMap(const std::vector<uint32_t>& cells) {
-        const std::string mine = Bytes(folder / "level.map.c");
+        const std::string mine = folder.Read("level.map.c");
         StopFollowingProject();  // this write must not be remembered as ours
         AddMap("level", 3, 2, cells);
         Project.records.pop_back();
-        const std::string theirs = Bytes(folder / "level.map.c");
+        const std::string theirs = folder.Read("level.map.c");
         std::ofstream(folder / "level.map.c", std::ios::binary) << mine;
         FollowProject();
         return theirs;
@@ -112,6 +107,17 @@ TEST_F(FollowedProject, AnUnchangedProjectIsLoadedAgainQuietly) {
     EXPECT_FALSE(FindOutsideChanges().Any());
 }
 
+TEST_F(FollowedProject, AProjectLeftUnreadableIsNeverSavedOver) {
+    WriteAsAnotherRun(ProjectPath, "not a project");
+    ASSERT_TRUE(FindOutsideChanges().project);
+    HandleProjectChangedOutside();
+    // The reader said why (the older layout's question, then its failure); the window goes on
+    // with a new, unnamed project.
+    EXPECT_EQ(TestHost().boxes.size(), 2u);
+    EXPECT_TRUE(ProjectPath.empty());
+    EXPECT_EQ(folder.Read("game.kpj"), "not a project");
+}
+
 TEST_F(FollowedProject, ChangesHereAreAskedAboutAndNoKeepsBothSides) {
     struct Case {
         MsgAnswer answer;
@@ -121,7 +127,7 @@ TEST_F(FollowedProject, ChangesHereAreAskedAboutAndNoKeepsBothSides) {
         {MsgAnswer::Yes, ProjectOutcome::Reloaded, false},
         {MsgAnswer::No, ProjectOutcome::Kept, true},
     };
-    const std::string original = Bytes(ProjectPath);
+    const std::string original = folder.Read("game.kpj");
     for (const Case& c : cases) {
         SCOPED_TRACE(AnswerLabel(c.answer));
         WriteAsAnotherRun(ProjectPath, original);
@@ -142,10 +148,11 @@ TEST_F(FollowedProject, ChangesHereAreAskedAboutAndNoKeepsBothSides) {
         EXPECT_TRUE(Has(TYPE_MOSAIQUE, "boss"));
         EXPECT_EQ(Has(TYPE_MOSAIQUE, "mine"), c.mineKept);
         EXPECT_FALSE(FindOutsideChanges().project);
-        EXPECT_EQ(Bytes(ProjectPath), theirs);  // nothing written yet
+        EXPECT_EQ(folder.Read("game.kpj"), theirs);  // nothing written yet
         if (c.mineKept) {
             ASSERT_TRUE(SaveProjectCommand());
-            const std::vector<Element> saved = ProjectElementsOf(TextFromFile(Bytes(ProjectPath)));
+            const std::vector<Element> saved =
+                ProjectElementsOf(TextFromFile(folder.Read("game.kpj")));
             int found = 0;
             for (const Element& record : saved) {
                 found += record.name == "boss" || record.name == "mine" || record.name == "level";
@@ -161,7 +168,7 @@ TEST_F(FollowedProject, ASaveNeverWritesOverANewerProjectWithoutAsking) {
     WriteAsAnotherRun(ProjectPath, theirs);
     ASSERT_TRUE(SaveProjectCommand());
     EXPECT_TRUE(TestHost().boxes.empty());
-    EXPECT_EQ(Bytes(ProjectPath), theirs);
+    EXPECT_EQ(folder.Read("game.kpj"), theirs);
     EXPECT_TRUE(Has(TYPE_MOSAIQUE, "boss"));
 
     // Changed here and answered Yes: theirs is loaded, the file keeps its bytes.
@@ -172,7 +179,7 @@ TEST_F(FollowedProject, ASaveNeverWritesOverANewerProjectWithoutAsking) {
     TestHost().answers = {MsgAnswer::Yes};
     ASSERT_TRUE(SaveProjectCommand());
     EXPECT_EQ(TestHost().boxes.size(), 1u);
-    EXPECT_EQ(Bytes(ProjectPath), theirsAgain);
+    EXPECT_EQ(folder.Read("game.kpj"), theirsAgain);
     EXPECT_FALSE(Has(TYPE_MOSAIQUE, "mine"));
     EXPECT_TRUE(Has(TYPE_MOSAIQUE, "boss2"));
 }
@@ -190,7 +197,7 @@ TEST_F(FollowedProject, AnElementOpenInTheEditorIsReadAgainOrAskedAbout) {
         {"modified, Yes: read again", true, {MsgAnswer::Yes}, true},
         {"modified, No: the edits stay", true, {MsgAnswer::No}, false},
     };
-    const std::string mine = Bytes(folder / "level.map.c");
+    const std::string mine = folder.Read("level.map.c");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ReleaseEditor();
@@ -213,7 +220,7 @@ TEST_F(FollowedProject, AnElementOpenInTheEditorIsReadAgainOrAskedAbout) {
         if (!c.reloaded) {
             // Kept on purpose: the save replaces their file without asking again.
             ASSERT_TRUE(SavePlane(0));
-            EXPECT_NE(Bytes(folder / "level.map.c"), theirs);
+            EXPECT_NE(folder.Read("level.map.c"), theirs);
         }
     }
 }
@@ -229,7 +236,7 @@ TEST_F(FollowedProject, APlaneSaveAsksBeforeReplacingAFileChangedOutside) {
     EXPECT_FALSE(SavePlane(0));
     ASSERT_EQ(TestHost().boxes.size(), 1u);  // the question, and no failure box after it
     EXPECT_EQ(TestHost().boxes[0].text, ElementChangedQuestion("level", "level.map.c"));
-    EXPECT_EQ(Bytes(folder / "level.map.c"), theirs);
+    EXPECT_EQ(folder.Read("level.map.c"), theirs);
     EXPECT_TRUE(editor.undoHistory[0].Modified());
     // Once the save has ended, the file is read again as chosen, without a second question.
     ASSERT_EQ(FindOutsideChanges().elements, std::vector<int>{map});
@@ -242,7 +249,7 @@ TEST_F(FollowedProject, APlaneSaveAsksBeforeReplacingAFileChangedOutside) {
     WriteAsAnotherRun(folder / "level.map.c", theirs + " ");
     TestHost().answers = {MsgAnswer::No};
     EXPECT_TRUE(SavePlane(0));
-    EXPECT_NE(Bytes(folder / "level.map.c"), theirs + " ");
+    EXPECT_NE(folder.Read("level.map.c"), theirs + " ");
 }
 
 // A host whose progress reports count the wait; the other run lets go after a few of them,
@@ -271,16 +278,16 @@ TEST_F(FollowedProject, TheDesktopsSaveWaitsForTheFolderLock) {
     EXPECT_GE(host.reports, 3);
     EXPECT_FALSE(host.otherRun);
     EXPECT_TRUE(Has(TYPE_MOSAIQUE, "mine"));
-    EXPECT_NE(Bytes(ProjectPath).find("mine.til.c"), std::string::npos);
+    EXPECT_NE(folder.Read("game.kpj").find("mine.til.c"), std::string::npos);
 
     // Stopped while waiting: nothing is written and the message says why.
-    const std::string before = Bytes(ProjectPath);
+    const std::string before = folder.Read("game.kpj");
     AddElement(MakeElement(TYPE_MOSAIQUE, "later", "later.til.c"));
     host.otherRun = std::make_unique<BatchFolderLock>(ProjectPath);
     host.releaseAfter = 1000;
     host.stopRequested = true;
     EXPECT_FALSE(SaveProjectCommand());
-    EXPECT_EQ(Bytes(ProjectPath), before);
+    EXPECT_EQ(folder.Read("game.kpj"), before);
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].title, "Error");
     EXPECT_EQ(host.boxes[0].text,
