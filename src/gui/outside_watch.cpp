@@ -52,20 +52,20 @@ void OutsideWatch::Check() {
     const std::optional<Element> shown =
         selected >= 0 ? std::optional<Element>(Project[selected]) : std::nullopt;
     bool reloaded = false;
+    QString said;
     if (changes.project) {
         switch (HandleProjectChangedOutside()) {
             case ProjectOutcome::Reloaded:
                 reloaded = true;
-                window_->SetStatusText("The project was changed by another run: loaded again");
+                said = "The project was changed by another run: loaded again";
                 break;
             case ProjectOutcome::Kept:
-                window_->SetStatusText(
-                    "The project was changed by another run: its new elements were added");
+                said = "The project was changed by another run: its new elements were added";
                 break;
             case ProjectOutcome::Waiting:
-                window_->SetStatusText(
+                said =
                     "The project was changed by another run: it is loaded again when the map "
-                    "editor closes");
+                    "editor closes";
                 break;
         }
     }
@@ -81,6 +81,10 @@ void OutsideWatch::Check() {
     }
     if (reloaded || !changes.elements.empty()) {
         window_->Panel()->Refresh();
+    }
+    // After the panel's own text, which the refresh has set.
+    if (!said.isEmpty()) {
+        window_->SetStatusText(said);
     }
     WatchFollowedFiles();
     checking_ = false;
