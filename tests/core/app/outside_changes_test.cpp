@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include "app/batch_lock.h"
 #include "app/window_commands.h"
@@ -311,6 +312,13 @@ TEST_F(FollowedProject, TheLockIsHeldFromAGroupsFirstWriteToItsRenames) {
     }
     BatchFolderLock after(ProjectPath, [] { return false; });
     EXPECT_TRUE(after.Acquired());
+    EXPECT_EQ(host.reports, 0);
+    // A worker thread (the editor's recovery copies) writes its own files: it neither waits for
+    // the folder nor reaches the host, which belongs to the engine's thread.
+    bool written = false;
+    std::thread worker([&written] { written = WriteFileSafely(".copy.map.c", "cells"); });
+    worker.join();
+    EXPECT_TRUE(written);
     EXPECT_EQ(host.reports, 0);
     SetHost(&TestHost());
 }
