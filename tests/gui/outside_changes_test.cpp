@@ -1,6 +1,9 @@
 // The real batch program converting into a project that an offscreen window has open: the window
 // notices, reads the project again or asks, and neither side loses the other's elements; the
 // batch run and the window's saves take turns on the folder's lock.
+// The editor object names a member `slots`, which Qt defines away: it comes before Qt.
+#include "editor/editor.h"
+
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -16,8 +19,11 @@
 #include "cli/run_program.h"
 #include "convert/conversion_command.h"
 #include "core/convert/conversion_test_files.h"
+#include "editor/editor_planes.h"
+#include "editor/editor_undo.h"
 #include "gui/dialog_test_support.h"
 #include "gui/dialogs/dialogs.h"
+#include "gui/editor/editor_window.h"
 #include "gui/element_panel.h"
 #include "gui/main_window.h"
 #include "gui/project_tree.h"
@@ -130,6 +136,33 @@ TEST_F(OutsideChangesGui, ChangesHereAreAskedAboutAndNeitherSideLosesItsElements
         }
     }
     EXPECT_EQ(TestHost().boxes.size(), 1u);  // the save did not ask again
+}
+
+TEST_F(OutsideChangesGui, AMapModifiedInTheEditorIsAskedAboutAndTheProjectWaitsForTheEditor) {
+    const int map = TrouveElement(TYPE_CARTE, "hero");
+    window->EditMap(map);
+    ASSERT_TRUE(window->Editor());
+    MapEditor& editor = CurrentEditor();
+    ASSERT_EQ(editor.planes[0].widthCells, 2);
+    editor.planes[0].cells[0] = 1;
+    PushUndo(0);
+
+    WritePng(dir / "hero.png", 32, 8, Tiles);  // four tiles: a map of four cells
+    TestHost().answers = {MsgAnswer::Yes};     // read it again, lose the edit
+    ProgramResult run = RunTessellatrix({"game.kpj", "-tset src=hero.png"}, dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_TRUE(QTest::qWaitFor([] { return !TestHost().boxes.empty(); }, 5000));
+    EXPECT_EQ(TestHost().boxes[0].text, ElementChangedQuestion("hero", "hero.map.c"));
+    EXPECT_EQ(editor.planes[0].widthCells, 4);
+    EXPECT_FALSE(editor.undoHistory[0].Modified());
+    // The project file changed too, but its table holds the editor's planes: it waits.
+    EXPECT_TRUE(FindOutsideChanges().project);
+
+    window->Editor()->close();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->Editor(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !FindOutsideChanges().project; }, 5000));
+    EXPECT_EQ(TestHost().boxes.size(), 1u);
+    EXPECT_TRUE(Shown("hero"));
 }
 
 TEST_F(OutsideChangesGui, TheBatchRunWaitsWhileTheWindowWrites) {
