@@ -93,14 +93,19 @@ TEST_F(OutsideChangesGui, AProjectWithoutChangesHereIsReadAgainAndShowsTheNewEle
     ConvertBossInAnotherRun();
     ASSERT_TRUE(QTest::qWaitFor([this] { return Shown("boss"); }, 5000));
     EXPECT_TRUE(Shown("hero"));
+    // The file the watch was set on was replaced by a rename: the next run is seen as well.
+    ProgramResult again = RunTessellatrix({"game.kpj", "-tset src=mine.png"}, dir.path());
+    ASSERT_EQ(again.status, 0) << again.err;
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Shown("mine"); }, 5000));
     EXPECT_TRUE(TestHost().boxes.empty());
     EXPECT_FALSE(ProjectChangedSinceSaved());
 
     // Closing saves nothing over it that would lose the batch run's work.
     ASSERT_TRUE(CloseRequest());
     const std::vector<std::string> names = NamesOnDisk(dir);
-    EXPECT_TRUE(Holds(names, "hero"));
-    EXPECT_TRUE(Holds(names, "boss"));
+    for (const char* name : {"hero", "boss", "mine"}) {
+        EXPECT_TRUE(Holds(names, name)) << name;
+    }
 }
 
 TEST_F(OutsideChangesGui, TheShownPreviewIsDrawnFromTheNewFile) {

@@ -34,6 +34,9 @@ struct FollowState {
     std::set<std::string> reloadAsked;
     // The person chose to load the project again while the editor was open.
     bool reloadProjectAsked = false;
+    // The person chose to keep the changes made here: later runs' elements are added to them
+    // without asking again, until the project is saved or loaded.
+    bool keepingMine = false;
 };
 
 FollowState follow;
@@ -83,6 +86,7 @@ void ReloadProject() {
     }
     RememberElementFiles(false);
     follow.reloadProjectAsked = false;
+    follow.keepingMine = false;
 }
 
 bool SameRecord(const Element& a, const Element& b) {
@@ -113,11 +117,17 @@ void KeepAndAddTheirs() {
     }
     RememberFile(ProjectPath);
     RememberElementFiles(true);
+    follow.keepingMine = true;
 }
 
 bool AskedToReload(const std::string& question) {
     return ShowMessageBox("Question", question, MsgButtons::YesNo, MsgIcon::Warning, 1) ==
            MsgAnswer::Yes;
+}
+
+// Reload or keep, for a project changed both here and outside.
+bool ChoosesReload() {
+    return !follow.keepingMine && AskedToReload(ProjectChangedQuestion(ProjectPath));
 }
 
 // The safe writes' question before they replace a file: an element file that another run
@@ -176,7 +186,12 @@ void FollowProject() {
                 return true;
             },
             [] { follow.lock.reset(); });
-        SetWrittenFileObserver([](const std::string& path) { RememberFile(path); });
+        SetWrittenFileObserver([](const std::string& path) {
+            RememberFile(path);
+            if (IsProjectFile(path)) {
+                follow.keepingMine = false;  // the choice held until this save
+            }
+        });
         SetReplaceCheck(MayReplace);
     }
     if (!ProjectPath.empty()) {
@@ -230,8 +245,7 @@ ProjectOutcome HandleProjectChangedOutside() {
         return ProjectOutcome::Waiting;
     }
     if (follow.reloadProjectAsked ||
-        ActionFor(ProjectChangedSinceSaved()) == OutsideAction::Reload ||
-        AskedToReload(ProjectChangedQuestion(ProjectPath))) {
+        ActionFor(ProjectChangedSinceSaved()) == OutsideAction::Reload || ChoosesReload()) {
         ReloadProject();
         return ProjectOutcome::Reloaded;
     }
@@ -265,7 +279,7 @@ SaveDecision MaySaveProject(const std::string& target) {
         }
         return SaveDecision::OnDisk;
     }
-    if (AskedToReload(ProjectChangedQuestion(ProjectPath))) {
+    if (ChoosesReload()) {
         if (App.EditorOpenFlag) {
             follow.reloadProjectAsked = true;
             return SaveDecision::Refused;

@@ -54,8 +54,10 @@ OutsideChanges FindOutsideChanges();
 // The project file changed on disk. Without unsaved changes here, the project is loaded again;
 // with them, the person is asked ("Question", Yes / No): Yes loads it again and drops the changes
 // made here; No keeps them and adds the elements the other run added, so that the next save
-// loses neither side's elements. While the map editor is open the table cannot be replaced (its
-// planes name its records): the reload waits for the editor to close.
+// loses neither side's elements. After No, later runs' elements are added the same way without
+// asking again, until the project is saved or loaded (a make run converts many files). While the
+// map editor is open the table cannot be replaced (its planes name its records): the reload waits
+// for the editor to close.
 enum class ProjectOutcome { Reloaded, Kept, Waiting };
 ProjectOutcome HandleProjectChangedOutside();
 // An element's file changed on disk. A plane showing it without unsaved edits is read again; a

@@ -151,14 +151,22 @@ TEST_F(FollowedProject, ChangesHereAreAskedAboutAndNoKeepsBothSides) {
         EXPECT_FALSE(FindOutsideChanges().project);
         EXPECT_EQ(folder.Read("game.kpj"), theirs);  // nothing written yet
         if (c.mineKept) {
+            // The next run of the same make: its elements join without a second question.
+            const std::string third =
+                TheirProject({MakeElement(TYPE_MOSAIQUE, "ghost", "ghost.til.c")});
+            WriteAsAnotherRun(folder / "game.kpj", third);
+            EXPECT_EQ(HandleProjectChangedOutside(), ProjectOutcome::Kept);
+            EXPECT_EQ(TestHost().boxes.size(), 1u);
+            EXPECT_TRUE(Has(TYPE_MOSAIQUE, "ghost"));
             ASSERT_TRUE(SaveProjectCommand());
             const std::vector<Element> saved =
                 ProjectElementsOf(TextFromFile(folder.Read("game.kpj")));
             int found = 0;
             for (const Element& record : saved) {
-                found += record.name == "boss" || record.name == "mine" || record.name == "level";
+                found += record.name == "boss" || record.name == "mine" || record.name == "level" ||
+                         record.name == "ghost";
             }
-            EXPECT_EQ(found, 3);
+            EXPECT_EQ(found, 4);
         }
     }
 }
