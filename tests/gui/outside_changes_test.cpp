@@ -8,10 +8,13 @@
 
 #include <QLabel>
 #include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 #include <filesystem>
 #include <memory>
 
+#include "app/batch_lock.h"
 #include "app/outside_changes.h"
 #include "app/window_commands.h"
 #include "base/file_io.h"
@@ -21,10 +24,12 @@
 #include "core/convert/conversion_test_files.h"
 #include "editor/editor_planes.h"
 #include "editor/editor_undo.h"
+#include "gui/desktop_host.h"
 #include "gui/dialog_test_support.h"
 #include "gui/dialogs/dialogs.h"
 #include "gui/editor/editor_window.h"
 #include "gui/element_panel.h"
+#include "gui/long_work.h"
 #include "gui/main_window.h"
 #include "gui/project_tree.h"
 #include "project/elements.h"
@@ -188,5 +193,40 @@ TEST_F(OutsideChangesGui, TheBatchRunWaitsWhileTheWindowWrites) {
     EXPECT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
     EXPECT_TRUE(Holds(NamesOnDisk(dir), "boss"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return Shown("boss"); }, 5000));
+}
+TEST_F(OutsideChangesGui, TheWindowKeepsPaintingWhileItsSaveWaitsForABatchRun) {
+    // The desktop's own host: progress goes to the window's banner, progress bar and Stop.
+    DesktopHost host;
+    host.SetOwner(window.get());
+    host.SetProgressSink([this](const std::string& what, long long done, long long total) {
+        return window->ReportProgress(what, done, total);
+    });
+    SetHost(&host);
+    ASSERT_TRUE(RunConversionCommand("-tset src=mine.png"));
+    // Another process holds the folder, and lets go by itself after a while should the window
+    // not paint (the test then fails instead of waiting for ever).
+    QProcess otherRun;
+    otherRun.start("flock", {"-o", QString::fromStdString(dir.path().string()), "sleep", "20"});
+    ASSERT_TRUE(otherRun.waitForStarted(5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return !BatchFolderLock(ProjectPath, [] { return false; }).Acquired(); }, 5000));
+    QString shownWhileWaiting;
+    bool busyWhileWaiting = false;
+    QTimer::singleShot(300, [&] {
+        auto* bar = window->findChild<QProgressBar*>();
+        shownWhileWaiting = bar && bar->isVisible() ? bar->format() : QString();
+        busyWhileWaiting = window->Work()->Busy() && window->Work()->StopButton()->isVisible();
+        const std::string before = dir.Read("game.kpj");
+        EXPECT_EQ(before.find("mine.til.c"), std::string::npos);  // not written yet
+        otherRun.kill();
+    });
+    const bool saved = SaveProjectCommand();
+    SetHost(&TestHost());
+    otherRun.waitForFinished(5000);
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(busyWhileWaiting);
+    EXPECT_TRUE(shownWhileWaiting.startsWith("Waiting for another run of Tessellatrix"))
+        << shownWhileWaiting.toStdString();
+    EXPECT_TRUE(Holds(NamesOnDisk(dir), "mine"));
 }
 }  // namespace
