@@ -32,6 +32,7 @@ OutsideWatch::~OutsideWatch() {
 
 void OutsideWatch::Follow() {
     FollowProject();
+    SetLookAgainRequest([this] { CheckSoon(); });
     WatchFollowedFiles();
 }
 

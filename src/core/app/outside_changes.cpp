@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -37,6 +38,8 @@ struct FollowState {
     // The person chose to keep the changes made here: later runs' elements are added to them
     // without asking again, until the project is saved or loaded.
     bool keepingMine = false;
+    // Asks the window to look at the files again soon (after a refused save).
+    std::function<void()> lookAgain;
 };
 
 FollowState follow;
@@ -145,6 +148,9 @@ bool MayReplace(const std::string& path) {
         if (AskedToReload(ElementChangedQuestion(record.name, record.file))) {
             // Read again once the save that asked has ended, not in its middle.
             follow.reloadAsked.insert(Key(path));
+            if (follow.lookAgain) {
+                follow.lookAgain();
+            }
             return false;
         }
         break;
@@ -205,6 +211,10 @@ void StopFollowingProject() {
     SetWrittenFileObserver({});
     SetReplaceCheck({});
     follow = FollowState{};
+}
+
+void SetLookAgainRequest(std::function<void()> request) {
+    follow.lookAgain = std::move(request);
 }
 
 void RememberFile(const std::string& path) {

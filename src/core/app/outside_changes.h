@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ OutsideAction ActionFor(bool changedHere);
 void FollowProject();
 // Ends it: no lock, nothing remembered.
 void StopFollowingProject();
+// When a save was refused because the person chose to read the file again, the window is asked
+// through this to look at the files soon (the file itself has not changed again). Ended by
+// StopFollowingProject.
+void SetLookAgainRequest(std::function<void()> request);
 // Remembers the file as it is now on disk (this program has just read it).
 void RememberFile(const std::string& path);
 

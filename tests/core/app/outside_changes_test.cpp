@@ -242,7 +242,10 @@ TEST_F(FollowedProject, APlaneSaveAsksBeforeReplacingAFileChangedOutside) {
     // The watcher has not told the window yet: the save itself notices.
     WriteAsAnotherRun(folder / "level.map.c", theirs);
     TestHost().answers = {MsgAnswer::Yes};
+    int lookedAgain = 0;
+    SetLookAgainRequest([&lookedAgain] { ++lookedAgain; });
     EXPECT_FALSE(SavePlane(0));
+    EXPECT_EQ(lookedAgain, 1);               // the window is asked to read it again
     ASSERT_EQ(TestHost().boxes.size(), 1u);  // the question, and no failure box after it
     EXPECT_EQ(TestHost().boxes[0].text, ElementChangedQuestion("level", "level.map.c"));
     EXPECT_EQ(folder.Read("level.map.c"), theirs);
