@@ -43,7 +43,7 @@ QString ShotFolder() {
 }
 
 const char* kShots[] = {"main-tileset.png",      "main-map.png",      "main-palette.png",
-                        "main-tilemap-form.png", "main-progress.png", "editor-window.png",
+                        "main-tilemap-form.png", "main-progress.png", "main-editor.png",
                         "options-advanced.png"};
 
 // Forwards progress to the window, as the desktop host does, and takes one screenshot while
