@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/command_line.h"
+#include "app/recovery_offer.h"
 #include "app/startup.h"
 #include "base/app_state.h"
 #include "base/file_io.h"
@@ -62,6 +63,9 @@ void StartDesktopSession(const std::vector<std::string>& words) {
         App.projectFailed = false;
     }
     RememberSavedProject();
+    if (!ProjectPath.empty()) {
+        OfferRecoveryCopies();
+    }
 }
 
 void RememberSavedProject() {
@@ -118,6 +122,7 @@ bool OpenProject(const std::string& path) {
     }
     NotifyRebuild();
     RememberSavedProject();
+    OfferRecoveryCopies();
     return true;
 }
 

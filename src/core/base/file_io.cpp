@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 #include "base/app_state.h"
@@ -59,6 +60,9 @@ bool WriteAll(int fd, const std::string& bytes) {
 }
 
 mode_t ModeForNewFile() {
+    // umask can only be read by setting it: two threads saving at once must not interleave.
+    static std::mutex umaskMutex;
+    std::lock_guard lock(umaskMutex);
     mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;

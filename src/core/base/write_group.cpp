@@ -10,8 +10,9 @@
 #include "base/host.h"
 
 namespace {
-WriteGroup* openGroup = nullptr;
-}
+// Per thread: a worker writing its own files is never drawn into the UI thread's group.
+thread_local WriteGroup* openGroup = nullptr;
+}  // namespace
 
 WriteGroup::WriteGroup() : outermost_(openGroup == nullptr) {
     if (outermost_) {

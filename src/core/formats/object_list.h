@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "formats/models.h"
+#include "formats/pending_element_text.h"
 #include "formats/platform.h"
 #include "formats/template_writer.h"
 
@@ -108,6 +109,13 @@ int GbaSaveList(int code, int& mode, const Element& element, const Element* link
 // size and the user texts of its file); 1 or 0.
 int SaveObjectList(int code, const Element& element, const Element* linkedElement,
                    const ObjectList& list);
+
+// SaveObjectList's text for the map editor (code 1) without writing it and without the C name
+// warning; nothing when the records do not make a list. Lists are small (system.maxObjects
+// records), so the text is complete.
+std::optional<PendingElementText> PrepareObjectListText(const Element& element,
+                                                        const Element* linkedElement,
+                                                        const ObjectList& list);
 
 // Adds an object with the model's defaults; at system.maxObjects objects: "Too many elements,
 // please redefine the maximum number of elements for lists in the general options." (titled
