@@ -35,7 +35,8 @@ void DiscardEditorRecoveryCopies();
 // Blocks until the worker has written or removed everything handed to it.
 void WaitForRecoveryWork();
 
-// A copy found in the folder: complete (with its index) and newer than its element's file.
+// A copy found in the folder: complete (with its index), of an element file of the project, and
+// newer than that file.
 struct RecoveryCopy {
     std::string elementName;
     std::string elementFile;  // as the project names it, relative to the project's folder

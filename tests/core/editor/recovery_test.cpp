@@ -11,6 +11,7 @@
 #include "editor/editor_input.h"
 #include "editor/editor_save.h"
 #include "editor/editor_undo.h"
+#include "memory_planes.h"
 
 namespace fs = std::filesystem;
 
@@ -160,6 +161,22 @@ TEST_F(Recovery, TheCopyLoadsAsTheEditedMap) {
     EXPECT_EQ(cells.back(), uint32_t((512 * 512 - 1) % 8));
 }
 
+TEST_F(Recovery, AListPlaneIsCopiedInTheListFileFormat) {
+    const int plane = AddMemoryListPlane(20, 20, 16);
+    editor.planes[size_t(plane)].mapFileName = "objects.lst.c";
+    AddObject(plane, 10, 12, 3);
+    AddObject(plane, 40, 8, 5);
+    PushUndo(plane);
+    Frame(0);
+    Frame(1000);
+    const std::string copy = folder.Read(std::string(kRecoveryFolder) + "/objects.lst.c");
+    EXPECT_NE(copy.find("objects"), std::string::npos);
+    ASSERT_TRUE(SavePlane(plane));
+    EXPECT_EQ(folder.Read("objects.lst.c"), copy);
+    WaitForRecoveryWork();
+    EXPECT_FALSE(Exists(std::string(kRecoveryFolder)));
+}
+
 // The program died: the editor's state is gone, the files stay.
 class RecoveryOffer : public Recovery {
   protected:
@@ -237,6 +254,23 @@ TEST_F(RecoveryOffer, CopiesOlderThanTheirElementOrWithoutIndexAreNotOffered) {
     ReportRecoveryCopies();
     OfferRecoveryCopies();
     EXPECT_TRUE(TestHost().boxes.empty());
+}
+
+TEST_F(RecoveryOffer, OnlyCopiesOfTheProjectsElementFilesAreOffered) {
+    LeaveACopyBehind();
+    // A folder that came with the project names a file outside it.
+    const std::string index = folder.Read(copyPath + ".index");
+    folder.Write(std::string(kRecoveryFolder) + "/..%2Foutside.c", edited);
+    std::string forged = index;
+    forged.replace(forged.find("file=ground.map.c"), 17, "file=../outside.c");
+    folder.Write(std::string(kRecoveryFolder) + "/..%2Foutside.c.index", forged);
+    const std::vector<RecoveryCopy> copies = FindRecoveryCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0].elementFile, "ground.map.c");
+    TestHost().answers = {MsgAnswer::Yes};
+    OfferRecoveryCopies();
+    EXPECT_FALSE(Exists((folder.path().parent_path() / "outside.c").string()));
+    EXPECT_EQ(folder.Read("ground.map.c"), edited);
 }
 
 TEST_F(Recovery, ElementsInFoldersGetCopiesOfTheirOwn) {
