@@ -178,7 +178,9 @@ std::string IndexText(const std::string& elementName, const std::string& element
 }
 
 std::string FailureText(const fs::path& path, int error) {
-    return "Recovery copy not written: " + path.filename().string() + ": " + std::strerror(error);
+    // error_code's message, unlike strerror, may be asked for from any thread.
+    return path.filename().string() + ": " +
+           std::error_code(error, std::generic_category()).message();
 }
 
 // Runs on the worker: the rows, then the copy, then its index.
@@ -268,7 +270,8 @@ bool NewerThan(const fs::path& copy, const std::string& elementFile) {
 void TickRecovery(uint64_t tickMs) {
     MapEditor& editor = CurrentEditor();
     if (std::optional<std::string> failure = Worker().TakeFailure()) {
-        editor.messages.ShowMessage("%s", failure->c_str());
+        // Keyed: a failure that repeats at every interval keeps one line.
+        editor.messages.ShowMessageKeyed("Recovery copy not written: %s", failure->c_str());
     }
     for (auto& [file, copy] : Recovery.copies) {
         copy.seen = false;
@@ -310,20 +313,18 @@ void TickRecovery(uint64_t tickMs) {
 }
 
 void DiscardRecoveryCopy(const std::string& elementFile) {
-    auto entry = Recovery.copies.find(elementFile);
-    if (entry == Recovery.copies.end()) {
-        return;
-    }
-    if (entry->second.written) {
-        PostRemoval(elementFile);
-    }
-    Recovery.copies.erase(entry);
+    // Also a copy an earlier run left and the person kept: the saved file supersedes it.
+    PostRemoval(elementFile);
+    Recovery.copies.erase(elementFile);
 }
 
 void DiscardEditorRecoveryCopies() {
-    while (!Recovery.copies.empty()) {
-        DiscardRecoveryCopy(Recovery.copies.begin()->first);
+    for (const auto& [file, copy] : Recovery.copies) {
+        if (copy.written) {
+            PostRemoval(file);
+        }
     }
+    Recovery.copies.clear();
     WaitForRecoveryWork();
 }
 

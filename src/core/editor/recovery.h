@@ -28,7 +28,7 @@ extern const char kRecoveryFolder[];
 // is copied again, unless its contents are still those of its last copy; the copy of a plane that
 // is no longer modified, or no longer open, is removed.
 void TickRecovery(uint64_t tickMs);
-// After a clean save of the element's file: its copy is removed.
+// After a clean save of the element's file: its copy is removed (also one an earlier run left).
 void DiscardRecoveryCopy(const std::string& elementFile);
 // A clean close of the editor: every copy it made is removed, and the worker is waited for.
 void DiscardEditorRecoveryCopies();

@@ -11,6 +11,7 @@
 #include "editor/editor_input.h"
 #include "editor/editor_save.h"
 #include "editor/editor_undo.h"
+#include "formats/output_format.h"
 #include "memory_planes.h"
 
 namespace fs = std::filesystem;
@@ -161,6 +162,48 @@ TEST_F(Recovery, TheCopyLoadsAsTheEditedMap) {
     EXPECT_EQ(cells.back(), uint32_t((512 * 512 - 1) % 8));
 }
 
+TEST_F(Recovery, ACopyThatCannotBeWrittenIsSaidOnTheEditorsLines) {
+    folder.Write(kRecoveryFolder, "a file where the folder should be");
+    OpenAndEdit();
+    Frame(0);
+    Frame(1000);
+    Frame(1001);
+    std::vector<std::string> lines;
+    for (const MessageLine& line : editor.messages.Lines()) {
+        lines.push_back(line.text);
+    }
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "Recovery copy not written: ground.map.c: Not a directory"),
+              lines.end())
+        << ::testing::PrintToString(lines);
+    EXPECT_TRUE(TestHost().boxes.empty());
+    EXPECT_EQ(folder.Read("ground.map.c"), original);
+}
+
+TEST_F(Recovery, TheRowsOfAMapAreLeftToTheWorkerWithTheBuiltInFormat) {
+    OpenAndEdit(7, 64, 64);
+    std::optional<PendingElementText> text = PreparePlaneText(0);
+    ASSERT_TRUE(text);
+    EXPECT_FALSE(text->complete);
+    EXPECT_TRUE(FinishesWithoutEngine(*text));
+    EXPECT_EQ(text->values.size(), size_t(64 * 64));
+    const size_t declaration = text->out.Bytes().size();
+    FinishElementText(*text);
+    EXPECT_GT(text->out.Bytes().size(), declaration + 64 * 64);
+    ASSERT_TRUE(SavePlane(0));
+    EXPECT_EQ(text->out.Bytes(), folder.Read("ground.map.c"));
+
+    // A row end that names a placeholder needs the engine's table: written at once, the same.
+    Formats.templates.sets[KIND_MAP].line = "\n// %name%\n";
+    Edit(3);
+    text = PreparePlaneText(0);
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->complete);
+    ASSERT_TRUE(SavePlane(0));
+    EXPECT_EQ(text->out.Bytes(), folder.Read("ground.map.c"));
+    EXPECT_NE(text->out.Bytes().find("// ground\n"), std::string::npos);
+}
+
 TEST_F(Recovery, AListPlaneIsCopiedInTheListFileFormat) {
     const int plane = AddMemoryListPlane(20, 20, 16);
     editor.planes[size_t(plane)].mapFileName = "objects.lst.c";
@@ -225,6 +268,17 @@ TEST_F(RecoveryOffer, NoKeepsTheCopiesForNextTimeUnlessThePersonDiscardsThem) {
     EXPECT_TRUE(FindRecoveryCopies().empty());
     EXPECT_FALSE(Exists(std::string(kRecoveryFolder)));
     EXPECT_EQ(folder.Read("ground.map.c"), original);
+}
+
+TEST_F(RecoveryOffer, ACopyKeptFromAnEarlierRunGoesWhenThePlaneIsSaved) {
+    LeaveACopyBehind();
+    TestHost().answers = {MsgAnswer::No, MsgAnswer::No};
+    OfferRecoveryCopies();
+    ASSERT_TRUE(OpenEditor(ground));
+    Edit(4);
+    ASSERT_TRUE(SavePlane(0));
+    WaitForRecoveryWork();
+    EXPECT_FALSE(Exists(std::string(kRecoveryFolder)));
 }
 
 TEST_F(RecoveryOffer, BatchRunsOnlySayWhereTheCopiesAre) {
