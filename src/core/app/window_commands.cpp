@@ -120,9 +120,10 @@ bool OpenProject(const std::string& path) {
         StartNewProject();
         return false;
     }
+    // Before the window shows the elements, so that it shows restored files.
+    OfferRecoveryCopies();
     NotifyRebuild();
     RememberSavedProject();
-    OfferRecoveryCopies();
     return true;
 }
 
