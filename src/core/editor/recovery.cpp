@@ -263,7 +263,8 @@ bool NewerThan(const fs::path& copy, const std::string& elementFile) {
     const auto nanoseconds = [](const struct timespec& t) {
         return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
     };
-    return nanoseconds(copyInfo.st_mtim) > nanoseconds(elementInfo.st_mtim);
+    // Equal times count as newer: file times move in coarse steps, and a save removes its copy.
+    return nanoseconds(copyInfo.st_mtim) >= nanoseconds(elementInfo.st_mtim);
 }
 }  // namespace
 
