@@ -53,6 +53,11 @@ class RecoveryWorker {
         idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
     }
 
+    bool Idle() {
+        std::unique_lock lock(mutex_);
+        return jobs_.empty() && !busy_;
+    }
+
     void Stop() {
         {
             std::unique_lock lock(mutex_);
@@ -278,6 +283,10 @@ void TickRecovery(uint64_t tickMs) {
         copy.seen = false;
     }
     const uint64_t interval = uint64_t(std::max(Settings.editor.recoveryInterval, 0));
+    // One copy at a time, and one a frame: a slow disk holds back the next copy (a due plane
+    // stays due) instead of piling up copies in memory, and twenty large planes due together
+    // cost twenty frames a little each instead of one frame much.
+    bool mayPost = Worker().Idle();
     for (int i = 0; i < editor.planeCount; ++i) {
         const MapPlane& plane = editor.planes[size_t(i)];
         if (!editor.undoHistory[size_t(i)].Modified() || plane.mapFileName.empty()) {
@@ -289,7 +298,7 @@ void TickRecovery(uint64_t tickMs) {
         if (added) {
             copy.dueAt = tickMs + interval;
         }
-        if (tickMs < copy.dueAt) {
+        if (tickMs < copy.dueAt || !mayPost) {
             continue;
         }
         copy.dueAt = tickMs + interval;
@@ -300,6 +309,7 @@ void TickRecovery(uint64_t tickMs) {
         PostCopy(i, plane.mapFileName);
         copy.contents = contents;
         copy.written = true;
+        mayPost = false;
     }
     for (auto entry = Recovery.copies.begin(); entry != Recovery.copies.end();) {
         if (entry->second.seen) {

@@ -26,7 +26,8 @@ extern const char kRecoveryFolder[];
 // One timer tick of the open editor at clock tickMs: a plane that has had unsaved changes for
 // Settings.editor.recoveryInterval milliseconds since it was last copied (or since they began)
 // is copied again, unless its contents are still those of its last copy; the copy of a plane that
-// is no longer modified, or no longer open, is removed.
+// is no longer modified, or no longer open, is removed. At most one copy is handed to the worker
+// a frame, and none while it is still writing one: a due plane waits for a later frame.
 void TickRecovery(uint64_t tickMs);
 // After a clean save of the element's file: its copy is removed (also one an earlier run left).
 void DiscardRecoveryCopy(const std::string& elementFile);

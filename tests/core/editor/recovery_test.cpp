@@ -142,6 +142,8 @@ TEST_F(Recovery, TheWriteInProgressIsWaitedForAtCloseSoNoHalfFileIsLeft) {
 
     Edit(3);
     EditorFrame(2000, true);  // a second copy on its way
+    Edit(4);
+    EditorFrame(3000, true);  // and a frame while it may still be written
     TestHost().answers = {MsgAnswer::No};
     ASSERT_TRUE(CloseEditor());
     // The close waited for it: no temporary file, no copy, no folder.
@@ -340,6 +342,9 @@ TEST_F(Recovery, ElementsInFoldersGetCopiesOfTheirOwn) {
     }
     Frame(0);
     Frame(1000);
+    // One copy a frame: the second plane follows at the next.
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"a%2Fm.map.c", "a%2Fm.map.c.index"}));
+    Frame(1010);
     EXPECT_EQ(FolderNames(), (std::vector<std::string>{"a%2Fm.map.c", "a%2Fm.map.c.index",
                                                        "b%2Fm.map.c", "b%2Fm.map.c.index"}));
     ResetEditor();
