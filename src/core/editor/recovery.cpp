@@ -257,8 +257,8 @@ const Element* ElementOfFile(const std::string& file) {
 // Modification times compared as the file system keeps them; a missing element is older than
 // any copy (restoring brings it back).
 bool NewerThan(const fs::path& copy, const std::string& elementFile) {
-    struct stat copyInfo {
-    }, elementInfo{};
+    struct stat copyInfo = {};
+    struct stat elementInfo = {};
     if (::stat(copy.c_str(), &copyInfo) != 0) {
         return false;
     }
