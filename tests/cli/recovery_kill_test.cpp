@@ -32,6 +32,7 @@
 #include "support/make_element.h"
 #include "support/recording_host.h"
 #include "support/scratch_folder.h"
+#include "support/wait_for_file.h"
 
 namespace fs = std::filesystem;
 
@@ -75,18 +76,6 @@ void WriteProject(const ScratchFolder& folder) {
     ::_exit(3);
 }
 
-bool WaitFor(const fs::path& path, std::chrono::seconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    std::error_code ec;
-    while (!fs::exists(path, ec)) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
-
 TEST(RecoveryAfterSigkill, TheEditOfTheKilledProgramIsRestoredAfterTheQuestion) {
     ScratchFolder folder;
     folder.Enter();
@@ -99,7 +88,7 @@ TEST(RecoveryAfterSigkill, TheEditOfTheKilledProgramIsRestoredAfterTheQuestion) 
         EditUntilKilled();
     }
     const fs::path index = folder / kRecoveryFolder / "ground.map.c.index";
-    const bool copied = WaitFor(index, std::chrono::seconds(20));
+    const bool copied = WaitForFile(index, std::chrono::seconds(20));
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);

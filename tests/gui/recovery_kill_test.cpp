@@ -24,7 +24,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/window_commands.h"
@@ -47,6 +46,7 @@
 #include "project/project_path.h"
 #include "support/recording_host.h"
 #include "support/scratch_folder.h"
+#include "support/wait_for_file.h"
 
 extern char** environ;
 
@@ -70,15 +70,6 @@ QPoint CellCentre(int column, int row) {
             layout.viewTop + row * plane.cellHeight + plane.cellHeight / 2};
 }
 
-QPoint BlockCentre(int block) {
-    const EditorLayout layout = CurrentLayout();
-    const MapEditor& editor = CurrentEditor();
-    const MapPlane& plane = editor.Active();
-    const int perRow = editor.view.panelWidth / plane.cellWidth;
-    return {layout.panelLeft + (block % perRow) * plane.cellWidth + plane.cellWidth / 2,
-            layout.panelTop + (block / perRow) * plane.cellHeight + plane.cellHeight / 2};
-}
-
 std::vector<uint32_t> MapCells(int element) {
     PaletteEntries palette{};
     std::vector<uint32_t> tiles, cells;
@@ -88,50 +79,24 @@ std::vector<uint32_t> MapCells(int element) {
 
 // This program again, running only the child test, in `folder`; its output goes to `log`.
 pid_t StartChild(const fs::path& folder, const fs::path& log) {
-    std::vector<std::string> words = {fs::read_symlink("/proc/self/exe").string(),
-                                      "--gtest_filter=RecoveryKillChild.*"};
-    std::vector<std::string> environment = {std::string(kChildFolder) + "=" + folder.string(),
-                                            "QT_QPA_PLATFORM=offscreen"};
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        if (!entry.starts_with(std::string(kChildFolder) + "=") &&
-            !entry.starts_with("QT_QPA_PLATFORM=")) {
-            environment.push_back(entry);
-        }
-    }
-    std::vector<char*> argv, envp;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    for (std::string& entry : environment) {
-        envp.push_back(entry.data());
-    }
-    envp.push_back(nullptr);
+    std::string self = fs::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=RecoveryKillChild.*";
+    char* argv[] = {self.data(), filter.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    // The child inherits the environment (the offscreen platform among it) with its folder.
+    ::setenv(kChildFolder, folder.c_str(), 1);
     pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ) != 0) {
         pid = -1;
     }
+    ::unsetenv(kChildFolder);
     posix_spawn_file_actions_destroy(&actions);
     return pid;
 }
 
-bool WaitFor(const fs::path& path, std::chrono::seconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    std::error_code ec;
-    while (!fs::exists(path, ec)) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
 }  // namespace
 
 // The session that is killed: the desktop's start-up, the editor opened with the panel's Edit,
@@ -160,7 +125,8 @@ TEST(RecoveryKillChild, PaintsInTheEditorUntilKilled) {
     editor->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
     editor->Frame();
-    QTest::mouseClick(editor, Qt::LeftButton, {}, BlockCentre(int(kPainted)));
+    // The pattern as a click in the panel chooses it; the painting is the window's own.
+    CurrentEditor().currentPattern = kPainted;
     QTest::mouseClick(editor, Qt::LeftButton, {}, CellCentre(2, 1));
     ASSERT_EQ(CurrentEditor().Active().cells[kTarget], kPainted);
     QTest::qWait(30000);
@@ -188,7 +154,7 @@ TEST(RecoveryAfterSigkill, TheDesktopAsksAndRestoresTheEditOfTheKilledSession) {
     ASSERT_GT(child, 0);
     const fs::path index =
         dir / kRecoveryFolder / (fs::path(mapFile).filename().string() + ".index");
-    const bool copied = WaitFor(index, std::chrono::seconds(25));
+    const bool copied = WaitForFile(index, std::chrono::seconds(25));
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
