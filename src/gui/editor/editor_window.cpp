@@ -84,6 +84,7 @@ EditorWindow::EditorWindow(std::function<void(WindowCommand)> forward, QWidget* 
     setWindowTitle("Map editor");
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);  // paintEvent fills what the pictures leave
     BuildControls();
     connect(timer_, &QTimer::timeout, this, &EditorWindow::Frame);
     clock_.start();
@@ -217,6 +218,20 @@ bool EditorWindow::Open(int element) {
     return true;
 }
 
+namespace {
+// Where the view, the splitter and the pattern panel are drawn.
+struct PictureRects {
+    QRect view, splitter, panel;
+};
+
+PictureRects PicturesOf(const EditorLayout& layout, const MapEditor& editor) {
+    return {
+        QRect(layout.viewLeft, layout.viewTop, layout.viewWidth, layout.viewHeight),
+        QRect(layout.splitterLeft, layout.viewTop, kSplitterWidth, layout.viewHeight),
+        QRect(layout.panelLeft, layout.panelTop, editor.view.panelShownWidth, layout.viewHeight)};
+}
+}  // namespace
+
 void EditorWindow::Frame() {
     if (!CurrentEditor().open) {
         return;
@@ -236,6 +251,9 @@ void EditorWindow::Frame() {
                    panelImage_);
     }
     ReadState();
+    // Only the pictures change from frame to frame; the controls repaint themselves.
+    const PictureRects at = PicturesOf(CurrentLayout(), CurrentEditor());
+    update(QRegion(at.view) + at.splitter + at.panel);
 }
 
 void EditorWindow::PlaceControls() {
@@ -366,7 +384,6 @@ void EditorWindow::ReadState() {
         state.popupMenuRequested = false;
         ShowPopupMenu(QCursor::pos());
     }
-    update();
 }
 
 // The engine's bitmaps are stored bottom-up; the copy turns them the right way up once per frame.
@@ -412,28 +429,45 @@ void EditorWindow::ReportGeometry() {
     geometry.maximised = isMaximized();
 }
 
-void EditorWindow::paintEvent(QPaintEvent*) {
+void EditorWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const MapEditor& editor = CurrentEditor();
+    const QColor face = palette().color(QPalette::Window);
     if (!editor.open) {
+        painter.fillRect(rect(), face);
         return;
     }
-    const EditorLayout layout = CurrentLayout();
+    const PictureRects at = PicturesOf(CurrentLayout(), editor);
+    const bool viewShown = !viewImage_.isNull();
+    const bool panelShown = !panelImage_.isNull() && !Settings.modehexa.Enabled;
+    // The window is opaque to Qt: the background is filled only around the pictures, so that a
+    // frame's pixels are written once.
+    QRegion around = event->region();
+    if (viewShown) {
+        around -= at.view;
+    }
+    if (panelShown) {
+        around -= at.panel;
+    }
+    for (const QRect& part : around) {
+        painter.fillRect(part, face);
+    }
     const bool smooth = Settings.editor.PreciseZoom && Settings.editor.Zoom != 1.0;
     painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-    if (!viewImage_.isNull()) {
-        painter.drawImage(
-            QRect(layout.viewLeft, layout.viewTop, layout.viewWidth, layout.viewHeight),
-            viewImage_);
+    const auto show = [&painter](const QRect& to, const QImage& image) {
+        if (image.size() == to.size()) {
+            painter.drawImage(to.topLeft(), image);  // zoom 1: a plain copy
+        } else {
+            painter.drawImage(to, image);
+        }
+    };
+    if (viewShown) {
+        show(at.view, viewImage_);
     }
-    if (!panelImage_.isNull() && !Settings.modehexa.Enabled) {
-        painter.drawImage(QRect(layout.panelLeft, layout.panelTop, editor.view.panelShownWidth,
-                                layout.viewHeight),
-                          panelImage_);
+    if (panelShown) {
+        show(at.panel, panelImage_);
     }
-    // The splitter between the view and the panel.
-    painter.fillRect(QRect(layout.splitterLeft, layout.viewTop, kSplitterWidth, layout.viewHeight),
-                     palette().color(QPalette::Mid));
+    painter.fillRect(at.splitter, palette().color(QPalette::Mid));
 }
 
 void EditorWindow::resizeEvent(QResizeEvent* event) {
