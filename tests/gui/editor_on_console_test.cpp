@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
-#include <QPushButton>
 #include <QTest>
 
 #include "base/settings.h"
@@ -20,7 +19,7 @@
 #include "gui/dialog_test_support.h"
 #include "gui/dialogs/dialogs.h"
 #include "gui/editor/editor_window.h"
-#include "gui/element_panel.h"
+#include "gui/editor_test_support.h"
 #include "gui/main_window.h"
 #include "gui/project_tree.h"
 #include "project/elements.h"
@@ -55,21 +54,9 @@ class EditorOnConsole : public testing::Test {
         SetProjectPath((dir / "game.kpj").string());
         WritePng(dir / "pic.png", kWidth, kHeight, Colourful);
         ASSERT_TRUE(RunConversionCommand("-tset src=pic.png +16c col=32"));
-        window = std::make_unique<MainWindow>();
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        window->Start();
+        window = StartedMainWindow();
     }
-    void TearDown() override {
-        if (CurrentEditor().open) {
-            ReleaseEditor();
-        }
-        if (window) {
-            delete window->Editor();
-        }
-        window.reset();
-    }
+    void TearDown() override { CloseEditorTest(window); }
     static QPoint CellPoint(int column, int row) {
         const EditorLayout layout = CurrentLayout();
         return {layout.viewLeft + column * 8 + 4, layout.viewTop + row * 8 + 4};
@@ -93,13 +80,8 @@ TEST_F(EditorOnConsole, MapPaintedAndSavedInTheEditorShowsOnTheConsoleAsTheEdito
     // With the GBA's bits emulated the editor reads the entries' palette and mirror bits as
     // the console does (otherwise an entry is a block number as a whole).
     Settings.system.emulGBA = 1;
-    window->Tree()->setCurrentItem(window->Tree()->ItemOf(map));
-    QTest::mouseClick(window->Panel()->EditButton(), Qt::LeftButton);
-    EditorWindow* editor = window->Editor();
+    EditorWindow* editor = OpenWithEditButton(*window, map);
     ASSERT_NE(editor, nullptr);
-    editor->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
-    editor->Frame();
     MapEditor& engine = CurrentEditor();
     ASSERT_EQ(engine.Active().widthCells, kWidth / 8);
     ASSERT_EQ(engine.Active().blockCount, 32);

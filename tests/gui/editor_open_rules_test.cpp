@@ -24,7 +24,7 @@
 #include "gui/dialog_test_support.h"
 #include "gui/dialogs/dialogs.h"
 #include "gui/editor/editor_window.h"
-#include "gui/element_panel.h"
+#include "gui/editor_test_support.h"
 #include "gui/main_window.h"
 #include "gui/project_tree.h"
 #include "project/elements.h"
@@ -58,33 +58,15 @@ class EditorOpenRules : public testing::Test {
         ASSERT_TRUE(AddFolder("art", "root"));
         WritePng(dir / "hero.png", 32, 16, FourTiles);
         ASSERT_TRUE(RunConversionCommand("-tset src=hero.png"));
-        window = std::make_unique<MainWindow>();
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        window->Start();
+        window = StartedMainWindow();
     }
-    void TearDown() override {
-        if (CurrentEditor().open) {
-            ReleaseEditor();
-        }
-        delete window->Editor();
-        window.reset();
-    }
+    void TearDown() override { CloseEditorTest(window); }
     ProjectTree* Tree() { return window->Tree(); }
     QTreeWidgetItem* ItemOf(ElementType type, const char* name) {
         return Tree()->ItemOf(TrouveElement(type, name));
     }
     EditorWindow* OpenEditorOn(const char* map) {
-        Tree()->setCurrentItem(ItemOf(TYPE_CARTE, map));
-        QTest::mouseClick(window->Panel()->EditButton(), Qt::LeftButton);
-        EditorWindow* editor = window->Editor();
-        if (editor) {
-            editor->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
-            editor->Frame();
-        }
-        return editor;
+        return OpenWithEditButton(*window, TrouveElement(TYPE_CARTE, map));
     }
     // Opens the record menu of item and triggers the entry with that text.
     void ChooseFromRecordMenu(QTreeWidgetItem* item, const QString& text) {
