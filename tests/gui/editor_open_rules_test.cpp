@@ -1,7 +1,7 @@
 // What the main window allows while the map editor is open, driven through the real widgets:
 // the options dialog keeps the list size and the parameter models, the tree refuses to delete
-// or change the map that is open, and the planes keep their elements when other records of the
-// table are deleted or renamed.
+// or change the map that is open, and the planes keep their elements when other records leave
+// the table and when the open map is renamed or moved.
 // The editor object names a member `slots`, which Qt defines away: it comes before Qt.
 #include "editor/editor.h"
 
@@ -11,6 +11,7 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -178,7 +179,7 @@ TEST_F(EditorOpenRules, TheTreeRefusesToDeleteOrChangeTheOpenMap) {
     EXPECT_LT(TrouveElement(TYPE_CARTE, "hero"), 0);
 }
 
-TEST_F(EditorOpenRules, PlanesKeepTheirElementsWhenOtherRecordsLeaveOrTheMapIsRenamed) {
+TEST_F(EditorOpenRules, PlanesKeepTheirElementsWhenOthersLeaveAndTheMapIsRenamedOrMoved) {
     EditorWindow* editor = OpenEditorOn("hero");
     ASSERT_NE(editor, nullptr);
 
@@ -203,10 +204,20 @@ TEST_F(EditorOpenRules, PlanesKeepTheirElementsWhenOtherRecordsLeaveOrTheMapIsRe
     editor->Frame();
     EXPECT_EQ(editor->windowTitle().toStdString(), "knight - Map editor");
 
+    // Dropped into a folder, it is added again at the end too.
+    ASSERT_TRUE(AddFolder("levels", "root"));
+    auto* dragged = new QMimeData;
+    dragged->setData(kRecordMimeType, QByteArray::number(renamed));
+    Tree()->DropAt(dragged, Tree()->visualItemRect(Tree()->ItemOf(Project.count() - 1)).center());
+    delete dragged;
+    const int moved = TrouveElement(TYPE_CARTE, "knight");
+    ASSERT_EQ(Project[moved].folder, "levels");
+    EXPECT_EQ(PlaneOfElement(moved), 0);
+
     // Saved, the map's session script names the map by its record.
     TestHost().boxes.clear();
     QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
-    const fs::path script = fs::path(Project[renamed].file).replace_extension(".spt");
+    const fs::path script = fs::path(Project[moved].file).replace_extension(".spt");
     ASSERT_TRUE(fs::exists(script));
     EXPECT_NE(dir.Read(script.string()).find("Maps.Add \"knight\", 1"), std::string::npos)
         << dir.Read(script.string());

@@ -251,9 +251,11 @@ void EditorWindow::Frame() {
                    panelImage_);
     }
     ReadState();
-    // Only the pictures change from frame to frame; the controls repaint themselves.
-    const PictureRects at = PicturesOf(CurrentLayout(), CurrentEditor());
-    update(QRegion(at.view) + at.splitter + at.panel);
+    if (focused) {
+        // Only the pictures change from frame to frame; the controls repaint themselves.
+        const PictureRects at = PicturesOf(CurrentLayout(), CurrentEditor());
+        update(QRegion(at.view) + at.splitter + at.panel);
+    }
 }
 
 void EditorWindow::PlaceControls() {
