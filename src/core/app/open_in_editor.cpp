@@ -35,6 +35,9 @@ int32_t DetachedMark(int plane) {
 
 void EditorFollowsRemoval(int index) {
     MapEditor& editor = CurrentEditor();
+    if (!editor.open) {
+        return;
+    }
     for (int plane = 0; plane < editor.planeCount; ++plane) {
         int32_t& element = editor.planeElement[size_t(plane)];
         if (element == index) {
@@ -55,7 +58,7 @@ void EditorFollowsRemoval(int index) {
 
 void EditorFollowsAddition(int index) {
     MapEditor& editor = CurrentEditor();
-    if (index < 0 || index >= Project.count() || Project[index].IsFolder()) {
+    if (!editor.open || index < 0 || index >= Project.count() || Project[index].IsFolder()) {
         return;
     }
     const Element& record = Project[index];
