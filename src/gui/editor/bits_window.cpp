@@ -5,18 +5,14 @@
 #include "gui/editor/bits_window.h"
 
 #include <QCheckBox>
-#include <QMoveEvent>
 
 #include "editor/bits_display.h"
+#include "gui/editor/window_placement.h"
 #include "gui/engine_text.h"
 
 BitsWindow::BitsWindow(QWidget* editor) : QWidget(editor, Qt::Tool) {
     setObjectName("bitsWindow");
     setWindowTitle("Bits display");
-    const BitsState& bits = CurrentEditor().bits;
-    if (bits.left != 0 || bits.top != 0) {
-        move(bits.left, bits.top);
-    }
 }
 
 void BitsWindow::Rebuild() {
@@ -50,12 +46,12 @@ void BitsWindow::Sync() {
         const QSignalBlocker blocker(boxes_[i]);
         boxes_[i]->setChecked((value >> bits_[i]) & 1u);
     }
+    PlaceWindow(this, editor.bits.requested, false);  // Bits.Move
     setVisible(editor.bits.visible);
-}
-
-void BitsWindow::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
-    // Kept for the state script, which places the window there at the next opening.
-    CurrentEditor().bits.left = x();
-    CurrentEditor().bits.top = y();
+    if (isVisible()) {
+        // Kept for the state script, which places the window there at the next opening. Read
+        // here rather than in a move event: the window's frame is known by now.
+        editor.bits.left = x();
+        editor.bits.top = y();
+    }
 }

@@ -19,7 +19,6 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
-#include <cstring>
 #include <optional>
 
 #include "base/settings.h"
@@ -28,7 +27,11 @@
 #include "editor/editor_save.h"
 #include "editor/hex_mode.h"
 #include "editor/hex_pattern.h"
+#include "editor/specimen.h"
 #include "gui/editor/bits_window.h"
+#include "gui/editor/specimen_window.h"
+#include "gui/editor/target_image.h"
+#include "gui/editor/window_placement.h"
 #include "gui/engine_text.h"
 #include "project/elements.h"
 
@@ -68,7 +71,6 @@ bool HasDialogFor(PopupAction action) {
     switch (action) {
         case PopupAction::PlaneProperties:
         case PopupAction::Links:
-        case PopupAction::ToggleSpecimen:
         case PopupAction::Options:
         case PopupAction::Operations:
         case PopupAction::Moving:
@@ -203,6 +205,7 @@ bool EditorWindow::Open(int element) {
     if (!OpenEditor(element)) {
         return false;
     }
+    specimen_ = new SpecimenWindow(this);
     MapEditor& editor = CurrentEditor();
     editor.view.initialClientWidth = kInitialClientWidth;
     editor.view.initialClientHeight = kInitialClientHeight;
@@ -351,8 +354,14 @@ void EditorWindow::ReadState() {
         SetActivePlane(plane);
     }
     ApplyRequestedGeometry();
+    if (!bits_ && editor.bits.visible) {
+        bits_ = new BitsWindow(this);  // Bits.Show, or "Bits display" for the first time
+    }
     if (bits_) {
         bits_->Sync();
+    }
+    if (specimen_) {
+        specimen_->Sync();
     }
     if (editor.view.layoutZoom != 0 &&
         (CurrentLayout().buttonsTop != undo_->y() ||
@@ -369,47 +378,25 @@ void EditorWindow::ReadState() {
     update();
 }
 
-// The engine's bitmaps are stored bottom-up; the copy turns them the right way up once per frame.
 void EditorWindow::CopyTarget(const WorkBitmap& from, int width, int height, QImage& to) {
-    width = std::min(width, from.width);
-    height = std::min(height, from.height);
-    if (!from.HasStorage() || width <= 0 || height <= 0) {
-        to = QImage();
-        return;
-    }
-    if (to.width() != width || to.height() != height) {
-        to = QImage(width, height, QImage::Format_RGB32);
-    }
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(to.scanLine(y), from.Row(y), size_t(width) * sizeof(uint32_t));
-    }
+    CopyTargetToImage(from, width, height, to);
 }
 
 void EditorWindow::ApplyRequestedGeometry() {
-    WindowGeometry& asked = CurrentEditor().requestedGeometry;
-    if (!asked.requested) {
-        return;
-    }
-    asked.requested = false;
-    if (asked.maximised) {
-        showMaximized();
-        return;
-    }
-    if (asked.width > 0 && asked.height > 0) {
-        resize(asked.width, asked.height);
-    }
-    if (asked.positioned) {
-        move(asked.left, asked.top);
-    }
+    PlaceWindow(this, CurrentEditor().requestedGeometry);
 }
 
+// While maximised, the size and position kept are the ones the window returns to.
 void EditorWindow::ReportGeometry() {
     WindowGeometry& geometry = CurrentEditor().window.geometry;
+    geometry.maximised = isMaximized();
+    if (geometry.maximised) {
+        return;
+    }
     geometry.width = width();
     geometry.height = height();
     geometry.left = x();
     geometry.top = y();
-    geometry.maximised = isMaximized();
 }
 
 void EditorWindow::paintEvent(QPaintEvent*) {
@@ -450,6 +437,13 @@ void EditorWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     if (CurrentEditor().open) {
         ReportGeometry();
+    }
+}
+
+void EditorWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (specimen_) {
+        specimen_->Sync();  // the specimen comes with the editor
     }
 }
 
@@ -514,6 +508,9 @@ void EditorWindow::wheelEvent(QWheelEvent* event) {
 
 void EditorWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && CurrentEditor().open) {
+        ReportGeometry();
+    }
     if (event->type() == QEvent::PaletteChange && CurrentEditor().open) {
         const QColor face = palette().color(QPalette::Window);
         CurrentEditor().view.background = 0xFF000000u | (face.rgb() & 0xFFFFFFu);
@@ -559,6 +556,8 @@ void EditorWindow::RunCommand(WindowCommand command) {
             }
             return;
         case WindowCommand::ToggleSpecimen:
+            ToggleSpecimenWindow();
+            return;
         case WindowCommand::Options:
         case WindowCommand::ObjectParameters:
             // Their windows are not part of this version of the editor; the key says so rather
@@ -608,9 +607,6 @@ void EditorWindow::RunPopupItem(const PopupItem& item) {
     if (item.action == PopupAction::AddBackground) {
         RunCommand(WindowCommand::AddBackground);
     } else if (item.action == PopupAction::ToggleBits) {
-        ShowBitsWindow();
-        if (!bits_) {
-            bits_ = new BitsWindow(this);
-        }
+        ShowBitsWindow();  // the window follows at the next state read
     }
 }
