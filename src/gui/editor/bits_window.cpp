@@ -5,6 +5,7 @@
 #include "gui/editor/bits_window.h"
 
 #include <QCheckBox>
+#include <algorithm>
 
 #include "editor/bits_display.h"
 #include "gui/editor/window_placement.h"
@@ -22,16 +23,20 @@ void BitsWindow::Rebuild() {
     boxes_.clear();
     bits_.clear();
     const std::vector<BitBox> layout = ActiveBitBoxes();
+    // The captions are measured in the system's font, which may be wider than the layout's.
+    int width = kBitsWindowClientWidth;
     for (const BitBox& place : layout) {
         auto* box = new QCheckBox(FromEngine(place.caption), this);
-        box->setGeometry(place.x, place.y, place.width, place.height);
+        const int boxWidth = std::max(place.width, box->sizeHint().width());
+        box->setGeometry(place.x, place.y, boxWidth, place.height);
+        width = std::max(width, place.x + boxWidth + place.x);
         const uint32_t mask = 1u << place.bit;
         connect(box, &QCheckBox::clicked, this, [mask](bool set) { ApplyBit(set, mask); });
         box->show();
         boxes_.push_back(box);
         bits_.push_back(place.bit);
     }
-    setFixedSize(kBitsWindowClientWidth, BitsWindowClientHeight(layout));
+    setFixedSize(width, BitsWindowClientHeight(layout));
     builtFor_ = CurrentEditor().activePlane;
 }
 
