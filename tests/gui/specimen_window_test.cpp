@@ -170,6 +170,8 @@ TEST_F(SpecimenWindowGui, APiecePickedInTheSpecimenIsPaintedOnTheLinkedPlanes) {
     ASSERT_NE(specimen, nullptr);
     EXPECT_TRUE(specimen->isVisible());
     EXPECT_EQ(specimen->windowTitle(), "Specimen map");
+    // Without a place of its own it opens beside the editor.
+    EXPECT_FALSE(specimen->frameGeometry().intersects(editor->frameGeometry()));
     // The catalogues are no longer drawn in the main view; the specimen shows them 1:1.
     EXPECT_EQ(engine.visibleFlag[2], 0);
     EXPECT_EQ(engine.visibleFlag[3], 0);
@@ -274,6 +276,10 @@ TEST_F(SpecimenWindowGui, CtrlPAndClosingHideTheWindowAndTheMenuSaysSo) {
     EXPECT_EQ(SpecimenEntry(editor), std::make_pair(true, false));
     QTest::keyClick(editor, Qt::Key_P, Qt::ControlModifier);
     EXPECT_TRUE(specimen->isVisible());
+    // The editor's keys reach it from the specimen window as well.
+    QTest::keyClick(specimen, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_FALSE(specimen->isVisible());
+    QTest::keyClick(editor, Qt::Key_P, Qt::ControlModifier);
 
     // Closed, it is only hidden (the same window comes back) and specimen.show is cleared.
     specimen->close();
@@ -284,6 +290,13 @@ TEST_F(SpecimenWindowGui, CtrlPAndClosingHideTheWindowAndTheMenuSaysSo) {
     EXPECT_EQ(editor->Specimen(), specimen);
     EXPECT_EQ(SpecimenEntry(editor), std::make_pair(true, false));
     QTest::keyClick(editor, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(specimen->isVisible());
+    // A script does the same with specimen.show.
+    ExecuteStatement("specimen.show false");
+    editor->Frame();
+    EXPECT_FALSE(specimen->isVisible());
+    ExecuteStatement("specimen.affiche true");
+    editor->Frame();
     EXPECT_TRUE(specimen->isVisible());
 }
 

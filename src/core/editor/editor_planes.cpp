@@ -319,6 +319,7 @@ void ClearSpecimen() {
     specimen.selecting = false;
     specimen.shown = true;
     specimen.requested = WindowGeometry{};
+    specimen.width = specimen.height = specimen.left = specimen.top = 0;
     specimen.target.Release();
 }
 

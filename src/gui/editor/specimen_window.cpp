@@ -5,7 +5,9 @@
 #include "gui/editor/specimen_window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -79,14 +81,17 @@ void SpecimenWindow::Sync() {
     }
 }
 
+// Until it has a place (given, or taken at its first showing) the window reports nothing, so
+// the state script does not pin it where it never was.
 void SpecimenWindow::ReportGeometry() {
+    if (!placed_) {
+        return;
+    }
     SpecimenState& specimen = CurrentEditor().specimen;
     specimen.width = width();
     specimen.height = height();
-    if (placed_) {
-        specimen.left = x();
-        specimen.top = y();
-    }
+    specimen.left = x();
+    specimen.top = y();
 }
 
 void SpecimenWindow::PlaceBars() {
@@ -211,6 +216,11 @@ void SpecimenWindow::closeEvent(QCloseEvent* event) {
         CloseSpecimenWindow();
     }
     event->accept();  // hidden, not destroyed: it lives as long as the editor
+}
+
+// The editor's keys work from here too: a piece picked, Ctrl+Z or Ctrl+P need no click back.
+void SpecimenWindow::keyPressEvent(QKeyEvent* event) {
+    QCoreApplication::sendEvent(parentWidget(), event);
 }
 
 void SpecimenWindow::mousePressEvent(QMouseEvent* event) {
