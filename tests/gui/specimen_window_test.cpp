@@ -242,6 +242,20 @@ TEST_F(SpecimenWindowGui, TheScrollBarsMoveTwoCellsALineAndSixteenAPage) {
     EXPECT_EQ(state.scrollX, 4);  // 16 cells, held at the end
     across->triggerAction(QAbstractSlider::SliderToMinimum);
     EXPECT_EQ(state.scrollX, 0);
+    // The wheel moves a line a notch: down, then across with Shift.
+    const auto wheel = [specimen](int delta, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(QPointF(8, 8), specimen->mapToGlobal(QPointF(8, 8)), {}, {0, delta},
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(specimen, &event);
+    };
+    wheel(-120, {});
+    EXPECT_EQ(state.scrollY, 2);
+    wheel(-120, Qt::ShiftModifier);
+    EXPECT_EQ(state.scrollX, 2);
+    wheel(120, Qt::ShiftModifier);
+    wheel(120, {});
+    EXPECT_EQ(state.scrollX, 0);
+    EXPECT_EQ(state.scrollY, 0);
     specimen->VerticalBar()->triggerAction(QAbstractSlider::SliderToMaximum);
     EXPECT_EQ(state.scrollY, 2);
     // A piece picked there comes from the scrolled position.

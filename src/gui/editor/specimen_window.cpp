@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "editor/specimen.h"
@@ -259,6 +260,24 @@ void SpecimenWindow::mouseReleaseEvent(QMouseEvent* event) {
     SpecimenButtonUp(at.x(), at.y());
     SyncBars();
     update();
+}
+
+// The wheel scrolls a line (2 cells) a notch, down and up, or across with Shift.
+void SpecimenWindow::wheelEvent(QWheelEvent* event) {
+    const int notches = event->angleDelta().y() / 120;
+    if (!CurrentEditor().open || notches == 0 || dragButton_ != Qt::NoButton) {
+        event->accept();
+        return;
+    }
+    const int cells = -notches * kLineCells;
+    if (event->modifiers().testFlag(Qt::ShiftModifier)) {
+        ScrollSpecimenBy(cells, 0);
+    } else {
+        ScrollSpecimenBy(0, cells);
+    }
+    SyncBars();
+    update();
+    event->accept();
 }
 
 void SpecimenWindow::AutoScroll() {
