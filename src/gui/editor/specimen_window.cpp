@@ -4,6 +4,7 @@
 
 #include "gui/editor/specimen_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -78,7 +79,11 @@ void SpecimenWindow::Sync() {
     }
     if (isVisible()) {
         SyncBars();
-        update();
+        // The planes change only through the program's own windows: drawn again with the
+        // editor's frames, which stop while the program has no focus.
+        if (QApplication::activeWindow()) {
+            update();
+        }
     }
 }
 
