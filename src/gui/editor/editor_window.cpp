@@ -29,6 +29,9 @@
 #include "editor/hex_mode.h"
 #include "editor/hex_pattern.h"
 #include "gui/editor/bits_window.h"
+#include "gui/editor/editor_options_dialog.h"
+#include "gui/editor/links_dialog.h"
+#include "gui/editor/plane_properties_dialog.h"
 #include "gui/engine_text.h"
 #include "project/elements.h"
 
@@ -66,10 +69,7 @@ bool ButtonOf(Qt::MouseButton qt, MouseButton& button) {
 // The menu items whose dialog the window does not have yet are shown greyed.
 bool HasDialogFor(PopupAction action) {
     switch (action) {
-        case PopupAction::PlaneProperties:
-        case PopupAction::Links:
         case PopupAction::ToggleSpecimen:
-        case PopupAction::Options:
         case PopupAction::Operations:
         case PopupAction::Moving:
             return false;
@@ -558,8 +558,10 @@ void EditorWindow::RunCommand(WindowCommand command) {
                 forward_(command);
             }
             return;
-        case WindowCommand::ToggleSpecimen:
         case WindowCommand::Options:
+            RunEditorOptions(this);
+            return;
+        case WindowCommand::ToggleSpecimen:
         case WindowCommand::ObjectParameters:
             // Their windows are not part of this version of the editor; the key says so rather
             // than doing nothing.
@@ -607,6 +609,12 @@ void EditorWindow::RunPopupItem(const PopupItem& item) {
     }
     if (item.action == PopupAction::AddBackground) {
         RunCommand(WindowCommand::AddBackground);
+    } else if (item.action == PopupAction::PlaneProperties) {
+        ShowPlaneProperties(item.plane, this);
+    } else if (item.action == PopupAction::Links) {
+        ShowLinksDialog(this);
+    } else if (item.action == PopupAction::Options) {
+        RunEditorOptions(this);
     } else if (item.action == PopupAction::ToggleBits) {
         ShowBitsWindow();
         if (!bits_) {

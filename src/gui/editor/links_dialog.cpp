@@ -1,0 +1,51 @@
+// The editor object names a member `slots`, which Qt defines away as a keyword: it comes before
+// any Qt header.
+#include "editor/editor.h"
+
+#include "gui/editor/links_dialog.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "editor/plane_properties.h"
+#include "gui/engine_text.h"
+
+int ShowLinksDialog(QWidget* parent) {
+    const MapEditor& editor = CurrentEditor();
+    QDialog dialog(parent);
+    dialog.setObjectName("linksDialog");
+    dialog.setWindowTitle("Links");
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* text = new QLabel(
+        "Please enter maps number with which you want to link the active map. Available maps "
+        "appear in order as in Backgrounds -> active. For example: 1,2,3 will link the three "
+        "first maps together.");
+    text->setWordWrap(true);
+    auto* edit = new QLineEdit(FromEngine(LinksText(editor.activePlane)));
+    edit->setObjectName("links");
+    auto* planes = new QComboBox;
+    planes->setObjectName("linkChoice");
+    for (int plane = 0; plane < editor.planeCount; ++plane) {
+        planes->addItem(FromEngine(LinkChoiceLine(plane)));
+    }
+    planes->setCurrentIndex(-1);
+    QObject::connect(planes, &QComboBox::activated, edit, [edit](int plane) {
+        edit->setText(FromEngine(AppendLinkNumber(ToEngine(edit->text()), plane)));
+    });
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, edit] {
+        ApplyLinksText(ToEngine(edit->text()));
+        dialog.accept();
+    });
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(text);
+    layout->addWidget(edit);
+    layout->addWidget(planes);
+    layout->addWidget(buttons);
+    dialog.setMinimumWidth(360);
+    return dialog.exec() == QDialog::Accepted ? 1 : 2;
+}
