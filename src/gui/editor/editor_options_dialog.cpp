@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -25,48 +24,29 @@
 #include "editor/editor_undo.h"
 #include "gui/dialogs/colour_swatch.h"
 #include "gui/dialogs/dialogs.h"
+#include "gui/editor/dialog_parts.h"
 #include "gui/editor/plane_properties_dialog.h"
 #include "gui/engine_text.h"
 
 namespace {
-QLineEdit* Edit(const std::string& text, const char* name) {
-    auto* edit = new QLineEdit(FromEngine(text));
-    edit->setObjectName(name);
-    return edit;
-}
-
-QPushButton* Button(const char* text, const char* name) {
-    auto* button = new QPushButton(text);
-    button->setObjectName(name);
-    return button;
-}
-
 class EditorOptionsDialog : public QDialog {
   public:
     explicit EditorOptionsDialog(QWidget* parent) : QDialog(parent), values_(EditorOptionsOf()) {
         setObjectName("editorOptionsDialog");
         setWindowTitle("Options");
-        auto* layout = new QVBoxLayout(this);
-        auto* tabs = new QTabWidget;
-        tabs->setObjectName("pages");
+        QTabWidget* tabs = AddPages(this, [this] {
+            ApplyEditorOptions(Values());
+            accept();
+        });
         tabs->addTab(ShortcutsPage(), "Shortcuts");
         tabs->addTab(PlanesPage(), "Planes");
         tabs->addTab(ViewPage(), "View");
         tabs->addTab(SpecimenPage(), "Specimen");
-        layout->addWidget(tabs);
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-        layout->addWidget(buttons);
-        connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-            ApplyEditorOptions(Values());
-            accept();
-        });
-        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     }
 
   private:
     QWidget* ShortcutsPage() {
-        auto* page = new QWidget;
-        page->setObjectName("shortcutsPage");
+        QWidget* page = NamedPage("shortcutsPage");
         auto* planes = new QListWidget;
         planes->setObjectName("currentMap");
         const MapEditor& editor = CurrentEditor();
@@ -74,8 +54,8 @@ class EditorOptionsDialog : public QDialog {
             planes->addItem(FromEngine(PlaneShortName(plane)));
         }
         planes->setCurrentRow(editor.activePlane);
-        auto* properties = Button("Properties of active plane", "activeProperties");
-        auto* blocks = Button("Blocks format", "blocksFormat");
+        auto* properties = NamedButton("Properties of active plane", "activeProperties");
+        auto* blocks = NamedButton("Blocks format", "blocksFormat");
         auto* current = new QGroupBox("Current map");
         auto* currentLayout = new QVBoxLayout(current);
         currentLayout->addWidget(planes);
@@ -97,19 +77,17 @@ class EditorOptionsDialog : public QDialog {
     }
 
     QWidget* PlanesPage() {
-        auto* page = new QWidget;
-        page->setObjectName("planesPage");
+        QWidget* page = NamedPage("planesPage");
         const PlanesPageValues& planes = values_.planes;
-        grid_ = new QCheckBox("Display tile grid");
-        grid_->setObjectName("grid");
-        grid_->setChecked(planes.grid);
+        grid_ = NamedCheck("Display tile grid", planes.grid, "grid");
         colour_ = new ColourSwatch("Grid color");
         colour_->setObjectName("gridColor");
         colour_->setColour(planes.gridColour);
-        gridAlpha_ = Edit(planes.gridAlpha, "gridOpacity");
-        foreground_ = Edit(planes.foreground, "foreground");
-        backgrounds_ = Edit(planes.backgrounds, "backgrounds");
-        hexa_ = Edit(planes.hexa, "hexaPlanes");
+        colour_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        gridAlpha_ = NamedEdit(planes.gridAlpha, "gridOpacity");
+        foreground_ = NamedEdit(planes.foreground, "foreground");
+        backgrounds_ = NamedEdit(planes.backgrounds, "backgrounds");
+        hexa_ = NamedEdit(planes.hexa, "hexaPlanes");
         auto* grid = new QGroupBox("Grid");
         auto* gridForm = new QFormLayout(grid);
         gridForm->addRow(grid_);
@@ -128,12 +106,9 @@ class EditorOptionsDialog : public QDialog {
     }
 
     QWidget* ViewPage() {
-        auto* page = new QWidget;
-        page->setObjectName("viewPage");
-        zoom_ = Edit(values_.zoom, "zoom");
-        bilinear_ = new QCheckBox("Bilinear zoom");
-        bilinear_->setObjectName("bilinear");
-        bilinear_->setChecked(values_.bilinear);
+        QWidget* page = NamedPage("viewPage");
+        zoom_ = NamedEdit(values_.zoom, "zoom");
+        bilinear_ = NamedCheck("Bilinear zoom", values_.bilinear, "bilinear");
         auto* form = new QFormLayout(page);
         form->addRow("Screen zoom:", zoom_);
         form->addRow(bilinear_);
@@ -141,15 +116,13 @@ class EditorOptionsDialog : public QDialog {
     }
 
     QWidget* SpecimenPage() {
-        auto* page = new QWidget;
-        page->setObjectName("specimenPage");
-        auto* note = new QLabel(
+        QWidget* page = NamedPage("specimenPage");
+        QLabel* note = NoteLabel(
             "You can compose the specimen map with one or more planes currently opened in the "
             "editor. Their properties should be identical.");
-        note->setWordWrap(true);
         specimen_ = new QListWidget;
         specimen_->setObjectName("specimenPlanes");
-        auto* remove = Button("Delete", "specimenDelete");
+        auto* remove = NamedButton("Delete", "specimenDelete");
         choice_ = new QComboBox;
         choice_->setObjectName("specimenChoice");
         choice_->setPlaceholderText("(please select a background)");
@@ -157,7 +130,7 @@ class EditorOptionsDialog : public QDialog {
             choice_->addItem(FromEngine(SpecimenChoiceLine(plane)));
         }
         choice_->setCurrentIndex(-1);
-        auto* add = Button("Add", "specimenAdd");
+        auto* add = NamedButton("Add", "specimenAdd");
         auto* used = new QGroupBox("Planes used for the specimen");
         auto* usedLayout = new QVBoxLayout(used);
         usedLayout->addWidget(specimen_);

@@ -6,12 +6,12 @@
 
 #include <QComboBox>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
 #include "editor/plane_properties.h"
+#include "gui/editor/dialog_parts.h"
 #include "gui/engine_text.h"
 
 int ShowLinksDialog(QWidget* parent) {
@@ -20,13 +20,11 @@ int ShowLinksDialog(QWidget* parent) {
     dialog.setObjectName("linksDialog");
     dialog.setWindowTitle("Links");
     auto* layout = new QVBoxLayout(&dialog);
-    auto* text = new QLabel(
+    QLabel* text = NoteLabel(
         "Please enter maps number with which you want to link the active map. Available maps "
         "appear in order as in Backgrounds -> active. For example: 1,2,3 will link the three "
         "first maps together.");
-    text->setWordWrap(true);
-    auto* edit = new QLineEdit(FromEngine(LinksText(editor.activePlane)));
-    edit->setObjectName("links");
+    QLineEdit* edit = NamedEdit(LinksText(editor.activePlane), "links");
     auto* planes = new QComboBox;
     planes->setObjectName("linkChoice");
     for (int plane = 0; plane < editor.planeCount; ++plane) {
@@ -36,16 +34,13 @@ int ShowLinksDialog(QWidget* parent) {
     QObject::connect(planes, &QComboBox::activated, edit, [edit](int plane) {
         edit->setText(FromEngine(AppendLinkNumber(ToEngine(edit->text()), plane)));
     });
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, edit] {
-        ApplyLinksText(ToEngine(edit->text()));
-        dialog.accept();
-    });
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(text);
     layout->addWidget(edit);
     layout->addWidget(planes);
-    layout->addWidget(buttons);
+    AddOkCancel(&dialog, layout, [&dialog, edit] {
+        ApplyLinksText(ToEngine(edit->text()));
+        dialog.accept();
+    });
     dialog.setMinimumWidth(360);
     return dialog.exec() == QDialog::Accepted ? 1 : 2;
 }

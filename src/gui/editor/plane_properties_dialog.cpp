@@ -6,7 +6,6 @@
 
 #include <QCheckBox>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,80 +19,48 @@
 
 #include "editor/bits_page.h"
 #include "editor/plane_properties.h"
+#include "gui/editor/dialog_parts.h"
 #include "gui/engine_text.h"
 
 namespace {
-QLineEdit* Edit(const std::string& text, const char* name) {
-    auto* edit = new QLineEdit(FromEngine(text));
-    edit->setObjectName(name);
-    return edit;
-}
-
-QCheckBox* Check(const char* text, bool checked, const char* name) {
-    auto* box = new QCheckBox(text);
-    box->setObjectName(name);
-    box->setChecked(checked);
-    return box;
-}
-
-QPushButton* Button(const char* text, const char* name) {
-    auto* button = new QPushButton(text);
-    button->setObjectName(name);
-    return button;
-}
-
-QLabel* Note(const char* text) {
-    auto* label = new QLabel(text);
-    label->setWordWrap(true);
-    return label;
-}
-
 class PlanePropertiesDialog : public QDialog {
   public:
     PlanePropertiesDialog(int plane, QWidget* parent)
         : QDialog(parent), plane_(plane), values_(PlanePropertiesOf(plane)) {
         setObjectName("planePropertiesDialog");
         setWindowTitle(FromEngine(PlanePropertiesTitle(plane)));
-        auto* layout = new QVBoxLayout(this);
-        auto* tabs = new QTabWidget;
-        tabs->setObjectName("pages");
+        QTabWidget* tabs = AddPages(this, [this] {
+            if (ApplyPlaneProperties(plane_, Values())) {
+                accept();
+            }
+        });
         tabs->addTab(GeneralPage(), "General");
         tabs->addTab(PropertiesPage(), "Properties");
         tabs->addTab(AdvancedPage(), "Advanced");
         tabs->addTab(ConditionsPage(), "Conditions");
         tabs->addTab(BitsPage(), "Bits");
-        layout->addWidget(tabs);
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-        layout->addWidget(buttons);
-        connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-            if (ApplyPlaneProperties(plane_, Values())) {
-                accept();
-            }
-        });
-        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     }
 
   private:
     QWidget* GeneralPage() {
-        auto* page = new QWidget;
-        page->setObjectName("generalPage");
+        QWidget* page = NamedPage("generalPage");
         const GeneralPageValues& general = values_.general;
-        visible_ = Check("Display plane", general.visible, "displayPlane");
-        doNotReopen_ = Check("Do not open the next time", general.doNotReopen, "doNotReopen");
-        speedX_ = Edit(general.speedX, "speedX");
-        speedY_ = Edit(general.speedY, "speedY");
-        spacingX_ = Edit(general.spacingX, "spacingX");
-        spacingY_ = Edit(general.spacingY, "spacingY");
+        visible_ = NamedCheck("Display plane", general.visible, "displayPlane");
+        doNotReopen_ = NamedCheck("Do not open the next time", general.doNotReopen, "doNotReopen");
+        speedX_ = NamedEdit(general.speedX, "speedX");
+        speedY_ = NamedEdit(general.speedY, "speedY");
+        spacingX_ = NamedEdit(general.spacingX, "spacingX");
+        spacingY_ = NamedEdit(general.spacingY, "spacingY");
         auto* speeds = new QGroupBox("Parallax scrolling");
         auto* speedForm = new QFormLayout(speeds);
         speedForm->addRow("Horizontal speed", speedX_);
         speedForm->addRow("Vertical speed", speedY_);
-        speedForm->addRow(Note("100% represents the initial speed."));
+        speedForm->addRow(NoteLabel("100% represents the initial speed."));
         auto* spacings = new QGroupBox("Snap grid");
         auto* spacingForm = new QFormLayout(spacings);
         spacingForm->addRow("Horizontal spacing", spacingX_);
         spacingForm->addRow("Vertical spacing", spacingY_);
-        spacingForm->addRow(Note("In the editor, press + or - to modify the grid size."));
+        spacingForm->addRow(NoteLabel("In the editor, press + or - to modify the grid size."));
         auto* layout = new QVBoxLayout(page);
         layout->addWidget(visible_);
         layout->addWidget(doNotReopen_);
@@ -104,13 +71,12 @@ class PlanePropertiesDialog : public QDialog {
     }
 
     QWidget* PropertiesPage() {
-        auto* page = new QWidget;
-        page->setObjectName("propertiesPage");
+        QWidget* page = NamedPage("propertiesPage");
         const PropertiesPageValues& properties = values_.properties;
-        width_ = Edit(properties.width, "width");
-        height_ = Edit(properties.height, "height");
-        offset_ = Edit(properties.offset, "offset");
-        mask_ = Edit(properties.mask, "mask");
+        width_ = NamedEdit(properties.width, "width");
+        height_ = NamedEdit(properties.height, "height");
+        offset_ = NamedEdit(properties.offset, "offset");
+        mask_ = NamedEdit(properties.mask, "mask");
         auto* form = new QFormLayout(page);
         form->addRow("Width (in blocks)", width_);
         form->addRow("Height (in blocks)", height_);
@@ -120,9 +86,8 @@ class PlanePropertiesDialog : public QDialog {
     }
 
     QWidget* AdvancedPage() {
-        auto* page = new QWidget;
-        page->setObjectName("advancedPage");
-        gbaBits_ = Check("GBA bits emulation", values_.gbaBits, "gbaBits");
+        QWidget* page = NamedPage("advancedPage");
+        gbaBits_ = NamedCheck("GBA bits emulation", values_.gbaBits, "gbaBits");
         auto* layout = new QVBoxLayout(page);
         layout->addWidget(gbaBits_);
         layout->addStretch(1);
@@ -130,17 +95,16 @@ class PlanePropertiesDialog : public QDialog {
     }
 
     QWidget* ConditionsPage() {
-        auto* page = new QWidget;
-        page->setObjectName("conditionsPage");
+        QWidget* page = NamedPage("conditionsPage");
         conditions_ = new QListWidget;
         conditions_->setObjectName("conditions");
-        low_ = Edit("", "low");
-        high_ = Edit("", "high");
-        replacement_ = Edit("", "replacement");
-        exact_ = Check("Do not increment", false, "doNotIncrement");
-        auto* add = Button("Add", "add");
-        modify_ = Button("Modify", "modify");
-        delete_ = Button("Delete", "delete");
+        low_ = NamedEdit("", "low");
+        high_ = NamedEdit("", "high");
+        replacement_ = NamedEdit("", "replacement");
+        exact_ = NamedCheck("Do not increment", false, "doNotIncrement");
+        auto* add = NamedButton("Add", "add");
+        modify_ = NamedButton("Modify", "modify");
+        delete_ = NamedButton("Delete", "delete");
         auto* fields = new QGridLayout;
         fields->addWidget(new QLabel("Values between"), 0, 0);
         fields->addWidget(low_, 0, 1);
@@ -215,17 +179,16 @@ class PlanePropertiesDialog : public QDialog {
     }
 
     QWidget* BitsPage() {
-        auto* page = new QWidget;
-        page->setObjectName("bitsPage");
+        QWidget* page = NamedPage("bitsPage");
         bits_ = new QListWidget;
         bits_->setObjectName("bits");
         for (int bit = 0; bit < BIT_COUNT; ++bit) {
             bits_->addItem(FromEngine(BitLine(plane_, bit)));
         }
-        bitName_ = Edit("", "fieldName");
+        bitName_ = NamedEdit("", "fieldName");
         bitName_->setMaxLength(int(BIT_NAME_MAX) - 1);
-        bitListed_ = Check("Active", false, "active");
-        auto* update = Button("Update", "update");
+        bitListed_ = NamedCheck("Active", false, "active");
+        auto* update = NamedButton("Update", "update");
         update->setEnabled(false);
         auto* fields = new QHBoxLayout;
         fields->addWidget(new QLabel("Field name"));
