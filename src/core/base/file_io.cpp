@@ -185,13 +185,17 @@ std::string SaveFailureText(const std::string& path, int error, bool oneLine) {
     return text;
 }
 
+void ShowSaveFailure(const std::string& path, int error) {
+    ShowMessageBox("Error", SaveFailureText(path, error, App.batchMode), MsgButtons::Ok,
+                   MsgIcon::Error);
+}
+
 bool WriteFileSafely(const std::string& path, const std::string& bytes) {
     int error = 0;
     if (WriteFileSafelyQuiet(path, bytes, &error)) {
         return true;
     }
-    ShowMessageBox("Error", SaveFailureText(path, error, App.batchMode), MsgButtons::Ok,
-                   MsgIcon::Error);
+    ShowSaveFailure(path, error);
     return false;
 }
 
