@@ -1,5 +1,6 @@
 // Every way out of the map editor with an edited plane asks first: its window's close button,
-// the main window's close, and closing every window at once (as the end of a session does).
+// the main window's close, closing every window at once (as the end of a session does) and the
+// application's quit.
 // The editor object names a member `slots`, which Qt defines away: it comes before Qt.
 #include "editor/editor.h"
 
@@ -7,6 +8,7 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "convert/conversion_command.h"
 #include "core/convert/conversion_test_files.h"
@@ -103,6 +105,18 @@ TEST_F(EditorClose, ClosingEveryWindowKeepsTheEdit) {
     EXPECT_TRUE(lines.empty() || lines == std::vector<std::string>{kQuestion});
     ExpectEditKept();
     EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(editor->isVisible());
+}
+TEST_F(EditorClose, QuittingTheApplicationKeepsTheEdit) {
+    // Quit closes the windows first and gives up at the first refusal; the second timer ends the
+    // event loop without closing anything, should the quit have been refused.
+    TestHost().answers = {MsgAnswer::Cancel};
+    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+    QTimer::singleShot(200, [] { QCoreApplication::exit(0); });
+    QApplication::exec();
+    const std::vector<std::string> lines = TestHost().BoxLines();
+    EXPECT_TRUE(lines.empty() || lines == std::vector<std::string>{kQuestion});
+    ExpectEditKept();
     EXPECT_TRUE(editor->isVisible());
 }
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "core/editor/editor_fixture.h"
+#include "core/formats/script_file_runner.h"
 #include "editor/editor_save.h"
 #include "editor/editor_undo.h"
 #include "editor/session_script.h"
@@ -100,6 +101,25 @@ TEST_P(EditorFullDisk, ClosingWithAFailedSaveKeepsTheEditorOpenWithEveryPlane) {
     EXPECT_EQ(Bytes("enemies.lst.c"), oldList);
     ASSERT_EQ(TestHost().boxes.size(), 2u);
     EXPECT_EQ(TestHost().BoxLines()[1], UnableToSaveLine("level.map.c", GetParam()));
+}
+
+TEST_P(EditorFullDisk, AScriptThatReplacesAPlaneWhoseSaveFailsLeavesItInPlace) {
+    OpenEditedPlanes();
+    const int other = AddMap("other", 2, 2, {1, 2, 3, 4});
+    const std::string old = Bytes("level.map.c");
+    ASSERT_TRUE(disk.Cause(GetParam()));
+    TestHost().boxes.clear();
+    TestHost().answers = {MsgAnswer::Yes};
+
+    RunScriptFileText("maps.add \"other\", 1\nend\n\n\n");
+    EXPECT_NE(editor.planeElement[0], other);
+    EXPECT_EQ(editor.planes[0].cells[5], 7u);
+    EXPECT_TRUE(editor.undoHistory[0].Modified());
+    EXPECT_EQ(Bytes("level.map.c"), old);
+    EXPECT_EQ(TestHost().BoxLines(),
+              (std::vector<std::string>{
+                  "Question: The file level has been modified. Do you want to save the changes?",
+                  UnableToSaveLine("level.map.c", GetParam())}));
 }
 
 TEST_P(EditorFullDisk, TheCompanionScriptThatCannotBeWrittenKeepsItsOldText) {
