@@ -330,7 +330,12 @@ bool AddListObject(ObjectList& list, int32_t x, int32_t y, int32_t type) {
 
 std::optional<std::vector<ObjectParamRow>> ObjectParamRows(const ObjectList& list,
                                                            int objectIndex) {
-    const ParamModel& model = CurrentModel();
+    return ObjectParamRows(list, CurrentModel(), objectIndex);
+}
+
+std::optional<std::vector<ObjectParamRow>> ObjectParamRows(const ObjectList& list,
+                                                           const ParamModel& model,
+                                                           int objectIndex) {
     if (model.params.empty()) {
         ShowMessageBox("Error",
                        "You must first define the properties for the object before you can edit "
@@ -358,7 +363,11 @@ std::optional<std::vector<ObjectParamRow>> ObjectParamRows(const ObjectList& lis
 
 void StoreObjectParams(ObjectList& list, std::span<const int> objects,
                        std::span<const std::string> fields) {
-    const ParamModel& model = CurrentModel();
+    StoreObjectParams(list, CurrentModel(), objects, fields);
+}
+
+void StoreObjectParams(ObjectList& list, const ParamModel& model, std::span<const int> objects,
+                       std::span<const std::string> fields) {
     for (int object : objects) {
         if (object < 0 || object >= list.count) {
             continue;
