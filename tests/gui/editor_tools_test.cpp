@@ -28,6 +28,7 @@
 #include "gui/editor_window_fixture.h"
 #include "project/elements.h"
 #include "support/make_element.h"
+#include "support/object_lists.h"
 #include "support/recording_host.h"
 
 namespace {
@@ -238,17 +239,12 @@ class ObjectListGui : public EditorToolsGui {
   protected:
     void SetUp() override {
         EditorToolsGui::SetUp();
-        ParamModel enemies;
-        enemies.name = "enemies";
-        AddParam(enemies, "speed", PARAM_INTEGER, 4, "3");
-        AddParam(enemies, "name", PARAM_RAW, 8, "bob");
-        ComputeRecordSize(enemies);
-        Models.models.push_back(enemies);
-        Models.current = int(Models.models.size()) - 1;
+        AddCurrentModel("enemies",
+                        {{PARAM_INTEGER, 4, "speed", "3"}, {PARAM_RAW, 8, "name", "bob"}});
         const int tileset = TrouveElement(TYPE_MOSAIQUE, "hero");
         ASSERT_GE(tileset, 0);
         ObjectList empty;
-        empty.Reset(enemies.recordSize, 0);
+        empty.Reset(CurrentModel().recordSize, 0);
         Element list = MakeElement(TYPE_LISTE, "enemies", "enemies.lst.c");
         ASSERT_EQ(SaveObjectList(0, list, &Project[tileset], empty), 1);
         listElement = AddElement(list);
@@ -373,14 +369,10 @@ TEST_F(ObjectListGui, ObjectsArePlacedMovedGivenParametersCopiedDeletedAndSaved)
     editor->Frame();
     EXPECT_FALSE(engine.undoHistory[1].Modified());
     // The file on disk holds the same objects (written sorted by position).
-    ObjectList reread;
-    ObjectLists.current = &reread;
-    PaletteEntries palette{};
-    std::vector<uint32_t> tiles;
-    ASSERT_EQ(LoadList(&palette, tiles, Project[listElement]), 1);
-    ObjectLists.current = nullptr;
-    EXPECT_EQ(reread.modelName, "enemies");
-    std::vector<std::string> onDisk = Objects(reread);
+    const std::optional<ObjectList> reread = ReadListFile(Project[listElement]);
+    ASSERT_TRUE(reread.has_value());
+    EXPECT_EQ(reread->modelName, "enemies");
+    std::vector<std::string> onDisk = Objects(*reread);
     std::vector<std::string> expected = edited;
     std::sort(onDisk.begin(), onDisk.end());
     std::sort(expected.begin(), expected.end());

@@ -13,6 +13,7 @@
 #include "formats/models.h"
 #include "formats/object_list.h"
 #include "memory_planes.h"
+#include "support/object_lists.h"
 #include "support/recording_host.h"
 
 namespace {
@@ -200,17 +201,12 @@ TEST(ListEditing, MovesAndDeletionsAreUndoneAndRedone) {
 
 TEST(ListEditing, ObjectParametersFollowThePlanesModelAndReachEverySelectedObject) {
     // The plane's records follow "enemies"; a list opened later made "Default" current.
-    ParamModel enemies;
-    enemies.name = "enemies";
-    AddParam(enemies, "speed", PARAM_INTEGER, 4, "3");
-    AddParam(enemies, "(u8)<name>", PARAM_RAW, 6, "bob");
-    ComputeRecordSize(enemies);
-    Models.models.push_back(enemies);
-    Models.current = int(Models.models.size()) - 1;
+    const int enemies = AddCurrentModel(
+        "enemies", {{PARAM_INTEGER, 4, "speed", "3"}, {PARAM_RAW, 6, "(u8)<name>", "bob"}});
     int plane = AddMemoryListPlane(20, 20, 8);
     MapPlane& list = CurrentEditor().planes[size_t(plane)];
-    list.model = Models.current;
-    list.list.Reset(enemies.recordSize, 16);
+    list.model = enemies;
+    list.list.Reset(CurrentModel().recordSize, 16);
     for (int32_t i = 0; i < 3; ++i) {
         ASSERT_TRUE(AddListObject(list.list, 8 * i, 0, i + 1));
     }
