@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "editor/plane_properties.h"
 #include "formats/element_files.h"
 #include "formats/models.h"
@@ -272,10 +273,11 @@ class ObjectListGui : public EditorToolsGui {
         editor->Frame();
         return editor;
     }
-    // A point of the window over buffer pixel (x, y) of the view (zoom 1, no scroll).
+    // A point of the window over buffer pixel (x, y) of the view (no scroll).
     static QPoint At(int x, int y) {
         const EditorLayout layout = CurrentLayout();
-        return {layout.viewLeft + x, layout.viewTop + y};
+        const double zoom = Settings.editor.Zoom;
+        return {layout.viewLeft + int(x * zoom), layout.viewTop + int(y * zoom)};
     }
     // Each object as "x,y:type speed name".
     static std::vector<std::string> Objects(const ObjectList& list) {
@@ -317,6 +319,12 @@ TEST_F(ObjectListGui, ObjectsArePlacedMovedGivenParametersCopiedDeletedAndSaved)
     QTest::mouseClick(editor, Qt::LeftButton, {}, At(44, 22));
     QTest::mouseClick(editor, Qt::LeftButton, Qt::ControlModifier, At(10, 26));
     EXPECT_EQ(engine.selection.selectedObjects, (std::vector<int32_t>{0, 1}));
+    CtrlWheelUp(editor);
+    CtrlWheelUp(editor);  // at 200 % the objects and their frames are easy to see
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    editor->Frame();
+    Shoot(editor, "editor-object-list.png");
     auto opened = OnDialog("objectParametersDialog", [](QDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "Object parameters");
         QStringList labels;
@@ -407,3 +415,38 @@ TEST_F(ObjectListGui, EnterWithAModelWithoutParametersSaysSoAndOpensNoDialog) {
                                        "object before you can edit them!"});
 }
 }  // namespace
+
+TEST_F(ObjectListGui, AHundredParametersScrollInsideTheScreen) {
+    std::vector<ModelParam> params;
+    for (int k = 0; k < 100; ++k) {
+        std::string name = "p";
+        name += std::to_string(k);
+        params.push_back({PARAM_INTEGER, 4, name, std::to_string(k)});
+    }
+    AddCurrentModel("many", params);
+    const int tileset = TrouveElement(TYPE_MOSAIQUE, "hero");
+    ObjectList empty;
+    empty.Reset(CurrentModel().recordSize, 0);
+    Project[listElement].file = "many.lst.c";
+    ASSERT_EQ(SaveObjectList(0, Project[listElement], &Project[tileset], empty), 1);
+    EditorWindow* editor = OpenWithList();
+    ASSERT_NE(editor, nullptr);
+    QTest::mouseClick(editor, Qt::LeftButton, {}, PanelPointOfBlock(1));
+    QTest::mouseClick(editor, Qt::LeftButton, {}, At(4, 4));
+    QTest::mouseClick(editor, Qt::LeftButton, {}, At(10, 10));
+    ASSERT_EQ(CurrentEditor().selection.currentObject, 0);
+    auto opened = OnDialog("objectParametersDialog", [editor](QDialog* dialog) {
+        EXPECT_EQ(dialog->findChildren<QLineEdit*>().size(), 100);
+        EXPECT_LE(dialog->height(), editor->screen()->availableGeometry().height());
+        auto* last = Child<QLineEdit>(dialog, "param99");
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->text(), "99");
+        last->setText("-5");
+        Shoot(dialog, "object-parameters-scrolled.png");
+        PressOk(dialog);
+    });
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(*opened);
+    const ObjectList& list = CurrentEditor().Active().list;
+    EXPECT_EQ(RecordInt(list.Record(0), 12 + 4 * 99), -5);
+}
