@@ -528,6 +528,9 @@ void EditorWindow::RunCommand(WindowCommand command) {
         case WindowCommand::PopupMenu:
             ShowPopupMenu(QCursor::pos());
             return;
+        case WindowCommand::ObjectParameters:
+            ShowObjectParametersDialog(this);
+            return;
         case WindowCommand::AddBackground: {
             if (!MayAddBackground()) {
                 return;
@@ -558,9 +561,6 @@ void EditorWindow::RunCommand(WindowCommand command) {
             if (forward_) {
                 forward_(command);
             }
-            return;
-        case WindowCommand::ObjectParameters:
-            ShowObjectParametersDialog(this);
             return;
         case WindowCommand::ToggleSpecimen:
         case WindowCommand::Options:

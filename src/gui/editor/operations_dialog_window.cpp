@@ -17,7 +17,6 @@ int ShowOperationsDialog(QWidget* parent) {
     auto* layout = new QFormLayout(&dialog);
     auto* operation = new QLineEdit(&dialog);
     operation->setObjectName("operation");
-    operation->setMaxLength(999);  // the engine reads at most this much of the text
     auto* condition = new QLineEdit(&dialog);
     condition->setObjectName("condition");
     auto* onlyActive = new QCheckBox("Only on the active plane", &dialog);
