@@ -29,8 +29,11 @@
 #include "editor/hex_mode.h"
 #include "editor/hex_pattern.h"
 #include "gui/editor/bits_window.h"
+#include "gui/editor/blocks_copy_dialog.h"
 #include "gui/editor/editor_options_dialog.h"
 #include "gui/editor/links_dialog.h"
+#include "gui/editor/object_parameters_dialog.h"
+#include "gui/editor/operations_dialog_window.h"
 #include "gui/editor/plane_properties_dialog.h"
 #include "gui/engine_text.h"
 #include "project/elements.h"
@@ -70,8 +73,6 @@ bool ButtonOf(Qt::MouseButton qt, MouseButton& button) {
 bool HasDialogFor(PopupAction action) {
     switch (action) {
         case PopupAction::ToggleSpecimen:
-        case PopupAction::Operations:
-        case PopupAction::Moving:
             return false;
         default:
             return true;
@@ -527,6 +528,9 @@ void EditorWindow::RunCommand(WindowCommand command) {
         case WindowCommand::PopupMenu:
             ShowPopupMenu(QCursor::pos());
             return;
+        case WindowCommand::ObjectParameters:
+            ShowObjectParametersDialog(this);
+            return;
         case WindowCommand::AddBackground: {
             if (!MayAddBackground()) {
                 return;
@@ -562,7 +566,6 @@ void EditorWindow::RunCommand(WindowCommand command) {
             RunEditorOptions(this);
             return;
         case WindowCommand::ToggleSpecimen:
-        case WindowCommand::ObjectParameters:
             // Their windows are not part of this version of the editor; the key says so rather
             // than doing nothing.
             CurrentEditor().messages.ShowMessage("This window comes in a later version");
@@ -615,6 +618,10 @@ void EditorWindow::RunPopupItem(const PopupItem& item) {
         ShowLinksDialog(this);
     } else if (item.action == PopupAction::Options) {
         RunEditorOptions(this);
+    } else if (item.action == PopupAction::Operations) {
+        ShowOperationsDialog(this);
+    } else if (item.action == PopupAction::Moving) {
+        ShowBlocksCopyDialog(this);
     } else if (item.action == PopupAction::ToggleBits) {
         ShowBitsWindow();
         if (!bits_) {
