@@ -206,6 +206,10 @@ void MainWindow::BuildMenus() {
     AddCommand(tools, "actionOptions", "Options...", {}, [this] {
         if (ShowOptionsDialog(this) == 1) {
             panel_->Refresh();
+            // The options reach the editor's drawing too.
+            if (editor_) {
+                editor_->Frame();
+            }
         }
     });
 

@@ -29,6 +29,12 @@
 #include "editor/hex_pattern.h"
 #include "editor/specimen.h"
 #include "gui/editor/bits_window.h"
+#include "gui/editor/blocks_copy_dialog.h"
+#include "gui/editor/editor_options_dialog.h"
+#include "gui/editor/links_dialog.h"
+#include "gui/editor/object_parameters_dialog.h"
+#include "gui/editor/operations_dialog_window.h"
+#include "gui/editor/plane_properties_dialog.h"
 #include "gui/editor/specimen_window.h"
 #include "gui/editor/target_image.h"
 #include "gui/editor/window_placement.h"
@@ -66,19 +72,6 @@ bool ButtonOf(Qt::MouseButton qt, MouseButton& button) {
     }
 }
 
-// The menu items whose dialog the window does not have yet are shown greyed.
-bool HasDialogFor(PopupAction action) {
-    switch (action) {
-        case PopupAction::PlaneProperties:
-        case PopupAction::Links:
-        case PopupAction::Options:
-        case PopupAction::Operations:
-        case PopupAction::Moving:
-            return false;
-        default:
-            return true;
-    }
-}
 }  // namespace
 
 EditorWindow::EditorWindow(std::function<void(WindowCommand)> forward, QWidget* parent)
@@ -524,6 +517,9 @@ void EditorWindow::RunCommand(WindowCommand command) {
         case WindowCommand::PopupMenu:
             ShowPopupMenu(QCursor::pos());
             return;
+        case WindowCommand::ObjectParameters:
+            ShowObjectParametersDialog(this);
+            return;
         case WindowCommand::AddBackground: {
             if (!MayAddBackground()) {
                 return;
@@ -559,10 +555,7 @@ void EditorWindow::RunCommand(WindowCommand command) {
             ToggleSpecimenWindow();
             return;
         case WindowCommand::Options:
-        case WindowCommand::ObjectParameters:
-            // Their windows are not part of this version of the editor; the key says so rather
-            // than doing nothing.
-            CurrentEditor().messages.ShowMessage("This window comes in a later version");
+            RunEditorOptions(this);
             return;
     }
 }
@@ -582,7 +575,7 @@ void AddItems(QMenu* menu, const std::vector<PopupItem>& items,
         QAction* action = menu->addAction(FromEngine(item.text));
         action->setCheckable(item.checked);
         action->setChecked(item.checked);
-        action->setEnabled(item.enabled && HasDialogFor(item.action));
+        action->setEnabled(item.enabled);
         QObject::connect(action, &QAction::triggered, menu, [item, chosen] { chosen(item); });
     }
 }
@@ -606,6 +599,16 @@ void EditorWindow::RunPopupItem(const PopupItem& item) {
     }
     if (item.action == PopupAction::AddBackground) {
         RunCommand(WindowCommand::AddBackground);
+    } else if (item.action == PopupAction::PlaneProperties) {
+        ShowPlaneProperties(item.plane, this);
+    } else if (item.action == PopupAction::Links) {
+        ShowLinksDialog(this);
+    } else if (item.action == PopupAction::Options) {
+        RunEditorOptions(this);
+    } else if (item.action == PopupAction::Operations) {
+        ShowOperationsDialog(this);
+    } else if (item.action == PopupAction::Moving) {
+        ShowBlocksCopyDialog(this);
     } else if (item.action == PopupAction::ToggleBits) {
         ShowBitsWindow();  // the window follows at the next state read
     }
