@@ -19,7 +19,6 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
-#include <cstring>
 #include <optional>
 
 #include "base/settings.h"
@@ -28,7 +27,17 @@
 #include "editor/editor_save.h"
 #include "editor/hex_mode.h"
 #include "editor/hex_pattern.h"
+#include "editor/specimen.h"
 #include "gui/editor/bits_window.h"
+#include "gui/editor/blocks_copy_dialog.h"
+#include "gui/editor/editor_options_dialog.h"
+#include "gui/editor/links_dialog.h"
+#include "gui/editor/object_parameters_dialog.h"
+#include "gui/editor/operations_dialog_window.h"
+#include "gui/editor/plane_properties_dialog.h"
+#include "gui/editor/specimen_window.h"
+#include "gui/editor/target_image.h"
+#include "gui/editor/window_placement.h"
 #include "gui/engine_text.h"
 #include "project/elements.h"
 
@@ -63,20 +72,6 @@ bool ButtonOf(Qt::MouseButton qt, MouseButton& button) {
     }
 }
 
-// The menu items whose dialog the window does not have yet are shown greyed.
-bool HasDialogFor(PopupAction action) {
-    switch (action) {
-        case PopupAction::PlaneProperties:
-        case PopupAction::Links:
-        case PopupAction::ToggleSpecimen:
-        case PopupAction::Options:
-        case PopupAction::Operations:
-        case PopupAction::Moving:
-            return false;
-        default:
-            return true;
-    }
-}
 }  // namespace
 
 EditorWindow::EditorWindow(std::function<void(WindowCommand)> forward, QWidget* parent)
@@ -204,6 +199,7 @@ bool EditorWindow::Open(int element) {
     if (!OpenEditor(element)) {
         return false;
     }
+    specimen_ = new SpecimenWindow(this);
     MapEditor& editor = CurrentEditor();
     editor.view.initialClientWidth = kInitialClientWidth;
     editor.view.initialClientHeight = kInitialClientHeight;
@@ -371,8 +367,14 @@ void EditorWindow::ReadState() {
         SetActivePlane(plane);
     }
     ApplyRequestedGeometry();
+    if (!bits_ && editor.bits.visible) {
+        bits_ = new BitsWindow(this);  // Bits.Show, or "Bits display" for the first time
+    }
     if (bits_) {
         bits_->Sync();
+    }
+    if (specimen_) {
+        specimen_->Sync();
     }
     if (editor.view.layoutZoom != 0 &&
         (CurrentLayout().buttonsTop != undo_->y() ||
@@ -388,47 +390,25 @@ void EditorWindow::ReadState() {
     }
 }
 
-// The engine's bitmaps are stored bottom-up; the copy turns them the right way up once per frame.
 void EditorWindow::CopyTarget(const WorkBitmap& from, int width, int height, QImage& to) {
-    width = std::min(width, from.width);
-    height = std::min(height, from.height);
-    if (!from.HasStorage() || width <= 0 || height <= 0) {
-        to = QImage();
-        return;
-    }
-    if (to.width() != width || to.height() != height) {
-        to = QImage(width, height, QImage::Format_RGB32);
-    }
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(to.scanLine(y), from.Row(y), size_t(width) * sizeof(uint32_t));
-    }
+    CopyTargetToImage(from, width, height, to);
 }
 
 void EditorWindow::ApplyRequestedGeometry() {
-    WindowGeometry& asked = CurrentEditor().requestedGeometry;
-    if (!asked.requested) {
-        return;
-    }
-    asked.requested = false;
-    if (asked.maximised) {
-        showMaximized();
-        return;
-    }
-    if (asked.width > 0 && asked.height > 0) {
-        resize(asked.width, asked.height);
-    }
-    if (asked.positioned) {
-        move(asked.left, asked.top);
-    }
+    PlaceWindow(this, CurrentEditor().requestedGeometry);
 }
 
+// While maximised, the size and position kept are the ones the window returns to.
 void EditorWindow::ReportGeometry() {
     WindowGeometry& geometry = CurrentEditor().window.geometry;
+    geometry.maximised = isMaximized();
+    if (geometry.maximised) {
+        return;
+    }
     geometry.width = width();
     geometry.height = height();
     geometry.left = x();
     geometry.top = y();
-    geometry.maximised = isMaximized();
 }
 
 void EditorWindow::paintEvent(QPaintEvent* event) {
@@ -486,6 +466,13 @@ void EditorWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     if (CurrentEditor().open) {
         ReportGeometry();
+    }
+}
+
+void EditorWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (specimen_) {
+        specimen_->Sync();  // the specimen comes with the editor
     }
 }
 
@@ -550,6 +537,9 @@ void EditorWindow::wheelEvent(QWheelEvent* event) {
 
 void EditorWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && CurrentEditor().open) {
+        ReportGeometry();
+    }
     if (event->type() == QEvent::PaletteChange && CurrentEditor().open) {
         const QColor face = palette().color(QPalette::Window);
         CurrentEditor().view.background = 0xFF000000u | (face.rgb() & 0xFFFFFFu);
@@ -562,6 +552,9 @@ void EditorWindow::RunCommand(WindowCommand command) {
             return;
         case WindowCommand::PopupMenu:
             ShowPopupMenu(QCursor::pos());
+            return;
+        case WindowCommand::ObjectParameters:
+            ShowObjectParametersDialog(this);
             return;
         case WindowCommand::AddBackground: {
             if (!MayAddBackground()) {
@@ -595,11 +588,10 @@ void EditorWindow::RunCommand(WindowCommand command) {
             }
             return;
         case WindowCommand::ToggleSpecimen:
+            ToggleSpecimenWindow();
+            return;
         case WindowCommand::Options:
-        case WindowCommand::ObjectParameters:
-            // Their windows are not part of this version of the editor; the key says so rather
-            // than doing nothing.
-            CurrentEditor().messages.ShowMessage("This window comes in a later version");
+            RunEditorOptions(this);
             return;
     }
 }
@@ -619,7 +611,7 @@ void AddItems(QMenu* menu, const std::vector<PopupItem>& items,
         QAction* action = menu->addAction(FromEngine(item.text));
         action->setCheckable(item.checked);
         action->setChecked(item.checked);
-        action->setEnabled(item.enabled && HasDialogFor(item.action));
+        action->setEnabled(item.enabled);
         QObject::connect(action, &QAction::triggered, menu, [item, chosen] { chosen(item); });
     }
 }
@@ -643,10 +635,17 @@ void EditorWindow::RunPopupItem(const PopupItem& item) {
     }
     if (item.action == PopupAction::AddBackground) {
         RunCommand(WindowCommand::AddBackground);
+    } else if (item.action == PopupAction::PlaneProperties) {
+        ShowPlaneProperties(item.plane, this);
+    } else if (item.action == PopupAction::Links) {
+        ShowLinksDialog(this);
+    } else if (item.action == PopupAction::Options) {
+        RunEditorOptions(this);
+    } else if (item.action == PopupAction::Operations) {
+        ShowOperationsDialog(this);
+    } else if (item.action == PopupAction::Moving) {
+        ShowBlocksCopyDialog(this);
     } else if (item.action == PopupAction::ToggleBits) {
-        ShowBitsWindow();
-        if (!bits_) {
-            bits_ = new BitsWindow(this);
-        }
+        ShowBitsWindow();  // the window follows at the next state read
     }
 }
