@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <new>
 #include <system_error>
 
 #include "base/app_state.h"
@@ -57,6 +58,17 @@ bool WriteAll(int fd, const std::string& bytes) {
         done += static_cast<size_t>(n);
     }
     return true;
+}
+
+// Hands the written temporary file to the open write group, if any. When memory runs out for
+// that, the temporary file goes before the failure travels on, so that none is left behind.
+bool Deferred(const std::string& temporary, const fs::path& target) {
+    try {
+        return DeferRename(temporary, target.string());
+    } catch (const std::bad_alloc&) {
+        ::unlink(temporary.c_str());
+        throw;
+    }
 }
 
 mode_t ModeForNewFile() {
@@ -168,8 +180,7 @@ bool WriteFileSafelyQuiet(const std::string& path, const std::string& bytes, int
         ok = false;
         failure = errno;
     }
-    if (ok &&
-        (DeferRename(pattern, target.string()) || ::rename(pattern.c_str(), target.c_str()) == 0)) {
+    if (ok && (Deferred(pattern, target) || ::rename(pattern.c_str(), target.c_str()) == 0)) {
         return true;
     }
     if (ok) {
@@ -189,13 +200,17 @@ std::string SaveFailureText(const std::string& path, int error, bool oneLine) {
     return text;
 }
 
+void ShowSaveFailure(const std::string& path, int error) {
+    ShowMessageBox("Error", SaveFailureText(path, error, App.batchMode), MsgButtons::Ok,
+                   MsgIcon::Error);
+}
+
 bool WriteFileSafely(const std::string& path, const std::string& bytes) {
     int error = 0;
     if (WriteFileSafelyQuiet(path, bytes, &error)) {
         return true;
     }
-    ShowMessageBox("Error", SaveFailureText(path, error, App.batchMode), MsgButtons::Ok,
-                   MsgIcon::Error);
+    ShowSaveFailure(path, error);
     return false;
 }
 

@@ -5,9 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "base/app_state.h"
 #include "base/file_io.h"
-#include "base/host.h"
 
 namespace {
 // Per thread: a worker writing its own files is never drawn into the UI thread's group.
@@ -42,8 +40,7 @@ bool WriteGroup::Commit() {
             for (size_t j = i; j < files.size(); ++j) {
                 ::unlink(files[j].first.c_str());
             }
-            ShowMessageBox("Error", SaveFailureText(files[i].second, error, App.batchMode),
-                           MsgButtons::Ok, MsgIcon::Error);
+            ShowSaveFailure(files[i].second, error);
             return false;
         }
     }

@@ -130,7 +130,13 @@ struct ObjectParamRow {
 // The rows for object `objectIndex` with the current model; with no parameter: "You must first
 // define the properties for the object before you can edit them!" (titled "Error") and nothing.
 std::optional<std::vector<ObjectParamRow>> ObjectParamRows(const ObjectList& list, int objectIndex);
+// The same after `model`, the model the list's records follow.
+std::optional<std::vector<ObjectParamRow>> ObjectParamRows(const ObjectList& list,
+                                                           const ParamModel& model,
+                                                           int objectIndex);
 // "OK": stores each field into every object of `objects` (Integer with ParseValue, Raw cut to its
 // size minus one).
 void StoreObjectParams(ObjectList& list, std::span<const int> objects,
+                       std::span<const std::string> fields);
+void StoreObjectParams(ObjectList& list, const ParamModel& model, std::span<const int> objects,
                        std::span<const std::string> fields);
