@@ -13,10 +13,9 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "app/open_in_editor.h"
 #include "app/window_commands.h"
-#include "base/host.h"
 #include "base/settings.h"
-#include "editor/editor_planes.h"
 #include "formats/output_format.h"
 #include "formats/platform.h"
 #include "gui/dialogs/dialogs.h"
@@ -101,7 +100,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     connect(panel_, &ElementPanel::statusText, this, &MainWindow::SetStatusText);
     connect(panel_, &ElementPanel::longWork, this, &MainWindow::RunLong);
     connect(tree_, &ProjectTree::propertiesRequested, this, [this](int index) {
-        if (PlaneOfElement(index) >= 0 && RefusedWhileEditing()) {
+        if (OpenInEditor(index) && RefusedWhileEditing()) {
             return;
         }
         if (ShowElementPropertiesDialog(index, this) == 1) {
@@ -212,6 +211,9 @@ void MainWindow::BuildMenus() {
     AddCommand(tools, "actionOptions", "Options...", {}, [this] {
         if (ShowOptionsDialog(this) == 1) {
             panel_->Refresh();
+            if (editor_) {
+                editor_->Frame();  // the new settings show at once, the frame period with them
+            }
         }
     });
 
@@ -336,8 +338,7 @@ bool MainWindow::RefusedWhileEditing() {
     }
     // The editor holds the project's elements as planes; changing them under it would lose
     // the user's edits.
-    ShowMessageBox("Error", "Impossible while the map editor is open. Please close it before.",
-                   MsgButtons::Ok, MsgIcon::Error);
+    ShowEditorOpenRefusal();
     editor_->raise();
     editor_->activateWindow();
     return true;

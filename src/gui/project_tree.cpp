@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "app/open_in_editor.h"
 #include "app/window_commands.h"
 #include "gui/engine_text.h"
 
@@ -219,8 +220,11 @@ bool ProjectTree::EndLabelEdit(bool keep) {
     return true;
 }
 
+// The table tells its changes only to the tree; the editor's planes, which name their elements
+// by table index, are kept in step from here.
 void ProjectTree::ElementAdded(int index) {
     AppendRecordItem(index);
+    EditorFollowsAddition(index);
 }
 
 void ProjectTree::ForgetItems(QTreeWidgetItem* item) {
@@ -234,6 +238,7 @@ void ProjectTree::ForgetItems(QTreeWidgetItem* item) {
 }
 
 void ProjectTree::ElementRemoving(int index) {
+    EditorFollowsRemoval(index);
     QTreeWidgetItem* item = ItemOf(index);
     if (item) {
         ForgetItems(item);
@@ -264,7 +269,7 @@ void ProjectTree::TreeRebuildNeeded() {
 void ProjectTree::keyPressEvent(QKeyEvent* event) {
     int index = RecordOf(currentItem());
     if (index >= 0 && event->key() == Qt::Key_Delete) {
-        DeleteElement(index);
+        DeleteCommand(index);
         return;
     }
     if (index >= 0 && event->key() == Qt::Key_F2) {
@@ -342,7 +347,7 @@ void ProjectTree::ShowRecordMenu(int index, const QPoint& pos) {
             chosen.Offer(action, [type, name = record.name] { SetDefaultFolder(type, name); });
         }
         chosen.Offer(menu.addAction("Rename"), [this, index] { EditLabel(index); });
-        chosen.Offer(menu.addAction("Delete"), [index] { DeleteElement(index); });
+        chosen.Offer(menu.addAction("Delete"), [index] { DeleteCommand(index); });
         chosen.Run(menu, pos);
         return;
     }
@@ -369,7 +374,7 @@ void ProjectTree::ShowRecordMenu(int index, const QPoint& pos) {
         }
     });
     chosen.Offer(menu.addAction("Rename\t   F2"), [this, index] { EditLabel(index); });
-    chosen.Offer(menu.addAction("Delete\t   Del"), [index] { DeleteElement(index); });
+    chosen.Offer(menu.addAction("Delete\t   Del"), [index] { DeleteCommand(index); });
     chosen.Offer(menu.addAction("Properties"), [this, index] { emit propertiesRequested(index); });
     chosen.Run(menu, pos);
 }

@@ -4,18 +4,17 @@
 // with the mask colour giving way to the backdrop, and the element pictures of the previews
 // (with GBA bits emulation) must equal the screen over the area both show.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "base/settings.h"
+#include "cli/console_rom.h"
 #include "cli/run_program.h"
 #include "convert/work_bitmap.h"
 #include "core/convert/conversion_test_files.h"
@@ -29,16 +28,7 @@
 #include "support/make_element.h"
 #include "support/scratch_folder.h"
 
-#ifdef TESSELLATRIX_HAVE_MGBA
-#include <mgba-util/vfs.h>
-#include <mgba/core/config.h>
-#include <mgba/core/core.h>
-#include <mgba/core/log.h>
-#include <mgba/gba/core.h>
-#endif
-
 namespace {
-constexpr int kScreenWidth = 240, kScreenHeight = 160;
 constexpr int kPictureWidth = 64, kPictureHeight = 32;
 const uint32_t kMask = Rgb(255, 0, 254);
 
@@ -99,79 +89,6 @@ uint32_t Opaque(int x, int y) {
     return colour == kMask ? Rgb(90, 60, 30) : colour;
 }
 
-// 0bbbbbgggggrrrrr of an 8-bit colour, as the converter reduces it.
-uint16_t To15(uint32_t rgb) {
-    return static_cast<uint16_t>((rgb >> 16 & 0xFF) >> 3 | ((rgb >> 8 & 0xFF) >> 3) << 5 |
-                                 ((rgb & 0xFF) >> 3) << 10);
-}
-
-std::optional<std::filesystem::path> FindOnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::string folders = path ? path : "";
-    for (size_t start = 0; start <= folders.size();) {
-        size_t end = folders.find(':', start);
-        if (end == std::string::npos) {
-            end = folders.size();
-        }
-        std::filesystem::path candidate =
-            std::filesystem::path(folders.substr(start, end - start)) / program;
-        if (end > start && access(candidate.c_str(), X_OK) == 0) {
-            return candidate;
-        }
-        start = end + 1;
-    }
-    return std::nullopt;
-}
-
-// First entry of the written palette, the backdrop of the console.
-std::optional<uint16_t> FirstPaletteEntry(const std::string& text) {
-    std::smatch match;
-    if (!std::regex_search(text, match,
-                           std::regex(R"(_palette\[\d+\]=\s*\{\s*0x([0-9a-fA-F]+))"))) {
-        return std::nullopt;
-    }
-    return static_cast<uint16_t>(std::stoul(match[1].str(), nullptr, 16));
-}
-
-#ifdef TESSELLATRIX_HAVE_MGBA
-// The emulator's messages would only clutter the test output.
-void IgnoreLog(mLogger*, int, mLogLevel, const char*, va_list) {}
-
-// The screen after running the ROM for a few frames, as 15-bit colours (empty if it cannot run).
-std::vector<uint16_t> RunRom(const std::filesystem::path& rom, int frames) {
-    static mLogger silent = {IgnoreLog, nullptr};
-    mLogSetDefaultLogger(&silent);
-    mCore* core = GBACoreCreate();
-    if (!core || !core->init(core)) {
-        return {};
-    }
-    mCoreInitConfig(core, nullptr);
-    static_assert(sizeof(color_t) == 4, "mGBA built with 32-bit colours");
-    std::vector<color_t> buffer(static_cast<size_t>(kScreenWidth) * kScreenHeight);
-    core->setVideoBuffer(core, buffer.data(), kScreenWidth);
-    std::vector<uint16_t> screen;
-    if (mCoreLoadFile(core, rom.c_str())) {
-        core->reset(core);
-        for (int i = 0; i < frames; ++i) {
-            core->runFrame(core);
-        }
-        // The emulator gives 8-bit channels red, green, blue from the low byte up, each the
-        // 5-bit value with its top bits repeated below it.
-        for (color_t pixel : buffer) {
-            screen.push_back(static_cast<uint16_t>((pixel & 0xFF) >> 3 |
-                                                   ((pixel >> 8 & 0xFF) >> 3) << 5 |
-                                                   ((pixel >> 16 & 0xFF) >> 3) << 10));
-        }
-    }
-    mCoreConfigDeinit(&core->config);
-    core->deinit(core);
-    return screen;
-}
-#endif
-
-// What the ROM shows (SHOW in main.c).
-enum class Show { Text = 0, Rotation = 1, Bitmap15 = 2, Bitmap8 = 3 };
-
 struct Conversion {
     const char* name;
     const char* command;
@@ -199,37 +116,18 @@ void PrintTo(const Conversion& conversion, std::ostream* out) {
 class ConsoleDisplay : public testing::TestWithParam<Conversion> {
   protected:
     void SetUp() override {
-        compiler = FindOnPath("arm-none-eabi-gcc");
-        objcopy = FindOnPath("arm-none-eabi-objcopy");
-#ifndef TESSELLATRIX_HAVE_MGBA
-        GTEST_SKIP() << "libmgba (Debian libmgba-dev) was not found when the build was configured";
-#endif
-        if (!compiler || !objcopy) {
-            GTEST_SKIP() << "arm-none-eabi-gcc and arm-none-eabi-objcopy are not on PATH "
-                            "(Debian gcc-arm-none-eabi and libnewlib-arm-none-eabi)";
+        std::string missing;
+        tools = FindConsoleTools(missing);
+        if (!tools) {
+            GTEST_SKIP() << missing;
         }
         folder.Enter();
     }
 
     // Builds the ROM from the converted files; the compiler's messages go to build.log.
     bool BuildRom(const Conversion& conversion) {
-        bool bitmap = conversion.show == Show::Bitmap15 || conversion.show == Show::Bitmap8;
-        std::filesystem::path sources = TESSELLATRIX_GBA_ROM_SOURCES;
-        std::string build = Quoted(*compiler) +
-                            " -mcpu=arm7tdmi -marm -O1 -ffreestanding -nostdlib -nostartfiles"
-                            " -Wall -Werror -DTILE_BITS=" +
-                            std::to_string(conversion.bits) +
-                            " -DSHOW=" + std::to_string(static_cast<int>(conversion.show)) +
-                            " -DTILE_SIZE=" + std::to_string(conversion.tileSize) +
-                            // The bitmap declaration is two-dimensional with one flat list.
-                            (bitmap ? " -Wno-missing-braces" : "") + " -I " +
-                            Quoted(folder.path()) + " -T " + Quoted(sources / "gba.ld") + " " +
-                            Quoted(sources / "crt0.s") + " " + Quoted(sources / "main.c") + " -o " +
-                            Quoted(folder / "rom.elf") + " > " + Quoted(folder / "build.log") +
-                            " 2>&1 && " + Quoted(*objcopy) + " -O binary " +
-                            Quoted(folder / "rom.elf") + " " + Quoted(folder / "rom.gba") + " >> " +
-                            Quoted(folder / "build.log") + " 2>&1";
-        return std::system(build.c_str()) == 0;
+        return ::BuildRom(*tools, folder.path(),
+                          {conversion.bits, conversion.show, conversion.tileSize});
     }
 
     // Converts the picture with the real program and runs the ROM built from what it wrote.
@@ -293,7 +191,7 @@ class ConsoleDisplay : public testing::TestWithParam<Conversion> {
     }
 
     ScratchFolder folder;
-    std::optional<std::filesystem::path> compiler, objcopy;
+    std::optional<ConsoleTools> tools;
 };
 
 TEST_P(ConsoleDisplay, ScreenShowsTheConvertedPicture) {
@@ -344,7 +242,7 @@ TEST_F(ConsoleDisplay, ExampleRomShowsBothImagesOfOneSharedPalette) {
     std::filesystem::copy(example, folder.path(), std::filesystem::copy_options::recursive);
     std::string make = "make -C " + Quoted(folder.path()) +
                        " TESSELLATRIX=" + Quoted(TESSELLATRIX_BINARY) +
-                       " ARM=" + Quoted(compiler->parent_path() / "arm-none-eabi-") + " > " +
+                       " ARM=" + Quoted(tools->compiler.parent_path() / "arm-none-eabi-") + " > " +
                        Quoted(folder / "make.log") + " 2>&1";
     ASSERT_EQ(std::system(make.c_str()), 0) << folder.Read("make.log");
     std::optional<uint16_t> backdrop = FirstPaletteEntry(FileText(folder / "bg.pal.c"));

@@ -1,8 +1,10 @@
 // Screenshots of the main window on a real X server (Xvfb), for people to look at: a tileset, a
-// map and a palette preview and the tilemap form, written to screenshots/ beside the test
-// program. The test starts itself again under xvfb-run; without Xvfb or ImageMagick it is
-// skipped.
-// The editor's header comes before Qt's, whose keyword macros would break its member names.
+// map and a palette preview, the tilemap form, and the map editor (two planes with the grid, hex
+// mode, the bits window, the specimen window), written to screenshots/ beside the test program. The
+// test starts itself again under xvfb-run; without Xvfb or ImageMagick it is skipped. The editor's
+// header comes before Qt's, whose keyword macros would break its member names.
+#include "editor/editor.h"
+
 #include "gui/editor/editor_window.h"
 
 #include <gtest/gtest.h>
@@ -18,17 +20,22 @@
 #include <cmath>
 #include <filesystem>
 
+#include "base/settings.h"
 #include "convert/conversion_command.h"
 #include "core/convert/conversion_test_files.h"
+#include "editor/editor_input.h"
+#include "editor/editor_planes.h"
 #include "gui/dialog_test_support.h"
 #include "gui/dialogs/dialogs.h"
 #include "gui/dialogs/options_pages.h"
+#include "gui/editor/specimen_window.h"
 #include "gui/element_panel.h"
 #include "gui/main_window.h"
 #include "gui/preview_view.h"
 #include "gui/project_tree.h"
 #include "project/elements.h"
 #include "project/project_path.h"
+#include "script/script_runner.h"
 #include "support/recording_host.h"
 #include "support/scratch_folder.h"
 
@@ -42,9 +49,12 @@ QString ShotFolder() {
     return QCoreApplication::applicationDirPath() + "/screenshots";
 }
 
-const char* kShots[] = {"main-tileset.png",      "main-map.png",      "main-palette.png",
-                        "main-tilemap-form.png", "main-progress.png", "main-editor.png",
-                        "options-advanced.png"};
+const char* kShots[] = {"main-tileset.png",          "main-map.png",
+                        "main-palette.png",          "main-tilemap-form.png",
+                        "main-progress.png",         "editor-screen.png",
+                        "options-advanced.png",      "editor-screen-planes-grid.png",
+                        "editor-screen-hex.png",     "editor-screen-bits.png",
+                        "editor-screen-specimen.png"};
 
 // Forwards progress to the window, as the desktop host does, and takes one screenshot while
 // the work runs.
@@ -77,6 +87,19 @@ uint32_t Scene(int x, int y) {
         return Rgb(248, 216, 32);
     }
     return Rgb(96, 160 + y / 8 * 4, 248);
+}
+
+// Clouds and bushes over the mask colour: a plane that lets the one below show through.
+uint32_t Decoration(int x, int y) {
+    int cx = x % 96 - 48, cy = y - 40;
+    if (cx * cx / 4 + cy * cy < 120) {
+        return Rgb(248, 248, 248);
+    }
+    int bx = (x + 40) % 128 - 64, by = y - 124;
+    if (y < 128 && bx * bx + by * by * 4 < 300) {
+        return Rgb(24, 120, 40);
+    }
+    return Rgb(255, 0, 254);
 }
 
 void Shoot(const QString& name) {
@@ -119,6 +142,66 @@ TEST(Screenshots, MainWindowUnderXvfb) {
         EXPECT_EQ(image.size(), QSize(kScreenWidth, kScreenHeight)) << shot;
     }
 }
+
+namespace {
+// Runs a frame now and shoots the screen.
+void ShootFrame(EditorWindow* editor, const char* name) {
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    editor->Frame();
+    Shoot(name);
+}
+
+// The editor with a second plane and the grid, in hex mode, with the bits window, and with the
+// second plane's pieces in the specimen, one of them picked and painted.
+void ShootEditorViews(EditorWindow* editor, const ScratchFolder& dir) {
+    WritePng(dir / "decor.png", 384, 160, Decoration);
+    ASSERT_TRUE(RunConversionCommand("-tset src=decor.png col=16 +16c"));
+    ASSERT_EQ(AddBackground(TrouveElement(TYPE_CARTE, "decor")), OPEN_DONE);
+    // The active plane is drawn over the others: the decoration, over the level.
+    QTest::keyClick(editor, Qt::Key_2, Qt::ControlModifier);
+    Settings.editor.Grid = 1;
+    ShootFrame(editor, kShots[7]);
+
+    QTest::keyClick(editor, Qt::Key_H, Qt::ControlModifier);
+    editor->setFocus();
+    ShootFrame(editor, kShots[8]);
+    QTest::keyClick(editor, Qt::Key_H, Qt::ControlModifier);
+    Settings.editor.Grid = 0;
+
+    ExecuteStatement("bits.show");
+    ExecuteStatement("bits.move 810, 0");
+    ShootFrame(editor, kShots[9]);
+    ExecuteStatement("bits.show");  // shown, so this hides it
+    editor->Frame();
+
+    // The decoration's own pieces in the specimen: a cloud picked there and painted twice over
+    // the hills.
+    ExecuteStatement("specimen.addmap 2");
+    ExecuteStatement("specimen.move 212, 180, 810, 0");
+    QTest::keyClick(editor, Qt::Key_2, Qt::ControlModifier);
+    editor->Frame();
+    SpecimenWindow* specimen = editor->Specimen();
+    ASSERT_TRUE(specimen->isVisible());
+    const auto cell = [](QPoint origin, int column, int row) {
+        return origin + QPoint(column * 8 + 4, row * 8 + 4);
+    };
+    QTest::mousePress(specimen, Qt::LeftButton, {}, cell({0, 0}, 3, 3));
+    QTest::mouseMove(specimen, cell({0, 0}, 8, 6));
+    QTest::mouseRelease(specimen, Qt::LeftButton, {}, cell({0, 0}, 8, 6));
+    const QPoint view(CurrentLayout().viewLeft, CurrentLayout().viewTop);
+    QTest::mousePress(editor, Qt::LeftButton, {}, cell(view, 1, 11));
+    QTest::mouseMove(editor, cell(view, 12, 14));
+    QTest::mouseRelease(editor, Qt::LeftButton, {}, cell(view, 12, 14));
+    const MapPlane& decor = CurrentEditor().planes[1];
+    EXPECT_TRUE(CurrentEditor().clipboard.picked);
+    EXPECT_EQ(decor.cells[size_t(11 * decor.widthCells + 7)],
+              decor.cells[size_t(3 * decor.widthCells + 3)]);
+    ShootFrame(editor, kShots[10]);
+    // Left unsaved: the close asks, and the answer is No.
+    TestHost().answers.push_back(MsgAnswer::No);
+}
+}  // namespace
 
 TEST(Screenshots, Take) {
     if (!qEnvironmentVariableIsSet(kUnderX)) {
@@ -200,6 +283,7 @@ TEST(Screenshots, Take) {
     editor->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
     Shoot(kShots[5]);
+    ShootEditorViews(editor, dir);
     editor->close();
 
     OptionsDialogWidget options;

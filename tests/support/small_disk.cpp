@@ -6,10 +6,14 @@
 #include <fstream>
 #include <string>
 
-SmallDisk::SmallDisk(const std::filesystem::path& folder, int64_t bytes) : folder_(folder) {
+namespace {
+const char* const kSource = "tessellatrix-test";
+}
+
+SmallDisk::SmallDisk(const std::filesystem::path& folder, int64_t bytes)
+    : folder_(folder), options_("size=" + std::to_string(bytes) + ",mode=0777") {
     std::filesystem::create_directories(folder_);
-    std::string options = "size=" + std::to_string(bytes) + ",mode=0777";
-    mounted_ = ::mount("tessellatrix-test", folder_.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    mounted_ = ::mount(kSource, folder_.c_str(), "tmpfs", 0, options_.c_str()) == 0;
 }
 
 SmallDisk::~SmallDisk() {
@@ -26,10 +30,46 @@ int64_t SmallDisk::FreeBytes() const {
     return static_cast<int64_t>(info.f_bavail) * static_cast<int64_t>(info.f_frsize);
 }
 
+bool SmallDisk::SetReadOnly(bool readOnly) const {
+    const unsigned long flags = MS_REMOUNT | (readOnly ? MS_RDONLY : 0);
+    return mounted_ && ::mount(kSource, folder_.c_str(), "tmpfs", flags, options_.c_str()) == 0;
+}
+
+void SmallDisk::FreeAll() const {
+    std::error_code ignored;
+    std::filesystem::remove(folder_ / "filler", ignored);
+}
+
 void SmallDisk::LeaveFree(int64_t bytes) const {
     std::ofstream filler(folder_ / "filler", std::ios::binary | std::ios::app);
     const std::string page(4096, 'x');
     while (FreeBytes() > bytes && filler.write(page.data(), page.size())) {
         filler.flush();
     }
+}
+
+bool SmallDisk::Cause(DiskFault fault) const {
+    if (fault == DiskFault::ReadOnly) {
+        return SetReadOnly(true);
+    }
+    LeaveFree(0);
+    return FreeBytes() == 0;
+}
+
+void SmallDisk::Clear() const {
+    SetReadOnly(false);
+    FreeAll();
+}
+
+std::string UnableToSaveLine(const std::string& file, DiskFault fault) {
+    return "Error: Unable to save the file " + file + ".\n" +
+           (fault == DiskFault::Full ? "No space left on device." : "Read-only file system.");
+}
+
+int TemporaryFilesIn(const std::filesystem::path& folder) {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        count += entry.path().filename().string().starts_with(".") ? 1 : 0;
+    }
+    return count;
 }

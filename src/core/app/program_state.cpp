@@ -9,6 +9,7 @@
 #include "convert/image_loading.h"
 #include "convert/work_bitmap.h"
 #include "editor/editor.h"
+#include "editor/recovery.h"
 #include "formats/element_files.h"
 #include "formats/models.h"
 #include "formats/object_list.h"
@@ -38,6 +39,7 @@ void ResetProgramState() {
     ResetWorkBitmaps();
     ResetImageLoading();
     ResetEditor();
+    ResetRecovery();
     ResetWindowCommands();
     StopFollowingProject();
 }

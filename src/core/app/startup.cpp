@@ -9,6 +9,7 @@
 
 #include "app/batch_lock.h"
 #include "app/program_state.h"
+#include "app/recovery_offer.h"
 #include "base/app_state.h"
 #include "base/file_io.h"
 #include "base/host.h"
@@ -77,6 +78,7 @@ int RunBatch(const std::string& rest) {
         // A project that exists but could not be read is never saved over.
         return 1;
     }
+    ReportRecoveryCopies();
     bool existed = ProjectFileExists();
     // As the main window does when it opens.
     SelectPendingFormatAndModel();

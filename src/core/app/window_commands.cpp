@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/outside_changes.h"
+#include "app/recovery_offer.h"
 #include "app/startup.h"
 #include "base/app_state.h"
 #include "base/file_io.h"
@@ -84,6 +85,9 @@ void StartDesktopSession(const std::vector<std::string>& words) {
         App.projectFailed = false;
     }
     RememberSavedProject();
+    if (!ProjectPath.empty()) {
+        OfferRecoveryCopies();
+    }
 }
 
 void RememberSavedProject() {
@@ -142,6 +146,8 @@ bool OpenProject(const std::string& path) {
         StartNewProject();
         return false;
     }
+    // Before the window shows the elements, so that it shows restored files.
+    OfferRecoveryCopies();
     NotifyRebuild();
     RememberSavedProject();
     return true;

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <new>
 #include <system_error>
 
 #include "base/app_state.h"
@@ -59,7 +61,21 @@ bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
+// Hands the written temporary file to the open write group, if any. When memory runs out for
+// that, the temporary file goes before the failure travels on, so that none is left behind.
+bool Deferred(const std::string& temporary, const fs::path& target) {
+    try {
+        return DeferRename(temporary, target.string());
+    } catch (const std::bad_alloc&) {
+        ::unlink(temporary.c_str());
+        throw;
+    }
+}
+
 mode_t ModeForNewFile() {
+    // umask can only be read by setting it: two threads saving at once must not interleave.
+    static std::mutex umaskMutex;
+    std::lock_guard lock(umaskMutex);
     mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
@@ -174,7 +190,7 @@ bool WriteFileSafelyQuiet(const std::string& path, const std::string& bytes, int
         ok = false;
         failure = errno;
     }
-    if (ok && DeferRename(pattern, target.string())) {
+    if (ok && Deferred(pattern, target)) {
         return true;
     }
     if (ok && ::rename(pattern.c_str(), target.c_str()) == 0) {
@@ -201,6 +217,11 @@ std::string SaveFailureText(const std::string& path, int error, bool oneLine) {
     return text;
 }
 
+void ShowSaveFailure(const std::string& path, int error) {
+    ShowMessageBox("Error", SaveFailureText(path, error, App.batchMode), MsgButtons::Ok,
+                   MsgIcon::Error);
+}
+
 bool WriteFileSafely(const std::string& path, const std::string& bytes) {
     int error = 0;
     if (WriteFileSafelyQuiet(path, bytes, &error)) {
@@ -209,8 +230,7 @@ bool WriteFileSafely(const std::string& path, const std::string& bytes) {
     if (error == kReplaceDeclined) {
         return false;  // the person chose this: nothing to report
     }
-    ShowMessageBox("Error", SaveFailureText(path, error, App.batchMode), MsgButtons::Ok,
-                   MsgIcon::Error);
+    ShowSaveFailure(path, error);
     return false;
 }
 

@@ -28,6 +28,9 @@ inline constexpr int kReplaceDeclined = -2;
 // "Unable to save the file %s." followed by the reason for error (an errno value; none for 0),
 // after a blank when oneLine, else on a second line.
 std::string SaveFailureText(const std::string& path, int error, bool oneLine);
+// The box WriteFileSafely shows when path could not be written, for writers that fail before
+// they reach the disk (an encoder that ran out of memory).
+void ShowSaveFailure(const std::string& path, int error);
 
 // Paths from projects, scripts and C files may come from Windows: "\" becomes "/", and when the
 // exact path does not exist each component is matched ignoring letter case. Returns the path to

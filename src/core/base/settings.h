@@ -61,6 +61,9 @@ struct EditorSettings {
     Rgb8 GridColor{64, 64, 64};
     int32_t AlphaGrid = 96;
     int32_t zeromask = 0;
+    // Not a script key: how often, in milliseconds, a plane with unsaved changes is copied to
+    // the project's recovery folder.
+    int32_t recoveryInterval = 30000;
 };
 
 struct MapsSettings {

@@ -5,14 +5,13 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "base/app_state.h"
 #include "base/file_io.h"
-#include "base/host.h"
 #include "base/write_hooks.h"
 
 namespace {
-WriteGroup* openGroup = nullptr;
-}
+// Per thread: a worker writing its own files is never drawn into the UI thread's group.
+thread_local WriteGroup* openGroup = nullptr;
+}  // namespace
 
 WriteGroup::WriteGroup() : outermost_(openGroup == nullptr) {
     if (outermost_) {
@@ -42,8 +41,7 @@ bool WriteGroup::Commit() {
             for (size_t j = i; j < files.size(); ++j) {
                 ::unlink(files[j].first.c_str());
             }
-            ShowMessageBox("Error", SaveFailureText(files[i].second, error, App.batchMode),
-                           MsgButtons::Ok, MsgIcon::Error);
+            ShowSaveFailure(files[i].second, error);
             return false;
         }
         NotifyFileWritten(files[i].second);

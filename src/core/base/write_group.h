@@ -1,4 +1,5 @@
-// Files that belong together, replaced together: while a WriteGroup is open, WriteFileSafely
+// Files that belong together, replaced together: while a WriteGroup is open on a thread,
+// WriteFileSafely on that thread
 // writes and flushes each file to its temporary file but leaves the old file in place; Commit
 // renames them all over their targets. A group that ends without Commit (a later write failed,
 // memory ran out, the person stopped the work) removes its temporary files, so the old set of

@@ -248,12 +248,27 @@ void WarnOfSharedCName(const Element& record, const ConversionCNames& names) {
     }
 }
 
-void AddWrittenElements(const std::vector<Element>& written, const ConversionCNames& names) {
+// The elements a conversion adds (its target, the palette in modes with one, the map when one is
+// made), with room for them in the table. Made before the conversion replaces its files, so that
+// listing files already written asks for no memory that could run out.
+std::vector<Element> ElementsToWrite(ConversionJob& job, bool withMap) {
+    std::vector<Element> written = {job.target()};
+    if (CurrentColourMode().paletteKind != PALETTE_DIRECT) {
+        written.push_back(job.palette());
+    }
+    if (withMap) {
+        written.push_back(job.map());
+    }
+    Project.records.reserve(Project.records.size() + written.size());
+    return written;
+}
+
+void AddWrittenElements(std::vector<Element>& written, const ConversionCNames& names) {
     for (const Element& record : written) {
         WarnOfSharedCName(record, names);
     }
-    for (const Element& record : written) {
-        AddElement(record);
+    for (Element& record : written) {
+        AddElement(std::move(record));
     }
 }
 
@@ -312,16 +327,10 @@ bool RunTileset(ConversionCommand& command, const Existing& existing) {
     parameters.shareBankTiles = command.shareBankTiles != 0;
     parameters.mapType = command.mapType;
     FillJob(job, command, existing, TYPE_MOSAIQUE);
+    std::vector<Element> written = ElementsToWrite(job, parameters.makeMap);
     if (ConversionFailure failure = ConvertTiles(job, command.colours);
         failure != ConversionFailure::None) {
         return ReportConversionFailure(failure, command);
-    }
-    std::vector<Element> written = {job.target()};
-    if (CurrentColourMode().paletteKind != PALETTE_DIRECT) {
-        written.push_back(job.palette());
-    }
-    if (parameters.makeMap) {
-        written.push_back(job.map());
     }
     AddWrittenElements(written, job.cNames);
     return true;
@@ -334,13 +343,10 @@ bool RunBitmap(ConversionCommand& command, const Existing& existing) {
         return false;
     }
     FillJob(job, command, Existing{existing.palette, -1}, TYPE_BITMAP);
+    std::vector<Element> written = ElementsToWrite(job, false);
     if (ConversionFailure failure = ConvertBitmap(job, command.colours);
         failure != ConversionFailure::None) {
         return ReportConversionFailure(failure, command);
-    }
-    std::vector<Element> written = {job.target()};
-    if (CurrentColourMode().paletteKind != PALETTE_DIRECT) {
-        written.push_back(job.palette());
     }
     AddWrittenElements(written, job.cNames);
     return true;

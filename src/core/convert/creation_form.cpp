@@ -97,10 +97,13 @@ bool PrepareImageConversion(const ImageForm& form, int& colours, ConversionParam
     return true;
 }
 
-// After the conversion: its elements join the project (the palette in modes with one, the map
-// when one was made).
-bool ConvertAndAdd(ConversionJob& job, const ImageForm& form, ConversionFailure failure) {
-    if (failure != ConversionFailure::None) {
+// Runs the conversion, then its elements join the project (the palette in modes with one, the
+// map when one was made). The table has room for them before the files are replaced, so that
+// files once written are also listed when memory is short.
+template <typename Convert>
+bool ConvertAndAdd(ConversionJob& job, const ImageForm& form, Convert convert) {
+    Project.records.reserve(Project.records.size() + 3);
+    if (convert() != ConversionFailure::None) {
         return false;
     }
     AddElement(job.target());
@@ -357,7 +360,7 @@ bool RunTilemapForm(ImageForm& form) {
             return false;
         }
         PreparePlatformWrite();
-        return ConvertAndAdd(job, form, ConvertTiles(job, colours));
+        return ConvertAndAdd(job, form, [&] { return ConvertTiles(job, colours); });
     });
 }
 
@@ -370,7 +373,7 @@ bool RunSimpleImageForm(ImageForm& form) {
             return false;
         }
         PreparePlatformWrite();
-        return ConvertAndAdd(job, form, ConvertBitmap(job, colours));
+        return ConvertAndAdd(job, form, [&] { return ConvertBitmap(job, colours); });
     });
 }
 

@@ -166,6 +166,14 @@ struct ObjectSelection {
     std::vector<int32_t> selectedObjects;  // each index at most once
 };
 
+// Window geometry: what Editor.Move asks for, and what the window reports back.
+struct WindowGeometry {
+    int32_t width = 0, height = 0, left = 0, top = 0;
+    bool maximised = false;
+    bool positioned = false;  // left and top were given
+    bool requested = false;   // a script asked for this geometry since the window last read it
+};
+
 // Bit names and listed flags per plane, created the first time the bits window opens.
 struct BitsState {
     bool setUp = false;
@@ -173,7 +181,8 @@ struct BitsState {
     std::array<std::array<uint8_t, BIT_COUNT>, MAX_PLANES> listed{};
     bool visible = false;
     bool needsRefresh = false;
-    int32_t left = 0, top = 0;  // window position asked for by Bits.Move
+    int32_t left = 0, top = 0;  // the window's position, as it reports it
+    WindowGeometry requested;   // Bits.Move
     int32_t shownValue = 0;     // the value the check boxes show
 };
 
@@ -187,16 +196,9 @@ struct SpecimenState {
     bool selecting = false;
     int32_t startColumn = 0, startRow = 0;             // selection start cell
     int32_t mouseX = 0, mouseY = 0;                    // client pixels
-    int32_t width = 0, height = 0, left = 0, top = 0;  // window geometry (Specimen.Move)
+    int32_t width = 0, height = 0, left = 0, top = 0;  // the window's geometry, as it reports it
+    WindowGeometry requested;                          // Specimen.Move
     WorkBitmap target;
-};
-
-// Window geometry: what Editor.Move asks for, and what the window reports back.
-struct WindowGeometry {
-    int32_t width = 0, height = 0, left = 0, top = 0;
-    bool maximised = false;
-    bool positioned = false;  // left and top were given
-    bool requested = false;   // a script asked for this geometry since the window last read it
 };
 
 struct EditorView {

@@ -12,6 +12,7 @@
 #include "editor/editor_save.h"
 #include "editor/editor_undo.h"
 #include "editor/pixel_math.h"
+#include "editor/recovery.h"
 
 namespace {
 MapEditor& Ed() {
@@ -676,6 +677,10 @@ WindowCommand ButtonPressed(EditorButton button) {
 
 void EditorFrame(uint64_t tickMs, bool hasFocus) {
     MapEditor& editor = Ed();
+    if (editor.open) {
+        // Also while another program has the focus: unsaved work is kept all the same.
+        TickRecovery(tickMs);
+    }
     if (!hasFocus || !editor.open) {
         return;
     }

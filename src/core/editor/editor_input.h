@@ -118,7 +118,8 @@ WindowCommand ButtonPressed(EditorButton button);
 // 1), each direction on its own, with "Grid step: %ix%i".
 void SnapStep(bool larger);
 
-// One timer tick at clock tickMs. Nothing happens while no window of the program has the focus.
-// Refreshes the linked cell sizes, moves the view while a captured drag is held outside it,
-// draws the frame and updates what the window reads.
+// One timer tick at clock tickMs. Recovery copies are kept up (TickRecovery) in any case; nothing
+// else happens while no window of the program has the focus. Refreshes the linked cell sizes, moves
+// the view while a captured drag is held outside it, draws the frame and updates what the window
+// reads.
 void EditorFrame(uint64_t tickMs, bool hasFocus);

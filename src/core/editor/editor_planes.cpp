@@ -344,6 +344,8 @@ void ClearSpecimen() {
     specimen.scrollX = specimen.scrollY = 0;
     specimen.selecting = false;
     specimen.shown = true;
+    specimen.requested = WindowGeometry{};
+    specimen.width = specimen.height = specimen.left = specimen.top = 0;
     specimen.target.Release();
 }
 
@@ -360,6 +362,7 @@ void StartEditorState() {
     editor.currentPattern = 0;
     ClearSpecimen();
     editor.bits.visible = false;
+    editor.bits.requested = WindowGeometry{};
     editor.view.scrollX = editor.view.scrollY = 0;
     editor.view.panelScroll = 0;
     editor.view.panelSetting = 128;

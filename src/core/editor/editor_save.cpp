@@ -7,6 +7,7 @@
 #include "editor/editor.h"
 #include "editor/editor_planes.h"
 #include "editor/editor_undo.h"
+#include "editor/recovery.h"
 #include "editor/session_script.h"
 #include "formats/element_files.h"
 #include "formats/object_list.h"
@@ -28,19 +29,15 @@ Element ElementForFile(const std::string& file) {
     return standIn;
 }
 
-bool WritePlaneFile(MapPlane& plane, const Element& element) {
+// Runs write(element, tileset, palette) with the engine set up as the plane's file was read: its
+// colour mode, map type, loader state, user texts, block size and C name.
+template <class Write>
+auto WithPlaneState(MapPlane& plane, Write write) {
     Platforms.currentMode = plane.colourMode;
     ElementFiles.mapType = plane.mapType;
     ElementFiles.loader = plane.loaderState;
     CData.userTexts = plane.loaderState.userTexts;
     const Element tileset = ElementForFile(plane.tilesetName);
-    if (plane.IsList()) {
-        return SaveObjectList(1, element, &tileset, plane.list) != 0;
-    }
-    Platform& platform = CurrentPlatform();
-    if (!platform.saveMap) {
-        return false;
-    }
     const Element palette = ElementForFile(plane.paletteName);
     // The writer takes the tile size from the conversion settings; the plane's block size is
     // what the file holds (its cell size differs in hex mode).
@@ -48,12 +45,34 @@ bool WritePlaneFile(MapPlane& plane, const Element& element) {
     Settings.convert.tilex = plane.blockWidth;
     Settings.convert.tiley = plane.blockHeight;
     ElementFiles.cNameMap = plane.mapDataName;
-    const int saved = platform.saveMap(1, Platforms.currentMode, element, &tileset, &palette,
-                                       plane.cells, plane.widthCells, plane.heightCells);
+    auto result = write(tileset, palette);
     ElementFiles.cNameMap.clear();
     Settings.convert.tilex = tileX;
     Settings.convert.tiley = tileY;
-    return saved != 0;
+    return result;
+}
+
+bool WritePlaneFile(MapPlane& plane, const Element& element) {
+    return WithPlaneState(plane, [&](const Element& tileset, const Element& palette) {
+        if (plane.IsList()) {
+            return SaveObjectList(1, element, &tileset, plane.list) != 0;
+        }
+        Platform& platform = CurrentPlatform();
+        return platform.saveMap &&
+               platform.saveMap(1, Platforms.currentMode, element, &tileset, &palette, plane.cells,
+                                plane.widthCells, plane.heightCells) != 0;
+    });
+}
+
+// The element a plane saves into: its project element, with the plane's file.
+Element PlaneElement(const MapEditor& editor, int index) {
+    const int elementIndex = editor.planeElement[size_t(index)];
+    const MapPlane& plane = editor.planes[size_t(index)];
+    Element element = elementIndex >= 0 && elementIndex < Project.count()
+                          ? Project[elementIndex]
+                          : ElementForFile(plane.mapFileName);
+    element.file = plane.mapFileName;
+    return element;
 }
 }  // namespace
 
@@ -63,11 +82,7 @@ bool SavePlane(int index) {
         return false;
     }
     MapPlane& plane = editor.planes[size_t(index)];
-    const int elementIndex = editor.planeElement[size_t(index)];
-    Element element = elementIndex >= 0 && elementIndex < Project.count()
-                          ? Project[elementIndex]
-                          : ElementForFile(plane.mapFileName);
-    element.file = plane.mapFileName;
+    const Element element = PlaneElement(editor, index);
     const bool written = WritePlaneFile(plane, element);
     if (editor.HasPlane(editor.activePlane)) {
         LoadPlane(editor.activePlane);
@@ -75,6 +90,7 @@ bool SavePlane(int index) {
     if (!written) {
         return false;
     }
+    DiscardRecoveryCopy(plane.mapFileName);
     RunSaveEvent(element.name);
     UndoHistory& history = editor.undoHistory[size_t(index)];
     history.savedPosition = history.position;
@@ -83,6 +99,35 @@ bool SavePlane(int index) {
     const bool list = plane.IsList();
     editor.messages.ShowMessage(list ? "List saved: %s" : "Map saved: %s", element.name.c_str());
     return true;
+}
+
+std::optional<PendingElementText> PreparePlaneText(int index) {
+    MapEditor& editor = CurrentEditor();
+    if (!editor.HasPlane(index)) {
+        return std::nullopt;
+    }
+    MapPlane& plane = editor.planes[size_t(index)];
+    if (!plane.IsList() && plane.cells.size() < size_t(std::max(plane.widthCells, 0)) *
+                                                    size_t(std::max(plane.heightCells, 0))) {
+        return std::nullopt;
+    }
+    const Element element = PlaneElement(editor, index);
+    std::optional<PendingElementText> text =
+        WithPlaneState(plane, [&](const Element& tileset, const Element& /*palette*/) {
+            if (plane.IsList()) {
+                return PrepareObjectListText(element, &tileset, plane.list);
+            }
+            // The copy is the GBA writer's text: another platform's writer has no such step.
+            if (CurrentPlatform().saveMap != GbaSaveMap) {
+                return std::optional<PendingElementText>();
+            }
+            return std::optional<PendingElementText>(PrepareMapText(
+                1, element, &tileset, plane.cells, plane.widthCells, plane.heightCells, false));
+        });
+    if (editor.HasPlane(editor.activePlane)) {
+        LoadPlane(editor.activePlane);
+    }
+    return text;
 }
 
 namespace {
@@ -155,6 +200,8 @@ bool CloseEditor() {
     if (anySaved || Settings.system.saveMapsParamsAuto) {
         WriteSessionScript();
     }
+    // Every plane was saved or let go as the person chose: the copies have served.
+    DiscardEditorRecoveryCopies();
     ReleaseEditor();
     return true;
 }

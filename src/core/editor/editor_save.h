@@ -1,12 +1,19 @@
 // Saving planes back into their element files, and closing the editor with its questions.
 #pragma once
 
+#include <optional>
+
 #include "base/host.h"
+#include "formats/pending_element_text.h"
 
 // Writes the plane through the platform's map (or list) writer, runs "onsave <name>", marks the
 // plane saved and shows "Map saved: %s" ("List saved: %s"). False when the file could not be
 // written: the plane stays modified.
 bool SavePlane(int plane);
+// The text SavePlane would write for the plane, made without writing it and without the writers'
+// warning boxes; the rows may be left for FinishElementText. Nothing when the plane cannot be
+// written that way.
+std::optional<PendingElementText> PreparePlaneText(int plane);
 // Ctrl+S: saves each plane of the active plane's link list, then writes the state script.
 // False when a plane could not be saved.
 bool SaveLinked();

@@ -9,6 +9,7 @@
 #include "editor/editor.h"
 #include "editor/editor_planes.h"
 #include "editor/plane_properties.h"
+#include "editor/window_placement.h"
 #include "project/elements.h"
 #include "script/script_identifiers.h"
 #include "script/script_state.h"
@@ -123,25 +124,9 @@ void MapsEmulGba(const char* arguments) {
 }
 
 void EditorMove(const char* arguments) {
-    WindowGeometry& geometry = CurrentEditor().requestedGeometry;
-    const char* p = SkipBlanks(arguments);
-    int32_t values[4] = {0, 0, 0, 0};
-    int count = 0;
-    for (; count < 4 && *p; ++count, p = NextArgument(p)) {
-        values[count] = ParseValue(p);
+    if (std::optional<WindowGeometry> asked = ReadWindowGeometry(arguments, true)) {
+        CurrentEditor().requestedGeometry = *asked;
     }
-    if (count != 2 && count != 4) {
-        return;
-    }
-    geometry.width = values[0];
-    geometry.height = values[1];
-    geometry.positioned = count == 4;
-    if (geometry.positioned) {
-        geometry.left = values[2];
-        geometry.top = values[3];
-    }
-    geometry.maximised = count == 4 && *p && ParseValue(p) != 0;
-    geometry.requested = true;
 }
 
 ScriptArray& VisibleArray() {

@@ -448,10 +448,27 @@ void ListPaste() {
     PushUndoLinked();
 }
 
+std::optional<std::vector<ObjectParamRow>> SelectedObjectParamRows() {
+    const MapEditor& editor = CurrentEditor();
+    if (!editor.HasPlane(editor.activePlane) || !editor.Active().IsList()) {
+        return std::nullopt;
+    }
+    const ObjectSelection& selection = editor.selection;
+    const int32_t shown = selection.currentObject >= 0        ? selection.currentObject
+                          : selection.selectedObjects.empty() ? -1
+                                                              : selection.selectedObjects.front();
+    const MapPlane& plane = editor.Active();
+    if (shown < 0 || shown >= plane.list.count) {
+        return std::nullopt;
+    }
+    return ObjectParamRows(plane.list, PlaneModel(plane), shown);
+}
+
 void StoreSelectedObjectParams(const std::vector<std::string>& fields) {
     MapEditor& editor = CurrentEditor();
     std::vector<int32_t> objects = SelectedObjects();
     std::vector<int> indexes(objects.begin(), objects.end());
-    StoreObjectParams(editor.Active().list, indexes, fields);
+    MapPlane& plane = editor.Active();
+    StoreObjectParams(plane.list, PlaneModel(plane), indexes, fields);
     PushUndoLinked();
 }

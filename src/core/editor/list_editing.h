@@ -9,8 +9,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "formats/object_list.h"
 
 // The list's scroll offset in each direction.
 int32_t ListOffsetX(int32_t plane);
@@ -51,7 +54,13 @@ void ListCopy();
 void ListCut();
 void ListDelete();
 void ListPaste();
-// "OK" of the object parameters dialog for the selected objects.
+// The rows of the "Object parameters" dialog for the selection of the active list plane, after
+// the plane's own model (another list opened later may have made a different model current):
+// the values of the current object, or of the first selected one. Nothing when no object is
+// selected; with a model without parameters, its "You must first define..." message and nothing.
+std::optional<std::vector<ObjectParamRow>> SelectedObjectParamRows();
+// "OK" of the object parameters dialog: the fields go into every selected object (or the
+// current one), after the plane's model; then PushUndoLinked.
 void StoreSelectedObjectParams(const std::vector<std::string>& fields);
 
 // At most this many objects are kept by Ctrl+C and Ctrl+X.

@@ -97,8 +97,11 @@ bool ApplyGeneralPage(int plane, const GeneralPageValues& values) {
     for (int i = 0; i < editor.planeCount; ++i) {
         keptX.push_back(editor.planes[size_t(i)].scrollRateX);
     }
+    // A speed left as shown would otherwise lose the decimals the page cut.
+    const bool keepX = values.speedX == RatePercentText(record->scrollRateX);
+    const bool keepY = values.speedY == RatePercentText(record->scrollRateY);
     std::optional<bool> answer;
-    const double x = ParseReal(values.speedX.c_str()) / 100;
+    const double x = keepX ? 0 : ParseReal(values.speedX.c_str()) / 100;
     if (x > 1.0) {
         if (!AgreeToNormalise(answer)) {
             return false;
@@ -107,7 +110,7 @@ bool ApplyGeneralPage(int plane, const GeneralPageValues& values) {
     } else if (x > 0) {
         record->scrollRateX = x;
     }
-    const double y = ParseReal(values.speedY.c_str()) / 100;
+    const double y = keepY ? 0 : ParseReal(values.speedY.c_str()) / 100;
     if (y > 1.0) {
         if (!AgreeToNormalise(answer)) {
             for (int i = 0; i < editor.planeCount; ++i) {
@@ -224,6 +227,42 @@ void ApplyPropertiesPage(int plane, const PropertiesPageValues& values) {
     }
 }
 
+std::string PlanePropertiesTitle(int plane) {
+    return "Properties of plane " + PlaneShortName(plane);
+}
+
+PlanePropertiesValues PlanePropertiesOf(int plane) {
+    PlanePropertiesValues values;
+    values.general = GeneralPageOf(plane);
+    values.properties = PropertiesPageOf(plane);
+    if (const MapPlane* record = PlaneAt(plane)) {
+        values.gbaBits = record->gbaBits;
+        values.conditions = CurrentEditor().planeConditions[size_t(plane)];
+    }
+    return values;
+}
+
+bool ApplyPlaneProperties(int plane, const PlanePropertiesValues& values) {
+    MapPlane* record = PlaneAt(plane);
+    if (!record) {
+        return true;
+    }
+    if (!ApplyGeneralPage(plane, values.general)) {
+        return false;
+    }
+    ApplyPropertiesPage(plane, values.properties);
+    record->gbaBits = values.gbaBits;
+    MapEditor& editor = CurrentEditor();
+    std::vector<PlaneCondition>& conditions = editor.planeConditions[size_t(plane)];
+    conditions = values.conditions;
+    if (conditions.size() > size_t(MAX_CONDITIONS)) {
+        conditions.resize(size_t(MAX_CONDITIONS));
+    }
+    editor.bits.needsRefresh = true;
+    LayoutEditor();
+    return true;
+}
+
 std::string ConditionLine(const PlaneCondition& condition) {
     char text[96];
     std::snprintf(text, sizeof text, "%x-%x -> %x %s", uint32_t(condition.low),
@@ -315,6 +354,10 @@ void ApplyLinksText(const std::string& text) {
     LinkPlanes(planes);
 }
 
+std::string LinkChoiceLine(int plane) {
+    return std::to_string(plane + 1) + " = " + PlaneShortName(plane);
+}
+
 std::string AppendLinkNumber(const std::string& text, int plane) {
     return text + (text.empty() ? "" : ", ") + std::to_string(plane + 1);
 }
@@ -397,6 +440,10 @@ bool BlocksFormat(int plane, int32_t newWidth, int32_t newHeight) {
     record->blockCount = int32_t(int64_t(record->blockCount) * tilesPerOld / tilesPerNew);
     record->blockWidth = record->cellWidth = record->minCellWidth = newWidth;
     record->blockHeight = record->cellHeight = record->minCellHeight = newHeight;
+    // Hex digits need 16 x 16 cells on the active plane, whatever its blocks.
+    if (Settings.modehexa.Enabled && plane == CurrentEditor().activePlane) {
+        record->cellWidth = record->cellHeight = 16;
+    }
     RestartHistories(plane);
     return true;
 }

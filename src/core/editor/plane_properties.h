@@ -21,10 +21,11 @@ struct GeneralPageValues {
 // or point ("100%").
 std::string RatePercentText(double rate);
 GeneralPageValues GeneralPageOf(int plane);
-// OK of the page. A speed of 0 or below is ignored (a plane cannot scroll backwards); a speed above
-// 100% asks (once for both directions) whether every plane's rate should be divided by it instead,
-// this plane taking 100%. False when the answer is No: the dialog stays open and nothing of the
-// speeds is kept.
+// OK of the page. A speed of 0 or below is ignored (a plane cannot scroll backwards), and so is a
+// speed left as the page showed it (its text is cut to 3 decimals, the rate is kept exact); a
+// speed above 100% asks (once for both directions) whether every plane's rate should be divided by
+// it instead, this plane taking 100%. False when the answer is No: the dialog stays open and
+// nothing of the speeds is kept.
 bool ApplyGeneralPage(int plane, const GeneralPageValues& values);
 
 // ---- Properties page ----
@@ -42,6 +43,21 @@ void ApplyPropertiesPage(int plane, const PropertiesPageValues& values);
 // after "Unable to allocate so much memory. The dimensions are probably too big." (title
 // "Argh!"): nothing changes.
 bool ResizePlane(int plane, int32_t width, int32_t height);
+
+// ---- The whole dialog ----
+// "Properties of plane %s" with the plane's element name.
+std::string PlanePropertiesTitle(int plane);
+struct PlanePropertiesValues {
+    GeneralPageValues general;
+    PropertiesPageValues properties;
+    bool gbaBits = false;                    // Advanced page
+    std::vector<PlaneCondition> conditions;  // Conditions page's working copy
+};
+PlanePropertiesValues PlanePropertiesOf(int plane);
+// OK of the dialog: the pages in order, General first; false when General refused (the dialog
+// stays open and nothing is stored). Then the view is laid out again for a new size and the
+// bits window is rebuilt from the tables the Bits page updated.
+bool ApplyPlaneProperties(int plane, const PlanePropertiesValues& values);
 
 // ---- Conditions page ----
 // "%x-%x -> %x %s" with "(exact)" for a condition that does not increment.
@@ -72,6 +88,8 @@ std::string LinksText(int plane);
 void LinkPlanes(const std::vector<int>& planes);
 // The dialog's text: numbers from 1 separated as script arguments.
 void ApplyLinksText(const std::string& text);
+// The dialog's list of planes: "%i = %s" (number from 1, element name).
+std::string LinkChoiceLine(int plane);
 // Choosing plane `plane` in the dialog's list appends its number (from 1) to the text.
 std::string AppendLinkNumber(const std::string& text, int plane);
 
@@ -84,7 +102,8 @@ void ApplyViewPage(const std::string& zoomText, bool bilinear);
 
 // ---- Blocks format ----
 // Re-cuts a map plane into blocks of newWidth x newHeight pixels (8 to 64, multiples of 8): each
-// old block becomes its 8 x 8 tiles, which are then grouped into the new blocks. False when the
+// old block becomes its 8 x 8 tiles, which are then grouped into the new blocks; in hex mode the
+// active plane keeps its 16 x 16 cells. False when the
 // plane is not a map, a size is invalid, the map is smaller than one new block, or memory ran
 // out ("Insufficient memory", title "Oops...", the plane unchanged).
 bool BlocksFormat(int plane, int32_t newWidth, int32_t newHeight);

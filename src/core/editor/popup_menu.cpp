@@ -5,6 +5,7 @@
 #include "editor/editor_input.h"
 #include "editor/editor_planes.h"
 #include "editor/editor_undo.h"
+#include "editor/specimen.h"
 
 namespace {
 PopupItem Item(std::string text, PopupAction action, bool checked = false, bool enabled = true) {
@@ -66,8 +67,8 @@ std::vector<PopupItem> EditorPopupMenu() {
         tools.push_back(Item("HEX Mode\t   Ctrl+H", PopupAction::ToggleHexMode));
     }
     tools.push_back(Item("Bits display", PopupAction::ToggleBits, editor.bits.visible));
-    tools.push_back(Item("Specimen map", PopupAction::ToggleSpecimen,
-                         editor.specimen.exists && editor.specimen.shown, editor.specimen.exists));
+    tools.push_back(Item("Specimen map", PopupAction::ToggleSpecimen, SpecimenWindowWanted(),
+                         SpecimenWindowAvailable()));
     return {
         Submenu("Backgrounds...", std::move(backgrounds)),
         Submenu("Tools...", std::move(tools)),
@@ -95,6 +96,9 @@ bool ChoosePopupItem(const PopupItem& item) {
             return false;
         case PopupAction::ToggleHexActiveMap:
             Toggle(s.modehexa.ActiveMap);
+            return false;
+        case PopupAction::ToggleSpecimen:
+            ToggleSpecimenWindow();
             return false;
         case PopupAction::ToggleHexMode:
             KeyPressed(EditorKey::HexMode);

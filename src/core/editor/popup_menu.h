@@ -20,7 +20,7 @@ enum class PopupAction {
     ToggleFillZeros,
     ToggleHexActiveMap,
     ToggleBits,      // the bits window shown or hidden
-    ToggleSpecimen,  // the specimen window shown or hidden
+    ToggleSpecimen,  // the specimen window shown or hidden (specimen.show)
     Options,         // the window opens the editor options
     Operations,      // the window opens "Operations on selection"
     Moving,          // the window opens "Blocks copy"
@@ -38,6 +38,6 @@ struct PopupItem {
 std::vector<PopupItem> EditorPopupMenu();
 
 // Carries out a chosen item. Returns true when the window must open its dialog or window for
-// the item (PlaneProperties, AddBackground, Links, ToggleBits, ToggleSpecimen, Options,
-// Operations, Moving); the toggles of settings and the plane switch are done here.
+// the item (PlaneProperties, AddBackground, Links, ToggleBits, Options, Operations, Moving);
+// the toggles of settings and of the specimen window, and the plane switch, are done here.
 bool ChoosePopupItem(const PopupItem& item);

@@ -81,6 +81,28 @@ void DrawSpecimenSelection() {
 
 }  // namespace
 
+bool SpecimenWindowAvailable() {
+    const SpecimenState& specimen = CurrentEditor().specimen;
+    return specimen.exists && !specimen.planes.empty();
+}
+
+bool SpecimenWindowWanted() {
+    return SpecimenWindowAvailable() && CurrentEditor().specimen.shown;
+}
+
+void ToggleSpecimenWindow() {
+    MapEditor& editor = CurrentEditor();
+    if (!SpecimenWindowAvailable()) {
+        editor.messages.ShowMessage("No plane in the specimen map: add some in Options, Specimen");
+        return;
+    }
+    editor.specimen.shown = !editor.specimen.shown;
+}
+
+void CloseSpecimenWindow() {
+    CurrentEditor().specimen.shown = false;
+}
+
 void AddSpecimenPlane(int32_t plane) {
     MapEditor& editor = CurrentEditor();
     SpecimenState& specimen = editor.specimen;

@@ -14,6 +14,17 @@
 // open and planes already listed are ignored), hides it in the main view and takes the
 // specimen's size and cell size from it.
 void AddSpecimenPlane(int32_t plane);
+// Whether the specimen window is to be seen: it exists (from the editor's opening), specimen.show
+// is on, and it has planes to show (an empty specimen would only be an empty window).
+bool SpecimenWindowWanted();
+// Whether the "Specimen map" item and Ctrl+P have a window to show or hide.
+bool SpecimenWindowAvailable();
+// Ctrl+P and the "Specimen map" item: specimen.show is switched; with no plane in the specimen
+// a message says where planes are chosen instead.
+void ToggleSpecimenWindow();
+// The window's close command: it is only hidden, and specimen.show is cleared.
+void CloseSpecimenWindow();
+
 // The window's client area changed: the render target takes its size.
 void ResizeSpecimen(int32_t clientWidth, int32_t clientHeight);
 // Draws the visible cells and the selection into the specimen's render target.

@@ -24,8 +24,4 @@ struct ToolsState {
     int32_t listStartX = 0, listStartY = 0;
     // Milliseconds of the specimen's auto-scroll not yet turned into a step.
     int32_t specimenScrollElapsed = 0;
-    // Specimen.Move asked for a geometry the window has not taken yet (with a position when
-    // specimenMovePositioned).
-    bool specimenMoveRequested = false;
-    bool specimenMovePositioned = false;
 };

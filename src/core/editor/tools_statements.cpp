@@ -4,27 +4,18 @@
 // the statement's index (bits[2]) arrives 0-based in ScriptState.currentIndex.
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "base/text_values.h"
 #include "editor/bits_display.h"
 #include "editor/editor.h"
 #include "editor/hex_mode.h"
 #include "editor/specimen.h"
+#include "editor/window_placement.h"
 #include "script/script_identifiers.h"
 #include "script/script_runner.h"
 #include "script/script_state.h"
 
 namespace {
-// The values of the arguments, at most `limit` of them.
-std::vector<int32_t> Arguments(const char* text, size_t limit) {
-    std::vector<int32_t> values;
-    for (const char* p = SkipBlanks(text); *p && values.size() < limit; p = NextArgument(p)) {
-        values.push_back(ParseValue(p));
-    }
-    return values;
-}
-
 void SpecimenShow(const char* arguments) {
     CurrentEditor().specimen.shown = ParseValue(SkipBlanks(arguments)) != 0;
 }
@@ -34,20 +25,9 @@ void SpecimenAddMap(const char* arguments) {
 }
 
 void SpecimenMove(const char* arguments) {
-    MapEditor& editor = CurrentEditor();
-    std::vector<int32_t> values = Arguments(arguments, 4);
-    if (values.size() != 2 && values.size() != 4) {
-        return;
+    if (std::optional<WindowGeometry> asked = ReadWindowGeometry(arguments, false)) {
+        CurrentEditor().specimen.requested = *asked;
     }
-    SpecimenState& specimen = editor.specimen;
-    specimen.width = values[0];
-    specimen.height = values[1];
-    editor.tools.specimenMovePositioned = values.size() == 4;
-    if (values.size() == 4) {
-        specimen.left = values[2];
-        specimen.top = values[3];
-    }
-    editor.tools.specimenMoveRequested = true;
 }
 
 void BitsShow(const char* /*arguments*/) {
@@ -106,14 +86,11 @@ void BitsBitEnabled(const char* arguments) {
     MarkBitsChanged();
 }
 
+// The bits window's position counts as on a monitor when a 100 x 50 rectangle there touches one.
 void BitsMove(const char* arguments) {
-    std::vector<int32_t> values = Arguments(arguments, 2);
-    if (values.size() != 2) {
-        return;
+    if (std::optional<WindowGeometry> asked = ReadWindowPosition(arguments, 100, 50)) {
+        CurrentEditor().bits.requested = *asked;
     }
-    BitsState& bits = CurrentEditor().bits;
-    bits.left = values[0];
-    bits.top = values[1];
 }
 
 void HexEnabled(const char* arguments) {

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/pending_element_text.h"
 #include "formats/platform.h"
 
 // A tileset load stops at this many 8x8 tiles (the conversion's tile buffer holds 8193).
@@ -98,6 +99,12 @@ int GbaSaveTileset(int code, int& mode, const Element& element, const Element* p
                    std::span<const uint32_t> pixels, int tileCount, int tileWidth, int tileHeight);
 int GbaSaveMap(int code, int& mode, const Element& element, const Element* tilesetElement,
                const Element* paletteElement, std::span<const uint32_t> map, int width, int height);
+// GbaSaveMap's text without writing it: the placeholders and the declaration now, the rows left
+// pending when FinishesWithoutEngine allows (FinishElementText writes them). warn false: no box
+// about the C name or the tile numbers (a copy written in the background).
+PendingElementText PrepareMapText(int code, const Element& element, const Element* tilesetElement,
+                                  std::span<const uint32_t> map, int width, int height,
+                                  bool warn = true);
 int GbaSaveBitmap(int code, int& mode, const Element& element, const Element* paletteElement,
                   std::span<const uint32_t> pixels, int width, int height);
 

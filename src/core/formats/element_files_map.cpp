@@ -133,6 +133,13 @@ int GbaSaveMap(int code, int& /*mode*/, const Element& element, const Element* t
     if (width < 0 || height < 0 || map.size() < size_t(width) * size_t(height)) {
         return 0;
     }
+    PendingElementText text = PrepareMapText(code, element, tilesetElement, map, width, height);
+    FinishElementText(text);
+    return SaveElementText(element.file, text.out) ? 1 : 0;
+}
+
+PendingElementText PrepareMapText(int code, const Element& element, const Element* tilesetElement,
+                                  std::span<const uint32_t> map, int width, int height, bool warn) {
     const int mapType = ElementFiles.mapType;
     const TemplateSet& set = CurrentSet(KIND_MAP);
     PlaceholderScope scope;
@@ -166,7 +173,9 @@ int GbaSaveMap(int code, int& /*mode*/, const Element& element, const Element* t
     PointPlaceholderVariable("sizex", &sizeX);
     PointPlaceholderVariable("sizey", &sizeY);
     SetPlaceholderValue("memory", int64_t{width} * height * bytesPerCell);
-    WarnIfNotCIdentifier(name, element.file);
+    if (warn) {
+        WarnIfNotCIdentifier(name, element.file);
+    }
 
     std::span<const uint32_t> cells = map.first(size_t(width) * size_t(height));
     // Entries that come from a conversion are tile numbers, with the palette bank in the
@@ -175,16 +184,21 @@ int GbaSaveMap(int code, int& /*mode*/, const Element& element, const Element* t
     const uint32_t paletteField =
         textLayout.paletteMask |
         (ElementFiles.mirrorBitsInEntries ? textLayout.hMirrorMask | textLayout.vMirrorMask : 0u);
-    if (mapType == MAP_TYPE_16 && code != 1 &&
+    if (warn && mapType == MAP_TYPE_16 && code != 1 &&
         std::any_of(cells.begin(), cells.end(),
                     [paletteField](uint32_t v) { return (v & ~paletteField) > 1023; })) {
         WarnAboutLargeTileNumbers(element.file);
     }
-    CTextWriter out;
-    out.Reserve(1024 + cells.size() * 8);
-    WriteTemplate(set.declaration, out);
-    WriteElementRows(out, set, CompileElementFormat(MapElementFormat(set, mapType)), cells,
-                     static_cast<size_t>(width), true);
-    WriteTemplate(set.end, out);
-    return SaveElementText(element.file, out) ? 1 : 0;
+    PendingElementText text;
+    text.out.Reserve(1024 + cells.size() * 8);
+    WriteTemplate(set.declaration, text.out);
+    text.format = CompileElementFormat(MapElementFormat(set, mapType));
+    text.set = set;
+    text.rowLength = static_cast<size_t>(width);
+    text.values.assign(cells.begin(), cells.end());
+    if (!FinishesWithoutEngine(text)) {
+        // The rest needs the placeholders above, or may show a box: written here.
+        FinishElementText(text);
+    }
+    return text;
 }

@@ -32,6 +32,16 @@ bool FitsInRecord(int32_t offset, int32_t size, int32_t recordSize) {
     return offset >= 0 && size >= 0 && int64_t{offset} + size <= recordSize;
 }
 
+// An Integer field of the object parameters dialog: ParseValue, and a leading minus sign
+// negates what follows, so that the negative values the dialog shows (a list file may hold them)
+// are stored back as they were instead of becoming 0.
+int32_t ParamFieldValue(const std::string& text) {
+    if (!text.empty() && text[0] == '-') {
+        return static_cast<int32_t>(0u - static_cast<uint32_t>(ParseValue(text.c_str() + 1)));
+    }
+    return ParseValue(text.c_str());
+}
+
 int32_t DecimalField(std::string_view text) {
     int64_t v = LeadingDecimal(text);
     return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
@@ -330,7 +340,12 @@ bool AddListObject(ObjectList& list, int32_t x, int32_t y, int32_t type) {
 
 std::optional<std::vector<ObjectParamRow>> ObjectParamRows(const ObjectList& list,
                                                            int objectIndex) {
-    const ParamModel& model = CurrentModel();
+    return ObjectParamRows(list, CurrentModel(), objectIndex);
+}
+
+std::optional<std::vector<ObjectParamRow>> ObjectParamRows(const ObjectList& list,
+                                                           const ParamModel& model,
+                                                           int objectIndex) {
     if (model.params.empty()) {
         ShowMessageBox("Error",
                        "You must first define the properties for the object before you can edit "
@@ -358,7 +373,11 @@ std::optional<std::vector<ObjectParamRow>> ObjectParamRows(const ObjectList& lis
 
 void StoreObjectParams(ObjectList& list, std::span<const int> objects,
                        std::span<const std::string> fields) {
-    const ParamModel& model = CurrentModel();
+    StoreObjectParams(list, CurrentModel(), objects, fields);
+}
+
+void StoreObjectParams(ObjectList& list, const ParamModel& model, std::span<const int> objects,
+                       std::span<const std::string> fields) {
     for (int object : objects) {
         if (object < 0 || object >= list.count) {
             continue;
@@ -370,7 +389,7 @@ void StoreObjectParams(ObjectList& list, std::span<const int> objects,
                 continue;
             }
             if (param.type == PARAM_INTEGER && param.size >= 4) {
-                SetRecordInt(list.Record(object), offset, ParseValue(fields[k].c_str()));
+                SetRecordInt(list.Record(object), offset, ParamFieldValue(fields[k]));
             } else if (param.type == PARAM_RAW) {
                 SetRecordText(list.Record(object), offset, param.size, fields[k]);
             }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "formats/models.h"
+#include "formats/pending_element_text.h"
 #include "formats/platform.h"
 #include "formats/template_writer.h"
 
@@ -109,6 +110,13 @@ int GbaSaveList(int code, int& mode, const Element& element, const Element* link
 int SaveObjectList(int code, const Element& element, const Element* linkedElement,
                    const ObjectList& list);
 
+// SaveObjectList's text for the map editor (code 1) without writing it and without the C name
+// warning; nothing when the records do not make a list. Lists are small (system.maxObjects
+// records), so the text is complete.
+std::optional<PendingElementText> PrepareObjectListText(const Element& element,
+                                                        const Element* linkedElement,
+                                                        const ObjectList& list);
+
 // Adds an object with the model's defaults; at system.maxObjects objects: "Too many elements,
 // please redefine the maximum number of elements for lists in the general options." (titled
 // "Error", exclamation icon) and nothing is added. Returns whether it was added.
@@ -122,7 +130,13 @@ struct ObjectParamRow {
 // The rows for object `objectIndex` with the current model; with no parameter: "You must first
 // define the properties for the object before you can edit them!" (titled "Error") and nothing.
 std::optional<std::vector<ObjectParamRow>> ObjectParamRows(const ObjectList& list, int objectIndex);
+// The same after `model`, the model the list's records follow.
+std::optional<std::vector<ObjectParamRow>> ObjectParamRows(const ObjectList& list,
+                                                           const ParamModel& model,
+                                                           int objectIndex);
 // "OK": stores each field into every object of `objects` (Integer with ParseValue, Raw cut to its
 // size minus one).
 void StoreObjectParams(ObjectList& list, std::span<const int> objects,
+                       std::span<const std::string> fields);
+void StoreObjectParams(ObjectList& list, const ParamModel& model, std::span<const int> objects,
                        std::span<const std::string> fields);

@@ -1,6 +1,7 @@
 // Object list files: a declaration naming the list's tileset and parameter model, then one record
 // per object through the expanded record template. A file whose records no longer match the
 // model (a parameter added or removed since it was written) is read again by a recovery pass.
+#include <algorithm>
 #include <vector>
 
 #include "base/element.h"
@@ -151,14 +152,16 @@ int GbaLoadList(int /*code*/, int& mode, PaletteEntries* palette,
     return 1;
 }
 
-int GbaSaveList(int code, int& /*mode*/, const Element& element, const Element* linkedElement,
-                const ListRecords& list, const std::string& typeName,
-                const UserTextBlock* userTexts, const std::string& modelName, int tileWidth,
-                int tileHeight) {
-    if (list.count < 0 || list.recordSize < OBJECT_HEADER_SIZE ||
-        list.records.size() < size_t(list.count) * size_t(list.recordSize)) {
-        return 0;
-    }
+namespace {
+bool ValidRecords(const ListRecords& list) {
+    return list.count >= 0 && list.recordSize >= OBJECT_HEADER_SIZE &&
+           list.records.size() >= size_t(list.count) * size_t(list.recordSize);
+}
+
+CTextWriter ListFileText(int code, const Element& element, const Element* linkedElement,
+                         const ListRecords& list, const std::string& typeName,
+                         const UserTextBlock* userTexts, const std::string& modelName,
+                         int tileWidth, int tileHeight, bool warn) {
     const TemplateSet& set = CurrentSet(KIND_LIST);
     const ParamModel& model = ModelNamed(modelName);
     PlaceholderScope scope;
@@ -185,7 +188,9 @@ int GbaSaveList(int code, int& /*mode*/, const Element& element, const Element* 
     PointPlaceholderVariable("tiley", &tileY);
     SetPlaceholderValue("size", list.count);
     SetPlaceholderValue("memory", int64_t{list.recordSize} * list.count);
-    WarnIfNotCIdentifier(name, element.file);
+    if (warn) {
+        WarnIfNotCIdentifier(name, element.file);
+    }
 
     const std::string expanded = ExpandListTemplate(model);
     CTextWriter out;
@@ -200,6 +205,37 @@ int GbaSaveList(int code, int& /*mode*/, const Element& element, const Element* 
         WriteTemplate(set.line, out);
     }
     WriteTemplate(set.end, out);
+    return out;
+}
+
+// What the list handler takes from an ObjectList: its records, type name and model name.
+struct ListArguments {
+    ListRecords records;
+    const std::string* type = nullptr;
+    const std::string* model = nullptr;
+};
+
+ListArguments ArgumentsOf(const ObjectList& list) {
+    ListArguments arguments;
+    arguments.records.recordSize = list.recordSize;
+    arguments.records.count = std::min(list.count, list.capacity());
+    arguments.records.records = std::span<const uint8_t>(
+        list.records.data(), size_t(arguments.records.count) * size_t(list.recordSize));
+    arguments.type = list.typeName.empty() ? &Formats.templates.typesd : &list.typeName;
+    arguments.model = list.modelName.empty() ? &CurrentModel().name : &list.modelName;
+    return arguments;
+}
+}  // namespace
+
+int GbaSaveList(int code, int& /*mode*/, const Element& element, const Element* linkedElement,
+                const ListRecords& list, const std::string& typeName,
+                const UserTextBlock* userTexts, const std::string& modelName, int tileWidth,
+                int tileHeight) {
+    if (!ValidRecords(list)) {
+        return 0;
+    }
+    const CTextWriter out = ListFileText(code, element, linkedElement, list, typeName, userTexts,
+                                         modelName, tileWidth, tileHeight, true);
     return SaveElementText(element.file, out) ? 1 : 0;
 }
 
@@ -209,14 +245,22 @@ int SaveObjectList(int code, const Element& element, const Element* linkedElemen
     if (!platform.saveList) {
         return 0;
     }
-    ListRecords records;
-    records.recordSize = list.recordSize;
-    records.count = std::min(list.count, list.capacity());
-    records.records = std::span<const uint8_t>(list.records.data(),
-                                               size_t(records.count) * size_t(list.recordSize));
-    const std::string& type = list.typeName.empty() ? Formats.templates.typesd : list.typeName;
-    const std::string& modelName = list.modelName.empty() ? CurrentModel().name : list.modelName;
-    return platform.saveList(code, Platforms.currentMode, element, linkedElement, records, type,
-                             code == 1 ? &list.userTexts : nullptr, modelName, list.tileX,
-                             list.tileY);
+    const ListArguments arguments = ArgumentsOf(list);
+    return platform.saveList(code, Platforms.currentMode, element, linkedElement, arguments.records,
+                             *arguments.type, code == 1 ? &list.userTexts : nullptr,
+                             *arguments.model, list.tileX, list.tileY);
+}
+
+std::optional<PendingElementText> PrepareObjectListText(const Element& element,
+                                                        const Element* linkedElement,
+                                                        const ObjectList& list) {
+    const ListArguments arguments = ArgumentsOf(list);
+    if (!ValidRecords(arguments.records)) {
+        return std::nullopt;
+    }
+    PendingElementText text;
+    text.out = ListFileText(1, element, linkedElement, arguments.records, *arguments.type,
+                            &list.userTexts, *arguments.model, list.tileX, list.tileY, false);
+    text.complete = true;
+    return text;
 }

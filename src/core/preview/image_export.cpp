@@ -1,6 +1,7 @@
 #include "preview/image_export.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <new>
 
 #include "base/file_io.h"
@@ -52,6 +53,47 @@ std::optional<std::string> Encode(ImageFormat format, const PixelView& picture) 
     return EncodeBmp(picture, false);
 }
 
+// The preview encoded for its file: the name written (".bmp" added when the extension names no
+// encoder) and the bytes, or nothing when the encoder failed (error ENOMEM when memory ran out).
+struct EncodedImage {
+    std::string target;
+    std::optional<std::string> bytes;
+    int error = 0;
+};
+
+// Nothing when there is no preview to export.
+std::optional<EncodedImage> EncodePreview(const std::string& path) {
+    PixelView picture = ViewOf(PreviewBitmap);
+    if (picture.top == nullptr) {
+        return std::nullopt;
+    }
+    EncodedImage image{path, std::nullopt, 0};
+    const ImageEncoder* encoder = EncoderForPath(path);
+    if (encoder == nullptr) {
+        image.target += ".bmp";
+        encoder = &BMP_ENCODER;
+    }
+    try {
+        image.bytes = Encode(encoder->format, picture);
+    } catch (const std::bad_alloc&) {
+        image.error = ENOMEM;
+    }
+    return image;
+}
+
+// An export that did not happen says so, like every other save: the person would otherwise
+// look for a picture that was never written.
+std::optional<std::string> WriteEncodedImage(const EncodedImage& image) {
+    if (!image.bytes) {
+        ShowSaveFailure(image.target, image.error);
+        return std::nullopt;
+    }
+    if (!WriteFileSafely(image.target, *image.bytes)) {
+        return std::nullopt;
+    }
+    return image.target;
+}
+
 // Runs work with the preview selected and its background shown in the mask colour.
 template <typename Work>
 void WithBackgroundMasked(uint32_t background, Work work) {
@@ -79,25 +121,8 @@ const ImageEncoder* EncoderForPath(const std::string& path) {
 }
 
 std::optional<std::string> SaveImageFile(const std::string& path) {
-    PixelView picture = ViewOf(PreviewBitmap);
-    if (picture.top == nullptr) {
-        return std::nullopt;
-    }
-    const ImageEncoder* encoder = EncoderForPath(path);
-    std::string target = path;
-    if (encoder == nullptr) {
-        target += ".bmp";
-        encoder = &BMP_ENCODER;
-    }
-    try {
-        std::optional<std::string> bytes = Encode(encoder->format, picture);
-        if (!bytes || !WriteFileSafelyQuiet(target, *bytes)) {
-            return std::nullopt;
-        }
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;
-    }
-    return target;
+    const std::optional<EncodedImage> image = EncodePreview(path);
+    return image ? WriteEncodedImage(*image) : std::nullopt;
 }
 
 void ReplaceColour(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t from, uint32_t to) {
@@ -138,7 +163,13 @@ void ExportPreview(uint32_t background) {
     if (!path || path->empty()) {
         return;
     }
-    WithBackgroundMasked(background, [&path] { SaveImageFile(*path); });
+    // Encoded while the background shows the mask colour, written (and any failure shown)
+    // once the preview is restored.
+    std::optional<EncodedImage> image;
+    WithBackgroundMasked(background, [&] { image = EncodePreview(*path); });
+    if (image) {
+        WriteEncodedImage(*image);
+    }
 }
 
 DecodedImage PreviewClipboardPicture(uint32_t background) {

@@ -25,8 +25,9 @@ const ImageEncoder* EncoderForPath(const std::string& path);
 
 // Writes PreviewBitmap whole, opaque, to path with the encoder of its extension; with none,
 // ".bmp" is appended to the name and the BMP encoder used. A GIF of more than 256 colours gets
-// an octree palette of 256. Returns the path written, or nothing when encoding or writing failed
-// (the export reports nothing; the old file, if any, is left as it was).
+// an octree palette of 256. Returns the path written, or nothing when encoding or writing failed:
+// then the old file, if any, is left as it was and the box "Unable to save the file %s." (title
+// "Error") says why.
 std::optional<std::string> SaveImageFile(const std::string& path);
 
 // In the drawing target, every pixel inside the rectangle (and the target) whose red, green and

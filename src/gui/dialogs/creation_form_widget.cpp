@@ -69,7 +69,8 @@ void Refill(QComboBox* combo, const std::vector<std::string>& items) {
     combo->setCurrentIndex(current >= 0 && current < combo->count() ? current : 0);
 }
 
-// "Tile size setting": the two edits show the current tile size.
+}  // namespace
+
 bool AskTileSize(QWidget* parent, bool existingTileset, int& width, int& height) {
     QDialog dialog(parent);
     dialog.setObjectName("tileSizeDialog");
@@ -92,7 +93,6 @@ bool AskTileSize(QWidget* parent, bool existingTileset, int& width, int& height)
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     return dialog.exec() == QDialog::Accepted;
 }
-}  // namespace
 
 CreationFormWidget::CreationFormWidget(CreationForm kind, QWidget* parent)
     : QWidget(parent), kind_(kind), blockSize_(std::make_unique<BlockSizeList>()) {

@@ -28,6 +28,11 @@ QWidget* ShowCreationForm(CreationForm kind, QWidget* parent);
 // created; they are in the project (AddElement tells the tree) when it returns.
 bool RunCreationForm(QWidget* form);
 
+// "Tile size setting": the two edits show convert.tilex and convert.tiley, which take the
+// person's size on OK (TileSizeDialogOk holds the checks). With existingTileset, a size larger
+// than the current one asks first. True after OK, with the size in width and height.
+bool AskTileSize(QWidget* parent, bool existingTileset, int& width, int& height);
+
 // Element properties of record `index` (not a folder). 1 after OK, 2 after Cancel.
 int ShowElementPropertiesDialog(int index, QWidget* parent);
 

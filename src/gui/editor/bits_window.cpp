@@ -5,18 +5,15 @@
 #include "gui/editor/bits_window.h"
 
 #include <QCheckBox>
-#include <QMoveEvent>
+#include <algorithm>
 
 #include "editor/bits_display.h"
+#include "gui/editor/window_placement.h"
 #include "gui/engine_text.h"
 
 BitsWindow::BitsWindow(QWidget* editor) : QWidget(editor, Qt::Tool) {
     setObjectName("bitsWindow");
     setWindowTitle("Bits display");
-    const BitsState& bits = CurrentEditor().bits;
-    if (bits.left != 0 || bits.top != 0) {
-        move(bits.left, bits.top);
-    }
 }
 
 void BitsWindow::Rebuild() {
@@ -26,16 +23,20 @@ void BitsWindow::Rebuild() {
     boxes_.clear();
     bits_.clear();
     const std::vector<BitBox> layout = ActiveBitBoxes();
+    // The captions are measured in the system's font, which may be wider than the layout's.
+    int width = kBitsWindowClientWidth;
     for (const BitBox& place : layout) {
         auto* box = new QCheckBox(FromEngine(place.caption), this);
-        box->setGeometry(place.x, place.y, place.width, place.height);
+        const int boxWidth = std::max(place.width, box->sizeHint().width());
+        box->setGeometry(place.x, place.y, boxWidth, place.height);
+        width = std::max(width, place.x + boxWidth + place.x);
         const uint32_t mask = 1u << place.bit;
         connect(box, &QCheckBox::clicked, this, [mask](bool set) { ApplyBit(set, mask); });
         box->show();
         boxes_.push_back(box);
         bits_.push_back(place.bit);
     }
-    setFixedSize(kBitsWindowClientWidth, BitsWindowClientHeight(layout));
+    setFixedSize(width, BitsWindowClientHeight(layout));
     builtFor_ = CurrentEditor().activePlane;
 }
 
@@ -50,12 +51,12 @@ void BitsWindow::Sync() {
         const QSignalBlocker blocker(boxes_[i]);
         boxes_[i]->setChecked((value >> bits_[i]) & 1u);
     }
+    PlaceWindow(this, editor.bits.requested, false);  // Bits.Move
     setVisible(editor.bits.visible);
-}
-
-void BitsWindow::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
-    // Kept for the state script, which places the window there at the next opening.
-    CurrentEditor().bits.left = x();
-    CurrentEditor().bits.top = y();
+    if (isVisible()) {
+        // Kept for the state script, which places the window there at the next opening. Read
+        // here rather than in a move event: the window's frame is known by now.
+        editor.bits.left = x();
+        editor.bits.top = y();
+    }
 }

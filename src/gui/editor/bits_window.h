@@ -16,9 +16,6 @@ class BitsWindow : public QWidget {
     void Sync();
     const std::vector<QCheckBox*>& Boxes() const { return boxes_; }
 
-  protected:
-    void moveEvent(QMoveEvent* event) override;
-
   private:
     void Rebuild();
 

@@ -19,7 +19,6 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
-#include <cstring>
 #include <optional>
 
 #include "base/settings.h"
@@ -28,7 +27,17 @@
 #include "editor/editor_save.h"
 #include "editor/hex_mode.h"
 #include "editor/hex_pattern.h"
+#include "editor/specimen.h"
 #include "gui/editor/bits_window.h"
+#include "gui/editor/blocks_copy_dialog.h"
+#include "gui/editor/editor_options_dialog.h"
+#include "gui/editor/links_dialog.h"
+#include "gui/editor/object_parameters_dialog.h"
+#include "gui/editor/operations_dialog_window.h"
+#include "gui/editor/plane_properties_dialog.h"
+#include "gui/editor/specimen_window.h"
+#include "gui/editor/target_image.h"
+#include "gui/editor/window_placement.h"
 #include "gui/engine_text.h"
 #include "project/elements.h"
 
@@ -63,20 +72,6 @@ bool ButtonOf(Qt::MouseButton qt, MouseButton& button) {
     }
 }
 
-// The menu items whose dialog the window does not have yet are shown greyed.
-bool HasDialogFor(PopupAction action) {
-    switch (action) {
-        case PopupAction::PlaneProperties:
-        case PopupAction::Links:
-        case PopupAction::ToggleSpecimen:
-        case PopupAction::Options:
-        case PopupAction::Operations:
-        case PopupAction::Moving:
-            return false;
-        default:
-            return true;
-    }
-}
 }  // namespace
 
 EditorWindow::EditorWindow(std::function<void(WindowCommand)> forward, QWidget* parent)
@@ -84,6 +79,7 @@ EditorWindow::EditorWindow(std::function<void(WindowCommand)> forward, QWidget* 
     setWindowTitle("Map editor");
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);  // paintEvent fills what the pictures leave
     BuildControls();
     connect(timer_, &QTimer::timeout, this, &EditorWindow::Frame);
     clock_.start();
@@ -203,6 +199,7 @@ bool EditorWindow::Open(int element) {
     if (!OpenEditor(element)) {
         return false;
     }
+    specimen_ = new SpecimenWindow(this);
     MapEditor& editor = CurrentEditor();
     editor.view.initialClientWidth = kInitialClientWidth;
     editor.view.initialClientHeight = kInitialClientHeight;
@@ -216,6 +213,20 @@ bool EditorWindow::Open(int element) {
     timer_->start(FramePeriod());
     return true;
 }
+
+namespace {
+// Where the view, the splitter and the pattern panel are drawn.
+struct PictureRects {
+    QRect view, splitter, panel;
+};
+
+PictureRects PicturesOf(const EditorLayout& layout, const MapEditor& editor) {
+    return {
+        QRect(layout.viewLeft, layout.viewTop, layout.viewWidth, layout.viewHeight),
+        QRect(layout.splitterLeft, layout.viewTop, kSplitterWidth, layout.viewHeight),
+        QRect(layout.panelLeft, layout.panelTop, editor.view.panelShownWidth, layout.viewHeight)};
+}
+}  // namespace
 
 void EditorWindow::Frame() {
     if (!CurrentEditor().open) {
@@ -236,6 +247,11 @@ void EditorWindow::Frame() {
                    panelImage_);
     }
     ReadState();
+    if (focused) {
+        // Only the pictures change from frame to frame; the controls repaint themselves.
+        const PictureRects at = PicturesOf(CurrentLayout(), CurrentEditor());
+        update(QRegion(at.view) + at.splitter + at.panel);
+    }
 }
 
 void EditorWindow::PlaceControls() {
@@ -351,8 +367,14 @@ void EditorWindow::ReadState() {
         SetActivePlane(plane);
     }
     ApplyRequestedGeometry();
+    if (!bits_ && editor.bits.visible) {
+        bits_ = new BitsWindow(this);  // Bits.Show, or "Bits display" for the first time
+    }
     if (bits_) {
         bits_->Sync();
+    }
+    if (specimen_) {
+        specimen_->Sync();
     }
     if (editor.view.layoutZoom != 0 &&
         (CurrentLayout().buttonsTop != undo_->y() ||
@@ -366,74 +388,68 @@ void EditorWindow::ReadState() {
         state.popupMenuRequested = false;
         ShowPopupMenu(QCursor::pos());
     }
-    update();
 }
 
-// The engine's bitmaps are stored bottom-up; the copy turns them the right way up once per frame.
 void EditorWindow::CopyTarget(const WorkBitmap& from, int width, int height, QImage& to) {
-    width = std::min(width, from.width);
-    height = std::min(height, from.height);
-    if (!from.HasStorage() || width <= 0 || height <= 0) {
-        to = QImage();
-        return;
-    }
-    if (to.width() != width || to.height() != height) {
-        to = QImage(width, height, QImage::Format_RGB32);
-    }
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(to.scanLine(y), from.Row(y), size_t(width) * sizeof(uint32_t));
-    }
+    CopyTargetToImage(from, width, height, to);
 }
 
 void EditorWindow::ApplyRequestedGeometry() {
-    WindowGeometry& asked = CurrentEditor().requestedGeometry;
-    if (!asked.requested) {
-        return;
-    }
-    asked.requested = false;
-    if (asked.maximised) {
-        showMaximized();
-        return;
-    }
-    if (asked.width > 0 && asked.height > 0) {
-        resize(asked.width, asked.height);
-    }
-    if (asked.positioned) {
-        move(asked.left, asked.top);
-    }
+    PlaceWindow(this, CurrentEditor().requestedGeometry);
 }
 
+// While maximised, the size and position kept are the ones the window returns to.
 void EditorWindow::ReportGeometry() {
     WindowGeometry& geometry = CurrentEditor().window.geometry;
+    geometry.maximised = isMaximized();
+    if (geometry.maximised) {
+        return;
+    }
     geometry.width = width();
     geometry.height = height();
     geometry.left = x();
     geometry.top = y();
-    geometry.maximised = isMaximized();
 }
 
-void EditorWindow::paintEvent(QPaintEvent*) {
+void EditorWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const MapEditor& editor = CurrentEditor();
+    const QColor face = palette().color(QPalette::Window);
     if (!editor.open) {
+        painter.fillRect(rect(), face);
         return;
     }
-    const EditorLayout layout = CurrentLayout();
+    const PictureRects at = PicturesOf(CurrentLayout(), editor);
+    const bool viewShown = !viewImage_.isNull();
+    const bool panelShown = !panelImage_.isNull() && !Settings.modehexa.Enabled;
+    // The window is opaque to Qt: the background is filled only around the pictures, so that a
+    // frame's pixels are written once.
+    QRegion around = event->region();
+    if (viewShown) {
+        around -= at.view;
+    }
+    if (panelShown) {
+        around -= at.panel;
+    }
+    for (const QRect& part : around) {
+        painter.fillRect(part, face);
+    }
     const bool smooth = Settings.editor.PreciseZoom && Settings.editor.Zoom != 1.0;
     painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-    if (!viewImage_.isNull()) {
-        painter.drawImage(
-            QRect(layout.viewLeft, layout.viewTop, layout.viewWidth, layout.viewHeight),
-            viewImage_);
+    const auto show = [&painter](const QRect& to, const QImage& image) {
+        if (image.size() == to.size()) {
+            painter.drawImage(to.topLeft(), image);  // zoom 1: a plain copy
+        } else {
+            painter.drawImage(to, image);
+        }
+    };
+    if (viewShown) {
+        show(at.view, viewImage_);
     }
-    if (!panelImage_.isNull() && !Settings.modehexa.Enabled) {
-        painter.drawImage(QRect(layout.panelLeft, layout.panelTop, editor.view.panelShownWidth,
-                                layout.viewHeight),
-                          panelImage_);
+    if (panelShown) {
+        show(at.panel, panelImage_);
     }
-    // The splitter between the view and the panel.
-    painter.fillRect(QRect(layout.splitterLeft, layout.viewTop, kSplitterWidth, layout.viewHeight),
-                     palette().color(QPalette::Mid));
+    painter.fillRect(at.splitter, palette().color(QPalette::Mid));
 }
 
 void EditorWindow::resizeEvent(QResizeEvent* event) {
@@ -450,6 +466,13 @@ void EditorWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     if (CurrentEditor().open) {
         ReportGeometry();
+    }
+}
+
+void EditorWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (specimen_) {
+        specimen_->Sync();  // the specimen comes with the editor
     }
 }
 
@@ -514,6 +537,9 @@ void EditorWindow::wheelEvent(QWheelEvent* event) {
 
 void EditorWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && CurrentEditor().open) {
+        ReportGeometry();
+    }
     if (event->type() == QEvent::PaletteChange && CurrentEditor().open) {
         const QColor face = palette().color(QPalette::Window);
         CurrentEditor().view.background = 0xFF000000u | (face.rgb() & 0xFFFFFFu);
@@ -526,6 +552,9 @@ void EditorWindow::RunCommand(WindowCommand command) {
             return;
         case WindowCommand::PopupMenu:
             ShowPopupMenu(QCursor::pos());
+            return;
+        case WindowCommand::ObjectParameters:
+            ShowObjectParametersDialog(this);
             return;
         case WindowCommand::AddBackground: {
             if (!MayAddBackground()) {
@@ -559,11 +588,10 @@ void EditorWindow::RunCommand(WindowCommand command) {
             }
             return;
         case WindowCommand::ToggleSpecimen:
+            ToggleSpecimenWindow();
+            return;
         case WindowCommand::Options:
-        case WindowCommand::ObjectParameters:
-            // Their windows are not part of this version of the editor; the key says so rather
-            // than doing nothing.
-            CurrentEditor().messages.ShowMessage("This window comes in a later version");
+            RunEditorOptions(this);
             return;
     }
 }
@@ -583,7 +611,7 @@ void AddItems(QMenu* menu, const std::vector<PopupItem>& items,
         QAction* action = menu->addAction(FromEngine(item.text));
         action->setCheckable(item.checked);
         action->setChecked(item.checked);
-        action->setEnabled(item.enabled && HasDialogFor(item.action));
+        action->setEnabled(item.enabled);
         QObject::connect(action, &QAction::triggered, menu, [item, chosen] { chosen(item); });
     }
 }
@@ -607,10 +635,17 @@ void EditorWindow::RunPopupItem(const PopupItem& item) {
     }
     if (item.action == PopupAction::AddBackground) {
         RunCommand(WindowCommand::AddBackground);
+    } else if (item.action == PopupAction::PlaneProperties) {
+        ShowPlaneProperties(item.plane, this);
+    } else if (item.action == PopupAction::Links) {
+        ShowLinksDialog(this);
+    } else if (item.action == PopupAction::Options) {
+        RunEditorOptions(this);
+    } else if (item.action == PopupAction::Operations) {
+        ShowOperationsDialog(this);
+    } else if (item.action == PopupAction::Moving) {
+        ShowBlocksCopyDialog(this);
     } else if (item.action == PopupAction::ToggleBits) {
-        ShowBitsWindow();
-        if (!bits_) {
-            bits_ = new BitsWindow(this);
-        }
+        ShowBitsWindow();  // the window follows at the next state read
     }
 }

@@ -14,6 +14,7 @@
 
 class QKeyEvent;
 class BitsWindow;
+class SpecimenWindow;
 class QLabel;
 class QLineEdit;
 class WorkBitmap;
@@ -42,6 +43,7 @@ class EditorWindow : public QWidget {
     QLabel* MemoryLabel() const { return memory_; }
     QLineEdit* PatternBox() const { return patternBox_; }
     BitsWindow* Bits() const { return bits_; }
+    SpecimenWindow* Specimen() const { return specimen_; }
     // The picture of the view and panel as last shown (for screenshots and tests).
     const QImage& ViewImage() const { return viewImage_; }
 
@@ -51,6 +53,7 @@ class EditorWindow : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -86,7 +89,8 @@ class EditorWindow : public QWidget {
     QScrollBar* vertical_;
     QScrollBar* panelBar_;
     QImage viewImage_, panelImage_;
-    BitsWindow* bits_ = nullptr;  // made the first time "Bits display" is chosen
+    BitsWindow* bits_ = nullptr;          // made the first time the bits display is shown
+    SpecimenWindow* specimen_ = nullptr;  // made at opening, shown when it has planes
     bool closing_ = false;
     bool shownHex_ = false;  // hex mode as the controls last showed it
 };

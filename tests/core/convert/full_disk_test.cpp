@@ -30,14 +30,7 @@ class FullDisk : public testing::Test {
         }
         return false;
     }
-    // Hidden temporary files left in the folder.
-    int TemporaryFiles() const {
-        int count = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(disk.path())) {
-            count += entry.path().filename().string().starts_with(".") ? 1 : 0;
-        }
-        return count;
-    }
+    int TemporaryFiles() const { return TemporaryFilesIn(disk.path()); }
 
     ScratchFolder folder;
     SmallDisk disk{folder / "disk", 256 * 1024};
@@ -89,4 +82,25 @@ TEST_F(FullDisk, AProjectSaveThatDoesNotFitLeavesTheOldProject) {
     EXPECT_TRUE(SaidUnableToSave(ProjectPath));
     EXPECT_EQ(FileText("game.kpj"), old);
     EXPECT_EQ(TemporaryFiles(), 0);
+}
+
+TEST_F(FullDisk, WritesIntoAFolderThatBecameReadOnlyLeaveEveryOldFile) {
+    WritePng("pic.png", 16, 16, [](int x, int y) { return Rgb(x * 16, y * 16, 40); });
+    ASSERT_TRUE(RunConversionCommand("tset src=pic"));
+    ProjectPath = (disk.path() / "game.kpj").string();
+    ASSERT_TRUE(SaveProject(ProjectPath));
+    const std::string oldMap = FileText("pic.map.c"), oldTiles = FileText("pic.til.c"),
+                      oldProject = FileText("game.kpj");
+    WritePng("pic.png", 16, 16, Noise);
+    ASSERT_TRUE(disk.SetReadOnly(true));
+    TestHost().boxes.clear();
+
+    EXPECT_FALSE(RunConversionCommand("tset src=pic"));
+    EXPECT_FALSE(SaveProject(ProjectPath));
+    EXPECT_EQ(FileText("pic.map.c"), oldMap);
+    EXPECT_EQ(FileText("pic.til.c"), oldTiles);
+    EXPECT_EQ(FileText("game.kpj"), oldProject);
+    EXPECT_EQ(TestHost().BoxLines(),
+              (std::vector<std::string>{UnableToSaveLine("pic.map.c", DiskFault::ReadOnly),
+                                        UnableToSaveLine(ProjectPath, DiskFault::ReadOnly)}));
 }

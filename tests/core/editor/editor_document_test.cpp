@@ -12,6 +12,7 @@
 #include "editor/editor_undo.h"
 #include "editor/plane_properties.h"
 #include "formats/object_list.h"
+#include "support/object_lists.h"
 
 namespace {
 using Document = EditorTest;
@@ -334,13 +335,9 @@ TEST_F(Document, ListPlanesOpenUndoAndSaveTheirObjects) {
     ASSERT_TRUE(SavePlane(1));
     EXPECT_EQ(editor.messages.Lines().back().text, "List saved: enemies");
     EXPECT_FALSE(editor.undoHistory[1].Modified());
-    ObjectList reread;
-    ObjectLists.current = &reread;
-    PaletteEntries palette{};
-    std::vector<uint32_t> tiles;
-    ASSERT_EQ(LoadList(&palette, tiles, Project[listElement]), 1);
-    ObjectLists.current = nullptr;
-    EXPECT_EQ(reread.count, 3);
+    const std::optional<ObjectList> reread = ReadListFile(Project[listElement]);
+    ASSERT_TRUE(reread.has_value());
+    EXPECT_EQ(reread->count, 3);
 }
 
 TEST_F(Document, TheBackgroundLimitIsTwentyPlanes) {

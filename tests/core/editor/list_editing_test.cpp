@@ -10,7 +10,10 @@
 #include "editor/editor.h"
 #include "editor/editor_input.h"
 #include "editor/editor_undo.h"
+#include "formats/models.h"
+#include "formats/object_list.h"
 #include "memory_planes.h"
+#include "support/object_lists.h"
 #include "support/recording_host.h"
 
 namespace {
@@ -194,4 +197,61 @@ TEST(ListEditing, MovesAndDeletionsAreUndoneAndRedone) {
     RedoLinked();
     RedoLinked();
     EXPECT_EQ(Objects(plane), std::vector<std::string>{"24,24:1"});
+}
+
+TEST(ListEditing, ObjectParametersFollowThePlanesModelAndReachEverySelectedObject) {
+    // The plane's records follow "enemies"; a list opened later made "Default" current.
+    const int enemies = AddCurrentModel(
+        "enemies", {{PARAM_INTEGER, 4, "speed", "3"}, {PARAM_RAW, 6, "(u8)<name>", "bob"}});
+    int plane = AddMemoryListPlane(20, 20, 8);
+    MapPlane& list = CurrentEditor().planes[size_t(plane)];
+    list.model = enemies;
+    list.list.Reset(CurrentModel().recordSize, 16);
+    for (int32_t i = 0; i < 3; ++i) {
+        ASSERT_TRUE(AddListObject(list.list, 8 * i, 0, i + 1));
+    }
+    PushUndo(plane);
+    Models.current = 0;
+    const auto speedOf = [&list](int32_t object) {
+        return RecordInt(list.list.Record(object), 12);
+    };
+    const auto nameOf = [&list](int32_t object) {
+        return RecordText(list.list.Record(object), 16, 6);
+    };
+
+    // Nothing selected: no dialog, no message.
+    EXPECT_FALSE(SelectedObjectParamRows().has_value());
+    EXPECT_TRUE(TestHost().boxes.empty());
+
+    ObjectSelection& selection = CurrentEditor().selection;
+    selection.currentObject = 2;
+    selection.selectedObjects = {0, 2};
+    SetRecordInt(list.list.Record(2), 12, 9);
+    std::optional<std::vector<ObjectParamRow>> rows = SelectedObjectParamRows();
+    ASSERT_TRUE(rows.has_value());
+    ASSERT_EQ(rows->size(), 2u);
+    EXPECT_EQ((*rows)[0].label, " speed");
+    EXPECT_EQ((*rows)[0].value, "9");  // the current object's values
+    EXPECT_EQ((*rows)[1].label, " name");
+    EXPECT_EQ((*rows)[1].value, "bob");
+
+    StoreSelectedObjectParams({"0x10", "charlotte"});
+    for (int32_t object : {0, 2}) {
+        EXPECT_EQ(speedOf(object), 16) << object;
+        EXPECT_EQ(nameOf(object), "charl") << object;  // cut to the size less its zero byte
+    }
+    EXPECT_EQ(speedOf(1), 3);
+    EXPECT_EQ(nameOf(1), "bob");
+    EXPECT_EQ(RecordInt(list.list.Record(0), 8), 1);  // type and position untouched
+    UndoLinked();
+    EXPECT_EQ(speedOf(0), 3);
+    EXPECT_EQ(nameOf(2), "bob");
+
+    // A plane whose model has no parameter says so and opens nothing.
+    list.model = 0;
+    selection.currentObject = 0;
+    EXPECT_FALSE(SelectedObjectParamRows().has_value());
+    EXPECT_EQ(TestHost().BoxLines(),
+              std::vector<std::string>{"Error: You must first define the properties for the "
+                                       "object before you can edit them!"});
 }

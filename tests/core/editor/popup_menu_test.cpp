@@ -4,6 +4,7 @@
 
 #include "base/settings.h"
 #include "core/editor/editor_fixture.h"
+#include "editor/specimen.h"
 
 namespace {
 using PopupMenu = EditorTest;
@@ -48,6 +49,8 @@ TEST_F(PopupMenu, IsBuiltFromTheStateAndItsItemsAct) {
               (std::vector<std::string>{"HEX Mode\t   Ctrl+H", "Bits display", "Specimen map"}));
     EXPECT_FALSE(Find(menu, "Operations on selection")->enabled);
     EXPECT_TRUE(Find(menu, "One palette for each BG")->checked);
+    // No plane in the specimen: no window to show.
+    EXPECT_FALSE(Find(menu, "Specimen map")->enabled);
 
     // Switching the plane and the settings happens here; dialogs are the window's.
     EXPECT_FALSE(ChoosePopupItem(menu[0].children[0].children[1]));
@@ -69,6 +72,17 @@ TEST_F(PopupMenu, IsBuiltFromTheStateAndItsItemsAct) {
     EXPECT_TRUE(hex->children[2].checked);
     ChoosePopupItem(hex->children[1]);
     EXPECT_EQ(Settings.modehexa.FillZeros, 1);
+
+    // With a specimen plane the item shows and switches specimen.show itself.
+    AddSpecimenPlane(1);
+    menu = EditorPopupMenu();
+    const PopupItem* specimen = Find(menu, "Specimen map");
+    ASSERT_NE(specimen, nullptr);
+    EXPECT_TRUE(specimen->enabled);
+    EXPECT_TRUE(specimen->checked);
+    EXPECT_FALSE(ChoosePopupItem(*specimen));
+    EXPECT_FALSE(editor.specimen.shown);
+    EXPECT_FALSE(Find(EditorPopupMenu(), "Specimen map")->checked);
 }
 
 TEST_F(PopupMenu, AddingABackgroundAtTheLimitSaysSoInsteadOfOpeningTheDialog) {

@@ -153,3 +153,29 @@ TEST(Specimen, ADragOutsideTheWindowScrollsTwoCellsPerTenthOfASecond) {
     SpecimenAutoScroll(1000, false);
     EXPECT_EQ(CurrentEditor().specimen.scrollX, 0);
 }
+
+TEST(Specimen, CtrlPShowsAndHidesTheWindowOnlyWhenItHasPlanes) {
+    MapEditor& editor = CurrentEditor();
+    int plane = NumberedPlane(4, 4, 0);
+    editor.specimen.exists = true;
+    // An empty specimen has nothing to show: the key says where planes are chosen.
+    EXPECT_FALSE(SpecimenWindowAvailable());
+    ToggleSpecimenWindow();
+    EXPECT_TRUE(editor.specimen.shown);
+    EXPECT_FALSE(SpecimenWindowWanted());
+    EXPECT_EQ(editor.messages.Lines().back().text,
+              "No plane in the specimen map: add some in Options, Specimen");
+
+    AddSpecimenPlane(plane);
+    EXPECT_TRUE(SpecimenWindowWanted());
+    ToggleSpecimenWindow();
+    EXPECT_FALSE(editor.specimen.shown);
+    EXPECT_FALSE(SpecimenWindowWanted());
+    ToggleSpecimenWindow();
+    EXPECT_TRUE(SpecimenWindowWanted());
+    CloseSpecimenWindow();
+    EXPECT_FALSE(editor.specimen.shown);
+    EXPECT_TRUE(SpecimenWindowAvailable());
+    editor.specimen.exists = false;  // the editor is closing
+    EXPECT_FALSE(SpecimenWindowAvailable());
+}

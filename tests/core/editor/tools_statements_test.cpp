@@ -95,9 +95,12 @@ TEST(ToolsStatements, BitStatementsCheckThePlaneAndTheBit) {
     EXPECT_EQ(bits.names[1][3], "Solid");
     ExecuteStatement("bits.show");
     EXPECT_TRUE(bits.visible);
-    ExecuteStatement("bits.move 40, 50");
-    EXPECT_EQ(bits.left, 40);
-    EXPECT_EQ(bits.top, 50);
+    ExecuteStatement("bits.move 40, -50");
+    EXPECT_TRUE(bits.requested.requested);
+    EXPECT_EQ(bits.requested.left, 40);
+    EXPECT_EQ(bits.requested.top, -50);
+    EXPECT_EQ(bits.requested.width, 100);  // the rectangle the monitor rule tries
+    EXPECT_EQ(bits.requested.height, 50);
     EXPECT_EQ(ErrorTexts().size(), 4u);
 }
 
@@ -114,9 +117,11 @@ TEST(ToolsStatements, SpecimenStatementsAddPlanesAndSetTheWindow) {
     EXPECT_EQ(editor.specimen.cellWidth, 16);
     EXPECT_EQ(editor.visibleFlag[1], 0);
     EXPECT_FALSE(editor.specimen.shown);
-    EXPECT_EQ(editor.specimen.width, 200);
-    EXPECT_EQ(editor.specimen.top, 20);
-    EXPECT_TRUE(editor.tools.specimenMoveRequested);
-    EXPECT_TRUE(editor.tools.specimenMovePositioned);
+    const WindowGeometry& asked = editor.specimen.requested;
+    EXPECT_TRUE(asked.requested);
+    EXPECT_TRUE(asked.positioned);
+    EXPECT_EQ(asked.width, 200);
+    EXPECT_EQ(asked.top, 20);
+    EXPECT_FALSE(asked.maximised);
     EXPECT_TRUE(TestHost().boxes.empty());
 }

@@ -128,6 +128,19 @@ TEST(ObjectList, ObjectParametersDialogRules) {
     EXPECT_EQ((*rows)[0].value, "16");
     EXPECT_EQ((*rows)[1].value, "a long ");  // cut to the size minus one
     EXPECT_EQ((*ObjectParamRows(list, 1))[0].value, "3");
+
+    // What the dialog shows is stored back unchanged, negative numbers included.
+    struct Case {
+        const char* typed;
+        int32_t stored;
+    } cases[] = {{"-5", -5}, {"-0x10", -16}, {"-2147483648", INT32_MIN}, {"12", 12}, {"x", 0}};
+    for (const Case& c : cases) {
+        StoreObjectParams(list, std::vector<int>{1}, std::vector<std::string>{c.typed, "n"});
+        const std::string shown = (*ObjectParamRows(list, 1))[0].value;
+        EXPECT_EQ(shown, std::to_string(c.stored)) << c.typed;
+        StoreObjectParams(list, std::vector<int>{1}, std::vector<std::string>{shown, "n"});
+        EXPECT_EQ((*ObjectParamRows(list, 1))[0].value, shown) << c.typed;
+    }
 }
 
 // The expected text is derived by hand from the "Standard" list templates.

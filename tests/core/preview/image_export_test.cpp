@@ -129,11 +129,14 @@ TEST(ImageExport, GifOfManyColoursTakesTheOctreePalette) {
     }
 }
 
-TEST(ImageExport, FailedWriteIsSilent) {
+TEST(ImageExport, FailedWriteSaysWhy) {
     ScratchFolder folder;
     MakePreview(1, 1, {0xFF000000});
-    EXPECT_FALSE(SaveImageFile((folder / "missing" / "x.png").string()).has_value());
-    EXPECT_TRUE(TestHost().boxes.empty());
+    const std::string path = (folder / "missing" / "x.png").string();
+    EXPECT_FALSE(SaveImageFile(path).has_value());
+    EXPECT_EQ(TestHost().BoxLines(),
+              std::vector<std::string>{"Error: Unable to save the file " + path +
+                                       ".\nNo such file or directory."});
 }
 
 TEST(ReplaceColour, ComparesRedGreenBlueAndWritesTheWholeWord) {

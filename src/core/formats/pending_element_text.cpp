@@ -1,0 +1,33 @@
+#include "formats/pending_element_text.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+bool NamesNoPlaceholder(std::string_view text) {
+    return text.find('%') == std::string_view::npos;
+}
+
+bool BinaryWidthReported(const ElementPiece& piece) {
+    return piece.kind == ElementPiece::Binary && piece.width != 1 && piece.width != 2 &&
+           piece.width != 4;
+}
+}  // namespace
+
+bool FinishesWithoutEngine(const PendingElementText& text) {
+    return text.complete ||
+           (NamesNoPlaceholder(text.set.every_x) && NamesNoPlaceholder(text.set.line) &&
+            NamesNoPlaceholder(text.set.end) &&
+            std::none_of(text.format.pieces.begin(), text.format.pieces.end(),
+                         BinaryWidthReported));
+}
+
+void FinishElementText(PendingElementText& text) {
+    if (text.complete) {
+        return;
+    }
+    WriteElementRows(text.out, text.set, text.format, text.values, text.rowLength, true);
+    WriteTemplate(text.set.end, text.out);
+    text.values = {};
+    text.complete = true;
+}

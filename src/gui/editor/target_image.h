@@ -1,0 +1,11 @@
+// The engine's render targets shown in Qt.
+#pragma once
+
+#include <QImage>
+
+class WorkBitmap;
+
+// Copies the top-left width x height pixels of `from` into `to` (remade when its size differs),
+// turned the right way up: the engine's bitmaps are stored bottom-up. An empty target gives a
+// null image.
+void CopyTargetToImage(const WorkBitmap& from, int width, int height, QImage& to);

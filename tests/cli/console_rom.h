@@ -1,0 +1,44 @@
+// The console itself for the tests that compare pictures with it: a small ROM (tests/data/gba)
+// built from converted files with the ARM cross compiler, run for a few frames in the mGBA
+// emulator, and the screen read back as 15-bit colours.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+constexpr int kScreenWidth = 240, kScreenHeight = 160;
+
+// What the ROM shows (SHOW in main.c).
+enum class Show { Text = 0, Rotation = 1, Bitmap15 = 2, Bitmap8 = 3 };
+
+struct RomContents {
+    int bits = 4;  // TILE_BITS: bits a pixel of the tiles (or the bitmap)
+    Show show = Show::Text;
+    int tileSize = 8;  // TILE_SIZE: the map's tile size
+};
+
+struct ConsoleTools {
+    std::filesystem::path compiler, objcopy;
+};
+
+// The cross compiler and objcopy on PATH, with the emulator built in; otherwise why the console
+// cannot be used (for GTEST_SKIP).
+std::optional<ConsoleTools> FindConsoleTools(std::string& missing);
+
+// Builds folder/rom.gba from the pic.* files in folder; the compiler's messages go to
+// folder/build.log.
+bool BuildRom(const ConsoleTools& tools, const std::filesystem::path& folder,
+              const RomContents& contents);
+
+// The screen after running the ROM for `frames` frames, as 15-bit colours, row by row (empty
+// when it cannot run).
+std::vector<uint16_t> RunRom(const std::filesystem::path& rom, int frames);
+
+// 0bbbbbgggggrrrrr of an 8-bit colour 0x00RRGGBB, as the converter reduces it.
+uint16_t To15(uint32_t rgb);
+
+// The first entry of a written palette, the backdrop of the console.
+std::optional<uint16_t> FirstPaletteEntry(const std::string& text);
