@@ -167,60 +167,64 @@ void BrushEdit(int k) {
     PaintBrush(x, y, x + 16 * 8 - 1, y + 16 * 8 - 1, false);
 }
 
-CaseResult Planes20(const fs::path& folder) {
-    const std::vector<int> maps = WriteMaps(folder, 256, MAX_PLANES - 1);
+// One case over the files of `maps`: `open` opens its planes (false when it could not), then
+// `edits` edits, each followed by a frame; `done` tells whether the editor ended as expected.
+CaseResult Measure(const std::function<bool(Account&)>& open, int edits,
+                   const std::function<void(int)>& edit, const std::function<bool()>& done) {
     CaseResult result;
     result.baselineKiB = StartCase();
     Account account;
-    if (!OpenEditor(maps[0])) {
+    if (!open(account)) {
         return result;
     }
-    for (int k = 1; k < MAX_PLANES; ++k) {
-        if (AddBackground(maps[size_t(k)]) != OPEN_DONE) {
-            return result;
-        }
-        account.Sample();
-    }
-    LinkPlanes({0, 4, 8, 12, 16});
     LayOut();
-    result.editSeconds = TimeEdits(8, account, BrushEdit);
-    result.ok = CurrentEditor().planeCount == MAX_PLANES;
+    result.editSeconds = TimeEdits(edits, account, edit);
+    result.ok = done();
     result.accountedBytes = account.Largest();
     return result;
+}
+
+CaseResult Planes20(const fs::path& folder) {
+    const std::vector<int> maps = WriteMaps(folder, 256, MAX_PLANES - 1);
+    return Measure(
+        [&](Account& account) {
+            if (!OpenEditor(maps[0])) {
+                return false;
+            }
+            for (int k = 1; k < MAX_PLANES; ++k) {
+                if (AddBackground(maps[size_t(k)]) != OPEN_DONE) {
+                    return false;
+                }
+                account.Sample();
+            }
+            LinkPlanes({0, 4, 8, 12, 16});
+            return true;
+        },
+        8, BrushEdit, [] { return CurrentEditor().planeCount == MAX_PLANES; });
 }
 
 CaseResult Tiles8192(const fs::path& folder) {
     const std::vector<int> maps = WriteMaps(folder, 8192, 0);
-    CaseResult result;
-    result.baselineKiB = StartCase();
-    Account account;
-    if (!OpenEditor(maps[0])) {
-        return result;
-    }
-    LayOut();
-    result.editSeconds = TimeEdits(16, account, BrushEdit);
-    result.ok = CurrentEditor().planes[0].blockCount == 8192;
-    result.accountedBytes = account.Largest();
-    return result;
+    return Measure([&](Account&) { return OpenEditor(maps[0]); }, 16, BrushEdit,
+                   [] { return CurrentEditor().planes[0].blockCount == 8192; });
 }
 
 CaseResult Selection1024(const fs::path& folder) {
     const std::vector<int> maps = WriteMaps(folder, 256, 1);
-    CaseResult result;
-    result.baselineKiB = StartCase();
-    Account account;
-    if (!OpenEditor(maps[0]) || AddBackground(maps[1]) != OPEN_DONE) {
-        return result;
-    }
-    LinkPlanes({0, 1});
-    LayOut();
-    result.editSeconds = TimeEdits(8, account, [](int) {
-        CopySelection(0, 0, 1024 * 8 - 1, 1024 * 8 - 1, false);
-        PasteClipboard();
-    });
-    result.ok = CurrentEditor().clipboard.width == 1024;
-    result.accountedBytes = account.Largest();
-    return result;
+    return Measure(
+        [&](Account&) {
+            if (!OpenEditor(maps[0]) || AddBackground(maps[1]) != OPEN_DONE) {
+                return false;
+            }
+            LinkPlanes({0, 1});
+            return true;
+        },
+        8,
+        [](int) {
+            CopySelection(0, 0, 1024 * 8 - 1, 1024 * 8 - 1, false);
+            PasteClipboard();
+        },
+        [] { return CurrentEditor().clipboard.width == 1024; });
 }
 
 // One plane of side x side cells whose history holds at most `limit` bytes; 4 times as many

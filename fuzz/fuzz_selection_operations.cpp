@@ -52,10 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     InputScope scope;
     const EditorSample sample = MakeEditorSample();
-    WriteInputFile("hero2.map.c", ReadInputFile("hero.map.c"));
-    const int second = AddInputElement(TYPE_CARTE, "hero2", "hero2.map.c");
     MapEditor& editor = CurrentEditor();
-    Check(OpenEditor(sample.map) && OpenMapPlane(second) == OPEN_DONE, "the sample opens");
+    Check(OpenEditor(sample.map) && OpenMapPlane(sample.second) == OPEN_DONE, "the sample opens");
     for (int plane = 0; plane < 2; ++plane) {
         Check(editor.planes[size_t(plane)].cells.size() == 4, "the sample has 2 x 2 cells");
         for (size_t i = 0; i < 4; ++i) {

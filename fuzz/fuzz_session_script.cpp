@@ -1,7 +1,7 @@
 // A hostile companion script of the map the editor opens: the input is hero.map.spt, which
 // OpenEditor runs as it would the state script the editor wrote (planes added, conditions,
 // links, bits, specimen, view and window settings). A second map and an object list are in the
-// project for Maps.Add to reach. The editor then draws frames with what the script set, writes
+// project for Maps.Add to reach. The editor then draws a frame with what the script set, writes
 // its own state script, and a fresh editor opens again on that script.
 #include "editor/editor.h"
 #include "editor/editor_planes.h"
@@ -11,8 +11,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InputScope scope;
     const EditorSample sample = MakeEditorSample();
-    WriteInputFile("hero2.map.c", ReadInputFile("hero.map.c"));
-    AddInputElement(TYPE_CARTE, "hero2", "hero2.map.c");
     WriteInputFile("hero.map.spt", AsBytes(data, size));
     if (!OpenEditor(sample.map)) {
         return 0;

@@ -141,9 +141,11 @@ void WriteSampleFiles() {
 
 EditorSample MakeEditorSample() {
     WriteSampleFiles();
+    WriteInputFile("hero2.map.c", ReadInputFile("hero.map.c"));
     WriteInputFile("enemies.lst.c", SampleListText());
     EditorSample sample;
     sample.map = AddInputElement(TYPE_CARTE, "hero", "hero.map.c");
+    sample.second = AddInputElement(TYPE_CARTE, "hero2", "hero2.map.c");
     sample.list = AddInputElement(TYPE_LISTE, "enemies", "enemies.lst.c");
     return sample;
 }

@@ -41,12 +41,13 @@ int AddInputElement(ElementType type, const std::string& name, const std::string
 // An object list of two objects whose blocks come from the sample tileset hero.til.c.
 std::string SampleListText();
 
-// What the editor harnesses open, inside an InputScope: the sample files (WriteSampleFiles) and
-// the list enemies.lst.c in the current folder, the map "hero" and the list "enemies" in the
-// project.
+// What the editor harnesses open, inside an InputScope: the sample files (WriteSampleFiles),
+// hero2.map.c (a copy of the sample map) and the list enemies.lst.c in the current folder, the
+// maps "hero" and "hero2" and the list "enemies" in the project.
 struct EditorSample {
-    int map = -1;   // hero.map.c
-    int list = -1;  // enemies.lst.c
+    int map = -1;     // hero.map.c
+    int second = -1;  // hero2.map.c
+    int list = -1;    // enemies.lst.c
 };
 EditorSample MakeEditorSample();
 // Lays the open editor's window out (a small view) and draws one frame, as the window does on

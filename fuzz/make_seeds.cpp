@@ -116,9 +116,7 @@ void OperationSeeds() {
 void SessionSeeds() {
     InputScope scope;
     const EditorSample sample = MakeEditorSample();
-    WriteInputFile("hero2.map.c", ReadInputFile("hero.map.c"));
-    const int second = AddInputElement(TYPE_CARTE, "hero2", "hero2.map.c");
-    if (OpenEditor(sample.map) && OpenMapPlane(second) == OPEN_DONE) {
+    if (OpenEditor(sample.map) && OpenMapPlane(sample.second) == OPEN_DONE) {
         MapEditor& editor = CurrentEditor();
         editor.planes[1].scrollRateX = 0.5;
         editor.planes[0].snapWidth = 16;
