@@ -6,7 +6,8 @@
 // resident growth passes the accounted growth by more than 20 % is reported as an error.
 // - Planes20: twenty 1024 x 1024 planes opened from their files; an edit is a 16 x 16 brush on
 //   five linked planes (five snapshots of 4 MiB), then a 1280 x 720 frame.
-// - Tiles8192: a 1024 x 1024 map over a tileset of 8192 tiles; an edit, then a frame over it.
+// - Tiles8192: a 1024 x 1024 map over a tileset of 8192 tiles; an edit is a 16 x 16 brush, then
+//   a frame.
 // - Selection1024: two linked 1024 x 1024 planes; an edit is copying all of them and pasting.
 // - HistoryLimit: a plane of 1024 x 1024, 64 x 64 or 8 x 8 cells edited until its history meets
 //   its limit of 64 MiB (16 snapshots of 4 MiB, 4096 of 16 kB) or its 100001 snapshots (of
@@ -138,11 +139,12 @@ std::vector<int> WriteMaps(const fs::path& folder, int tiles, int copies) {
     return elements;
 }
 
-// A 1280 x 720 view at zoom 1, drawn once.
+// One frame, as the window's timer draws it.
 void Frame(uint64_t tick) {
     EditorFrame(tick, true);
 }
 
+// The window laid out for a view of 1280 x 720 at zoom 1.
 void LayOut() {
     SetClientSize(1280 + kInitialClientWidth - 256, 720 + kInitialClientHeight - 256);
 }
