@@ -6,11 +6,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "app/program_state.h"
 #include "base/host.h"
 #include "convert/conversion_command.h"
 #include "convert/image_codecs/image_codecs.h"
+#include "editor/editor.h"
+#include "editor/editor_input.h"
+#include "project/elements.h"
 
 namespace {
 class AnsweringHost : public Host {
@@ -47,13 +51,8 @@ void MakeFolder() {
     folder = pattern;
     std::atexit(RemoveFolder);
 }
-}  // namespace
-
-InputScope::InputScope() {
-    if (folder.empty()) {
-        startFolder = std::filesystem::current_path();
-        MakeFolder();
-    }
+// The emptied folder as the current directory, the start-up state and the answering host.
+void StartClean() {
     std::error_code ec;
     std::filesystem::current_path(folder, ec);
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
@@ -62,6 +61,15 @@ InputScope::InputScope() {
     std::filesystem::current_path(folder, ec);
     ResetProgramState();
     SetHost(&host);
+}
+}  // namespace
+
+InputScope::InputScope() {
+    if (folder.empty()) {
+        startFolder = std::filesystem::current_path();
+        MakeFolder();
+    }
+    StartClean();
 }
 
 InputScope::~InputScope() {
@@ -92,4 +100,58 @@ void ConvertSample() {
     WriteInputFile("hero.png", SamplePng());
     RunConversionCommand("tset src=hero col=16 +16c");
     RunConversionCommand("bmp src=hero dst=pic col=256");
+}
+
+std::string ReadInputFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int AddInputElement(ElementType type, const std::string& name, const std::string& file) {
+    Element e;
+    e.name = name;
+    e.file = file;
+    e.flags = type;
+    AppendElement(e);
+    return Project.count() - 1;
+}
+
+std::string SampleListText() {
+    return "//Converti avec Tessellatrix par Zendrik\r\n//Liste (\"hero.til.c\", \"\")\r\n"
+           "//Taille: 8*8\r\n//M\xE9moire: 32 octets\r\n\r\n"
+           "const unsigned int enemies_liste_nbEle=2;\r\n\r\n"
+           "const SPRITE_LISTE enemies_liste[]=\t{\r\n\t{1,5,5},\r\n\t{2,3,9},\r\n};\r\n";
+}
+
+void WriteSampleFiles() {
+    // Converted once; later inputs get the same bytes without a conversion.
+    static const std::vector<std::pair<std::string, std::string>> files = [] {
+        ConvertSample();
+        std::vector<std::pair<std::string, std::string>> bytes;
+        for (const char* name : {"hero.til.c", "hero.pal.c", "hero.map.c", "pic.bmp.c"}) {
+            bytes.emplace_back(name, ReadInputFile(name));
+        }
+        StartClean();
+        return bytes;
+    }();
+    for (const auto& [name, bytes] : files) {
+        WriteInputFile(name, bytes);
+    }
+}
+
+EditorSample MakeEditorSample() {
+    WriteSampleFiles();
+    WriteInputFile("hero2.map.c", ReadInputFile("hero.map.c"));
+    WriteInputFile("enemies.lst.c", SampleListText());
+    EditorSample sample;
+    sample.map = AddInputElement(TYPE_CARTE, "hero", "hero.map.c");
+    sample.second = AddInputElement(TYPE_CARTE, "hero2", "hero2.map.c");
+    sample.list = AddInputElement(TYPE_LISTE, "enemies", "enemies.lst.c");
+    return sample;
+}
+
+void DrawEditorFrame() {
+    // A view of 64 x 64 buffer pixels at zoom 1: every plane part is drawn, and quickly.
+    SetClientSize(kInitialClientWidth - 192, kInitialClientHeight - 192);
+    EditorFrame(10, true);
 }

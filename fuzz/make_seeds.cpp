@@ -7,7 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
+#include "convert/conversion_command.h"
 #include "convert/image_codecs/image_codecs.h"
+#include "editor/editor.h"
+#include "editor/editor_planes.h"
+#include "editor/plane_properties.h"
+#include "editor/session_script.h"
 #include "fuzz_support.h"
 #include "project/project_file.h"
 
@@ -20,13 +26,6 @@ void Seed(const std::string& harness, const std::string& name, const std::string
     fs::create_directories(seeds / harness);
     std::ofstream out(seeds / harness / name, std::ios::binary);
     out << bytes;
-}
-
-std::string ReadAll(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 void ImageSeeds() {
@@ -53,18 +52,13 @@ void ElementAndProjectSeeds() {
     const std::pair<const char*, char> files[] = {
         {"hero.pal.c", 0}, {"hero.til.c", 1}, {"pic.bmp.c", 2}, {"hero.map.c", 3}};
     for (const auto& [name, selector] : files) {
-        Seed("fuzz_element_files", name, std::string(1, selector) + ReadAll(name));
+        Seed("fuzz_element_files", name, std::string(1, selector) + ReadInputFile(name));
     }
-    Seed("fuzz_element_files", "raw.pal.c", std::string(1, 5) + ReadAll("hero.pal.c"));
-    Seed("fuzz_element_files", "enemies.lst.c",
-         std::string(1, 4) +
-             "//Converti avec Tessellatrix par Zendrik\r\n//Liste (\"hero.til.c\", \"\")\r\n"
-             "//Taille: 8*8\r\n//M\xE9moire: 32 octets\r\n\r\n"
-             "const unsigned int enemies_liste_nbEle=2;\r\n\r\n"
-             "const SPRITE_LISTE enemies_liste[]=\t{\r\n\t{1,5,5},\r\n\t{2,3,9},\r\n};\r\n");
+    Seed("fuzz_element_files", "raw.pal.c", std::string(1, 5) + ReadInputFile("hero.pal.c"));
+    Seed("fuzz_element_files", "enemies.lst.c", std::string(1, 4) + SampleListText());
 
     SaveProject((fs::current_path() / "p.kpj").string());
-    Seed("fuzz_project", "converted.kpj", ReadAll("p.kpj"));
+    Seed("fuzz_project", "converted.kpj", ReadInputFile("p.kpj"));
     std::string old = "Tessellatrix 02";
     old += std::string("\x01\0\0\0", 4);
     std::string record(560, '\0');
@@ -101,6 +95,64 @@ void TextSeeds() {
         Seed("fuzz_conversion_command", std::to_string(n++) + ".txt", text);
     }
 }
+void OperationSeeds() {
+    // Flags byte, operation text, line break, condition text.
+    const char* texts[] = {
+        "\x08+1&~0x400\n>=10 and <=13",
+        "\x01=5\n=5 or =7",
+        "\x06/0%0\n&4 and >10",
+        "\x02^0xff*2-1|0b101\n!=0 ou ~1",
+        "\x04+0x1F\n<=-1 et >-2147483648",
+        "\x08=~0\n",
+    };
+    int n = 0;
+    for (const char* text : texts) {
+        Seed("fuzz_selection_operations", std::to_string(n++) + ".txt", text);
+    }
+}
+
+// State scripts as the editor writes them, from an editor with two linked planes, a condition,
+// a hidden plane, hex mode and the specimen, and one with the list plane and bit names.
+void SessionSeeds() {
+    InputScope scope;
+    const EditorSample sample = MakeEditorSample();
+    if (OpenEditor(sample.map) && OpenMapPlane(sample.second) == OPEN_DONE) {
+        MapEditor& editor = CurrentEditor();
+        editor.planes[1].scrollRateX = 0.5;
+        editor.planes[0].snapWidth = 16;
+        AddPlaneCondition(0, *ReadCondition({"0x10", "0x1f", "0x100", true}));
+        editor.visibleFlag[1] = 0;
+        LinkPlanes({0, 1});
+        editor.specimen.planes = {0, 1};
+        Settings.modehexa.Enabled = 1;
+        Settings.editor.Zoom = 2.0;
+        Seed("fuzz_session_script", "two_planes.spt", SessionScriptText());
+        ReleaseEditor();
+    }
+    Seed("fuzz_session_script", "list_and_bits.spt",
+         "    Maps.Add \"hero2\", 2\n    Maps.Add \"enemies\", 3\n"
+         "    Bits[1].BitText 3,\"solid\"\n    Bits[1].BitEnabled = 4,false\n    Bits.Show\n"
+         "    Specimen.AddMap 1\n    Specimen.Move 300, 200, 5, 5\n    Specimen.Show true\n"
+         "    Editor.Move 800, 600, 10, 20, true\n    Editor.GridColor = RGB(1,2,3)\n"
+         "    Maps.AlphaHex = 10\n    Editor.PreciseZoom = true\n    Fonds.Link 3, 1\n"
+         "    End\n\n\n\n");
+}
+
+// Maps and lists as their writers make them, with the byte that picks how the harness opens
+// them.
+void PlaneSeeds() {
+    InputScope scope;
+    MakeEditorSample();
+    const std::string map = ReadInputFile("hero.map.c");
+    Seed("fuzz_open_plane", "first.map.c", std::string(1, 0) + map);
+    Seed("fuzz_open_plane", "background.map.c", std::string(1, 1) + map);
+    Seed("fuzz_open_plane", "objects.lst.c", std::string(1, 2) + SampleListText());
+    WriteInputFile("hero.png", SamplePng());
+    RunConversionCommand("tset src=hero dst=big col=256 tdim=16x16 mapmode=8");
+    Seed("fuzz_open_plane", "rotation.map.c", std::string(1, 1) + ReadInputFile("big.map.c"));
+    RunConversionCommand("tset src=hero dst=wide col=16 +16c mapmode=32");
+    Seed("fuzz_open_plane", "extended.map.c", std::string(1, 0) + ReadInputFile("wide.map.c"));
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,5 +164,8 @@ int main(int argc, char** argv) {
     ImageSeeds();
     ElementAndProjectSeeds();
     TextSeeds();
+    OperationSeeds();
+    SessionSeeds();
+    PlaneSeeds();
     return 0;
 }

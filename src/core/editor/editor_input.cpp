@@ -23,8 +23,13 @@ bool HasActive() {
     return Ed().HasPlane(Ed().activePlane);
 }
 
+// The view buffer is the view's size divided by the zoom: a zoom typed in the options or read
+// from a companion script far below 1 would ask for a buffer of gigabytes, drawn again on every
+// tick. Below this the view is laid out and drawn as at this zoom; the setting keeps its value.
+constexpr double kSmallestZoom = 0.25;
+
 double Zoom() {
-    return Settings.editor.Zoom > 0 ? Settings.editor.Zoom : 1.0;
+    return Settings.editor.Zoom > 0 ? std::max(Settings.editor.Zoom, kSmallestZoom) : 1.0;
 }
 
 // Rounds toward minus infinity to a multiple of step.

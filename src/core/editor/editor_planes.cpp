@@ -426,6 +426,10 @@ void ReleaseEditor() {
     editor.bits.visible = false;
     editor.view.target.Release();
     editor.view.panelTarget.Release();
+    // The frame's colour blocks: up to 16 copies of a tileset's pixels, of no use once closed.
+    for (std::vector<uint32_t>& colours : editor.view.colourTiles) {
+        std::vector<uint32_t>().swap(colours);
+    }
     editor.open = false;
     editor.window.closeRequested = true;
     App.EditorOpenFlag = 0;
