@@ -202,26 +202,43 @@ void WheelPattern(int32_t steps) {
     SetCurrentPattern(pattern & mask);
 }
 
-bool CopyPlaneRect(int32_t planeIndex, int32_t slotIndex, int32_t x1, int32_t y1, int32_t x2,
-                   int32_t y2) {
+namespace {
+enum class PlaneCopy { Copied, Nothing, TooBig };
+
+PlaneCopy CopyPlaneRectQuietly(int32_t planeIndex, int32_t slotIndex, int32_t x1, int32_t y1,
+                               int32_t x2, int32_t y2) {
     MapEditor& editor = CurrentEditor();
     if (!editor.HasPlane(planeIndex) || slotIndex < 0 || slotIndex >= CLIP_SLOTS) {
-        return false;
+        return PlaneCopy::Nothing;
     }
     if (editor.planes[size_t(planeIndex)].IsList()) {
-        return CopyObjectsInRect(planeIndex, slotIndex, x1, y1, x2, y2);
+        return CopyObjectsInRect(planeIndex, slotIndex, x1, y1, x2, y2) ? PlaneCopy::Copied
+                                                                        : PlaneCopy::Nothing;
     }
     std::optional<CellRect> rect = PlaneCellRect(planeIndex, x1, y1, x2, y2);
     if (!rect) {
-        return false;
+        return PlaneCopy::Nothing;
     }
     if (rect->x2 - rect->x1 >= CLIP_SIZE || rect->y2 - rect->y1 >= CLIP_SIZE) {
-        ShowMessageBox("Oops...", "Selection is too big to be copied.", MsgButtons::Ok,
-                       MsgIcon::Warning);
-        return false;
+        return PlaneCopy::TooBig;
     }
     CopyCellsToSlot(planeIndex, slotIndex, *rect);
-    return true;
+    return PlaneCopy::Copied;
+}
+
+void SayTooBigToCopy() {
+    ShowMessageBox("Oops...", "Selection is too big to be copied.", MsgButtons::Ok,
+                   MsgIcon::Warning);
+}
+}  // namespace
+
+bool CopyPlaneRect(int32_t planeIndex, int32_t slotIndex, int32_t x1, int32_t y1, int32_t x2,
+                   int32_t y2) {
+    const PlaneCopy copy = CopyPlaneRectQuietly(planeIndex, slotIndex, x1, y1, x2, y2);
+    if (copy == PlaneCopy::TooBig) {
+        SayTooBigToCopy();
+    }
+    return copy == PlaneCopy::Copied;
 }
 
 void CopyCellsToSlot(int32_t planeIndex, int32_t slotIndex, const CellRect& rect) {
@@ -256,11 +273,18 @@ void CopySelection(int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool onlyActi
     clipboard.rectWidth = std::abs(x2 - x1) + 1;
     clipboard.rectHeight = std::abs(y2 - y1) + 1;
 
+    // One selection, one refusal: linked planes that are all too big say so once.
+    bool tooBig = false;
     std::vector<int> planes = EditedPlanes(onlyActive);
     for (size_t k = 0; k < planes.size(); ++k) {
-        if (CopyPlaneRect(planes[k], int32_t(k), x1, y1, x2, y2)) {
+        const PlaneCopy copy = CopyPlaneRectQuietly(planes[k], int32_t(k), x1, y1, x2, y2);
+        if (copy == PlaneCopy::Copied) {
             clipboard.planes = int32_t(k) + 1;
         }
+        tooBig = tooBig || copy == PlaneCopy::TooBig;
+    }
+    if (tooBig) {
+        SayTooBigToCopy();
     }
     bool alone = onlyActive || LinkedPlanes(editor.activePlane, EDIT_LINKS).size() == 1;
     if (!editor.Active().IsList() && clipboard.width == 1 && clipboard.height == 1 && alone) {

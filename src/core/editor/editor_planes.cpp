@@ -116,6 +116,43 @@ void SetOwnLinks(int index) {
     links[0] = uint8_t(index);
 }
 
+// A list plane takes its extent from its tileset, often only a few sprites wide: its objects
+// could then be neither scrolled to nor moved beyond it (a move is kept within the extent). The
+// extent is widened to cover the open maps and the list's own objects; it is never narrowed, and
+// the list file does not store it. Objects past kMaxListExtent pixels do not widen it further,
+// so that a hostile position cannot make the extent overflow.
+constexpr int64_t kMaxListExtent = int64_t(1) << 20;
+
+void FitListExtents() {
+    MapEditor& editor = CurrentEditor();
+    int64_t width = 0, height = 0;
+    for (int i = 0; i < editor.planeCount; ++i) {
+        const MapPlane& plane = editor.planes[size_t(i)];
+        if (!plane.IsList()) {
+            width = std::max(width, int64_t(plane.widthCells) * plane.blockWidth);
+            height = std::max(height, int64_t(plane.heightCells) * plane.blockHeight);
+        }
+    }
+    for (int i = 0; i < editor.planeCount; ++i) {
+        MapPlane& plane = editor.planes[size_t(i)];
+        if (!plane.IsList() || plane.cellWidth <= 0 || plane.cellHeight <= 0) {
+            continue;
+        }
+        int64_t right = width, bottom = height;
+        for (int32_t k = 0; k < plane.list.count; ++k) {
+            const uint8_t* record = plane.list.Record(k);
+            right = std::max(right, int64_t(RecordInt(record, 0)) + plane.cellWidth);
+            bottom = std::max(bottom, int64_t(RecordInt(record, 4)) + plane.cellHeight);
+        }
+        right = std::min(right, kMaxListExtent);
+        bottom = std::min(bottom, kMaxListExtent);
+        plane.widthCells =
+            std::max(plane.widthCells, int32_t((right + plane.cellWidth - 1) / plane.cellWidth));
+        plane.heightCells = std::max(plane.heightCells,
+                                     int32_t((bottom + plane.cellHeight - 1) / plane.cellHeight));
+    }
+}
+
 int OpenPlane(int element, bool list) {
     MapEditor& editor = CurrentEditor();
     if (element < 0 || element >= Project.count()) {
@@ -138,6 +175,7 @@ int OpenPlane(int element, bool list) {
     InitialiseTables(index, element);
     SetOwnLinks(index);
     editor.planeCount = index + 1;
+    FitListExtents();
     PushUndo(index);
     if (editor.HasPlane(editor.activePlane)) {
         LoadPlane(editor.activePlane);
@@ -190,6 +228,7 @@ int ReopenPlane(int element, int slot) {
     }
     editor.planes[size_t(slot)] = std::move(replacement);
     InitialiseTables(slot, element);
+    FitListExtents();
     PushUndo(slot);
     LoadPlane(editor.activePlane);
     CurrentEditor().messages.ShowMessage(list ? "List opened: %s" : "Map opened: %s",
@@ -213,6 +252,7 @@ int ReloadPlane(int slot) {
         return OPEN_FAILED;
     }
     editor.planes[size_t(slot)] = std::move(replacement);
+    FitListExtents();
     // The history described the cells as they were: an undo would bring the old file back.
     FreeUndo(slot);
     editor.undoHistory[size_t(slot)] = UndoHistory{};

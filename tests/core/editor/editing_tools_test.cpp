@@ -86,6 +86,16 @@ TEST(EditingTools, SelectionsOfUpTo1024CellsAreCopied) {
     EXPECT_FALSE(CurrentEditor().window.pasteEnabled);
 }
 
+TEST(EditingTools, ATooBigSelectionOfLinkedPlanesIsRefusedOnce) {
+    int a = AddMemoryMapPlane(1100, 2, 8, 0);
+    int b = AddMemoryMapPlane(1100, 2, 8, 0);
+    LinkMemoryPlanes({a, b});
+    CopySelection(P(0), P(0), End(1024), End(1), false);
+    EXPECT_EQ(TestHost().BoxLines(),
+              std::vector<std::string>{"Oops...: Selection is too big to be copied."});
+    EXPECT_FALSE(CurrentEditor().clipboard.Held());
+}
+
 TEST(EditingTools, SelectionsAreClampedToTheMapAndNothingOutsideIsCopied) {
     int plane = AddMemoryMapPlane(3, 3, 8, 4);
     CopySelection(P(-5), P(-5), End(1), P(7), false);
