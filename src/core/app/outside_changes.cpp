@@ -17,6 +17,7 @@
 #include "base/write_hooks.h"
 #include "editor/editor.h"
 #include "editor/editor_planes.h"
+#include "editor/editor_save.h"
 #include "formats/output_format.h"
 #include "project/elements.h"
 #include "project/project_file.h"
@@ -38,6 +39,10 @@ struct FollowState {
     // The person chose to keep the changes made here: later runs' elements are added to them
     // without asking again, until the project is saved or loaded.
     bool keepingMine = false;
+    // Files of planes open in the editor that this program wrote itself, other than by the
+    // editor's save (a conversion from the window over a map the editor holds): the plane is
+    // read again, or the person asked, as for another run's change.
+    std::set<std::string> rewrittenHere;
     // Asks the window to look at the files again soon (after a refused save).
     std::function<void()> lookAgain;
 };
@@ -77,6 +82,21 @@ int ModifiedPlaneOf(int element) {
         return -1;
     }
     return plane;
+}
+
+// Whether a plane open in the editor shows the element whose file is path.
+bool HeldByTheEditor(const std::string& path) {
+    if (!App.EditorOpenFlag) {
+        return false;
+    }
+    for (int element = 0; element < Project.count(); ++element) {
+        const Element& record = Project[element];
+        if (!record.IsFolder() && !record.file.empty() && Key(record.file) == Key(path) &&
+            PlaneOfElement(element) >= 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // As Open does it: a file that cannot be read as a project leaves a new, unnamed project, so
@@ -196,6 +216,11 @@ void FollowProject() {
             RememberFile(path);
             if (IsProjectFile(path)) {
                 follow.keepingMine = false;  // the choice held until this save
+            } else if (HeldByTheEditor(path) && !EditorWritesAPlane()) {
+                follow.rewrittenHere.insert(Key(path));
+                if (follow.lookAgain) {
+                    follow.lookAgain();  // after the write, not in its middle
+                }
             }
         });
         SetReplaceCheck(MayReplace);
@@ -243,7 +268,8 @@ OutsideChanges FindOutsideChanges() {
     for (int element = 0; element < Project.count(); ++element) {
         const Element& record = Project[element];
         if (!record.IsFolder() && !record.file.empty() &&
-            (ChangedOnDisk(record.file) || follow.reloadAsked.count(Key(record.file)) != 0)) {
+            (ChangedOnDisk(record.file) || follow.reloadAsked.count(Key(record.file)) != 0 ||
+             follow.rewrittenHere.count(Key(record.file)) != 0)) {
             changes.elements.push_back(element);
         }
     }
@@ -270,8 +296,11 @@ void HandleElementChangedOutside(int element) {
     const std::string file = Project[element].file;
     const int plane = App.EditorOpenFlag ? PlaneOfElement(element) : -1;
     const bool asked = follow.reloadAsked.erase(Key(file)) != 0;
+    const bool here = follow.rewrittenHere.erase(Key(file)) != 0;
+    const std::string question = here ? ElementRewrittenQuestion(Project[element].name, file)
+                                      : ElementChangedQuestion(Project[element].name, file);
     if (plane >= 0 && (asked || ActionFor(ModifiedPlaneOf(element) >= 0) == OutsideAction::Reload ||
-                       AskedToReload(ElementChangedQuestion(Project[element].name, file)))) {
+                       AskedToReload(question))) {
         ReloadPlane(plane);
     }
     RememberFile(file);
@@ -307,6 +336,13 @@ std::string ProjectChangedQuestion(const std::string& projectPath) {
            "project that are not saved.\nYes: load the project again and lose the changes made "
            "here.\nNo: keep the changes made here, add the elements the other run added, and "
            "save over the file.";
+}
+
+std::string ElementRewrittenQuestion(const std::string& elementName, const std::string& file) {
+    return "The file " + file + " of " + elementName +
+           " was written again by a conversion, and the map editor holds changes of it that are "
+           "not saved.\nYes: read the file again and lose the changes made here.\nNo: keep the "
+           "changes made here (saving them replaces the converted file).";
 }
 
 std::string ElementChangedQuestion(const std::string& elementName, const std::string& file) {

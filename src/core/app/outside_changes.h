@@ -68,6 +68,8 @@ ProjectOutcome HandleProjectChangedOutside();
 // An element's file changed on disk. A plane showing it without unsaved edits is read again; a
 // modified one asks ("Question", Yes / No): Yes reads it again, No keeps the edits (saving them
 // replaces the file). Not open in the editor: only remembered (the window redraws its preview).
+// A file of an open plane that this program wrote again itself, other than by the editor's save
+// (a conversion from the window), is found by FindOutsideChanges and handled the same way.
 void HandleElementChangedOutside(int element);
 
 // Before the project is saved to target, under the folder's lock: a project file changed
@@ -82,3 +84,5 @@ SaveDecision MaySaveProject(const std::string& target);
 // The question's texts, for the tests and the window.
 std::string ProjectChangedQuestion(const std::string& projectPath);
 std::string ElementChangedQuestion(const std::string& elementName, const std::string& file);
+// The same question when a conversion of this program wrote the file again.
+std::string ElementRewrittenQuestion(const std::string& elementName, const std::string& file);

@@ -52,7 +52,13 @@ auto WithPlaneState(MapPlane& plane, Write write) {
     return result;
 }
 
+int planeWrites = 0;  // plane files being written by the editor itself
+
 bool WritePlaneFile(MapPlane& plane, const Element& element) {
+    ++planeWrites;
+    struct Done {
+        ~Done() { --planeWrites; }
+    } done;
     return WithPlaneState(plane, [&](const Element& tileset, const Element& palette) {
         if (plane.IsList()) {
             return SaveObjectList(1, element, &tileset, plane.list) != 0;
@@ -75,6 +81,10 @@ Element PlaneElement(const MapEditor& editor, int index) {
     return element;
 }
 }  // namespace
+
+bool EditorWritesAPlane() {
+    return planeWrites > 0;
+}
 
 bool SavePlane(int index) {
     MapEditor& editor = CurrentEditor();

@@ -10,6 +10,9 @@
 // plane saved and shows "Map saved: %s" ("List saved: %s"). False when the file could not be
 // written: the plane stays modified.
 bool SavePlane(int plane);
+// True while the editor writes a plane's file (a save); other writes of that file come from
+// elsewhere, such as a conversion started from the window over a map the editor holds.
+bool EditorWritesAPlane();
 // The text SavePlane would write for the plane, made without writing it and without the writers'
 // warning boxes; the rows may be left for FinishElementText. Nothing when the plane cannot be
 // written that way.

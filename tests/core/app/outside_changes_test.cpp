@@ -234,6 +234,37 @@ TEST_F(FollowedProject, AnElementOpenInTheEditorIsReadAgainOrAskedAbout) {
     }
 }
 
+TEST_F(FollowedProject, AConversionHereOverAnOpenMapIsReadAgainOrAskedAbout) {
+    // The map written again as a conversion from the window writes it: through the safe writes,
+    // while the editor holds it.
+    const auto convertOver = [this](const std::vector<uint32_t>& cells) {
+        AddMap("level", 3, 2, cells);
+        Project.records.pop_back();
+    };
+    const std::vector<uint32_t> converted = {6, 6, 6, 6, 6, 6};
+    ASSERT_TRUE(OpenEditor(map));
+    ASSERT_TRUE(SavePlane(0));
+    EXPECT_FALSE(FindOutsideChanges().Any());  // the editor's own save
+
+    convertOver(converted);
+    ASSERT_EQ(FindOutsideChanges().elements, std::vector<int>{map});
+    HandleElementChangedOutside(map);
+    EXPECT_TRUE(TestHost().boxes.empty());
+    EXPECT_EQ(editor.planes[0].cells, converted);
+    EXPECT_FALSE(FindOutsideChanges().Any());
+
+    EditPlane(5);
+    convertOver(Numbered(3, 2, 8));
+    TestHost().answers.assign({MsgAnswer::No});
+    HandleElementChangedOutside(map);
+    EXPECT_EQ(
+        TestHost().BoxLines(),
+        std::vector<std::string>{"Question: " + ElementRewrittenQuestion("level", "level.map.c")});
+    EXPECT_EQ(editor.planes[0].cells[0], 5u);
+    EXPECT_TRUE(editor.undoHistory[0].Modified());
+    EXPECT_FALSE(FindOutsideChanges().Any());
+}
+
 TEST_F(FollowedProject, APlaneSaveAsksBeforeReplacingAFileChangedOutside) {
     const std::vector<uint32_t> theirCells = {6, 6, 6, 6, 6, 6};
     const std::string theirs = TheirMap(theirCells);
