@@ -9,26 +9,25 @@
 #include "fuzz_support.h"
 #include "project/elements.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0) {
-        return 0;
-    }
+namespace {
+// Reads the file with the loader its first byte picks.
+void LoadPicked(const PickedInput& input) {
     InputScope scope;
     WriteSampleFiles();
     const std::string file = "fuzz.c";
-    WriteInputFile(file, AsBytes(data + 1, size - 1));
+    WriteInputFile(file, input.rest);
     PaletteEntries palette{};
     std::vector<uint32_t> pixels, map;
     ObjectList list;
-    switch (data[0] % 6) {
+    switch (input.pick % 6) {
         case 0:
             LoadPaletteScaled(palette, file, false, false);
             break;
         case 1:
-            LoadTileset(&palette, pixels, file, data[0] & 0x80);
+            LoadTileset(&palette, pixels, file, input.pick & 0x80);
             break;
         case 2:
-            LoadBitmap(&palette, pixels, file, data[0] & 0x80);
+            LoadBitmap(&palette, pixels, file, input.pick & 0x80);
             break;
         case 3:
             LoadMap(&palette, pixels, map, Project[AddInputElement(TYPE_CARTE, "fuzz", file)]);
@@ -41,6 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         default:
             LoadPaletteScaled(palette, file, true, true);
             break;
+    }
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (const std::optional<PickedInput> input = SplitPick(data, size)) {
+        LoadPicked(*input);
     }
     return 0;
 }

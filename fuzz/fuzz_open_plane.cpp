@@ -51,18 +51,16 @@ int OpenAndDraw(int how, const EditorSample& sample, int hostile) {
     }
     return plane;
 }
-}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0) {
-        return 0;
-    }
-    InputScope scope;
-    const EditorSample sample = MakeEditorSample();
-    const int how = data[0] % 3;
+// Opens the hostile file the way its first byte picks; a plane that opens is saved, and what
+// was saved must open again as it was.
+void OpenSaveAndReopen(const PickedInput& input) {
+    const EditorInputScope scope;
+    const EditorSample& sample = scope.sample;
+    const int how = input.pick % 3;
     const bool list = how == 2;
     const std::string file = list ? "fuzz.lst.c" : "fuzz.map.c";
-    WriteInputFile(file, AsBytes(data + 1, size - 1));
+    WriteInputFile(file, input.rest);
     const int hostile = AddInputElement(list ? TYPE_LISTE : TYPE_CARTE, "fuzz", file);
     const int plane = OpenAndDraw(how, sample, hostile);
     const bool saved = plane >= 0 && SavePlane(plane);
@@ -76,6 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
         }
         ReleaseEditor();
+    }
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (const std::optional<PickedInput> input = SplitPick(data, size)) {
+        OpenSaveAndReopen(*input);
     }
     return 0;
 }

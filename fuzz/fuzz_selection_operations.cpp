@@ -44,16 +44,14 @@ std::vector<uint32_t> Slot(int slot) {
     }
     return values;
 }
-}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0) {
-        return 0;
-    }
-    InputScope scope;
-    const EditorSample sample = MakeEditorSample();
+// Copies the sample's two linked planes, runs the input's texts on the copy and pastes it back,
+// each step checked against the parsed texts.
+void RewriteTheCopy(const PickedInput& input) {
+    const EditorInputScope scope;
     MapEditor& editor = CurrentEditor();
-    Check(OpenEditor(sample.map) && OpenMapPlane(sample.second) == OPEN_DONE, "the sample opens");
+    Check(OpenEditor(scope.sample.map) && OpenMapPlane(scope.sample.second) == OPEN_DONE,
+          "the sample opens");
     for (int plane = 0; plane < 2; ++plane) {
         Check(editor.planes[size_t(plane)].cells.size() == 4, "the sample has 2 x 2 cells");
         for (size_t i = 0; i < 4; ++i) {
@@ -61,16 +59,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     LinkPlanes({0, 1});
-    const bool onlyActive = data[0] & 1;
-    Settings.editor.zeromask = (data[0] & 2) != 0;
-    SetActivePlane((data[0] & 4) ? 1 : 0);
+    const bool onlyActive = input.pick & 1;
+    Settings.editor.zeromask = (input.pick & 2) != 0;
+    SetActivePlane((input.pick & 4) ? 1 : 0);
     CopySelection(0, 0, 15, 15, false);
     Check(editor.clipboard.width == 2 && editor.clipboard.height == 2, "the copy holds 2 x 2");
 
-    const std::string input(AsBytes(data + 1, size - 1));
-    const size_t cut = input.find('\n');
-    const std::string operationText = input.substr(0, cut);
-    const std::string conditionText = cut == std::string::npos ? "" : input.substr(cut + 1);
+    const std::string texts(input.rest);
+    const size_t cut = texts.find('\n');
+    const std::string operationText = texts.substr(0, cut);
+    const std::string conditionText = cut == std::string::npos ? "" : texts.substr(cut + 1);
     std::vector<SelectionOperation> operations;
     std::vector<ConditionTest> tests;
     const bool readable = ParseConditionText(conditionText, tests) == OperationsFault::None &&
@@ -112,5 +110,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     ReleaseEditor();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (const std::optional<PickedInput> input = SplitPick(data, size)) {
+        RewriteTheCopy(*input);
+    }
     return 0;
 }

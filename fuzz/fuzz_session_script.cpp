@@ -29,8 +29,8 @@ std::optional<std::string> Reopened(const EditorSample& sample, const std::strin
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    InputScope scope;
-    const EditorSample sample = MakeEditorSample();
+    const EditorInputScope scope;
+    const EditorSample& sample = scope.sample;
     const std::optional<std::string> first = Reopened(sample, std::string(AsBytes(data, size)));
     if (!first) {
         return 0;

@@ -77,6 +77,13 @@ InputScope::~InputScope() {
     std::filesystem::current_path(startFolder, ec);
 }
 
+std::optional<PickedInput> SplitPick(const uint8_t* data, size_t size) {
+    if (size == 0) {
+        return std::nullopt;
+    }
+    return PickedInput{data[0], AsBytes(data + 1, size - 1)};
+}
+
 void WriteInputFile(const std::string& name, std::string_view bytes) {
     std::ofstream out(name, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

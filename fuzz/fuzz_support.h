@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,14 @@ class InputScope {
     InputScope(const InputScope&) = delete;
     InputScope& operator=(const InputScope&) = delete;
 };
+// An input whose first byte picks what the harness does (a way to read, or flags) and whose rest
+// is the file or text it reads.
+struct PickedInput {
+    uint8_t pick;
+    std::string_view rest;
+};
+// The input split so; nothing for an empty input, which has no first byte.
+std::optional<PickedInput> SplitPick(const uint8_t* data, size_t size);
 // Writes a file of exactly these bytes in the current folder.
 void WriteInputFile(const std::string& name, std::string_view bytes);
 std::string_view AsBytes(const uint8_t* data, size_t size);
@@ -53,3 +62,9 @@ EditorSample MakeEditorSample();
 // Lays the open editor's window out (a small view) and draws one frame, as the window does on
 // its timer.
 void DrawEditorFrame();
+
+// An InputScope in which MakeEditorSample has made what the editor harnesses open.
+class EditorInputScope : public InputScope {
+  public:
+    const EditorSample sample = MakeEditorSample();
+};

@@ -116,10 +116,9 @@ void PrintTo(const Conversion& conversion, std::ostream* out) {
 class ConsoleDisplay : public testing::TestWithParam<Conversion> {
   protected:
     void SetUp() override {
-        std::string missing;
-        tools = FindConsoleTools(missing);
+        tools = ConsoleToolsOrSkip();
         if (!tools) {
-            GTEST_SKIP() << missing;
+            return;
         }
         folder.Enter();
     }

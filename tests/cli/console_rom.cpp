@@ -1,5 +1,6 @@
 #include "cli/console_rom.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -54,6 +55,16 @@ std::optional<ConsoleTools> FindConsoleTools(std::string& missing) {
         return std::nullopt;
     }
     return ConsoleTools{*compiler, *objcopy};
+}
+
+std::optional<ConsoleTools> ConsoleToolsOrSkip() {
+    std::string missing;
+    std::optional<ConsoleTools> tools = FindConsoleTools(missing);
+    if (!tools) {
+        // GTEST_SKIP returns from the function it stands in, which must return nothing.
+        [&missing] { GTEST_SKIP() << missing; }();
+    }
+    return tools;
 }
 
 bool BuildRom(const ConsoleTools& tools, const std::filesystem::path& folder,

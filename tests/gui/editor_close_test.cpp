@@ -14,6 +14,7 @@
 #include "core/convert/conversion_test_files.h"
 #include "editor/editor_planes.h"
 #include "editor/editor_undo.h"
+#include "gui/desktop_fixture.h"
 #include "gui/dialog_test_support.h"
 #include "gui/dialogs/dialogs.h"
 #include "gui/editor/editor_window.h"
@@ -29,23 +30,16 @@ namespace {
 const std::string kQuestion =
     "Question: The file hero has been modified. Do you want to save the changes?";
 
-class EditorClose : public testing::Test {
+class EditorClose : public DesktopTest {
   protected:
     void SetUp() override {
-        DialogTestApp();
-        InstallDialogHooks();
-        dir.Enter();
-        SetProjectPath((dir / "game.kpj").string());
+        DesktopTest::SetUp();
         WritePng(dir / "hero.png", 16, 16, [](int x, int y) { return Rgb(x * 16, y * 16, 0); });
         ASSERT_TRUE(RunConversionCommand("-tset src=hero.png"));
         map = TrouveElement(TYPE_CARTE, "hero");
         ASSERT_GE(map, 0);
-        window = std::make_unique<MainWindow>();
-        window->show();
-        window->Start();
-        window->Tree()->setCurrentItem(window->Tree()->ItemOf(map));
-        QTest::mouseClick(window->Panel()->EditButton(), Qt::LeftButton);
-        editor = window->Editor();
+        ASSERT_NO_FATAL_FAILURE(StartMainWindow());
+        editor = PressEdit(map);
         ASSERT_NE(editor, nullptr);
         // An edit as the tools make it.
         MapEditor& engine = CurrentEditor();
@@ -54,13 +48,6 @@ class EditorClose : public testing::Test {
         edited = engine.planes[0].cells;
         oldMap = dir.Read(Project[map].file);
         TestHost().boxes.clear();
-    }
-    void TearDown() override {
-        if (CurrentEditor().open) {
-            ReleaseEditor();
-        }
-        delete window->Editor();
-        window.reset();
     }
     // The editor is still open with its edit, and the map file as it was.
     void ExpectEditKept() {
@@ -71,9 +58,7 @@ class EditorClose : public testing::Test {
         EXPECT_EQ(dir.Read(Project[map].file), oldMap);
     }
 
-    ScratchFolder dir;
     int map = -1;
-    std::unique_ptr<MainWindow> window;
     EditorWindow* editor = nullptr;
     std::vector<uint32_t> edited;
     std::string oldMap;

@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -24,6 +23,7 @@
 #include "core/convert/conversion_test_files.h"
 #include "editor/editor_input.h"
 #include "editor/editor_planes.h"
+#include "gui/desktop_fixture.h"
 #include "gui/dialog_test_support.h"
 #include "gui/dialogs/colour_swatch.h"
 #include "gui/dialogs/dialogs.h"
@@ -39,12 +39,6 @@ namespace {
 // Eight different 8 x 8 tiles in a row, repeated on every row of tiles.
 uint32_t EightTiles(int x, int y) {
     return NumberedTilePixel(x / 8 % 8 + 1, x % 8, y % 8, 8);
-}
-
-QString ShotFolder() {
-    const QString folder = QCoreApplication::applicationDirPath() + "/screenshots";
-    QDir().mkpath(folder);
-    return folder;
 }
 
 void Press(QWidget* dialog, QDialogButtonBox::StandardButton which) {
@@ -104,74 +98,26 @@ void WhenDialog(const char* name, std::function<void(QWidget*)> act) {
     });
 }
 
-class EditorDialogsGui : public testing::Test {
+class EditorDialogsGui : public DesktopTest {
   protected:
     void SetUp() override {
-        DialogTestApp();
-        InstallDialogHooks();
-        dir.Enter();
-        SetProjectPath((dir / "game.kpj").string());
+        DesktopTest::SetUp();
         WritePng(dir / "hero.png", 64, 32, EightTiles);
         ASSERT_TRUE(RunConversionCommand("-tset src=hero.png"));
         WritePng(dir / "sky.png", 32, 16, EightTiles);
         ASSERT_TRUE(RunConversionCommand("-tset src=sky.png"));
         WritePng(dir / "big.png", 64, 32, EightTiles);
         ASSERT_TRUE(RunConversionCommand("-tset src=big.png tdim=16x16"));
-        window = std::make_unique<MainWindow>();
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        window->Start();
-    }
-    void TearDown() override {
-        if (CurrentEditor().open) {
-            ReleaseEditor();
-        }
-        delete window->Editor();
-        window.reset();
+        StartMainWindow();
     }
     // Opens the editor on `name` (and the map "sky" as plane 2 with `twoPlanes`), focused.
     EditorWindow* OpenEditorOn(const char* name, bool twoPlanes) {
-        window->EditMap(TrouveElement(TYPE_CARTE, name));
-        EditorWindow* editor = window->Editor();
-        if (!editor) {
-            ADD_FAILURE() << "the editor did not open";
-            return nullptr;
-        }
-        if (twoPlanes) {
+        EditorWindow* editor = EditMap(TrouveElement(TYPE_CARTE, name));
+        if (editor && twoPlanes) {
             EXPECT_EQ(OpenMapPlane(TrouveElement(TYPE_CARTE, "sky")), OPEN_DONE);
         }
-        editor->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
-        editor->Frame();
-        return editor;
+        return Focused(editor);
     }
-    // Opens the popup menu with "Menu" and triggers the entry at `path`.
-    static void ChooseFromPopup(EditorWindow* editor, const QStringList& path) {
-        WhenShown("editorPopupMenu", [path](QWidget* widget) {
-            QMenu* menu = qobject_cast<QMenu*>(widget);
-            QAction* found = nullptr;
-            for (const QString& text : path) {
-                found = nullptr;
-                for (QAction* action : menu ? menu->actions() : QList<QAction*>{}) {
-                    if (action->text() == text) {
-                        found = action;
-                    }
-                }
-                menu = found ? found->menu() : nullptr;
-            }
-            if (found && found->isEnabled()) {
-                found->trigger();
-            } else {
-                ADD_FAILURE() << "no enabled menu entry " << path.join(" > ").toStdString();
-            }
-            qobject_cast<QMenu*>(widget)->close();
-        });
-        QTest::mouseClick(editor->MenuButton(), Qt::LeftButton);
-    }
-
-    ScratchFolder dir;
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(EditorDialogsGui, ParallaxOf200And100IsNormalisedOverEveryPlaneAfterYes) {

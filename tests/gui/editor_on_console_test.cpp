@@ -16,10 +16,10 @@
 #include "editor/editor_input.h"
 #include "editor/editor_planes.h"
 #include "formats/element_files.h"
+#include "gui/desktop_fixture.h"
 #include "gui/dialog_test_support.h"
 #include "gui/dialogs/dialogs.h"
 #include "gui/editor/editor_window.h"
-#include "gui/editor_test_support.h"
 #include "gui/main_window.h"
 #include "gui/project_tree.h"
 #include "project/elements.h"
@@ -40,23 +40,18 @@ uint32_t Colourful(int x, int y) {
     return Rgb(tx * 30 + (x % 2) * 16, ty * 60 + (y % 3) * 20, 200 - (tx + ty) * 20);
 }
 
-class EditorOnConsole : public testing::Test {
+class EditorOnConsole : public DesktopTest {
   protected:
     void SetUp() override {
-        std::string missing;
-        tools = FindConsoleTools(missing);
+        tools = ConsoleToolsOrSkip();
         if (!tools) {
-            GTEST_SKIP() << missing;
+            return;
         }
-        DialogTestApp();
-        InstallDialogHooks();
-        dir.Enter();
-        SetProjectPath((dir / "game.kpj").string());
+        DesktopTest::SetUp();
         WritePng(dir / "pic.png", kWidth, kHeight, Colourful);
         ASSERT_TRUE(RunConversionCommand("-tset src=pic.png +16c col=32"));
-        window = StartedMainWindow();
+        StartMainWindow();
     }
-    void TearDown() override { CloseEditorTest(window); }
     static QPoint CellPoint(int column, int row) {
         const EditorLayout layout = CurrentLayout();
         return {layout.viewLeft + column * 8 + 4, layout.viewTop + row * 8 + 4};
@@ -69,8 +64,6 @@ class EditorOnConsole : public testing::Test {
     }
 
     std::optional<ConsoleTools> tools;
-    ScratchFolder dir;
-    std::unique_ptr<MainWindow> window;
 };
 }  // namespace
 
@@ -80,7 +73,7 @@ TEST_F(EditorOnConsole, MapPaintedAndSavedInTheEditorShowsOnTheConsoleAsTheEdito
     // With the GBA's bits emulated the editor reads the entries' palette and mirror bits as
     // the console does (otherwise an entry is a block number as a whole).
     Settings.system.emulGBA = 1;
-    EditorWindow* editor = OpenWithEditButton(*window, map);
+    EditorWindow* editor = OpenFromEditButton(map);
     ASSERT_NE(editor, nullptr);
     MapEditor& engine = CurrentEditor();
     ASSERT_EQ(engine.Active().widthCells, kWidth / 8);

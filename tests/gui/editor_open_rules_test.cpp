@@ -22,10 +22,10 @@
 #include "convert/conversion_command.h"
 #include "core/convert/conversion_test_files.h"
 #include "editor/editor_planes.h"
+#include "gui/desktop_fixture.h"
 #include "gui/dialog_test_support.h"
 #include "gui/dialogs/dialogs.h"
 #include "gui/editor/editor_window.h"
-#include "gui/editor_test_support.h"
 #include "gui/main_window.h"
 #include "gui/project_tree.h"
 #include "project/elements.h"
@@ -48,45 +48,18 @@ uint32_t FourTiles(int x, int y) {
     return NumberedTilePixel(x / 8 + 1, x % 8, y % 8, 8);
 }
 
-class EditorOpenRules : public testing::Test {
+class EditorOpenRules : public DesktopTest {
   protected:
     void SetUp() override {
-        DialogTestApp();
-        InstallDialogHooks();
-        dir.Enter();
-        SetProjectPath((dir / "game.kpj").string());
+        DesktopTest::SetUp();
         // A folder before the converted records: deleting it moves them all down the table.
         ASSERT_TRUE(AddFolder("art", "root"));
         WritePng(dir / "hero.png", 32, 16, FourTiles);
         ASSERT_TRUE(RunConversionCommand("-tset src=hero.png"));
-        window = StartedMainWindow();
-    }
-    void TearDown() override { CloseEditorTest(window); }
-    ProjectTree* Tree() { return window->Tree(); }
-    QTreeWidgetItem* ItemOf(ElementType type, const char* name) {
-        return Tree()->ItemOf(TrouveElement(type, name));
+        StartMainWindow();
     }
     EditorWindow* OpenEditorOn(const char* map) {
-        return OpenWithEditButton(*window, TrouveElement(TYPE_CARTE, map));
-    }
-    // Opens the record menu of item and triggers the entry with that text.
-    void ChooseFromRecordMenu(QTreeWidgetItem* item, const QString& text) {
-        WhenShown("recordMenu", [text](QWidget* widget) {
-            auto* menu = qobject_cast<QMenu*>(widget);
-            QAction* chosen = nullptr;
-            for (QAction* action : menu->actions()) {
-                if (action->text() == text) {
-                    chosen = action;
-                }
-            }
-            if (chosen) {
-                chosen->trigger();
-            } else {
-                ADD_FAILURE() << "no menu entry " << text.toStdString();
-            }
-            menu->close();
-        });
-        Tree()->RunTreeCommand(item, Tree()->mapToGlobal(QPoint(5, 5)));
+        return OpenFromEditButton(TrouveElement(TYPE_CARTE, map));
     }
     // Tools > Options with `act` run on the dialog before its OK is clicked.
     void OptionsOk(const std::function<void(QWidget*)>& act) {
@@ -97,9 +70,6 @@ class EditorOpenRules : public testing::Test {
         });
         window->Command("actionOptions")->trigger();
     }
-
-    ScratchFolder dir;
-    std::unique_ptr<MainWindow> window;
 };
 }  // namespace
 
@@ -150,8 +120,8 @@ TEST_F(EditorOpenRules, TheTreeRefusesToDeleteOrChangeTheOpenMap) {
     // The Delete key, the menu's Delete and Properties: no question, nothing changed.
     Tree()->setCurrentItem(ItemOf(TYPE_CARTE, "hero"));
     QTest::keyClick(Tree(), Qt::Key_Delete);
-    ChooseFromRecordMenu(ItemOf(TYPE_CARTE, "hero"), "Delete\t   Del");
-    ChooseFromRecordMenu(ItemOf(TYPE_CARTE, "hero"), "Properties");
+    ChooseFromMenu(ItemOf(TYPE_CARTE, "hero"), "Delete\t   Del");
+    ChooseFromMenu(ItemOf(TYPE_CARTE, "hero"), "Properties");
     EXPECT_EQ(TestHost().BoxLines(), (std::vector<std::string>(3, kRefusal)));
     EXPECT_EQ(size_t(Project.count()), records);
     ASSERT_GE(TrouveElement(TYPE_CARTE, "hero"), 0);

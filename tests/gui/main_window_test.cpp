@@ -27,6 +27,7 @@
 #include "convert/conversion_command.h"
 #include "core/convert/conversion_test_files.h"
 #include "formats/platform.h"
+#include "gui/desktop_fixture.h"
 #include "gui/dialog_test_support.h"
 #include "gui/dialogs/dialogs.h"
 #include "gui/element_panel.h"
@@ -60,72 +61,15 @@ uint32_t ThreeTiles(int x, int y) {
     return NumberedTilePixel(x / 8 + 1, x % 8, y, 8);
 }
 
-class MainWindowGui : public testing::Test {
+class MainWindowGui : public DesktopTest {
   protected:
-    void SetUp() override {
-        DialogTestApp();
-        InstallDialogHooks();
-        dir.Enter();
-        SetProjectPath((dir / "game.kpj").string());
-    }
-    void TearDown() override {
-        if (window) {
-            window->hide();
-            window.reset();
-        }
-    }
-    MainWindow& Window() {
-        if (!window) {
-            window = std::make_unique<MainWindow>();
-            window->show();
-            window->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-            window->Start();
-        }
-        return *window;
-    }
-    ProjectTree* Tree() { return Window().Tree(); }
     // hero.png of three tiles converted by the engine: tileset, palette and map "hero".
     void ConvertHero() {
         WritePng(dir / "hero.png", 24, 8, ThreeTiles);
         ASSERT_TRUE(RunConversionCommand("-tset src=hero.png"));
     }
-    QTreeWidgetItem* ItemOf(ElementType type, const std::string& name) {
-        return Tree()->ItemOf(TrouveElement(type, name));
-    }
     QLineEdit* LabelEditor() {
         return qobject_cast<QLineEdit*>(Tree()->indexWidget(Tree()->currentIndex()));
-    }
-    // Opens the popup menu of item and triggers the entry with that text (inside a submenu
-    // when `sub` is given); `look` sees the menu first.
-    void ChooseFromMenu(QTreeWidgetItem* item, const QString& text, const QString& sub = {},
-                        std::function<void(QMenu*)> look = {}) {
-        bool record = Tree()->RecordOf(item) >= 0;
-        WhenShown(record ? "recordMenu" : "categoryMenu", [text, sub, look](QWidget* widget) {
-            auto* menu = qobject_cast<QMenu*>(widget);
-            if (look) {
-                look(menu);
-            }
-            QMenu* from = menu;
-            for (QAction* action : menu->actions()) {
-                if (!sub.isEmpty() && action->text() == sub) {
-                    from = action->menu();
-                }
-            }
-            QAction* chosen = nullptr;
-            for (QAction* action : from->actions()) {
-                if (action->text() == text) {
-                    chosen = action;
-                }
-            }
-            if (chosen) {
-                chosen->trigger();
-            } else if (!text.isEmpty()) {
-                ADD_FAILURE() << "no menu entry " << text.toStdString();
-            }
-            menu->close();
-        });
-        Tree()->RunTreeCommand(item, Tree()->mapToGlobal(QPoint(5, 5)));
     }
     void Drop(QMimeData* data, QTreeWidgetItem* onto) {
         QPoint at = onto ? Tree()->visualItemRect(onto).center()
@@ -139,9 +83,6 @@ class MainWindowGui : public testing::Test {
         data->setData(kRecordMimeType, QByteArray::number(index));
         Drop(data, onto);
     }
-
-    ScratchFolder dir;
-    std::unique_ptr<MainWindow> window;
 };
 }  // namespace
 

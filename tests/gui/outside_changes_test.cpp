@@ -24,6 +24,7 @@
 #include "core/convert/conversion_test_files.h"
 #include "editor/editor_planes.h"
 #include "editor/editor_undo.h"
+#include "gui/desktop_fixture.h"
 #include "gui/desktop_host.h"
 #include "gui/dialog_test_support.h"
 #include "gui/dialogs/dialogs.h"
@@ -58,26 +59,18 @@ bool Holds(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-class OutsideChangesGui : public testing::Test {
+class OutsideChangesGui : public DesktopTest {
   protected:
     void SetUp() override {
-        DialogTestApp();
-        InstallDialogHooks();
-        dir.Enter();
-        SetProjectPath((dir / "game.kpj").string());
+        DesktopTest::SetUp();
         // The project as make left it: hero converted and saved.
         WritePng(dir / "hero.png", 16, 8, Tiles);
         WritePng(dir / "boss.png", 24, 8, Tiles);
         WritePng(dir / "mine.png", 8, 8, Tiles);
         ASSERT_TRUE(RunConversionCommand("-tset src=hero.png"));
         ASSERT_TRUE(SaveProject(ProjectPath));
-        window = std::make_unique<MainWindow>();
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        window->Start();
+        StartMainWindow();
     }
-    void TearDown() override { window.reset(); }
 
     // make's rule: the real program converting boss.png into the project.
     void ConvertBossInAnotherRun() {
@@ -89,9 +82,6 @@ class OutsideChangesGui : public testing::Test {
         const int index = TrouveElement(TYPE_MOSAIQUE, name);
         return index >= 0 && window->Tree()->ItemOf(index) != nullptr;
     }
-
-    ScratchFolder dir;
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(OutsideChangesGui, AProjectWithoutChangesHereIsReadAgainAndShowsTheNewElement) {

@@ -28,6 +28,7 @@ uint32_t ClipboardValue(int slot, int row, int column) {
 #include "core/convert/conversion_test_files.h"
 #include "editor/editor_input.h"
 #include "editor/editor_planes.h"
+#include "gui/desktop_fixture.h"
 #include "gui/dialog_test_support.h"
 #include "gui/dialogs/dialogs.h"
 #include "gui/editor/bits_window.h"
@@ -50,13 +51,11 @@ std::function<uint32_t(int, int)> NumberedTiles(int first, int columns) {
     };
 }
 
-class SpecimenWindowGui : public testing::Test {
+class SpecimenWindowGui : public DesktopTest {
   protected:
+    SpecimenWindowGui() : DesktopTest("level.kpj") {}
     void SetUp() override {
-        DialogTestApp();
-        InstallDialogHooks();
-        dir.Enter();
-        SetProjectPath((dir / "level.kpj").string());
+        DesktopTest::SetUp();
         // Two planes edited together, and two catalogues of pieces (8 x 4 cells) for them.
         const struct {
             const char* name;
@@ -72,18 +71,7 @@ class SpecimenWindowGui : public testing::Test {
         }
         ground = TrouveElement(TYPE_CARTE, "ground");
         ASSERT_GE(ground, 0);
-        main = std::make_unique<MainWindow>();
-        main->show();
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
-        main->Start();
-    }
-    void TearDown() override {
-        if (CurrentEditor().open) {
-            ReleaseEditor();
-        }
-        delete main->Editor();
-        main.reset();
+        StartMainWindow();
     }
     fs::path CompanionScript() const {
         return fs::path(Project[ground].file).replace_extension(".spt");
@@ -100,16 +88,7 @@ class SpecimenWindowGui : public testing::Test {
             "    Fonds.Link 1, 2\n"
             "    End\n");
     }
-    EditorWindow* Open() {
-        main->EditMap(ground);
-        EditorWindow* editor = main->Editor();
-        if (editor) {
-            editor->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
-            editor->Frame();
-        }
-        return editor;
-    }
+    EditorWindow* Open() { return Focused(EditMap(ground)); }
     void Close(EditorWindow* editor) {
         editor->close();
         QTest::qWait(0);
@@ -136,28 +115,17 @@ class SpecimenWindowGui : public testing::Test {
     std::pair<bool, bool> SpecimenEntry(EditorWindow* editor) {
         std::pair<bool, bool> state{false, false};
         bool seen = false;
-        WhenShown("editorPopupMenu", [&](QWidget* widget) {
-            auto* menu = qobject_cast<QMenu*>(widget);
-            for (QAction* tools : menu->actions()) {
-                if (tools->menu() && tools->text() == "Tools...") {
-                    for (QAction* item : tools->menu()->actions()) {
-                        if (item->text() == "Specimen map") {
-                            state = {item->isEnabled(), item->isChecked()};
-                            seen = true;
-                        }
-                    }
-                }
+        LookAtPopup(editor, [&](QMenu* menu) {
+            if (QAction* item = EntryOf(menu, {"Tools...", "Specimen map"})) {
+                state = {item->isEnabled(), item->isChecked()};
+                seen = true;
             }
-            menu->close();
         });
-        QTest::mouseClick(editor->MenuButton(), Qt::LeftButton);
         EXPECT_TRUE(seen);
         return state;
     }
 
-    ScratchFolder dir;
     int ground = -1;
-    std::unique_ptr<MainWindow> main;
 };
 
 TEST_F(SpecimenWindowGui, APiecePickedInTheSpecimenIsPaintedOnTheLinkedPlanes) {

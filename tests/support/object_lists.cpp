@@ -1,7 +1,10 @@
 #include "support/object_lists.h"
 
+#include <gtest/gtest.h>
+
 #include "formats/element_files.h"
 #include "project/elements.h"
+#include "support/make_element.h"
 
 int AddCurrentModel(const std::string& name, const std::vector<ModelParam>& params) {
     ParamModel model;
@@ -26,4 +29,25 @@ std::optional<ObjectList> ReadListFile(const Element& element) {
         return std::nullopt;
     }
     return list;
+}
+
+int AddEnemiesList(const std::string& tilesetFile, const std::vector<PlacedObject>& objects) {
+    ObjectList list;
+    list.Reset(OBJECT_HEADER_SIZE, 8);
+    list.tileX = list.tileY = 16;
+    for (const PlacedObject& object : objects) {
+        if (!AddListObject(list, object.x, object.y, object.type)) {
+            ADD_FAILURE() << "the list does not take the object at " << object.x << ", "
+                          << object.y;
+            return -1;
+        }
+    }
+    Element tileset = MakeElement(TYPE_MOSAIQUE, "tiles", tilesetFile);
+    Element enemies = MakeElement(TYPE_LISTE, "enemies", "enemies.lst.c");
+    if (SaveObjectList(0, enemies, &tileset, list) != 1) {
+        ADD_FAILURE() << "the list enemies.lst.c was not saved";
+        return -1;
+    }
+    AppendElement(enemies);
+    return Project.count() - 1;
 }

@@ -1,6 +1,7 @@
 // Parameter models and list files for the tests of object lists.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,3 +18,13 @@ int AddCurrentModel(const std::string& name, const std::vector<ModelParam>& para
 // The list file of `element` read back through the platform's list loader; nothing when it
 // does not load.
 std::optional<ObjectList> ReadListFile(const Element& element);
+
+// An object of a list: its position in pixels and its block.
+struct PlacedObject {
+    int32_t x, y, type;
+};
+
+// Writes the list "enemies" (enemies.lst.c: room for 8 objects of 16 x 16 pixels, their blocks
+// from the tileset in `tilesetFile`) holding `objects`, and appends it to the project. Its index
+// in the project, or -1 after a test failure.
+int AddEnemiesList(const std::string& tilesetFile, const std::vector<PlacedObject>& objects);

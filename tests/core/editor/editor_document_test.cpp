@@ -302,16 +302,8 @@ TEST_F(Document, SwitchingPlanesResetsTheOldCellSizeAndIgnoresPlanesNotOpen) {
 }
 
 TEST_F(Document, ListPlanesOpenUndoAndSaveTheirObjects) {
-    ObjectList list;
-    list.Reset(OBJECT_HEADER_SIZE, 8);
-    list.tileX = list.tileY = 16;
-    ASSERT_TRUE(AddListObject(list, 16, 32, 1));
-    ASSERT_TRUE(AddListObject(list, 48, 0, 2));
-    Element tileset = MakeElement(TYPE_MOSAIQUE, "tiles", tilesetFile);
-    Element enemies = MakeElement(TYPE_LISTE, "enemies", "enemies.lst.c");
-    ASSERT_EQ(SaveObjectList(0, enemies, &tileset, list), 1);
-    AppendElement(enemies);
-    const int listElement = Project.count() - 1;
+    const int listElement = AddEnemiesList(tilesetFile, {{16, 32, 1}, {48, 0, 2}});
+    ASSERT_GE(listElement, 0);
     const int map = AddMap("level", 4, 4, Numbered(4, 4, 8));
 
     ASSERT_TRUE(OpenEditor(map));

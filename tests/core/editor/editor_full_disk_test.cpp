@@ -12,6 +12,7 @@
 #include "editor/editor_undo.h"
 #include "editor/session_script.h"
 #include "formats/object_list.h"
+#include "support/object_lists.h"
 #include "support/small_disk.h"
 
 namespace {
@@ -28,15 +29,8 @@ class EditorFullDisk : public EditorTest, public testing::WithParamInterface<Dis
     // The project's "level" map (4 x 4) and "enemies" list, the editor open on the map with the
     // list as its second plane, and both planes edited.
     void OpenEditedPlanes() {
-        ObjectList list;
-        list.Reset(OBJECT_HEADER_SIZE, 8);
-        list.tileX = list.tileY = 16;
-        ASSERT_TRUE(AddListObject(list, 16, 32, 1));
-        Element tileset = MakeElement(TYPE_MOSAIQUE, "tiles", tilesetFile);
-        Element enemies = MakeElement(TYPE_LISTE, "enemies", "enemies.lst.c");
-        ASSERT_EQ(SaveObjectList(0, enemies, &tileset, list), 1);
-        AppendElement(enemies);
-        const int listElement = Project.count() - 1;
+        const int listElement = AddEnemiesList(tilesetFile, {{16, 32, 1}});
+        ASSERT_GE(listElement, 0);
         const int map = AddMap("level", 4, 4, Numbered(4, 4, 8));
         ASSERT_TRUE(OpenEditor(map));
         ASSERT_EQ(OpenMapPlane(listElement), OPEN_DONE);
