@@ -194,9 +194,11 @@ TEST_F(OutsideChangesGui, TheWindowKeepsPaintingWhileItsSaveWaitsForABatchRun) {
     SetHost(&host);
     ASSERT_TRUE(RunConversionCommand("-tset src=mine.png"));
     // Another process holds the folder, and lets go by itself after a while should the window
-    // not paint (the test then fails instead of waiting for ever).
+    // not paint (the test then fails instead of waiting for ever). Its command waits on the
+    // pipe QProcess gives it, so that it ends with the test rather than outliving it.
     QProcess otherRun;
-    otherRun.start("flock", {"-o", QString::fromStdString(dir.path().string()), "sleep", "20"});
+    otherRun.start("flock",
+                   {"-o", QString::fromStdString(dir.path().string()), "timeout", "20", "cat"});
     ASSERT_TRUE(otherRun.waitForStarted(5000));
     ASSERT_TRUE(QTest::qWaitFor(
         [] { return !BatchFolderLock(ProjectPath, [] { return false; }).Acquired(); }, 5000));
