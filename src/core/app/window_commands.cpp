@@ -40,8 +40,7 @@ bool Exists(const std::string& path) {
 bool WriteProject(const std::string& path) {
     ProjectWriteLock lock;
     if (!lock.Held()) {
-        ShowMessageBox("Error", SaveFailureText(path, kFolderLockRefused, App.batchMode),
-                       MsgButtons::Ok, MsgIcon::Error);
+        ShowSaveFailure(path, kFolderLockRefused);
         return false;
     }
     switch (MaySaveProject(path)) {
