@@ -193,10 +193,6 @@ FileStamp StampOf(const std::string& path) {
     return stamp;
 }
 
-OutsideAction ActionFor(bool changedHere) {
-    return changedHere ? OutsideAction::Ask : OutsideAction::Reload;
-}
-
 void FollowProject() {
     if (!follow.following) {
         follow.following = true;
@@ -280,8 +276,7 @@ ProjectOutcome HandleProjectChangedOutside() {
     if (App.EditorOpenFlag) {
         return ProjectOutcome::Waiting;
     }
-    if (follow.reloadProjectAsked ||
-        ActionFor(ProjectChangedSinceSaved()) == OutsideAction::Reload || ChoosesReload()) {
+    if (follow.reloadProjectAsked || !ProjectChangedSinceSaved() || ChoosesReload()) {
         ReloadProject();
         return ProjectOutcome::Reloaded;
     }
@@ -299,8 +294,7 @@ void HandleElementChangedOutside(int element) {
     const bool here = follow.rewrittenHere.erase(Key(file)) != 0;
     const std::string question = here ? ElementRewrittenQuestion(Project[element].name, file)
                                       : ElementChangedQuestion(Project[element].name, file);
-    if (plane >= 0 && (asked || ActionFor(ModifiedPlaneOf(element) >= 0) == OutsideAction::Reload ||
-                       AskedToReload(question))) {
+    if (plane >= 0 && (asked || ModifiedPlaneOf(element) < 0 || AskedToReload(question))) {
         ReloadPlane(plane);
     }
     RememberFile(file);

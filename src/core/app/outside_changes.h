@@ -23,13 +23,6 @@ struct FileStamp {
 // The file's stamp now (after the Windows path rules).
 FileStamp StampOf(const std::string& path);
 
-// What to do about one file changed on disk.
-enum class OutsideAction {
-    Reload,  // nothing here would be lost: read it again
-    Ask,     // unsaved changes here: the person chooses
-};
-OutsideAction ActionFor(bool changedHere);
-
 // Starts following the open project (after it was loaded): the desktop's writes take the
 // project folder's lock, waiting for a batch run that holds it while the window keeps painting
 // (the person may stop the wait; the write then fails with its message and nothing is written),
