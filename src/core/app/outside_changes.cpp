@@ -64,9 +64,27 @@ bool IsProjectFile(const std::string& path) {
     return !ProjectPath.empty() && Key(path) == Key(ProjectPath);
 }
 
+// Folders and records without a file have nothing on disk to follow.
+bool HasFile(const Element& record) {
+    return !record.IsFolder() && !record.file.empty();
+}
+
+// The elements whose file is path, in table order.
+std::vector<int> ElementsOfFile(const std::string& path) {
+    const std::string key = Key(path);
+    std::vector<int> elements;
+    for (int element = 0; element < Project.count(); ++element) {
+        const Element& record = Project[element];
+        if (HasFile(record) && Key(record.file) == key) {
+            elements.push_back(element);
+        }
+    }
+    return elements;
+}
+
 void RememberElementFiles(bool onlyNew) {
     for (const Element& record : Project.records) {
-        if (record.IsFolder() || record.file.empty()) {
+        if (!HasFile(record)) {
             continue;
         }
         if (!onlyNew || follow.known.find(Key(record.file)) == follow.known.end()) {
@@ -75,9 +93,14 @@ void RememberElementFiles(bool onlyNew) {
     }
 }
 
+// The plane of the open editor that shows element, or -1.
+int EditorPlaneOf(int element) {
+    return App.EditorOpenFlag ? PlaneOfElement(element) : -1;
+}
+
 // The plane that shows element with unsaved edits, or -1.
 int ModifiedPlaneOf(int element) {
-    const int plane = App.EditorOpenFlag ? PlaneOfElement(element) : -1;
+    const int plane = EditorPlaneOf(element);
     if (plane < 0 || !CurrentEditor().undoHistory[size_t(plane)].Modified()) {
         return -1;
     }
@@ -89,10 +112,8 @@ bool HeldByTheEditor(const std::string& path) {
     if (!App.EditorOpenFlag) {
         return false;
     }
-    for (int element = 0; element < Project.count(); ++element) {
-        const Element& record = Project[element];
-        if (!record.IsFolder() && !record.file.empty() && Key(record.file) == Key(path) &&
-            PlaneOfElement(element) >= 0) {
+    for (int element : ElementsOfFile(path)) {
+        if (PlaneOfElement(element) >= 0) {
             return true;
         }
     }
@@ -159,12 +180,11 @@ bool MayReplace(const std::string& path) {
     if (!follow.following || IsProjectFile(path) || !ChangedOnDisk(path)) {
         return true;
     }
-    for (int element = 0; element < Project.count(); ++element) {
-        const Element& record = Project[element];
-        if (record.IsFolder() || record.file.empty() || Key(record.file) != Key(path) ||
-            ModifiedPlaneOf(element) < 0) {
+    for (int element : ElementsOfFile(path)) {
+        if (ModifiedPlaneOf(element) < 0) {
             continue;
         }
+        const Element& record = Project[element];
         if (AskedToReload(ElementChangedQuestion(record.name, record.file))) {
             // Read again once the save that asked has ended, not in its middle.
             follow.reloadAsked.insert(Key(path));
@@ -248,7 +268,7 @@ std::vector<std::string> FollowedFiles() {
         files.push_back(Key(ProjectPath));
     }
     for (const Element& record : Project.records) {
-        if (!record.IsFolder() && !record.file.empty()) {
+        if (HasFile(record)) {
             files.push_back(Key(record.file));
         }
     }
@@ -263,9 +283,12 @@ OutsideChanges FindOutsideChanges() {
     changes.project = !ProjectPath.empty() && ChangedOnDisk(ProjectPath);
     for (int element = 0; element < Project.count(); ++element) {
         const Element& record = Project[element];
-        if (!record.IsFolder() && !record.file.empty() &&
-            (ChangedOnDisk(record.file) || follow.reloadAsked.count(Key(record.file)) != 0 ||
-             follow.rewrittenHere.count(Key(record.file)) != 0)) {
+        if (!HasFile(record)) {
+            continue;
+        }
+        const std::string key = Key(record.file);
+        if (ChangedOnDisk(record.file) || follow.reloadAsked.count(key) != 0 ||
+            follow.rewrittenHere.count(key) != 0) {
             changes.elements.push_back(element);
         }
     }
@@ -289,7 +312,7 @@ void HandleElementChangedOutside(int element) {
         return;
     }
     const std::string file = Project[element].file;
-    const int plane = App.EditorOpenFlag ? PlaneOfElement(element) : -1;
+    const int plane = EditorPlaneOf(element);
     const bool asked = follow.reloadAsked.erase(Key(file)) != 0;
     const bool here = follow.rewrittenHere.erase(Key(file)) != 0;
     const std::string question = here ? ElementRewrittenQuestion(Project[element].name, file)
