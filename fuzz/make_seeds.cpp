@@ -112,8 +112,8 @@ void OperationSeeds() {
 // State scripts as the editor writes them, from an editor with two linked planes, a condition,
 // a hidden plane, hex mode and the specimen, and one with the list plane and bit names.
 void SessionSeeds() {
-    InputScope scope;
-    const EditorSample sample = MakeEditorSample();
+    const EditorInputScope scope;
+    const EditorSample& sample = scope.sample;
     if (OpenEditor(sample.map) && OpenMapPlane(sample.second) == OPEN_DONE) {
         MapEditor& editor = CurrentEditor();
         editor.planes[1].scrollRateX = 0.5;
@@ -139,8 +139,7 @@ void SessionSeeds() {
 // Maps and lists as their writers make them, with the byte that picks how the harness opens
 // them.
 void PlaneSeeds() {
-    InputScope scope;
-    MakeEditorSample();
+    const EditorInputScope scope;
     const std::string map = ReadInputFile("hero.map.c");
     Seed("fuzz_open_plane", "first.map.c", std::string(1, 0) + map);
     Seed("fuzz_open_plane", "background.map.c", std::string(1, 1) + map);
