@@ -131,11 +131,6 @@ std::vector<int> WriteMaps(const fs::path& folder, int tiles, int copies) {
     return elements;
 }
 
-// One frame, as the window's timer draws it.
-void Frame(uint64_t tick) {
-    EditorFrame(tick, true);
-}
-
 // The window laid out for a view of 1280 x 720 at zoom 1.
 void LayOut() {
     SetClientSize(1280 + kInitialClientWidth - 256, 720 + kInitialClientHeight - 256);
@@ -148,7 +143,7 @@ double TimeEdits(int count, Account& account, Edit edit) {
         const auto start = std::chrono::steady_clock::now();
         edit(k);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        Frame(uint64_t(k) * 10 + 10);
+        EditorFrame(uint64_t(k) * 10 + 10, true);  // as the window's timer draws it
         account.Sample();
     }
     return seconds / count;
