@@ -12,16 +12,9 @@
 #include "formats/element_files.h"
 #include "formats/gba_platform.h"
 #include "project/elements.h"
+#include "support/make_element.h"
 
 namespace {
-Element MakeElement(ElementType type, const std::string& name, const std::string& file) {
-    Element e;
-    e.name = name;
-    e.file = file;
-    e.flags = type;
-    return e;
-}
-
 struct Fixture {
     Fixture() {
         folder = std::filesystem::temp_directory_path() /

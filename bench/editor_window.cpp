@@ -31,6 +31,7 @@
 #include "gui/editor/editor_window.h"
 #include "project/elements.h"
 #include "project/project_path.h"
+#include "support/make_element.h"
 
 namespace fs = std::filesystem;
 
@@ -54,14 +55,6 @@ struct ProjectFolder {
     }
 };
 
-Element Record(ElementType type, const std::string& name, const std::string& file) {
-    Element record;
-    record.name = name;
-    record.file = file;
-    record.flags = type;
-    return record;
-}
-
 // A 256-colour palette and 256 blocks, each a disc of colours on the transparent colour 0, as
 // the pieces of a decoration plane: where they are transparent the planes below show through.
 void WriteTileset() {
@@ -71,7 +64,7 @@ void WriteTileset() {
     for (uint32_t& colour : colours) {
         colour = 0xFF000000u | (random() & 0x1F1F1F);  // 5 bits a channel
     }
-    const Element palette = Record(TYPE_PALETTE, "tiles", "tiles.pal.c");
+    const Element palette = MakeElement(TYPE_PALETTE, "tiles", "tiles.pal.c");
     if (GbaSavePalette(0, mode, palette, colours) != 1) {
         std::abort();
     }
@@ -89,7 +82,7 @@ void WriteTileset() {
             }
         }
     }
-    const Element tileset = Record(TYPE_MOSAIQUE, "tiles", "tiles.til.c");
+    const Element tileset = MakeElement(TYPE_MOSAIQUE, "tiles", "tiles.til.c");
     if (GbaSaveTileset(0, mode, tileset, &palette, pixels, kBlocks, kBlock, kBlock) != 1) {
         std::abort();
     }
@@ -102,8 +95,8 @@ int AddMap(const std::string& name, int width, int height, unsigned seed) {
     for (uint32_t& cell : cells) {
         cell = random() % kBlocks;
     }
-    const Element tileset = Record(TYPE_MOSAIQUE, "tiles", "tiles.til.c");
-    const Element map = Record(TYPE_CARTE, name, name + ".map.c");
+    const Element tileset = MakeElement(TYPE_MOSAIQUE, "tiles", "tiles.til.c");
+    const Element map = MakeElement(TYPE_CARTE, name, name + ".map.c");
     int mode = GBA_MODE_8BIT;
     ElementFiles.mapType = MAP_TYPE_16;
     Settings.convert.tilex = Settings.convert.tiley = kBlock;

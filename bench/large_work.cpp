@@ -41,6 +41,7 @@
 #include "formats/element_files.h"
 #include "formats/gba_platform.h"
 #include "project/elements.h"
+#include "support/make_element.h"
 
 namespace fs = std::filesystem;
 
@@ -95,28 +96,19 @@ std::vector<int> WriteMaps(const fs::path& folder, int tiles, int copies) {
     fs::create_directories(folder);
     fs::current_path(folder);
     int mode = GBA_MODE_8BIT;
-    Element palette{};
-    palette.name = "pal";
-    palette.file = "large.pal.c";
-    palette.flags = TYPE_PALETTE;
+    const Element palette = MakeElement(TYPE_PALETTE, "pal", "large.pal.c");
     std::vector<uint32_t> colours(256);
     for (uint32_t i = 0; i < 256; ++i) {
         colours[i] = 0xFF000000u | (i & 31) << 19 | (i >> 5) << 13;
     }
     GbaSavePalette(0, mode, palette, colours);
-    Element tileset = palette;
-    tileset.name = "tiles";
-    tileset.file = "large.til.c";
-    tileset.flags = TYPE_MOSAIQUE;
+    const Element tileset = MakeElement(TYPE_MOSAIQUE, "tiles", "large.til.c");
     std::vector<uint32_t> pixels(size_t(tiles) * 64);
     for (size_t i = 0; i < pixels.size(); ++i) {
         pixels[i] = uint32_t((i / 64 + i % 7) % 255 + 1);
     }
     GbaSaveTileset(0, mode, tileset, &palette, pixels, tiles, 8, 8);
-    Element map = tileset;
-    map.name = "map1";
-    map.file = "map1.map.c";
-    map.flags = TYPE_CARTE;
+    const Element map = MakeElement(TYPE_CARTE, "map1", "map1.map.c");
     std::mt19937 random(11);
     std::vector<uint32_t> cells(size_t(1024) * 1024);
     for (uint32_t& cell : cells) {
@@ -139,11 +131,6 @@ std::vector<int> WriteMaps(const fs::path& folder, int tiles, int copies) {
     return elements;
 }
 
-// One frame, as the window's timer draws it.
-void Frame(uint64_t tick) {
-    EditorFrame(tick, true);
-}
-
 // The window laid out for a view of 1280 x 720 at zoom 1.
 void LayOut() {
     SetClientSize(1280 + kInitialClientWidth - 256, 720 + kInitialClientHeight - 256);
@@ -156,7 +143,7 @@ double TimeEdits(int count, Account& account, Edit edit) {
         const auto start = std::chrono::steady_clock::now();
         edit(k);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        Frame(uint64_t(k) * 10 + 10);
+        EditorFrame(uint64_t(k) * 10 + 10, true);  // as the window's timer draws it
         account.Sample();
     }
     return seconds / count;

@@ -15,6 +15,7 @@
 #include "editor/editor.h"
 #include "editor/editor_input.h"
 #include "project/elements.h"
+#include "support/make_element.h"
 
 namespace {
 class AnsweringHost : public Host {
@@ -115,11 +116,7 @@ std::string ReadInputFile(const std::string& name) {
 }
 
 int AddInputElement(ElementType type, const std::string& name, const std::string& file) {
-    Element e;
-    e.name = name;
-    e.file = file;
-    e.flags = type;
-    AppendElement(e);
+    AppendElement(MakeElement(type, name, file));
     return Project.count() - 1;
 }
 

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +25,14 @@ void Seed(const std::string& harness, const std::string& name, const std::string
     fs::create_directories(seeds / harness);
     std::ofstream out(seeds / harness / name, std::ios::binary);
     out << bytes;
+}
+
+// One seed a text, named 0.txt, 1.txt, ... in the order given.
+template <size_t N>
+void NumberedSeeds(const std::string& harness, const char* const (&texts)[N]) {
+    for (size_t n = 0; n < N; ++n) {
+        Seed(harness, std::to_string(n) + ".txt", texts[n]);
+    }
 }
 
 void ImageSeeds() {
@@ -78,10 +85,7 @@ void TextSeeds() {
         "effets.luminosite 10; convert.quantization 1; visible 0; end",
         "msgbox \"a\" else goto x\ndo \"fuzz.spt\", \"x\"\nx:\ninclude \"fuzz.spt\"\n",
     };
-    int n = 0;
-    for (const char* text : scripts) {
-        Seed("fuzz_script", std::to_string(n++) + ".txt", text);
-    }
+    NumberedSeeds("fuzz_script", scripts);
     const char* commands[] = {
         "tset src=hero col=16 +16c",
         "tset src=hero col=64 +16c tdim=16x16 mapmode=8",
@@ -90,10 +94,7 @@ void TextSeeds() {
         "tset src=hero upal=hero util=!hero mdim=32x32 align=4 palettemask=0 mirrormask=0",
         "bmp src=hero.png cmode=32 -gmap",
     };
-    n = 0;
-    for (const char* text : commands) {
-        Seed("fuzz_conversion_command", std::to_string(n++) + ".txt", text);
-    }
+    NumberedSeeds("fuzz_conversion_command", commands);
 }
 void OperationSeeds() {
     // Flags byte, operation text, line break, condition text.
@@ -105,17 +106,14 @@ void OperationSeeds() {
         "\x04+0x1F\n<=-1 et >-2147483648",
         "\x08=~0\n",
     };
-    int n = 0;
-    for (const char* text : texts) {
-        Seed("fuzz_selection_operations", std::to_string(n++) + ".txt", text);
-    }
+    NumberedSeeds("fuzz_selection_operations", texts);
 }
 
 // State scripts as the editor writes them, from an editor with two linked planes, a condition,
 // a hidden plane, hex mode and the specimen, and one with the list plane and bit names.
 void SessionSeeds() {
-    InputScope scope;
-    const EditorSample sample = MakeEditorSample();
+    const EditorInputScope scope;
+    const EditorSample& sample = scope.sample;
     if (OpenEditor(sample.map) && OpenMapPlane(sample.second) == OPEN_DONE) {
         MapEditor& editor = CurrentEditor();
         editor.planes[1].scrollRateX = 0.5;
@@ -141,8 +139,7 @@ void SessionSeeds() {
 // Maps and lists as their writers make them, with the byte that picks how the harness opens
 // them.
 void PlaneSeeds() {
-    InputScope scope;
-    MakeEditorSample();
+    const EditorInputScope scope;
     const std::string map = ReadInputFile("hero.map.c");
     Seed("fuzz_open_plane", "first.map.c", std::string(1, 0) + map);
     Seed("fuzz_open_plane", "background.map.c", std::string(1, 1) + map);

@@ -39,8 +39,8 @@ std::optional<std::filesystem::path> FindOnPath(const std::string& program) {
 // The emulator's messages would only clutter the test output.
 void IgnoreLog(mLogger*, int, mLogLevel, const char*, va_list) {}
 #endif
-}  // namespace
 
+// The tools, or nothing and why the console cannot be used (for GTEST_SKIP).
 std::optional<ConsoleTools> FindConsoleTools(std::string& missing) {
 #ifndef TESSELLATRIX_HAVE_MGBA
     missing = "libmgba (Debian libmgba-dev) was not found when the build was configured";
@@ -56,6 +56,7 @@ std::optional<ConsoleTools> FindConsoleTools(std::string& missing) {
     }
     return ConsoleTools{*compiler, *objcopy};
 }
+}  // namespace
 
 std::optional<ConsoleTools> ConsoleToolsOrSkip() {
     std::string missing;

@@ -24,11 +24,8 @@ struct ConsoleTools {
     std::filesystem::path compiler, objcopy;
 };
 
-// The cross compiler and objcopy on PATH, with the emulator built in; otherwise why the console
-// cannot be used (for GTEST_SKIP).
-std::optional<ConsoleTools> FindConsoleTools(std::string& missing);
-// FindConsoleTools for a fixture's SetUp: without the tools the test is skipped, saying what is
-// missing, and the caller returns at once.
+// The cross compiler and objcopy on PATH, with the emulator built in, for a fixture's SetUp:
+// without them the test is skipped, saying what is missing, and the caller returns at once.
 std::optional<ConsoleTools> ConsoleToolsOrSkip();
 
 // Builds folder/rom.gba from the pic.* files in folder; the compiler's messages go to

@@ -35,11 +35,6 @@ bool SmallDisk::SetReadOnly(bool readOnly) const {
     return mounted_ && ::mount(kSource, folder_.c_str(), "tmpfs", flags, options_.c_str()) == 0;
 }
 
-void SmallDisk::FreeAll() const {
-    std::error_code ignored;
-    std::filesystem::remove(folder_ / "filler", ignored);
-}
-
 void SmallDisk::LeaveFree(int64_t bytes) const {
     std::ofstream filler(folder_ / "filler", std::ios::binary | std::ios::app);
     const std::string page(4096, 'x');
@@ -58,7 +53,8 @@ bool SmallDisk::Cause(DiskFault fault) const {
 
 void SmallDisk::Clear() const {
     SetReadOnly(false);
-    FreeAll();
+    std::error_code ignored;
+    std::filesystem::remove(folder_ / "filler", ignored);
 }
 
 std::string UnableToSaveLine(const std::string& file, DiskFault fault) {

@@ -32,12 +32,11 @@ class SmallDisk {
     // Takes space with a filler file until at most `bytes` are left free.
     void LeaveFree(int64_t bytes) const;
     int64_t FreeBytes() const;
-    // Removes the filler, so that writes fit again.
-    void FreeAll() const;
     // Remounts the file system read-only (true) or writable again (false); false when the
     // remount is refused.
     bool SetReadOnly(bool readOnly) const;
-    // Brings the fault about (every free byte taken, or a read-only remount), and ends it.
+    // Brings the fault about (every free byte taken, or a read-only remount), and ends it (the
+    // file system writable again, the filler removed so that writes fit).
     bool Cause(DiskFault fault) const;
     void Clear() const;
 
