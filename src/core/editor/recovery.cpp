@@ -242,18 +242,6 @@ std::optional<std::string> IndexField(const std::string& text, const std::string
     return text.substr(at, text.find('\n', at) - at);
 }
 
-// The project's element whose file is `file`. A copy is offered only for one: the folder comes
-// with the project's folder, and an index naming any other path must not make a restore write
-// there.
-const Element* ElementOfFile(const std::string& file) {
-    for (const Element& element : Project.records) {
-        if (!element.IsFolder() && element.file == file) {
-            return &element;
-        }
-    }
-    return nullptr;
-}
-
 // Modification times compared as the file system keeps them; a missing element is older than
 // any copy (restoring brings it back).
 bool NewerThan(const fs::path& copy, const std::string& elementFile) {
@@ -355,7 +343,10 @@ std::vector<RecoveryCopy> FindRecoveryCopies() {
         std::optional<std::string> name = index ? IndexField(*index, "element") : std::nullopt;
         std::optional<std::string> file = index ? IndexField(*index, "file") : std::nullopt;
         std::optional<std::string> time = index ? IndexField(*index, "time") : std::nullopt;
-        const Element* element = file ? ElementOfFile(*file) : nullptr;
+        // A copy is offered only for an element file of the project: the folder comes with the
+        // project's folder, and an index naming any other path must not make a restore write
+        // there.
+        const Element* element = file ? ProjectElementOfFile(*file) : nullptr;
         if (!name || !element || !time) {
             continue;
         }
