@@ -21,7 +21,6 @@
 #include "base/settings.h"
 #include "editor/editor.h"
 #include "editor/editor_save.h"
-#include "editor/editor_undo.h"
 #include "formats/pending_element_text.h"
 #include "project/elements.h"
 
@@ -222,8 +221,9 @@ void PostCopy(int plane, const std::string& elementFile) {
     }
     const MapEditor& editor = CurrentEditor();
     const int element = editor.planeElement[size_t(plane)];
+    // A plane without a project element names none (the index is read back by its file).
     const std::string elementName =
-        element >= 0 && element < Project.count() ? Project[element].name : PlaneShortName(plane);
+        element >= 0 && element < Project.count() ? Project[element].name : std::string();
     auto job = std::make_shared<PendingElementText>(std::move(*text));
     Worker().Post([job, folder = FolderPath(), name = CopyName(elementFile),
                    index = IndexText(elementName, elementFile, std::time(nullptr))] {
