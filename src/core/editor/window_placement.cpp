@@ -11,9 +11,7 @@ int32_t SignedValue(const char* text) {
     }
     return ParseValue(text);
 }
-}  // namespace
 
-namespace {
 // The first numbers of the arguments (at most 4); `rest` is left at what follows them.
 int ReadNumbers(const char* arguments, int32_t (&values)[4], const char*& rest) {
     int count = 0;
