@@ -16,13 +16,20 @@
 #include "project/elements.h"
 #include "script/script_events.h"
 
+const Element* ProjectElementOfFile(const std::string& file) {
+    for (const Element& element : Project.records) {
+        if (!element.IsFolder() && element.file == file) {
+            return &element;
+        }
+    }
+    return nullptr;
+}
+
 namespace {
 // The project element whose file is `file`, or a stand-in carrying only that file name.
 Element ElementForFile(const std::string& file) {
-    for (const Element& element : Project.records) {
-        if (!element.IsFolder() && element.file == file) {
-            return element;
-        }
+    if (const Element* element = ProjectElementOfFile(file)) {
+        return *element;
     }
     Element standIn;
     standIn.file = file;

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
+#include "base/element.h"
 #include "base/host.h"
 #include "formats/pending_element_text.h"
 
@@ -17,6 +19,8 @@ bool EditorWritesAPlane();
 // warning boxes; the rows may be left for FinishElementText. Nothing when the plane cannot be
 // written that way.
 std::optional<PendingElementText> PreparePlaneText(int plane);
+// The project's element (not a folder) whose file is `file`, or null.
+const Element* ProjectElementOfFile(const std::string& file);
 // Ctrl+S: saves each plane of the active plane's link list, then writes the state script.
 // False when a plane could not be saved.
 bool SaveLinked();

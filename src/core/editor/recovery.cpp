@@ -21,7 +21,6 @@
 #include "base/settings.h"
 #include "editor/editor.h"
 #include "editor/editor_save.h"
-#include "editor/editor_undo.h"
 #include "formats/pending_element_text.h"
 #include "project/elements.h"
 
@@ -222,8 +221,9 @@ void PostCopy(int plane, const std::string& elementFile) {
     }
     const MapEditor& editor = CurrentEditor();
     const int element = editor.planeElement[size_t(plane)];
+    // A plane without a project element names none (the index is read back by its file).
     const std::string elementName =
-        element >= 0 && element < Project.count() ? Project[element].name : PlaneShortName(plane);
+        element >= 0 && element < Project.count() ? Project[element].name : std::string();
     auto job = std::make_shared<PendingElementText>(std::move(*text));
     Worker().Post([job, folder = FolderPath(), name = CopyName(elementFile),
                    index = IndexText(elementName, elementFile, std::time(nullptr))] {
@@ -240,18 +240,6 @@ std::optional<std::string> IndexField(const std::string& text, const std::string
     }
     at += start.size();
     return text.substr(at, text.find('\n', at) - at);
-}
-
-// The project's element whose file is `file`. A copy is offered only for one: the folder comes
-// with the project's folder, and an index naming any other path must not make a restore write
-// there.
-const Element* ElementOfFile(const std::string& file) {
-    for (const Element& element : Project.records) {
-        if (!element.IsFolder() && element.file == file) {
-            return &element;
-        }
-    }
-    return nullptr;
 }
 
 // Modification times compared as the file system keeps them; a missing element is older than
@@ -355,7 +343,10 @@ std::vector<RecoveryCopy> FindRecoveryCopies() {
         std::optional<std::string> name = index ? IndexField(*index, "element") : std::nullopt;
         std::optional<std::string> file = index ? IndexField(*index, "file") : std::nullopt;
         std::optional<std::string> time = index ? IndexField(*index, "time") : std::nullopt;
-        const Element* element = file ? ElementOfFile(*file) : nullptr;
+        // A copy is offered only for an element file of the project: the folder comes with the
+        // project's folder, and an index naming any other path must not make a restore write
+        // there.
+        const Element* element = file ? ProjectElementOfFile(*file) : nullptr;
         if (!name || !element || !time) {
             continue;
         }

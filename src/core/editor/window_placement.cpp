@@ -11,9 +11,7 @@ int32_t SignedValue(const char* text) {
     }
     return ParseValue(text);
 }
-}  // namespace
 
-namespace {
 // The first numbers of the arguments (at most 4); `rest` is left at what follows them.
 int ReadNumbers(const char* arguments, int32_t (&values)[4], const char*& rest) {
     int count = 0;
@@ -23,6 +21,24 @@ int ReadNumbers(const char* arguments, int32_t (&values)[4], const char*& rest) 
     }
     rest = p;
     return count;
+}
+
+// Whether the rectangle (left, top, width, height) shares at least one pixel with a monitor.
+bool TouchesAMonitor(int32_t left, int32_t top, int32_t width, int32_t height,
+                     const std::vector<MonitorArea>& monitors) {
+    if (width <= 0 || height <= 0) {
+        return false;
+    }
+    const int64_t right = int64_t(left) + width, bottom = int64_t(top) + height;
+    for (const MonitorArea& monitor : monitors) {
+        const int64_t monitorRight = int64_t(monitor.left) + monitor.width;
+        const int64_t monitorBottom = int64_t(monitor.top) + monitor.height;
+        if (left < monitorRight && monitor.left < right && top < monitorBottom &&
+            monitor.top < bottom) {
+            return true;
+        }
+    }
+    return false;
 }
 }  // namespace
 
@@ -61,23 +77,6 @@ std::optional<WindowGeometry> ReadWindowPosition(const char* arguments, int32_t 
     geometry.positioned = true;
     geometry.requested = true;
     return geometry;
-}
-
-bool TouchesAMonitor(int32_t left, int32_t top, int32_t width, int32_t height,
-                     const std::vector<MonitorArea>& monitors) {
-    if (width <= 0 || height <= 0) {
-        return false;
-    }
-    const int64_t right = int64_t(left) + width, bottom = int64_t(top) + height;
-    for (const MonitorArea& monitor : monitors) {
-        const int64_t monitorRight = int64_t(monitor.left) + monitor.width;
-        const int64_t monitorBottom = int64_t(monitor.top) + monitor.height;
-        if (left < monitorRight && monitor.left < right && top < monitorBottom &&
-            monitor.top < bottom) {
-            return true;
-        }
-    }
-    return false;
 }
 
 WindowPlacement PlacementOf(const WindowGeometry& request,

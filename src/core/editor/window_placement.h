@@ -23,10 +23,6 @@ std::optional<WindowGeometry> ReadWindowGeometry(const char* arguments, bool wit
 std::optional<WindowGeometry> ReadWindowPosition(const char* arguments, int32_t width,
                                                  int32_t height);
 
-// Whether the rectangle (left, top, width, height) shares at least one pixel with a monitor.
-bool TouchesAMonitor(int32_t left, int32_t top, int32_t width, int32_t height,
-                     const std::vector<MonitorArea>& monitors);
-
 // What a window does with a request: take its size, move, be maximised. A request from
 // ReadWindowPosition carries the size only for the monitor rule: the window keeps its own.
 struct WindowPlacement {

@@ -127,19 +127,12 @@ int GbaLoadMap(int /*code*/, int& mode, PaletteEntries* palette,
     return 1;
 }
 
-int GbaSaveMap(int code, int& /*mode*/, const Element& element, const Element* tilesetElement,
-               const Element* /*paletteElement*/, std::span<const uint32_t> map, int width,
-               int height) {
-    if (width < 0 || height < 0 || map.size() < size_t(width) * size_t(height)) {
-        return 0;
-    }
-    PendingElementText text = PrepareMapText(code, element, tilesetElement, map, width, height);
-    FinishElementText(text);
-    return SaveElementText(element.file, text.out) ? 1 : 0;
-}
-
-PendingElementText PrepareMapText(int code, const Element& element, const Element* tilesetElement,
-                                  std::span<const uint32_t> map, int width, int height, bool warn) {
+namespace {
+// The map file's text: with `pending`, the rows are left to FinishElementText when they need
+// nothing of this thread's engine; otherwise the text is complete.
+PendingElementText MapText(int code, const Element& element, const Element* tilesetElement,
+                           std::span<const uint32_t> map, int width, int height, bool warn,
+                           bool pending) {
     const int mapType = ElementFiles.mapType;
     const TemplateSet& set = CurrentSet(KIND_MAP);
     PlaceholderScope scope;
@@ -195,10 +188,29 @@ PendingElementText PrepareMapText(int code, const Element& element, const Elemen
     text.format = CompileElementFormat(MapElementFormat(set, mapType));
     text.set = set;
     text.rowLength = static_cast<size_t>(width);
-    text.values.assign(cells.begin(), cells.end());
-    if (!FinishesWithoutEngine(text)) {
-        // The rest needs the placeholders above, or may show a box: written here.
-        FinishElementText(text);
+    if (pending && FinishesWithoutEngine(text)) {
+        text.values.assign(cells.begin(), cells.end());
+    } else {
+        // Asked for complete, or the rest needs the placeholders above or may show a box:
+        // written here, from the cells themselves.
+        FinishElementText(text, cells);
     }
     return text;
+}
+}  // namespace
+
+int GbaSaveMap(int code, int& /*mode*/, const Element& element, const Element* tilesetElement,
+               const Element* /*paletteElement*/, std::span<const uint32_t> map, int width,
+               int height) {
+    if (width < 0 || height < 0 || map.size() < size_t(width) * size_t(height)) {
+        return 0;
+    }
+    const PendingElementText text =
+        MapText(code, element, tilesetElement, map, width, height, true, false);
+    return SaveElementText(element.file, text.out) ? 1 : 0;
+}
+
+PendingElementText PrepareMapText(int code, const Element& element, const Element* tilesetElement,
+                                  std::span<const uint32_t> map, int width, int height, bool warn) {
+    return MapText(code, element, tilesetElement, map, width, height, warn, true);
 }

@@ -23,10 +23,13 @@ bool FinishesWithoutEngine(const PendingElementText& text) {
 }
 
 void FinishElementText(PendingElementText& text) {
-    if (text.complete) {
-        return;
+    if (!text.complete) {
+        FinishElementText(text, text.values);
     }
-    WriteElementRows(text.out, text.set, text.format, text.values, text.rowLength, true);
+}
+
+void FinishElementText(PendingElementText& text, std::span<const uint32_t> values) {
+    WriteElementRows(text.out, text.set, text.format, values, text.rowLength, true);
     WriteTemplate(text.set.end, text.out);
     text.values = {};
     text.complete = true;

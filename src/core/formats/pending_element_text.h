@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "formats/output_format.h"
@@ -26,3 +27,6 @@ struct PendingElementText {
 bool FinishesWithoutEngine(const PendingElementText& text);
 // Writes the rows and the end (once; nothing when already complete) and frees the values.
 void FinishElementText(PendingElementText& text);
+// The same from `values`, which the text does not hold (its values stay unused): the writer
+// that finishes at once needs no copy of them.
+void FinishElementText(PendingElementText& text, std::span<const uint32_t> values);
