@@ -241,10 +241,10 @@ void EditorWindow::Frame() {
         // Only a drawn frame is shown: without the focus the buffer may have been laid out
         // again (a zoom by the wheel) and not drawn yet.
         const MapEditor& editor = CurrentEditor();
-        CopyTarget(editor.view.target, editor.view.bufferWidth, editor.view.bufferHeight,
-                   viewImage_);
-        CopyTarget(editor.view.panelTarget, editor.view.panelWidth, editor.view.bufferHeight,
-                   panelImage_);
+        CopyTargetToImage(editor.view.target, editor.view.bufferWidth, editor.view.bufferHeight,
+                          viewImage_);
+        CopyTargetToImage(editor.view.panelTarget, editor.view.panelWidth, editor.view.bufferHeight,
+                          panelImage_);
     }
     ReadState();
     if (focused) {
@@ -388,10 +388,6 @@ void EditorWindow::ReadState() {
         state.popupMenuRequested = false;
         ShowPopupMenu(QCursor::pos());
     }
-}
-
-void EditorWindow::CopyTarget(const WorkBitmap& from, int width, int height, QImage& to) {
-    CopyTargetToImage(from, width, height, to);
 }
 
 void EditorWindow::ApplyRequestedGeometry() {
