@@ -152,6 +152,42 @@ void ScrollSpecimenBy(int32_t columns, int32_t rows) {
     ScrollSpecimenTo(specimen.scrollX + columns, specimen.scrollY + rows);
 }
 
+void ScrollSpecimen(ScrollAxis axis, ScrollAction action, int32_t position) {
+    constexpr int32_t kPageCells = 16, kEndCells = 32767;
+    const SpecimenState& specimen = CurrentEditor().specimen;
+    const bool across = axis == ScrollAxis::Horizontal;
+    const int32_t at = across ? specimen.scrollX : specimen.scrollY;
+    int32_t to = at;
+    switch (action) {
+        case ScrollAction::LineBack:
+            to = at - kSpecimenLineCells;
+            break;
+        case ScrollAction::LineForward:
+            to = at + kSpecimenLineCells;
+            break;
+        case ScrollAction::PageBack:
+            to = at - kPageCells;
+            break;
+        case ScrollAction::PageForward:
+            to = at + kPageCells;
+            break;
+        case ScrollAction::Thumb:
+            to = position;
+            break;
+        case ScrollAction::Home:
+            to = 0;
+            break;
+        case ScrollAction::End:
+            to = kEndCells;
+            break;
+    }
+    if (across) {
+        ScrollSpecimenTo(to, specimen.scrollY);
+    } else {
+        ScrollSpecimenTo(specimen.scrollX, to);
+    }
+}
+
 std::optional<uint32_t> SpecimenCell(int32_t k, int32_t column, int32_t row) {
     const MapEditor& editor = CurrentEditor();
     const MapPlane& plane = editor.planes[size_t(editor.specimen.planes[size_t(k)])];

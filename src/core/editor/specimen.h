@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "editor/editor_input.h"
+
 // Appends the plane to the specimen (at most MAX_SPECIMEN planes; others, planes that are not
 // open and planes already listed are ignored), hides it in the main view and takes the
 // specimen's size and cell size from it.
@@ -32,8 +34,11 @@ void DrawSpecimen();
 
 // Scrolls to (column, row), kept within the specimen; any scroll lets go of a picked piece.
 void ScrollSpecimenTo(int32_t column, int32_t row);
-// The scroll bars: a line is 2 cells, a page 16.
 void ScrollSpecimenBy(int32_t columns, int32_t rows);
+// A line of the scroll bars and of a wheel notch.
+constexpr int32_t kSpecimenLineCells = 2;
+// The scroll bars: a line is 2 cells, a page 16; the thumb gives its column or row.
+void ScrollSpecimen(ScrollAxis axis, ScrollAction action, int32_t position = 0);
 
 // Picking a piece with either button.
 void SpecimenButtonDown(int32_t x, int32_t y);

@@ -9,18 +9,16 @@
 #include <QPushButton>
 
 #include "editor/blocks_copy.h"
+#include "gui/editor/dialog_parts.h"
 #include "gui/engine_text.h"
 
 namespace {
 // One "x, y" (or "l, h") row: its label and two small edits.
 void AddPairRow(QGridLayout* grid, int row, const char* label, QLineEdit*& first,
                 QLineEdit*& second, const char* firstName, const char* secondName) {
-    QWidget* owner = grid->parentWidget();
-    grid->addWidget(new QLabel(label, owner), row, 0);
-    first = new QLineEdit(owner);
-    second = new QLineEdit(owner);
-    first->setObjectName(firstName);
-    second->setObjectName(secondName);
+    grid->addWidget(new QLabel(label), row, 0);
+    first = NamedEdit("", firstName);
+    second = NamedEdit("", secondName);
     for (QLineEdit* edit : {first, second}) {
         edit->setMaximumWidth(70);
     }
@@ -34,17 +32,15 @@ int ShowBlocksCopyDialog(QWidget* parent) {
     dialog.setObjectName("blocksCopyDialog");
     dialog.setWindowTitle("Blocks copy");
     auto* grid = new QGridLayout(&dialog);
-    auto* note =
-        new QLabel("To use this function efficiently, please refer to the documentation.", &dialog);
-    note->setWordWrap(true);
-    grid->addWidget(note, 0, 0, 1, 3);
+    grid->addWidget(
+        NoteLabel("To use this function efficiently, please refer to the documentation."), 0, 0, 1,
+        3);
     QLineEdit *sourceX, *sourceY, *width, *height, *destinationX, *destinationY;
     AddPairRow(grid, 1, "Source (x,y)", sourceX, sourceY, "sourceX", "sourceY");
     AddPairRow(grid, 2, "Size (l,h)", width, height, "width", "height");
     AddPairRow(grid, 3, "Destination (x,y)", destinationX, destinationY, "destinationX",
                "destinationY");
-    auto* onlyActive = new QCheckBox("Only on the active plane", &dialog);
-    onlyActive->setObjectName("onlyActive");
+    QCheckBox* onlyActive = NamedCheck("Only on the active plane", false, "onlyActive");
     grid->addWidget(onlyActive, 4, 0, 1, 3);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
     buttons->button(QDialogButtonBox::Ok)->setObjectName("ok");

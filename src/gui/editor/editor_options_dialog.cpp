@@ -8,7 +8,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>

@@ -35,6 +35,7 @@
 #include "gui/editor/object_parameters_dialog.h"
 #include "gui/editor/operations_dialog_window.h"
 #include "gui/editor/plane_properties_dialog.h"
+#include "gui/editor/scroll_bar_action.h"
 #include "gui/editor/specimen_window.h"
 #include "gui/editor/target_image.h"
 #include "gui/editor/window_placement.h"
@@ -241,10 +242,10 @@ void EditorWindow::Frame() {
         // Only a drawn frame is shown: without the focus the buffer may have been laid out
         // again (a zoom by the wheel) and not drawn yet.
         const MapEditor& editor = CurrentEditor();
-        CopyTarget(editor.view.target, editor.view.bufferWidth, editor.view.bufferHeight,
-                   viewImage_);
-        CopyTarget(editor.view.panelTarget, editor.view.panelWidth, editor.view.bufferHeight,
-                   panelImage_);
+        CopyTargetToImage(editor.view.target, editor.view.bufferWidth, editor.view.bufferHeight,
+                          viewImage_);
+        CopyTargetToImage(editor.view.panelTarget, editor.view.panelWidth, editor.view.bufferHeight,
+                          panelImage_);
     }
     ReadState();
     if (focused) {
@@ -296,30 +297,8 @@ void EditorWindow::SyncScrollBars() {
 
 void EditorWindow::ScrollBarAction(QScrollBar* bar, int action) {
     ScrollAction scroll;
-    switch (action) {
-        case QAbstractSlider::SliderSingleStepSub:
-            scroll = ScrollAction::LineBack;
-            break;
-        case QAbstractSlider::SliderSingleStepAdd:
-            scroll = ScrollAction::LineForward;
-            break;
-        case QAbstractSlider::SliderPageStepSub:
-            scroll = ScrollAction::PageBack;
-            break;
-        case QAbstractSlider::SliderPageStepAdd:
-            scroll = ScrollAction::PageForward;
-            break;
-        case QAbstractSlider::SliderToMinimum:
-            scroll = ScrollAction::Home;
-            break;
-        case QAbstractSlider::SliderToMaximum:
-            scroll = ScrollAction::End;
-            break;
-        case QAbstractSlider::SliderMove:
-            scroll = ScrollAction::Thumb;
-            break;
-        default:
-            return;
+    if (!ScrollActionOf(action, scroll)) {
+        return;
     }
     if (bar == panelBar_) {
         ScrollPanel(scroll, bar->sliderPosition());
@@ -388,10 +367,6 @@ void EditorWindow::ReadState() {
         state.popupMenuRequested = false;
         ShowPopupMenu(QCursor::pos());
     }
-}
-
-void EditorWindow::CopyTarget(const WorkBitmap& from, int width, int height, QImage& to) {
-    CopyTargetToImage(from, width, height, to);
 }
 
 void EditorWindow::ApplyRequestedGeometry() {

@@ -17,7 +17,6 @@ class BitsWindow;
 class SpecimenWindow;
 class QLabel;
 class QLineEdit;
-class WorkBitmap;
 class QPushButton;
 class QScrollBar;
 class QTimer;
@@ -73,7 +72,6 @@ class EditorWindow : public QWidget {
     void RunCommand(WindowCommand command);
     void ShowPopupMenu(const QPoint& at);
     void RunPopupItem(const PopupItem& item);
-    void CopyTarget(const WorkBitmap& from, int width, int height, QImage& to);
     void ScrollBarAction(QScrollBar* bar, int action);
 
     std::function<void(WindowCommand)> forward_;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "editor/operations_dialog.h"
+#include "gui/editor/dialog_parts.h"
 #include "gui/engine_text.h"
 
 int ShowOperationsDialog(QWidget* parent) {
@@ -15,12 +16,9 @@ int ShowOperationsDialog(QWidget* parent) {
     dialog.setObjectName("operationsDialog");
     dialog.setWindowTitle("Operations on selection");
     auto* layout = new QFormLayout(&dialog);
-    auto* operation = new QLineEdit(&dialog);
-    operation->setObjectName("operation");
-    auto* condition = new QLineEdit(&dialog);
-    condition->setObjectName("condition");
-    auto* onlyActive = new QCheckBox("Only on the active plane", &dialog);
-    onlyActive->setObjectName("onlyActive");
+    QLineEdit* operation = NamedEdit("", "operation");
+    QLineEdit* condition = NamedEdit("", "condition");
+    QCheckBox* onlyActive = NamedCheck("Only on the active plane", false, "onlyActive");
     layout->addRow("Operation (op nbr):", operation);
     layout->addRow("Condition (op nbr):", condition);
     layout->addRow(onlyActive);

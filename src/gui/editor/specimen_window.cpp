@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "editor/specimen.h"
+#include "gui/editor/scroll_bar_action.h"
 #include "gui/editor/target_image.h"
 #include "gui/editor/window_placement.h"
 
@@ -26,7 +27,6 @@ namespace {
 // The specimen's render target starts at 256 x 256; the window starts with that client area.
 constexpr int kStartClientSize = 256;
 constexpr int kAutoScrollPeriod = 100;
-constexpr int kLineCells = 2, kPageCells = 16, kEndCells = 32767;
 constexpr int kGapFromEditor = 8;
 }  // namespace
 
@@ -123,40 +123,12 @@ void SpecimenWindow::ScrollBarAction(QScrollBar* bar, int action) {
     if (!CurrentEditor().open) {
         return;
     }
-    const SpecimenState& specimen = CurrentEditor().specimen;
-    const bool across = bar == horizontal_;
-    const int at = across ? specimen.scrollX : specimen.scrollY;
-    int to = at;
-    switch (action) {
-        case QAbstractSlider::SliderSingleStepSub:
-            to = at - kLineCells;
-            break;
-        case QAbstractSlider::SliderSingleStepAdd:
-            to = at + kLineCells;
-            break;
-        case QAbstractSlider::SliderPageStepSub:
-            to = at - kPageCells;
-            break;
-        case QAbstractSlider::SliderPageStepAdd:
-            to = at + kPageCells;
-            break;
-        case QAbstractSlider::SliderToMinimum:
-            to = 0;
-            break;
-        case QAbstractSlider::SliderToMaximum:
-            to = kEndCells;
-            break;
-        case QAbstractSlider::SliderMove:
-            to = bar->sliderPosition();
-            break;
-        default:
-            return;
+    ScrollAction scroll;
+    if (!ScrollActionOf(action, scroll)) {
+        return;
     }
-    if (across) {
-        ScrollSpecimenTo(to, specimen.scrollY);
-    } else {
-        ScrollSpecimenTo(specimen.scrollX, to);
-    }
+    ScrollSpecimen(bar == horizontal_ ? ScrollAxis::Horizontal : ScrollAxis::Vertical, scroll,
+                   bar->sliderPosition());
     // The engine decides the position; the bar shows it once its own step is done.
     QTimer::singleShot(0, this, [this] {
         if (CurrentEditor().open) {
@@ -274,7 +246,7 @@ void SpecimenWindow::wheelEvent(QWheelEvent* event) {
         event->accept();
         return;
     }
-    const int cells = -notches * kLineCells;
+    const int cells = -notches * kSpecimenLineCells;
     if (event->modifiers().testFlag(Qt::ShiftModifier)) {
         ScrollSpecimenBy(cells, 0);
     } else {
