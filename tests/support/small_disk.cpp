@@ -3,8 +3,11 @@
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 
+#include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace {
 const char* const kSource = "tessellatrix-test";
@@ -31,8 +34,22 @@ int64_t SmallDisk::FreeBytes() const {
 }
 
 bool SmallDisk::SetReadOnly(bool readOnly) const {
+    if (!mounted_) {
+        return false;
+    }
     const unsigned long flags = MS_REMOUNT | (readOnly ? MS_RDONLY : 0);
-    return mounted_ && ::mount(kSource, folder_.c_str(), "tmpfs", flags, options_.c_str()) == 0;
+    // A remount to read-only is refused (EBUSY) while a file of the mount is still open for
+    // writing; a file just closed by another thread of the test can take a moment.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (::mount(kSource, folder_.c_str(), "tmpfs", flags, options_.c_str()) == 0) {
+            return true;
+        }
+        if (errno != EBUSY) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 
 void SmallDisk::LeaveFree(int64_t bytes) const {
