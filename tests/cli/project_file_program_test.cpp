@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
+#include "cli/folder_snapshot.h"
 #include "cli/run_program.h"
 #include "support/scratch_folder.h"
 
@@ -28,8 +30,8 @@ TEST(ProjectFileProgram, AProjectThatCannotBeReadIsNotSavedOver) {
     folder.Write("p.kpj", other);
     ProgramResult result = RunTessellatrix({"p.kpj", "gba.align 4"}, folder.path());
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(folder.Read("p.kpj"), other);
-    EXPECT_EQ(folder.Read("p.kpj.bak"), other);
+    // Left exactly as it was, and without a backup copy, since nothing replaces it.
+    EXPECT_EQ(Snapshot(folder.path()), (std::map<std::string, std::string>{{"p.kpj", other}}));
     EXPECT_NE(result.err.find("None of the built-in filters can load the project file."),
               std::string::npos)
         << result.err;

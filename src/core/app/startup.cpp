@@ -1,10 +1,5 @@
 #include "app/startup.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 #include "app/batch_lock.h"
@@ -27,23 +22,10 @@ std::string SkipLeadingBlanks(const std::string& text) {
     return start == std::string::npos ? std::string() : text.substr(start);
 }
 
-// Why an existing project could not be read, said once: the batch stops on it, and the window
-// starts with a new project instead.
-void SayWhyProjectUnread(const std::string& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(ResolvePath(path), ec)) {
-        ShowMessageBox("Error",
-                       "The project " + path + " is a folder: give the project file, for example " +
-                           path + "/projet.kpj.",
-                       MsgButtons::Ok, MsgIcon::Error);
-        return;
-    }
-    int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
-    std::string reason = fd < 0 ? std::strerror(errno) : "it holds no project";
-    if (fd >= 0) {
-        ::close(fd);
-    }
-    ShowMessageBox("Error", "Unable to read the project file " + path + ": " + reason + ".",
+// A project whose folder cannot be entered is refused before anything runs: its files would
+// otherwise be written into whatever folder the program was started from.
+void SayProjectFolderUnusable(const std::string& reason) {
+    ShowMessageBox("Error", "Unable to use the project " + ProjectPath + ": " + reason + ".",
                    MsgButtons::Ok, MsgIcon::Error);
 }
 
@@ -61,12 +43,18 @@ int ExitStatus() {
 void StartEngine(const CommandLineParts& parts) {
     ResetProgramState();
     App.ProgramFolder = FindProgramFolder();
-    SetProjectPath(parts.projectPath);
+    std::string folderProblem;
+    bool inFolder = SetProjectPath(parts.projectPath, &folderProblem);
     Settings.project.Script = "script.spt";
     Settings.project.UserHelp = "lisezmoi.htm";
+    if (!inFolder) {
+        App.projectFailed = true;
+        SayProjectFolderUnusable(folderProblem);
+        return;
+    }
+    // LoadProject says why when it refuses the file.
     if (!LoadProject(ProjectPath)) {
         App.projectFailed = true;
-        SayWhyProjectUnread(ProjectPath);
     }
     SetProjectPath(ProjectPath);
 }

@@ -27,15 +27,16 @@ std::string ReadText(const std::string& bytes, std::size_t at, std::size_t lengt
 }
 }  // namespace
 
-bool LoadOldProject(const std::string& bytes) {
+std::optional<std::vector<Element>> ReadOldProject(const std::string& bytes) {
     if (bytes.size() < kHeaderLength || bytes.compare(0, kMagicLength, kMagic) != 0) {
-        return false;
+        return std::nullopt;
     }
     int64_t count = ReadInt32(bytes, kMagicLength);
     // The count is checked against the file's length before any record is read.
     if (count < 0 || static_cast<uint64_t>(count) * kRecordLength > bytes.size() - kHeaderLength) {
-        return false;
+        return std::nullopt;
     }
+    std::vector<Element> records;
     for (int64_t r = 0; r < count; ++r) {
         std::size_t at = kHeaderLength + static_cast<std::size_t>(r) * kRecordLength;
         Element record;
@@ -43,8 +44,13 @@ bool LoadOldProject(const std::string& bytes) {
         record.file = ReadText(bytes, at + 264, 260);
         record.name = ReadText(bytes, at + 524, 32);
         int64_t type = static_cast<int64_t>(ReadInt32(bytes, at + 556)) + 1;
-        record.flags = static_cast<int32_t>(type & MASQUE_TYPE);
-        AddElement(std::move(record));
+        // A type this program does not know could not be written back: the file is refused
+        // rather than saved without that record.
+        if (type < TYPE_AUCUN || type > TYPE_LISTE) {
+            return std::nullopt;
+        }
+        record.flags = static_cast<int32_t>(type);
+        records.push_back(std::move(record));
     }
-    return true;
+    return records;
 }

@@ -28,7 +28,9 @@ extern const char kProjectHeader[];
 
 // Loads the project at path into the element table, the settings and the other tables. A
 // missing or empty file leaves everything as it is and succeeds. Returns false when the file
-// exists but could not be read as a project (it must then not be saved over).
+// exists but could not be read whole as a project (it must then not be saved over), after a box
+// that names the file and why, such as the first line it could not read; the tables are then
+// left as they were (the data section text is forgotten either way).
 bool LoadProject(const std::string& path);
 // Writes the project file. An empty path asks for one first. False when nothing was written:
 // the dialog was cancelled, or writing failed (after the "Unable to save the file %s." box).
@@ -39,15 +41,15 @@ std::vector<Element> ProjectElementsOf(const std::string& text);
 // The text SaveProject writes, with LF line ends (the file gets CR LF).
 std::string ProjectFileText();
 
-// The position just after the section line ".section name" (or otherName) of a project's text
-// (LF line ends), matched on the line turned to lower case with its leading blanks skipped;
-// none without a match.
+// The position just after the first section line ".section name" (or otherName) of a project's
+// text (LF line ends), matched on the line turned to lower case, whatever the blanks around its
+// words; none without a match.
 std::optional<std::size_t> FindSection(const std::string& text, const std::string& name,
                                        const std::optional<std::string>& otherName = {});
 
-// The older binary layout: the magic "Tessellatrix 02", a count and 560-byte records, added
-// with AddElement. False when bytes do not hold that layout.
-bool LoadOldProject(const std::string& bytes);
+// The records of the older binary layout: the magic "Tessellatrix 02", a count and 560-byte
+// records. None when bytes do not hold that layout whole.
+std::optional<std::vector<Element>> ReadOldProject(const std::string& bytes);
 
 // path unchanged when it ends with extension or its file name holds a "."; else path+extension.
 std::string EnsureExtension(const std::string& path, const std::string& extension);

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -10,21 +12,41 @@
 
 std::string ProjectPath;
 
-void SetProjectPath(const std::string& path) {
+namespace {
+std::string FolderProblem(const std::string& folder, int error) {
+    switch (error) {
+        case ENOENT:
+            return "its folder " + folder + " does not exist";
+        case ENOTDIR:
+            return folder + " is not a folder";
+        default:
+            return "its folder " + folder + " cannot be entered (" + std::strerror(error) + ")";
+    }
+}
+}  // namespace
+
+bool SetProjectPath(const std::string& path, std::string* whyNot) {
     if (path.empty()) {
         ProjectPath.clear();
-        return;
+        return true;
     }
     std::error_code ec;
     std::filesystem::path absolute = std::filesystem::absolute(path, ec);
     if (ec) {
-        return;
+        if (whyNot) {
+            *whyNot = ec.message();
+        }
+        return false;
     }
     ProjectPath = absolute.lexically_normal().string();
     std::filesystem::path folder = std::filesystem::path(ProjectPath).parent_path();
     if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
-        // The folder does not exist yet (a project to be created); keep the current directory.
+        if (whyNot) {
+            *whyNot = FolderProblem(folder.string(), errno);
+        }
+        return false;
     }
+    return true;
 }
 
 std::string EnsureExtension(const std::string& path, const std::string& extension) {

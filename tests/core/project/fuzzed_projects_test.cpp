@@ -16,9 +16,15 @@ struct FuzzedProject {
 };
 
 const FuzzedProject kProjects[] = {
-    {"infos section that includes its own file twice (ran 2^64 nested scripts)",
+    // Refused before anything runs: the infos section has no End line and no files section
+    // follows, as in a file cut short.
+    {"infos section that includes its own file twice, cut short",
      "#Fichier de projet Tessellatrix\r\n .section infos\r\n include \"fuzz.kpj\"\r\n"
      " include \"fuzz.kpj\"\r\n",
+     false},
+    {"infos section that includes its own file twice (ran 2^64 nested scripts)",
+     "#Fichier de projet Tessellatrix\r\n .section infos\r\n include \"fuzz.kpj\"\r\n"
+     " include \"fuzz.kpj\"\r\n End\r\n .section files\r\n End\r\n",
      true},
 };
 }  // namespace

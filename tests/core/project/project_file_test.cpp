@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/program_state.h"
@@ -108,6 +109,40 @@ std::string OldLayout(const std::vector<std::pair<std::string, int32_t>>& record
         put32(type);
     }
     return bytes;
+}
+// text with its one occurrence of from replaced by to (a test failure when from is not there).
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// text up to the start of what.
+std::string CutBefore(const std::string& text, const std::string& what) {
+    std::size_t at = text.find(what);
+    EXPECT_NE(at, std::string::npos) << what;
+    return text.substr(0, at);
+}
+
+// The number (from 1) of the line of text on which what starts.
+int LineOf(const std::string& text, const std::string& what) {
+    std::size_t at = text.find(what);
+    EXPECT_NE(at, std::string::npos) << what;
+    return static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n')) +
+           1;
+}
+
+// A project with a folder, elements in and out of it, a setting of the infos section and a
+// statement of the data section, saved as the program writes it; its bytes (CR LF).
+std::string SaveTypicalProject(const std::string& path) {
+    AppendElement(Record(TYPE_AUCUN | FLAG_DOSSIER, "Levels", "", "", "cartes"));
+    AppendElement(Record(TYPE_CARTE, "level1", "gfx/level1.map.c", "level1.png", "Levels"));
+    AppendElement(Record(TYPE_MOSAIQUE, "hero", "hero.til.c", "hero.png"));
+    AppendElement(Record(TYPE_LISTE, "enemies", "enemies.lst.c", ""));
+    GBA.align = 4;
+    DataSectionText = "  maps.alphahex 50\n  End\n";
+    EXPECT_TRUE(SaveProject(path));
+    return ReadWholeFile(path).value_or("");
 }
 }  // namespace
 
@@ -266,10 +301,6 @@ TEST(ProjectFile, FilesSectionInFrenchOrEnglish) {
         "  Base: carte1.png\r\n"
         "  Dossier: Niveaux\r\n"
         " #--------------\r\n"
-        "  Element: bad one\r\n"
-        "  Type: sprite\r\n"
-        "  File: lost.c\r\n"
-        " #--------------\r\n"
         "  El\xC3\xA9ment: utf8 list\r\n"
         "  Type: liste\r\n"
         "  Element: no separator\r\n"
@@ -282,9 +313,7 @@ TEST(ProjectFile, FilesSectionInFrenchOrEnglish) {
         "  Folder: " +
         std::string(40, 'f') +
         "\r\n"
-        " End\r\n"
-        "  Element: after the end\r\n"
-        "  Type: map\r\n";
+        " End\r\n";
     dir.Write("fr.kpj", files);
     ASSERT_TRUE(LoadProject((dir / "fr.kpj").string()));
     ASSERT_EQ(Project.count(), 4);
@@ -304,40 +333,173 @@ TEST(ProjectFile, FilesSectionInFrenchOrEnglish) {
     EXPECT_TRUE(TestHost().boxes.empty());
 }
 
+TEST(ProjectFile, SectionAndKeyLinesAreReadWhateverTheBlanksAroundTheirWords) {
+    ScratchFolder dir;
+    dir.Enter();
+    const std::string saved = SaveTypicalProject((dir / "p.kpj").string());
+    const std::string text = Lf(saved);
+    struct Case {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"files section line with a trailing blank",
+         Replaced(text, " .section files\n", " .section files \n")},
+        {"files section line with a double space",
+         Replaced(text, " .section files\n", " .section  files\n")},
+        {"files section line with tabs and capitals",
+         Replaced(text, " .section files\n", "\t.SECTION\tFiles\t\n")},
+        {"infos section line with trailing blanks",
+         Replaced(text, " .section infos\n", " .section infos  \n")},
+        {"data section line with blanks around its name",
+         Replaced(text, " .section data\n", ".section  data \n")},
+        {"no blank after the colon, blanks before it",
+         Replaced(Replaced(text, "  Element: level1\n", "Element:level1\n"), "  Type: map\n",
+                  "  Type :\tmap \n")},
+        {"an empty value whose trailing blank an editor removed",
+         Replaced(text, "  Base: \n", "  Base:\n")},
+        {"a tab after the colon", Replaced(text, "  File: hero.til.c\n", "\t File:\thero.til.c\n")},
+    };
+    for (const Case& c : cases) {
+        for (bool crlf : {true, false}) {
+            dir.Write("variant.kpj", crlf ? TextForFile(c.text) : c.text);
+            ASSERT_TRUE(LoadFresh((dir / "variant.kpj").string())) << c.what;
+            EXPECT_TRUE(TestHost().boxes.empty()) << c.what << ": " << TestHost().BoxLines()[0];
+            EXPECT_EQ(Project.count(), 4) << c.what;
+            EXPECT_EQ(GBA.align, 4) << c.what;                // the infos section ran
+            EXPECT_EQ(Settings.maps.AlphaHex, 50) << c.what;  // and the data section
+            SelectPendingFormatAndModel();
+            // Saved again, it is the file the program wrote.
+            ASSERT_TRUE(SaveProject((dir / "again.kpj").string())) << c.what;
+            EXPECT_EQ(dir.Read("again.kpj"), saved) << c.what;
+        }
+    }
+}
+
+TEST(ProjectFile, AFileNotReadWholeIsRefusedNamingTheLine) {
+    ScratchFolder dir;
+    dir.Enter();
+    const std::string text = Lf(SaveTypicalProject((dir / "p.kpj").string()));
+    const int hero = LineOf(text, "  Element: hero\n");
+    const std::string cutInFiles = CutBefore(text, " End\n\n#Section");
+    const std::string cutInInfos = CutBefore(text, "  Model = ");
+    const std::string cutAfterInfos = CutBefore(text, "\n#Project tree elements");
+    auto lines = [](const std::string& cut) {
+        return std::to_string(std::count(cut.begin(), cut.end(), '\n'));
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string reason;
+    } cases[] = {
+        {"junk after the header", Replaced(text, "\n\n#Useful", "\n\x89PNG\x1A\n\n#Useful"),
+         "line 2, \"\x89PNG\x1A\", is outside every section"},
+        {"a misspelt key", Replaced(text, "  Element: hero\n", "  Elemnt: hero\n"),
+         "line " + std::to_string(hero) +
+             ", \"  Elemnt: hero\", is not understood in the files section"},
+        {"an unknown type", Replaced(text, "  Type: tileset\n", "  Type: tilset\n"),
+         "line " + std::to_string(hero + 1) + ", \"  Type: tilset\", names no element type"},
+        {"a key line cut off from its record",
+         Replaced(text, "  Element: hero\n", "  Element: hero\n\n"),
+         "line " + std::to_string(hero + 2) +
+             ", \"  Type: tileset\", belongs to no element (an Element line must come first)"},
+        {"lines after the End of the files section",
+         Replaced(text, " End\n\n#Section", " End\n  Element: late\n\n#Section"),
+         "line " + std::to_string(LineOf(text, " End\n\n#Section") + 1) +
+             ", \"  Element: late\", is outside every section"},
+        {"a misspelt section name", Replaced(text, " .section files\n", " .section filez\n"),
+         "line " + std::to_string(LineOf(text, " .section files")) +
+             ", \" .section filez\", names no section of a project file"},
+        {"a section twice",
+         Replaced(text, "\n#Project tree elements",
+                  "\n .section infos\n  End\n#Project tree elements"),
+         "line " + std::to_string(LineOf(text, "\n#Project tree elements") + 1) +
+             ", \" .section infos\", starts the infos section a second time"},
+        {"an infos section without its End line",
+         Replaced(text, "  End\n\n#Project tree elements", "\n#Project tree elements"),
+         "line " + std::to_string(LineOf(text, " .section files") - 1) +
+             ", \" .section files\", starts a section before the End line of the infos section"},
+        {"a file cut in the files section", cutInFiles,
+         "it ends at line " + lines(cutInFiles) +
+             " inside the files section, before its End line (the file looks cut short)"},
+        {"a file cut in the infos section", cutInInfos,
+         "it ends at line " + lines(cutInInfos) +
+             " inside the infos section, before its End line (the file looks cut short)"},
+        {"a file cut after the infos section", cutAfterInfos,
+         "it ends at line " + lines(cutAfterInfos) +
+             " without a files section (the file looks cut short)"},
+        {"the header alone", kProjectHeader,
+         "it ends at line 1 without a files section (the file looks cut short)"},
+    };
+    const std::string path = (dir / "bad.kpj").string();
+    for (const Case& c : cases) {
+        const std::string bytes = TextForFile(c.text);
+        dir.Write("bad.kpj", bytes);
+        ResetProgramState();
+        TestHost().boxes.clear();
+        AppendElement(Record(TYPE_CARTE, "kept", "kept.map.c"));
+        EXPECT_FALSE(LoadProject(path)) << c.what;
+        ASSERT_EQ(TestHost().boxes.size(), 1u) << c.what;
+        EXPECT_EQ(TestHost().boxes[0].title, "Error") << c.what;
+        EXPECT_EQ(TestHost().boxes[0].text,
+                  "Unable to read the project file " + path + ": " + c.reason + ".")
+            << c.what;
+        // Nothing of it was taken: the table and the settings are as they were.
+        ASSERT_EQ(Project.count(), 1) << c.what;
+        EXPECT_EQ(Project[0].name, "kept") << c.what;
+        EXPECT_EQ(GBA.align, 0) << c.what;
+        EXPECT_EQ(dir.Read("bad.kpj"), bytes) << c.what;
+        EXPECT_FALSE(fs::exists(dir / "bad.kpj.bak")) << c.what;
+    }
+}
+
+TEST(ProjectFile, LongLinesAreReadWhole) {
+    ScratchFolder dir;
+    dir.Enter();
+    const std::string longFile = "gfx/" + std::string(3000, 'x') + ".map.c";
+    AppendElement(Record(TYPE_CARTE, "level", longFile, "level.png", "Levels"));
+    ASSERT_TRUE(SaveProject((dir / "p.kpj").string()));
+    ASSERT_TRUE(LoadFresh((dir / "p.kpj").string()));
+    ASSERT_EQ(Project.count(), 1);
+    EXPECT_EQ(Project[0].file, longFile);
+    EXPECT_EQ(Project[0].base, "level.png");
+    EXPECT_EQ(Project[0].folder, "Levels");
+}
+
 TEST(ProjectFile, FindSectionMatchesTheWholeLowerCasedName) {
     std::string text =
         "x\n"
-        "  .section data \n"  // a trailing blank: no match
-        "\t.SECTION Infos\n"
+        "  .section dat\n"
+        "\t.SECTION  Infos \n"  // the blanks around the words do not matter
         "a\n"
-        ".section-data\n"
-        "b\n";
+        ".section-data\n"  // the character after ".section" separates whatever it is
+        "b\n"
+        ".section infos\n";
     EXPECT_EQ(FindSection(text, "infos"), text.find("a\n"));
     EXPECT_EQ(FindSection(text, "other", std::string("data")), text.find("b\n"));
     EXPECT_EQ(FindSection(text, "files"), std::nullopt);
 }
 
-TEST(ProjectFile, AnotherProductsFileIsBackedUpAndRefused) {
+TEST(ProjectFile, AnotherProductsFileIsRefusedWithoutABackup) {
     ScratchFolder dir;
     dir.Enter();
-    AppendElement(Record(TYPE_CARTE, "kept?", "x.map.c"));
+    AppendElement(Record(TYPE_CARTE, "kept", "x.map.c"));
     std::string bytes = "#Fichier de projet Autre\r\n .section files\r\n  Element: a\r\n";
     dir.Write("other.kpj", bytes);
-    EXPECT_FALSE(LoadProject((dir / "other.kpj").string()));
-    EXPECT_EQ(dir.Read("other.kpj.bak"), bytes);
+    const std::string path = (dir / "other.kpj").string();
+    EXPECT_FALSE(LoadProject(path));
+    // Nothing will be written over it, so no backup copy is made.
+    EXPECT_FALSE(fs::exists(dir / "other.kpj.bak"));
     EXPECT_EQ(dir.Read("other.kpj"), bytes);
-    EXPECT_EQ(Project.count(), 0);
+    ASSERT_EQ(Project.count(), 1);
+    EXPECT_EQ(Project[0].name, "kept");
     ASSERT_EQ(TestHost().boxes.size(), 2u);
-    EXPECT_EQ(TestHost().boxes[0].title, "Attention");
+    EXPECT_EQ(TestHost().boxes[0].title, "Error");
     EXPECT_EQ(TestHost().boxes[0].text,
-              "This is an older project file version (or newer)\nTessellatrix will try to update "
-              "of this file, but will first back it up as Projet.kpj.bak, ok?");
-    EXPECT_EQ(TestHost().boxes[0].icon, MsgIcon::Warning);
-    EXPECT_EQ(TestHost().boxes[1].title, "Error");
-    EXPECT_EQ(TestHost().boxes[1].text,
               "None of the built-in filters can load the project file.\nTessellatrix will now "
               "start with a new (empty) project.");
-    EXPECT_EQ(TestHost().boxes[1].icon, MsgIcon::Error);
+    EXPECT_EQ(TestHost().boxes[0].icon, MsgIcon::Error);
+    EXPECT_EQ(TestHost().boxes[1].text,
+              "Unable to read the project file " + path + ": it holds no project.");
 }
 
 TEST(ProjectFile, OlderBinaryLayoutArrivesThroughAddElement) {
@@ -374,6 +536,7 @@ TEST(ProjectFile, FilesThatAreNotProjects) {
         {"huge count", OldLayout({{"a", 1}}, 0x7FFFFFFF)},
         {"short magic", "Tessellatrix 0"},
         {"header without line end", "#Fichier de projet Tessellatrix"},
+        {"a type this program does not know", OldLayout({{"a", 1}, {"b", 8}}, 2)},
     };
     std::string noise;
     for (int i = 0; i < 4096; ++i) {
@@ -385,6 +548,7 @@ TEST(ProjectFile, FilesThatAreNotProjects) {
         EXPECT_FALSE(LoadFresh((dir / "bad.kpj").string())) << c.label;
         EXPECT_EQ(Project.count(), 0) << c.label;
         EXPECT_EQ(TestHost().boxes.size(), 2u) << c.label;
+        EXPECT_FALSE(fs::exists(dir / "bad.kpj.bak")) << c.label;
     }
     dir.Write("noise.kpj", noise);
     EXPECT_FALSE(LoadFresh((dir / "noise.kpj").string()));
@@ -458,4 +622,22 @@ TEST(ProjectFile, SetProjectPathMakesTheFolderCurrent) {
     EXPECT_EQ(fs::current_path(), fs::canonical(dir / "sub"));
     SetProjectPath("");
     EXPECT_EQ(ProjectPath, "");
+
+    // A folder that cannot be entered leaves the current directory where it was and says why.
+    dir.Enter();
+    dir.Write("file", "");
+    struct Case {
+        const char* path;
+        std::string why;
+    } cases[] = {
+        {"nodir/p.kpj",
+         "its folder " + (fs::canonical(dir.path()) / "nodir").string() + " does not exist"},
+        {"file/p.kpj", (fs::canonical(dir.path()) / "file").string() + " is not a folder"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_FALSE(SetProjectPath(c.path, &why)) << c.path;
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(fs::current_path(), fs::canonical(dir.path())) << c.path;
+    }
 }
