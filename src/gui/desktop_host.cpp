@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "gui/document_window.h"
 #include "gui/engine_text.h"
 
 namespace {
@@ -157,7 +158,12 @@ bool SafeToOpen(const QString& path) {
 
 bool DesktopHost::OpenDocument(const std::string& path) {
     QString file = QFileInfo(FromPath(path)).absoluteFilePath();
-    return SafeToOpen(file) && QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    if (!SafeToOpen(file)) {
+        return false;
+    }
+    // Without a desktop launcher (a bare X server, a build machine) the program shows the file
+    // itself.
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(file)) || ShowDocumentWindow(file);
 }
 
 bool DesktopHost::MoveToTrash(const std::string& path) {

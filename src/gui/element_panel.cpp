@@ -53,6 +53,13 @@ ElementPanel::ElementPanel(ProjectTree* tree, QWidget* parent) : QWidget(parent)
     ShowItem(nullptr);
 }
 
+void ElementPanel::FitPreview(QSize room) {
+    const int spacing = std::max(0, layout()->spacing());
+    const int buttons = std::max(
+        {edit_->sizeHint().height(), facts_->sizeHint().height(), options_->sizeHint().height()});
+    preview_->SetZoom(preview_->ZoomFor(room - QSize(0, buttons + 2 * spacing)));
+}
+
 uint32_t ElementPanel::Background() const {
     return palette().color(QPalette::Window).rgb() & 0xFFFFFFu;
 }
@@ -162,12 +169,40 @@ bool ElementPanel::Confirm() {
     }
     bool created = false;
     QPointer<QWidget> form = form_;
+    const int addedBefore = tree_->AddedCount();
     emit longWork([&created, form] {
         if (form) {
             created = RunCreationForm(form);
         }
     });
+    if (created) {
+        ShowCreatedElement(tree_->AddedCount() - addedBefore);
+    }
     return created;
+}
+
+void ElementPanel::ShowCreatedElement(int addedCount) {
+    const int index = ElementShownAfterCreation(addedCount);
+    if (index < 0) {
+        return;
+    }
+    // Selecting it replaces the form, whose Ok! button may be what called: the selection waits
+    // until that click has returned. The record is found again by what it is, in case the table
+    // moved meanwhile.
+    const Element record = Project[index];
+    QMetaObject::invokeMethod(
+        this,
+        [this, record] {
+            for (int i = 0; i < Project.count(); ++i) {
+                const Element& now = Project[i];
+                if (now.Type() == record.Type() && now.name == record.name &&
+                    now.file == record.file) {
+                    tree_->SelectRecord(i);
+                    return;
+                }
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void ElementPanel::ShowConfigMenu(int index) {

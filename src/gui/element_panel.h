@@ -30,6 +30,10 @@ class ElementPanel : public QWidget {
     // True when that created elements.
     bool Confirm();
 
+    // Sizes the preview for the room the panel has (the free part of the main window): the
+    // largest whole zoom at which the preview and the buttons under it fit.
+    void FitPreview(QSize room);
+
     PreviewView* Preview() const { return preview_; }
     QWidget* Form() const { return form_; }
     QLabel* Facts() const { return facts_; }
@@ -51,6 +55,8 @@ class ElementPanel : public QWidget {
     void ShowRecord(int index);
     void ShowCategory(ElementType type);
     void ShowConfigMenu(int index);
+    // Selects and shows what a form just made (see ElementShownAfterCreation).
+    void ShowCreatedElement(int addedCount);
     void ShowWidthOptions(bool tileset);
     void ClearButtons();
 

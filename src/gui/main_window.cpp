@@ -83,6 +83,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     scroll->setWidget(right);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The preview grows with the free part of the window (see FitPreview).
+    panelRoom_ = scroll->viewport();
+    panelRoom_->installEventFilter(this);
+    bannerRow_ = bannerRow;
     auto* splitter = new QSplitter(this);
     splitter->addWidget(tree_);
     splitter->addWidget(scroll);
@@ -281,6 +285,10 @@ void MainWindow::RefreshCaption() {
 }
 
 void MainWindow::CopyPreview() {
+    if (std::string why = NoPictureText(panel_->Picture(), false); !why.empty()) {
+        SetStatusText(FromEngine(why));
+        return;
+    }
     std::optional<DecodedImage> picture = CopyShownPicture(panel_->Picture(), panel_->Background());
     if (!picture || picture->width < 1 || picture->height < 1) {
         return;
@@ -291,6 +299,10 @@ void MainWindow::CopyPreview() {
 }
 
 void MainWindow::ExportImage() {
+    if (std::string why = NoPictureText(panel_->Picture(), true); !why.empty()) {
+        SetStatusText(FromEngine(why));
+        return;
+    }
     ExportShownPicture(panel_->Picture(), panel_->Background());
 }
 
@@ -322,7 +334,21 @@ void MainWindow::Escape() {
     tree_->EndLabelEdit(false);
 }
 
+void MainWindow::FitPreview() {
+    // The panel's room: the scroll area's view less the banner row and the margins around them.
+    // It is taken from the view, not from the panel, so a larger preview never makes its own
+    // room larger.
+    const QMargins margins = panel_->parentWidget()->layout()->contentsMargins();
+    const int spacing = std::max(0, panel_->parentWidget()->layout()->spacing());
+    QSize room =
+        panelRoom_->size().shrunkBy(margins) - QSize(0, bannerRow_->sizeHint().height() + spacing);
+    panel_->FitPreview(room);
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == panelRoom_ && event->type() == QEvent::Resize) {
+        FitPreview();
+    }
     // A double click on a map opens the editor; the tree opens the other elements' files.
     if (watched == tree_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();

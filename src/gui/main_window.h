@@ -13,6 +13,7 @@ class ElementPanel;
 class LongWork;
 class OutsideWatch;
 class ProjectTree;
+class QLayout;
 class QMenu;
 class QProgressBar;
 class QPushButton;
@@ -69,6 +70,7 @@ class MainWindow : public QMainWindow {
     bool RefusedWhileEditing();
     void Enter();
     void Escape();
+    void FitPreview();
 
     ProjectTree* tree_;
     ElementPanel* panel_;
@@ -78,6 +80,8 @@ class MainWindow : public QMainWindow {
     LongWork* work_;
     OutsideWatch* watch_;
     QMenu* procedures_ = nullptr;
+    QWidget* panelRoom_ = nullptr;
+    QLayout* bannerRow_ = nullptr;
     QString statusText_;
     bool quitting_ = false;
     QPointer<EditorWindow> editor_;

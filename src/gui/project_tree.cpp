@@ -223,8 +223,21 @@ bool ProjectTree::EndLabelEdit(bool keep) {
 // The table tells its changes only to the tree; the editor's planes, which name their elements
 // by table index, are kept in step from here.
 void ProjectTree::ElementAdded(int index) {
+    ++added_;
     AppendRecordItem(index);
     EditorFollowsAddition(index);
+}
+
+void ProjectTree::SelectRecord(int index) {
+    QTreeWidgetItem* item = ItemOf(index);
+    if (!item) {
+        return;
+    }
+    for (QTreeWidgetItem* parent = item->parent(); parent; parent = parent->parent()) {
+        parent->setExpanded(true);
+    }
+    setCurrentItem(item);
+    scrollToItem(item);
 }
 
 void ProjectTree::ForgetItems(QTreeWidgetItem* item) {

@@ -220,6 +220,20 @@ bool DeleteCompanionScript(const std::string& mapFile) {
     return ElementFileExists(script) && CurrentHost().MoveToTrash(ResolvePath(script));
 }
 
+int ElementShownAfterCreation(int addedCount) {
+    const int count = Project.count();
+    if (addedCount <= 0 || addedCount > count) {
+        return -1;
+    }
+    const int first = count - addedCount;
+    for (int i = first; i < count; ++i) {
+        if (!Project[i].IsFolder() && Project[i].Type() == TYPE_CARTE) {
+            return i;
+        }
+    }
+    return first;
+}
+
 void ResetWindowCommands() {
     savedProjectText.clear();
 }
