@@ -12,9 +12,13 @@
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
+#include "base/trash.h"
 #include "gui/document_window.h"
 #include "gui/engine_text.h"
 
@@ -167,7 +171,20 @@ bool DesktopHost::OpenDocument(const std::string& path) {
 }
 
 bool DesktopHost::MoveToTrash(const std::string& path) {
-    return QFile::moveToTrash(FromPath(path));
+    return MoveToTrashOrAsk(path, [&path](const std::filesystem::path& trash) {
+        // Qt's move also knows the trash folders of other disks, but where it looks for the
+        // home trash in another folder than this one (a relative XDG_DATA_HOME), it would make
+        // one wherever that leads, even inside the project: the engine's move is used then.
+        std::filesystem::path qtHomeTrash =
+            std::filesystem::path(
+                ToPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))) /
+            "Trash";
+        std::error_code ec;
+        if (std::filesystem::equivalent(qtHomeTrash, trash, ec)) {
+            return QFile::moveToTrash(FromPath(path));
+        }
+        return MoveToFreedesktopTrash(path, trash);
+    });
 }
 
 bool DesktopHost::StartProgram(const std::vector<std::string>& argv) {

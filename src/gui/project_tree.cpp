@@ -240,6 +240,10 @@ void ProjectTree::SelectRecord(int index) {
     scrollToItem(item);
 }
 
+void ProjectTree::ElementFileMoved(const std::string& oldFile, const std::string& newFile) {
+    EditorFollowsFileMove(oldFile, newFile);
+}
+
 void ProjectTree::ForgetItems(QTreeWidgetItem* item) {
     for (int i = 0; i < item->childCount(); ++i) {
         ForgetItems(item->child(i));

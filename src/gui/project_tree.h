@@ -58,6 +58,7 @@ class ProjectTree : public QTreeWidget, public ProjectObserver {
     void ElementRenamed(int index) override;
     void ElementMoved(int index) override;
     void TreeRebuildNeeded() override;
+    void ElementFileMoved(const std::string& oldFile, const std::string& newFile) override;
 
   signals:
     // The selected item changed (and reactions are on): the element panel shows it.

@@ -141,6 +141,24 @@ TEST_F(MainWindowGui, RenameByF2KeepsWithEnterAndDiscardsWithEscape) {
     EXPECT_EQ(TrouveElement(TYPE_MOSAIQUE, "hero"), -1);
 }
 
+TEST_F(MainWindowGui, RenameOntoATakenNameSaysSoAndKeepsTheLabel) {
+    ConvertHero();
+    ASSERT_TRUE(RunConversionCommand("-tset src=hero.png dst=boss name=boss"));
+    const int hero = TrouveElement(TYPE_MOSAIQUE, "hero");
+    Tree()->setCurrentItem(Tree()->ItemOf(hero));
+    QTest::keyClick(Tree(), Qt::Key_F2);
+    QLineEdit* editor = LabelEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("boss");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(TestHost().BoxLines(),
+              std::vector<std::string>{"Error: The name boss is already taken by another "
+                                       "tileset: please choose another one."});
+    EXPECT_EQ(TrouveElement(TYPE_MOSAIQUE, "hero"), hero);
+    EXPECT_EQ(Tree()->ItemOf(hero)->text(0), "hero");
+    EXPECT_EQ(TrouveElement(TYPE_MOSAIQUE, "boss2"), -1);
+}
+
 TEST_F(MainWindowGui, DuplicateGetsItsOwnFileUnderTheNameTyped) {
     ConvertHero();
     QTreeWidgetItem* hero = ItemOf(TYPE_MOSAIQUE, "hero");

@@ -36,7 +36,9 @@ bool ConsoleHost::OpenDocument(const std::string& path) {
 }
 
 bool ConsoleHost::MoveToTrash(const std::string& path) {
-    return MoveToFreedesktopTrash(path);
+    return MoveToTrashOrAsk(path, [&path](const std::filesystem::path& trash) {
+        return MoveToFreedesktopTrash(path, trash);
+    });
 }
 
 bool ConsoleHost::StartProgram(const std::vector<std::string>& argv) {

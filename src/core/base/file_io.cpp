@@ -16,6 +16,7 @@
 #include "base/host.h"
 #include "base/write_group.h"
 #include "base/write_hooks.h"
+#include "base/write_rights.h"
 
 namespace fs = std::filesystem;
 
@@ -170,6 +171,10 @@ bool WriteFileSafelyQuiet(const std::string& path, const std::string& bytes, int
         return false;
     }
     fs::path target = FinalTarget(fs::path(path));
+    if (int refusal = RefusalToReplace(target.string()); refusal != 0) {
+        failure = refusal;
+        return false;
+    }
     fs::path folder = target.parent_path();
     std::string temporaryName = ".";
     temporaryName.append(target.filename().string());

@@ -10,7 +10,8 @@
 std::optional<std::string> ReadWholeFile(const std::string& path);
 
 // Writes bytes to a temporary file in the destination's folder (a symlink is followed to its
-// target, the old file's mode is kept), flushes it to disk and renames it over the old file. On
+// target, the old file's mode is kept), flushes it to disk and renames it over the old file. An
+// old file the person may not write is refused, as cp refuses it (RefusalToReplace). On
 // failure the old file is untouched, the box "Unable to save the file %s." (title "Error") is
 // shown with the system's reason (on the same line in batch mode, on a second line in a window)
 // and false returned.
