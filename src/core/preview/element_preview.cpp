@@ -10,6 +10,7 @@
 #include "convert/work_bitmap.h"
 #include "formats/element_files.h"
 #include "formats/placeholders.h"
+#include "render/attribute_bits.h"
 
 namespace {
 std::string Facts(const char* format, int64_t a, int64_t b = 0) {
@@ -47,7 +48,7 @@ BlockSource TilesOf(const PaletteEntries& palette, const std::vector<uint32_t>& 
     source.colourMode = Platforms.currentMode;
     source.palette = palette;
     source.tiles = tiles;
-    source.gbaBits = Settings.system.emulGBA != 0;
+    source.gbaBits = DrawsAttributeBits(ElementFiles.mapType);
     return source;
 }
 

@@ -34,8 +34,8 @@ struct ElementPicture {
 // Reads the element's file with the platform's reader of its type and draws its
 // picture. Reading leaves what the readers set (the current colour mode, the map type), and a
 // tileset or map shown makes its tile size convert.tilex and convert.tiley. A reader that fails
-// (after its own message) or a lack of memory gives no picture. Text maps and other map types
-// draw their attribute bits only with system.emulGBA on.
+// (after its own message) or a lack of memory gives no picture. A map's entries are drawn with
+// their palette bank and mirror bits as DrawsAttributeBits says for its map type.
 ElementPicture BuildElementPicture(const Element& element, uint32_t background,
                                    const PreviewOptions& options);
 
