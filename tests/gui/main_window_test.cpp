@@ -547,6 +547,14 @@ uint32_t BankedPicture(int x, int y) {
     return (x + y) % 3 == 1 ? Rgb(24 * tile + 9, 255 - 20 * tile, 100)
                             : Rgb(60, 13 * tile, 240 - 9 * tile);
 }
+
+// Ten tiles, each one asymmetric pattern mirrored one of four ways: +flip stores it once.
+uint32_t MirroredPicture(int x, int y) {
+    const int tile = (y / 8) * 5 + x / 8, flip = tile % 4;
+    const int cx = flip & 1 ? 7 - x % 8 : x % 8, cy = flip & 2 ? 7 - y % 8 : y % 8;
+    const int shade = (cx * 2 + cy * 3 + (cx > cy ? 5 : 0)) % 7;
+    return shade == 0 ? Rgb(255, 0, 254) : Rgb(255 - shade * 33, shade * 29 + 7, 40 + shade * 17);
+}
 }  // namespace
 
 // What the console shows at (x, y) of a 16-bit text map, by the console's own rule: the map
@@ -582,11 +590,12 @@ TEST_F(MainWindowGui, MapPreviewShowsWhatTheConsoleShows) {
         {"-tset src=pic.png col=256", ConsolePicture, false, true},
         // Several banks: each entry names its own.
         {"-tset src=pic.png +16c col=64", BankedPicture, true, false},
+        // Tiles stored once for their mirror images: the entries mirror them.
+        {"-tset src=pic.png +16c col=16 +flip", MirroredPicture, true, true},
     };
     for (const Case& c : cases) {
-        // The preview reads a map entry's bank and mirror bits as the console does only with
-        // the GBA bits emulation on; off, the whole entry is the tile number.
-        Settings.system.emulGBA = c.banked ? 1 : 0;
+        // With the settings a project starts with: the preview reads a text map entry's bank
+        // and mirror bits as the console does.
         WritePng(dir / "pic.png", 40, 16, c.picture);
         ASSERT_TRUE(RunConversionCommand(c.command)) << c.command;
         WrittenMap map = ReadMap("pic.map.c");
@@ -598,12 +607,14 @@ TEST_F(MainWindowGui, MapPreviewShowsWhatTheConsoleShows) {
         QImage shown = Window().Panel()->Preview()->Picture();
         ASSERT_EQ(shown.size(), QSize(40, 16)) << c.command;
         QRgb background = 0xFF000000u | Window().Panel()->Background();
-        int banksUsed = 0;
+        int banksUsed = 0, mirrorsUsed = 0;
         for (int y = 0; y < 16; ++y) {
             for (int x = 0; x < 40; ++x) {
                 std::optional<uint32_t> console = ConsolePixel(map, tiles, palette, c.banked, x, y);
                 QRgb pixel = shown.pixel(x, y);
-                banksUsed |= 1 << (map.entries[static_cast<size_t>(y / 8) * 5 + x / 8] >> 12);
+                const uint32_t entry = map.entries[static_cast<size_t>(y / 8) * 5 + x / 8];
+                banksUsed |= 1 << (entry >> 12);
+                mirrorsUsed |= 1 << (entry >> 10 & 3);
                 if (!console) {
                     ASSERT_EQ(pixel, background) << c.command << " at " << x << "," << y;
                     continue;
@@ -618,6 +629,9 @@ TEST_F(MainWindowGui, MapPreviewShowsWhatTheConsoleShows) {
         }
         if (!c.exact) {
             EXPECT_GT(std::popcount(static_cast<unsigned>(banksUsed)), 1) << c.command;
+        }
+        if (c.picture == MirroredPicture) {
+            EXPECT_EQ(mirrorsUsed, 0xF) << c.command;  // all four ways
         }
         Tree()->setCurrentItem(nullptr);
         ClearProject();
