@@ -638,6 +638,72 @@ TEST_F(MainWindowGui, MapPreviewShowsWhatTheConsoleShows) {
     }
 }
 
+// A tileset converted into several banks: its preview starts with each tile in the bank its map
+// gives it, and the "Bank" list shows every tile in one bank instead; selecting the tileset
+// again starts from the map's banks.
+TEST_F(MainWindowGui, ABankedTilesetShowsTheBanksOfItsMapOrTheOneChosen) {
+    WritePng(dir / "pic.png", 40, 16, BankedPicture);
+    ASSERT_TRUE(RunConversionCommand("-tset src=pic.png +16c col=64"));
+    const WrittenMap map = ReadMap("pic.map.c");
+    const WrittenTiles tiles = ReadTiles("pic.til.c", true);
+    const std::vector<uint32_t> palette = ReadPalette("pic.pal.c");
+    const int tileCount = tiles.tiles8;
+    ASSERT_GT(tileCount, 0);
+    std::vector<int> mapBank(static_cast<size_t>(tileCount), -1);
+    for (uint32_t entry : map.entries) {
+        int& bank = mapBank.at(entry & 0x3FF);
+        if (bank < 0) {
+            bank = static_cast<int>(entry >> 12);
+        }
+    }
+    ASSERT_GT(*std::max_element(mapBank.begin(), mapBank.end()), 0) << "the tiles use one bank";
+    const int banks = static_cast<int>(palette.size() + 15) / 16;
+
+    Tree()->setCurrentItem(ItemOf(TYPE_MOSAIQUE, "pic"));
+    QComboBox* list = Window().Panel()->BankList();
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_EQ(list->count(), banks + 1);
+    EXPECT_EQ(list->itemText(0), "From the map");
+    EXPECT_EQ(list->itemText(banks), QString::number(banks - 1));
+    EXPECT_EQ(list->currentIndex(), 0);
+    ASSERT_TRUE(Window().grab().save(ShotFolder() + "/main-tileset-banks.png"));
+
+    // Every tile in its bank: the preview's pixels against the written files.
+    const QRgb background = 0xFF000000u | Window().Panel()->Background();
+    auto expectBanks = [&](auto bankOf, const char* shown) {
+        const QImage picture = Window().Panel()->Preview()->Picture();
+        for (int t = 0; t < tileCount; ++t) {
+            for (int p = 0; p < 64; ++p) {
+                // Index 0 and the entries a bank leaves unused (alpha 0) show the background.
+                const uint32_t index = tiles.values[size_t(t) * 64 + size_t(p)];
+                const size_t at = size_t(bankOf(t)) * 16 + index;
+                const uint32_t entry = index == 0 || at >= palette.size() ? 0 : palette[at];
+                const QRgb pixel = picture.pixel(t % 32 * 8 + p % 8, t / 32 * 8 + p / 8);
+                if ((entry >> 24) == 0) {
+                    ASSERT_EQ(pixel, background) << shown << ": tile " << t << " pixel " << p;
+                } else {
+                    ASSERT_EQ(Reduced(pixel) & 0xFFFFFF, entry & 0xFFFFFF)
+                        << shown << ": tile " << t << " pixel " << p;
+                }
+            }
+        }
+    };
+    expectBanks([&](int t) { return std::max(mapBank[size_t(t)], 0); }, "the map's banks");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->currentIndex(), 1);
+    expectBanks([](int) { return 0; }, "bank 0");
+    QTest::keyClick(list, Qt::Key_End);
+    ASSERT_EQ(Window().Panel()->BankList()->currentIndex(), banks);
+    expectBanks([banks](int) { return banks - 1; }, "the last bank");
+
+    Tree()->setCurrentItem(ItemOf(TYPE_CARTE, "pic"));
+    EXPECT_FALSE(list->isVisible());
+    Tree()->setCurrentItem(ItemOf(TYPE_MOSAIQUE, "pic"));
+    EXPECT_EQ(list->currentIndex(), 0);
+    expectBanks([&](int t) { return std::max(mapBank[size_t(t)], 0); }, "the map's banks again");
+}
+
 TEST_F(MainWindowGui, ABoxThatLongWorkOpensCanBeAnswered) {
     Window();
     int result = -1;
