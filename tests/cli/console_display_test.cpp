@@ -2,7 +2,7 @@
 // built from the written files shows it (a text or rotation background, or a bitmap mode), and
 // the mGBA emulator runs it. The screen must show the picture's colours at 5 bits a channel
 // with the mask colour giving way to the backdrop, and the element pictures of the previews
-// (with GBA bits emulation) must equal the screen over the area both show.
+// (drawn with the settings a project starts with) must equal the screen over the area both show.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "base/settings.h"
 #include "cli/console_rom.h"
 #include "cli/run_program.h"
 #include "convert/work_bitmap.h"
@@ -152,12 +151,12 @@ class ConsoleDisplay : public testing::TestWithParam<Conversion> {
 #endif
     }
 
-    // PreviewBitmap, drawn for the element with GBA bits emulation, against the screen over the
-    // area both show; the background of the preview is the console's backdrop.
+    // PreviewBitmap, drawn for the element as a map opens by default (a text map with its
+    // entries' bank and mirror bits), against the screen over the area both show; the
+    // background of the preview is the console's backdrop.
     void ExpectPreviewShowsTheScreen(const Element& element, const std::vector<uint16_t>& screen,
                                      uint16_t backdrop) {
         ASSERT_EQ(screen.size(), static_cast<size_t>(kScreenWidth) * kScreenHeight);
-        Settings.system.emulGBA = 1;
         ElementPicture picture = BuildElementPicture(element, Expanded(backdrop), PreviewOptions{});
         ASSERT_NE(picture.kind, PREVIEW_NONE) << element.file;
         int width = std::min(PreviewBitmap.width, kScreenWidth);

@@ -565,6 +565,14 @@ uint32_t BankedPicture(int x, int y) {
     return (x + y) % 3 == 1 ? Rgb(24 * tile + 9, 255 - 20 * tile, 100)
                             : Rgb(60, 13 * tile, 240 - 9 * tile);
 }
+
+// Ten tiles, each one asymmetric pattern mirrored one of four ways: +flip stores it once.
+uint32_t MirroredPicture(int x, int y) {
+    const int tile = (y / 8) * 5 + x / 8, flip = tile % 4;
+    const int cx = flip & 1 ? 7 - x % 8 : x % 8, cy = flip & 2 ? 7 - y % 8 : y % 8;
+    const int shade = (cx * 2 + cy * 3 + (cx > cy ? 5 : 0)) % 7;
+    return shade == 0 ? Rgb(255, 0, 254) : Rgb(255 - shade * 33, shade * 29 + 7, 40 + shade * 17);
+}
 }  // namespace
 
 // What the console shows at (x, y) of a 16-bit text map, by the console's own rule: the map
@@ -600,11 +608,12 @@ TEST_F(MainWindowGui, MapPreviewShowsWhatTheConsoleShows) {
         {"-tset src=pic.png col=256", ConsolePicture, false, true},
         // Several banks: each entry names its own.
         {"-tset src=pic.png +16c col=64", BankedPicture, true, false},
+        // Tiles stored once for their mirror images: the entries mirror them.
+        {"-tset src=pic.png +16c col=16 +flip", MirroredPicture, true, true},
     };
     for (const Case& c : cases) {
-        // The preview reads a map entry's bank and mirror bits as the console does only with
-        // the GBA bits emulation on; off, the whole entry is the tile number.
-        Settings.system.emulGBA = c.banked ? 1 : 0;
+        // With the settings a project starts with: the preview reads a text map entry's bank
+        // and mirror bits as the console does.
         WritePng(dir / "pic.png", 40, 16, c.picture);
         ASSERT_TRUE(RunConversionCommand(c.command)) << c.command;
         WrittenMap map = ReadMap("pic.map.c");
@@ -616,12 +625,14 @@ TEST_F(MainWindowGui, MapPreviewShowsWhatTheConsoleShows) {
         QImage shown = Window().Panel()->Preview()->Picture();
         ASSERT_EQ(shown.size(), QSize(40, 16)) << c.command;
         QRgb background = 0xFF000000u | Window().Panel()->Background();
-        int banksUsed = 0;
+        int banksUsed = 0, mirrorsUsed = 0;
         for (int y = 0; y < 16; ++y) {
             for (int x = 0; x < 40; ++x) {
                 std::optional<uint32_t> console = ConsolePixel(map, tiles, palette, c.banked, x, y);
                 QRgb pixel = shown.pixel(x, y);
-                banksUsed |= 1 << (map.entries[static_cast<size_t>(y / 8) * 5 + x / 8] >> 12);
+                const uint32_t entry = map.entries[static_cast<size_t>(y / 8) * 5 + x / 8];
+                banksUsed |= 1 << (entry >> 12);
+                mirrorsUsed |= 1 << (entry >> 10 & 3);
                 if (!console) {
                     ASSERT_EQ(pixel, background) << c.command << " at " << x << "," << y;
                     continue;
@@ -637,9 +648,78 @@ TEST_F(MainWindowGui, MapPreviewShowsWhatTheConsoleShows) {
         if (!c.exact) {
             EXPECT_GT(std::popcount(static_cast<unsigned>(banksUsed)), 1) << c.command;
         }
+        if (c.picture == MirroredPicture) {
+            EXPECT_EQ(mirrorsUsed, 0xF) << c.command;  // all four ways
+        }
         Tree()->setCurrentItem(nullptr);
         ClearProject();
     }
+}
+
+// A tileset converted into several banks: its preview starts with each tile in the bank its map
+// gives it, and the "Bank" list shows every tile in one bank instead; selecting the tileset
+// again starts from the map's banks.
+TEST_F(MainWindowGui, ABankedTilesetShowsTheBanksOfItsMapOrTheOneChosen) {
+    WritePng(dir / "pic.png", 40, 16, BankedPicture);
+    ASSERT_TRUE(RunConversionCommand("-tset src=pic.png +16c col=64"));
+    const WrittenMap map = ReadMap("pic.map.c");
+    const WrittenTiles tiles = ReadTiles("pic.til.c", true);
+    const std::vector<uint32_t> palette = ReadPalette("pic.pal.c");
+    const int tileCount = tiles.tiles8;
+    ASSERT_GT(tileCount, 0);
+    std::vector<int> mapBank(static_cast<size_t>(tileCount), -1);
+    for (uint32_t entry : map.entries) {
+        int& bank = mapBank.at(entry & 0x3FF);
+        if (bank < 0) {
+            bank = static_cast<int>(entry >> 12);
+        }
+    }
+    ASSERT_GT(*std::max_element(mapBank.begin(), mapBank.end()), 0) << "the tiles use one bank";
+    const int banks = static_cast<int>(palette.size() + 15) / 16;
+
+    Tree()->setCurrentItem(ItemOf(TYPE_MOSAIQUE, "pic"));
+    QComboBox* list = Window().Panel()->BankList();
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_EQ(list->count(), banks + 1);
+    EXPECT_EQ(list->itemText(0), "From the map");
+    EXPECT_EQ(list->itemText(banks), QString::number(banks - 1));
+    EXPECT_EQ(list->currentIndex(), 0);
+    ASSERT_TRUE(Window().grab().save(ShotFolder() + "/main-tileset-banks.png"));
+
+    // Every tile in its bank: the preview's pixels against the written files.
+    const QRgb background = 0xFF000000u | Window().Panel()->Background();
+    auto expectBanks = [&](auto bankOf, const char* shown) {
+        const QImage picture = Window().Panel()->Preview()->Picture();
+        for (int t = 0; t < tileCount; ++t) {
+            for (int p = 0; p < 64; ++p) {
+                // Index 0 and the entries a bank leaves unused (alpha 0) show the background.
+                const uint32_t index = tiles.values[size_t(t) * 64 + size_t(p)];
+                const size_t at = size_t(bankOf(t)) * 16 + index;
+                const uint32_t entry = index == 0 || at >= palette.size() ? 0 : palette[at];
+                const QRgb pixel = picture.pixel(t % 32 * 8 + p % 8, t / 32 * 8 + p / 8);
+                if ((entry >> 24) == 0) {
+                    ASSERT_EQ(pixel, background) << shown << ": tile " << t << " pixel " << p;
+                } else {
+                    ASSERT_EQ(Reduced(pixel) & 0xFFFFFF, entry & 0xFFFFFF)
+                        << shown << ": tile " << t << " pixel " << p;
+                }
+            }
+        }
+    };
+    expectBanks([&](int t) { return std::max(mapBank[size_t(t)], 0); }, "the map's banks");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->currentIndex(), 1);
+    expectBanks([](int) { return 0; }, "bank 0");
+    QTest::keyClick(list, Qt::Key_End);
+    ASSERT_EQ(Window().Panel()->BankList()->currentIndex(), banks);
+    expectBanks([banks](int) { return banks - 1; }, "the last bank");
+
+    Tree()->setCurrentItem(ItemOf(TYPE_CARTE, "pic"));
+    EXPECT_FALSE(list->isVisible());
+    Tree()->setCurrentItem(ItemOf(TYPE_MOSAIQUE, "pic"));
+    EXPECT_EQ(list->currentIndex(), 0);
+    expectBanks([&](int t) { return std::max(mapBank[size_t(t)], 0); }, "the map's banks again");
 }
 
 TEST_F(MainWindowGui, ABoxThatLongWorkOpensCanBeAnswered) {

@@ -104,3 +104,14 @@ void DebugBox(const std::string& text);
 // How many error boxes have been shown since the count was last cleared.
 int ErrorBoxCount();
 void ClearErrorBoxCount();
+
+// While one is alive, ShowMessageBox shows and counts nothing and answers with the box's
+// default button: for files the program reads on its own to find out something (which maps use
+// a tileset), whose faults are said when the person opens them.
+class QuietBoxes {
+  public:
+    QuietBoxes();
+    ~QuietBoxes();
+    QuietBoxes(const QuietBoxes&) = delete;
+    QuietBoxes& operator=(const QuietBoxes&) = delete;
+};

@@ -99,7 +99,9 @@ std::string SettingsLines() {
     if (convert.maxPrecision != start.convert.maxPrecision) {
         out += Line("convert.maxPrecision", std::to_string(convert.maxPrecision));
     }
-    if (system.emulGBA) {
+    // Written once set, either way: a project that turned the emulation off keeps it off, one
+    // that never touched it takes the start-up rule of each map type.
+    if (system.emulGBA != EMUL_GBA_UNSET) {
         out += Line("system.emulGBA", BoolText(system.emulGBA));
     }
     if (convert.colorization != start.convert.colorization) {

@@ -216,6 +216,36 @@ TEST(ProjectFile, ChangedSettingsGetTheirConditionalLines) {
     EXPECT_NE(text.find(expected), std::string::npos) << text;
 }
 
+// The GBA bits emulation: a project that never set it writes no line and, read again, leaves
+// it unset (each map type's start-up rule); one that turned it off or on keeps that. A project
+// file of an older version says nothing when the emulation was off: it takes the new start.
+TEST(ProjectFile, GbaBitsEmulationOnceSetIsKeptEitherWay) {
+    ScratchFolder dir;
+    dir.Enter();
+    struct Case {
+        int32_t value;
+        const char* line;  // nullptr: none
+    } cases[] = {
+        {EMUL_GBA_UNSET, nullptr},
+        {0, "  system.emulGBA = false\n"},
+        {1, "  system.emulGBA = true\n"},
+    };
+    const std::string path = (dir / "p.kpj").string();
+    for (const Case& c : cases) {
+        ResetProgramState();
+        Settings.system.emulGBA = c.value;
+        ASSERT_TRUE(SaveProject(path));
+        const std::string text = Lf(dir.Read("p.kpj"));
+        if (c.line) {
+            EXPECT_NE(text.find(c.line), std::string::npos) << text;
+        } else {
+            EXPECT_EQ(text.find("system.emulGBA"), std::string::npos) << text;
+        }
+        ASSERT_TRUE(LoadFresh(path));
+        EXPECT_EQ(Settings.system.emulGBA, c.value) << text;
+    }
+}
+
 TEST(ProjectFile, ElementsFoldersModelsAndDataSectionRoundTrip) {
     ScratchFolder dir;
     dir.Enter();

@@ -77,6 +77,8 @@ TEST(ScriptStatements, IntegerSettingsTakeParseValue) {
         {"system.saveMapsParamsAuto = true", &s.system.saveMapsParamsAuto, 1},
         {"system.selectionformatauto 0", &s.system.autoFormatSelection, 0},
         {"system.emulGBA = true", &s.system.emulGBA, 1},
+        {"system.emulGBA = false", &s.system.emulGBA, 0},
+        {"system.emulgba 5", &s.system.emulGBA, 1},  // set: on or off, never back to unset
         {"system.maxObjects 1", &s.system.maxObjects, 3},
         {"system.objetsmax 500", &s.system.maxObjects, 500},
         {"convert.tilex 16", &s.convert.tilex, 16},

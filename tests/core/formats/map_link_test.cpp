@@ -1,0 +1,34 @@
+#include "formats/map_link.h"
+
+#include <gtest/gtest.h>
+
+#include "base/settings.h"
+#include "formats/element_files.h"
+#include "formats/gba_platform.h"
+#include "formats/placeholders.h"
+#include "support/make_element.h"
+#include "support/recording_host.h"
+#include "support/scratch_folder.h"
+
+// The tileset a map file names, read quietly and without changing what the loaders and the
+// settings hold.
+TEST(ReadMapLink, GivesTheTilesetTheMapNamesAndNothingForOtherFiles) {
+    ScratchFolder folder;
+    folder.Enter();
+    Element map = MakeElement(TYPE_CARTE, "level", "level.map.c");
+    Element tileset = MakeElement(TYPE_MOSAIQUE, "tiles", "gfx/tiles.til.c");
+    int mode = GBA_MODE_8BIT;
+    ElementFiles.mapType = MAP_TYPE_16;
+    Settings.convert.tilex = 16;
+    ASSERT_EQ(GbaSaveMap(0, mode, map, &tileset, nullptr, std::vector<uint32_t>(6, 1), 3, 2), 1);
+    Settings.convert.tilex = 8;
+    folder.Write("notes.txt", "nothing of a map\n");
+    CData.sizeX = 77;
+
+    EXPECT_EQ(ReadMapLink("level.map.c"), std::optional<std::string>("gfx/tiles.til.c"));
+    EXPECT_EQ(ReadMapLink("gone.map.c"), std::nullopt);
+    EXPECT_EQ(ReadMapLink("notes.txt"), std::nullopt);
+    EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{});
+    EXPECT_EQ(Settings.convert.tilex, 8);
+    EXPECT_EQ(CData.sizeX, 77);
+}
