@@ -82,6 +82,10 @@ void ClearErrorBoxCount() {
     errorBoxes = 0;
 }
 
+void ShowNotice(const std::string& text) {
+    CurrentHost().Notice(text);
+}
+
 void DebugBox(const std::string& text) {
     ShowMessageBox(kDebugingTitle, text, MsgButtons::Ok);
 }
