@@ -117,3 +117,20 @@ TEST_F(CNamesProgram, AGivenCNameThatIsNoIdentifierIsRefusedBeforeWriting) {
         EXPECT_EQ(Snapshot(folder.path()), before) << c.command;
     }
 }
+
+TEST_F(CNamesProgram, TwoNamesGivingOneIdentifierWarnOfTheSharedCName) {
+    WritePng(folder / "hero-1.png", 8, 8, Squares);
+    WritePng(folder / "hero_1.png", 8, 8, Squares);
+    ASSERT_EQ(Run("-tset src=hero-1 +16c -gmap").status, 0);
+    ProgramResult second = Run("-tset src=hero_1 +16c -gmap");
+    EXPECT_EQ(second.status, 0);
+    EXPECT_EQ(second.out, "");
+    std::string expected;
+    for (const char* kind : {"til", "pal"}) {
+        expected += std::string("Warning: The C name hero_1 written in hero_1.") + kind +
+                    ".c is already used by the element hero-1 (hero-1." + kind +
+                    ".c): both files declare it, so the program will not link; give name= to "
+                    "tell them apart.\n";
+    }
+    EXPECT_EQ(second.err, expected);
+}
