@@ -408,8 +408,8 @@ TEST_F(ConsoleDisplay, ImagesNamedWithAHyphenADigitAndAnAccentCompileAndShow) {
     for (const Named& named : images) {
         WritePng(folder / (std::string(named.image) + ".png"), kPictureWidth, kPictureHeight,
                  named.picture);
-        commands += std::string(commands.empty() ? "" : ":") + "-tset src=" + named.image +
-                    " col=16 +16c";
+        commands +=
+            std::string(commands.empty() ? "" : ":") + "-tset src=" + named.image + " col=16 +16c";
     }
     ProgramResult result = RunTessellatrix({"game.kpj", commands}, folder.path());
     ASSERT_EQ(result.status, 0) << result.err;

@@ -47,5 +47,4 @@ std::optional<uint16_t> FirstPaletteEntry(const std::string& text);
 // The pixels of a width x height picture that the screen shows otherwise than the picture at 5
 // bits a channel, with `mask` showing `backdrop`; the first ten are reported as test failures.
 int WrongPixels(const std::vector<uint16_t>& screen, int width, int height,
-                const std::function<uint32_t(int, int)>& picture, uint32_t mask,
-                uint16_t backdrop);
+                const std::function<uint32_t(int, int)>& picture, uint32_t mask, uint16_t backdrop);

@@ -379,8 +379,8 @@ bool ValuesHonoured(const ConversionCommand& command) {
                       ColourModeNames() + ".");
     }
     // A C name given by name=, nametil=, namebmp=, namepal= or namemap= is written as given.
-    for (const std::string* name : {&command.nameTileset, &command.nameBitmap,
-                                    &command.namePalette, &command.nameMap}) {
+    for (const std::string* name :
+         {&command.nameTileset, &command.nameBitmap, &command.namePalette, &command.nameMap}) {
         if (!name->empty() && !IsCIdentifier(*name)) {
             return Refuse(NotACIdentifierText(*name));
         }

@@ -143,9 +143,9 @@ std::string CNameOfSource(const std::string& source);
 std::pair<std::string, std::string> SourceImageFilter();
 
 // "Ok!" of "Create a tilemap": checks the C name (an identifier, or empty) and the colours ("The
-// entered color number is invalid.", "Oops..."), loads the image, asks about edges that are not a multiple of the tile size, runs
-// the tile conversion and adds the tileset, the palette (modes with one) and the map (when made).
-// True when the elements were added.
+// entered color number is invalid.", "Oops..."), loads the image, asks about edges that are not a
+// multiple of the tile size, runs the tile conversion and adds the tileset, the palette (modes with
+// one) and the map (when made). True when the elements were added.
 bool RunTilemapForm(ImageForm& form);
 // "Ok!" of "Create a simple image": the same with the bitmap conversion, without the question.
 bool RunSimpleImageForm(ImageForm& form);

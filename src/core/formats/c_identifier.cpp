@@ -112,8 +112,9 @@ std::string CIdentifierFrom(std::string_view name) {
 std::string NotACIdentifierText(const std::string& name) {
     std::string text = "\"";
     text.append(Utf8ToCp1252(name));
-    text.append("\" is not a C identifier: a C name takes letters, digits and _ and does not "
-                "start with a digit (");
+    text.append(
+        "\" is not a C identifier: a C name takes letters, digits and _ and does not "
+        "start with a digit (");
     text.append(CIdentifierFrom(name));
     text.append(" would do).");
     return text;

@@ -327,8 +327,7 @@ TEST(CreationForm, TheCNameFieldNamesTheNewDataOrIsRefused) {
     ASSERT_TRUE(RunTilemapForm(figure));
     EXPECT_NE(dir.Read("fg-1.til.c").find("const unsigned char hero_tiles["), std::string::npos);
     EXPECT_NE(dir.Read("fg-1.map.c").find("const unsigned short hero_map["), std::string::npos);
-    EXPECT_NE(dir.Read("bg-1.pal.c").find("const unsigned short bg_1_palette["),
-              std::string::npos);
+    EXPECT_NE(dir.Read("bg-1.pal.c").find("const unsigned short bg_1_palette["), std::string::npos);
     EXPECT_EQ(TestHost().notices, std::vector<std::string>{"C name of bg-1: bg_1"});
 
     // An empty field: each element's name gives its own.
@@ -428,7 +427,7 @@ TEST(CreationForm, GiantMapAndObjectListWriteEmptyFiles) {
     ASSERT_TRUE(RunObjectListForm(list));
     EXPECT_NE(dir.Read("my-foes.lst.c").find(" my_foes_liste[]"), std::string::npos);
     EXPECT_EQ(TestHost().notices, (std::vector<std::string>{"C name of my-world: my_world",
-                                                           "C name of my-foes: my_foes"}));
+                                                            "C name of my-foes: my_foes"}));
     EXPECT_EQ(Project[Project.count() - 1].name, "my-foes");
 }
 

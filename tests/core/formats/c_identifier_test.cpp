@@ -41,12 +41,12 @@ TEST(CIdentifier, NamesFromFilesBecomeIdentifiers) {
 }
 
 TEST(CIdentifier, NoticesSayEachDerivedNameOnce) {
-    const std::vector<std::string> notices =
-        CNameNotices({"astronaut-240x160", "hero", "astronaut-240x160", "1pic", "", "h\xC3\xA9ros"});
+    const std::vector<std::string> notices = CNameNotices(
+        {"astronaut-240x160", "hero", "astronaut-240x160", "1pic", "", "h\xC3\xA9ros"});
     // The name is given to the host as engine text (Windows-1252).
-    EXPECT_EQ(notices, (std::vector<std::string>{"C name of astronaut-240x160: astronaut_240x160",
-                                                 "C name of 1pic: _1pic",
-                                                 "C name of h\xE9ros: h_ros"}));
+    EXPECT_EQ(notices,
+              (std::vector<std::string>{"C name of astronaut-240x160: astronaut_240x160",
+                                        "C name of 1pic: _1pic", "C name of h\xE9ros: h_ros"}));
     SayCNameNotices(notices);
     EXPECT_EQ(TestHost().notices, notices);
     EXPECT_TRUE(TestHost().boxes.empty());
