@@ -1,5 +1,5 @@
-// The desktop host's own rules: which files it hands to the desktop's handlers, and the file
-// dialogs' filter text.
+// The desktop host's own rules: which files it hands to the desktop's handlers, the file
+// dialogs' filter text, where its notices go.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -79,4 +79,14 @@ TEST(DesktopHost, TextIsDrawnInItsColourInsideTheClipKeepingAlpha) {
     }
     EXPECT_GT(ink, 20);
     EXPECT_EQ(host.TextWidth(""), 0);
+}
+
+TEST(DesktopHost, NoticesGoToTheirSink) {
+    DialogTestApp();
+    DesktopHost host;
+    host.Notice("C name of hero-1: hero_1");  // no sink yet: dropped
+    std::vector<std::string> said;
+    host.SetNoticeSink([&said](const std::string& text) { said.push_back(text); });
+    host.Notice("C name of hero-2: hero_2");
+    EXPECT_EQ(said, std::vector<std::string>{"C name of hero-2: hero_2"});
 }
