@@ -198,6 +198,12 @@ bool DesktopHost::StartProgram(const std::vector<std::string>& argv) {
     return QProcess::startDetached(FromPath(argv[0]), arguments);
 }
 
+void DesktopHost::Notice(const std::string& text) {
+    if (notice_) {
+        notice_(text);
+    }
+}
+
 bool DesktopHost::Progress(const std::string& what, long long done, long long total) {
     if (progress_) {
         return progress_(what, done, total);

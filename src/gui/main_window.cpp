@@ -280,6 +280,10 @@ void MainWindow::SetStatusText(const QString& text) {
     }
 }
 
+void MainWindow::ShowNotice(const std::string& text) {
+    SetStatusText(FromEngine(text));
+}
+
 void MainWindow::RefreshCaption() {
     setWindowTitle(FromEngine(MainWindowCaption()));
 }

@@ -44,6 +44,8 @@ class MainWindow : public QMainWindow {
     bool ReportProgress(const std::string& what, long long done, long long total);
     // The status text shown when no long work runs.
     void SetStatusText(const QString& text);
+    // The host's notice (engine text): the banner shows it.
+    void ShowNotice(const std::string& text);
     void RefreshCaption();
     // "Edit" and a double click on a map: opens the map editor on project element `index`, or
     // brings the open editor to the front.

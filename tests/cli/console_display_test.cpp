@@ -389,3 +389,58 @@ TEST_F(PreviewOnConsole, MapEditedAndSavedByTheEditorEqualsTheScreen) {
     ExpectPreviewShowsTheScreen(MakeElement(TYPE_CARTE, "pic", "pic.map.c"), screen, Backdrop());
 }
 }  // namespace
+
+namespace {
+// Images whose file names are no C identifiers, converted in one run: each one's files compile
+// into the ROM beside the others', and the console shows each as its picture.
+TEST_F(ConsoleDisplay, ImagesNamedWithAHyphenADigitAndAnAccentCompileAndShow) {
+    struct Named {
+        const char* image;  // without its extension
+        const char* cName;
+        uint32_t (*picture)(int, int);
+    } images[] = {
+        {"my-pic", "my_pic", Picture},
+        {"1pic", "_1pic", MirroredTiles},
+        {"h\xC3\xA9ros", "h_ros", Opaque},
+    };
+    std::string commands;
+    for (const Named& named : images) {
+        WritePng(folder / (std::string(named.image) + ".png"), kPictureWidth, kPictureHeight,
+                 named.picture);
+        commands +=
+            std::string(commands.empty() ? "" : ":") + "-tset src=" + named.image + " col=16 +16c";
+    }
+    ProgramResult result = RunTessellatrix({"game.kpj", commands}, folder.path());
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out,
+              "C name of my-pic: my_pic\nC name of 1pic: _1pic\nC name of h\xC3\xA9ros: h_ros\n");
+
+    for (const Named& shown : images) {
+        SCOPED_TRACE(shown.image);
+        // The ROM shows pic_*: each kind's file includes the three conversions' files and
+        // names the shown one's data.
+        for (const char* kind : {"pal", "til", "map"}) {
+            std::string text;
+            for (const Named& named : images) {
+                text += std::string("#include \"") + named.image + "." + kind + ".c\"\n";
+            }
+            const std::string suffix = kind == std::string("pal")   ? "palette"
+                                       : kind == std::string("til") ? "tiles"
+                                                                    : "map";
+            text += "#define pic_" + suffix + " " + shown.cName + "_" + suffix + "\n";
+            folder.Write(std::string("pic.") + kind + ".c", text);
+        }
+        ASSERT_TRUE(BuildRom(Conversion{"named", "", 4})) << folder.Read("build.log");
+        std::optional<uint16_t> backdrop =
+            FirstPaletteEntry(FileText(folder / (std::string(shown.image) + ".pal.c")));
+        ASSERT_TRUE(backdrop.has_value());
+#ifdef TESSELLATRIX_HAVE_MGBA
+        std::vector<uint16_t> screen = RunRom(folder / "rom.gba", 4);
+        EXPECT_EQ(WrongPixels(screen, kPictureWidth, kPictureHeight, shown.picture, kMask,
+                              *backdrop & 0x7FFF),
+                  0);
+#endif
+    }
+}
+}  // namespace

@@ -135,3 +135,25 @@ std::optional<uint16_t> FirstPaletteEntry(const std::string& text) {
     }
     return static_cast<uint16_t>(std::stoul(match[1].str(), nullptr, 16));
 }
+
+int WrongPixels(const std::vector<uint16_t>& screen, int width, int height,
+                const std::function<uint32_t(int, int)>& picture, uint32_t mask,
+                uint16_t backdrop) {
+    if (screen.size() != static_cast<size_t>(kScreenWidth) * kScreenHeight) {
+        ADD_FAILURE() << "no screen";
+        return width * height;
+    }
+    int wrong = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint32_t source = picture(x, y) & 0xFFFFFF;
+            const uint16_t expected = source == (mask & 0xFFFFFF) ? backdrop : To15(source);
+            const uint16_t shown = screen[static_cast<size_t>(y) * kScreenWidth + x];
+            if (shown != expected && ++wrong <= 10) {
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") shows 0x" << std::hex << shown
+                              << ", expected 0x" << expected;
+            }
+        }
+    }
+    return wrong;
+}

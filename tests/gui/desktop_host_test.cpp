@@ -1,5 +1,5 @@
 // The desktop host's own rules: which files it hands to the desktop's handlers, the file
-// dialogs' filter text, and where its trash is.
+// dialogs' filter text, where its trash is and where its notices go.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -131,4 +131,14 @@ TEST(DesktopHost, WithoutATrashItAsksBeforeDeletingForGood) {
     EXPECT_FALSE(fs::exists(dir / "hero.til.c"));
     EXPECT_FALSE(fs::exists(dir / "files"));
     EXPECT_FALSE(fs::exists(dir / "info"));
+}
+
+TEST(DesktopHost, NoticesGoToTheirSink) {
+    DialogTestApp();
+    DesktopHost host;
+    host.Notice("C name of hero-1: hero_1");  // no sink yet: dropped
+    std::vector<std::string> said;
+    host.SetNoticeSink([&said](const std::string& text) { said.push_back(text); });
+    host.Notice("C name of hero-2: hero_2");
+    EXPECT_EQ(said, std::vector<std::string>{"C name of hero-2: hero_2"});
 }

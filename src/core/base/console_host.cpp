@@ -24,6 +24,11 @@ MsgAnswer ConsoleHost::MessageBox(const MessageBoxSpec& box) {
     return buttons[pick];
 }
 
+void ConsoleHost::Notice(const std::string& text) {
+    std::fprintf(stdout, "%s\n", Cp1252ToUtf8(text).c_str());
+    std::fflush(stdout);
+}
+
 std::optional<std::string> ConsoleHost::OpenFileDialog(const FileDialogSpec&) {
     return {};
 }

@@ -96,6 +96,10 @@ QuietBoxes::~QuietBoxes() {
     --quietScopes;
 }
 
+void ShowNotice(const std::string& text) {
+    CurrentHost().Notice(text);
+}
+
 void DebugBox(const std::string& text) {
     ShowMessageBox(kDebugingTitle, text, MsgButtons::Ok);
 }

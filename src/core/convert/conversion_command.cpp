@@ -9,10 +9,12 @@
 #include "base/host.h"
 #include "base/settings.h"
 #include "convert/colour_tables.h"
+#include "convert/conversion_c_names.h"
 #include "convert/conversion_command_state.h"
 #include "convert/image_loading.h"
 #include "convert/tile_conversion.h"
 #include "convert/work_bitmap.h"
+#include "formats/c_identifier.h"
 #include "formats/element_files.h"
 #include "formats/gba_platform.h"
 #include "formats/platform.h"
@@ -211,32 +213,14 @@ void FillJob(ConversionJob& job, const ConversionCommand& command, const Existin
     job.cNames = {command.nameTileset, command.nameBitmap, command.namePalette, command.nameMap};
 }
 
-// The C symbol a written file declares: the override name of its kind, else the element's name.
-std::string WrittenCName(const Element& record, const ConversionCNames& names) {
-    const std::string* override = &names.map;
-    switch (record.Type()) {
-        case TYPE_MOSAIQUE:
-            override = &names.tileset;
-            break;
-        case TYPE_BITMAP:
-            override = &names.bitmap;
-            break;
-        case TYPE_PALETTE:
-            override = &names.palette;
-            break;
-        default:
-            break;
-    }
-    return override->empty() ? record.name : *override;
-}
-
 // Two files of one kind declaring the same symbol break the program's link: a new element
 // whose name clashes gets a numbered name, but its file already holds the first one's symbol.
 void WarnOfSharedCName(const Element& record, const ConversionCNames& names) {
     std::string cName = WrittenCName(record, names);
     for (int i = 0; i < Project.count(); ++i) {
         const Element& other = Project[i];
-        if (other.Type() == record.Type() && other.name == cName && other.file != record.file) {
+        if (other.Type() == record.Type() && CIdentifierFrom(other.name) == cName &&
+            other.file != record.file) {
             ShowMessageBox("Warning",
                            "The C name " + cName + " written in " + record.file +
                                " is already used by the element " + other.name + " (" + other.file +
@@ -263,13 +247,20 @@ std::vector<Element> ElementsToWrite(ConversionJob& job, bool withMap) {
     return written;
 }
 
-void AddWrittenElements(std::vector<Element>& written, const ConversionCNames& names) {
-    for (const Element& record : written) {
+// Said before the files are written: a clash of C names, and what derived C names became.
+std::vector<std::string> WarnAndNoteCNames(const std::vector<Element>& toWrite,
+                                           const ConversionCNames& names) {
+    for (const Element& record : toWrite) {
         WarnOfSharedCName(record, names);
     }
+    return CNameNotices(toWrite, names);
+}
+
+void AddWrittenElements(std::vector<Element>& written, const std::vector<std::string>& notices) {
     for (Element& record : written) {
         AddElement(std::move(record));
     }
+    SayCNameNotices(notices);
 }
 
 bool ReportConversionFailure(ConversionFailure failure, const ConversionCommand& command) {
@@ -328,11 +319,12 @@ bool RunTileset(ConversionCommand& command, const Existing& existing) {
     parameters.mapType = command.mapType;
     FillJob(job, command, existing, TYPE_MOSAIQUE);
     std::vector<Element> written = ElementsToWrite(job, parameters.makeMap);
+    const std::vector<std::string> notices = WarnAndNoteCNames(written, job.cNames);
     if (ConversionFailure failure = ConvertTiles(job, command.colours);
         failure != ConversionFailure::None) {
         return ReportConversionFailure(failure, command);
     }
-    AddWrittenElements(written, job.cNames);
+    AddWrittenElements(written, notices);
     return true;
 }
 
@@ -344,11 +336,12 @@ bool RunBitmap(ConversionCommand& command, const Existing& existing) {
     }
     FillJob(job, command, Existing{existing.palette, -1}, TYPE_BITMAP);
     std::vector<Element> written = ElementsToWrite(job, false);
+    const std::vector<std::string> notices = WarnAndNoteCNames(written, job.cNames);
     if (ConversionFailure failure = ConvertBitmap(job, command.colours);
         failure != ConversionFailure::None) {
         return ReportConversionFailure(failure, command);
     }
-    AddWrittenElements(written, job.cNames);
+    AddWrittenElements(written, notices);
     return true;
 }
 
@@ -384,6 +377,13 @@ bool ValuesHonoured(const ConversionCommand& command) {
     if (!command.colourModeName.empty() && !KnownColourModeName(command.colourModeName)) {
         return Refuse("cmode=" + command.colourModeName + " is not a colour mode; cmode takes " +
                       ColourModeNames() + ".");
+    }
+    // A C name given by name=, nametil=, namebmp=, namepal= or namemap= is written as given.
+    for (const std::string* name :
+         {&command.nameTileset, &command.nameBitmap, &command.namePalette, &command.nameMap}) {
+        if (!name->empty() && !IsCIdentifier(*name)) {
+            return Refuse(NotACIdentifierText(*name));
+        }
     }
     return true;
 }

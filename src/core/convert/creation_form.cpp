@@ -7,10 +7,12 @@
 #include "base/paths.h"
 #include "base/settings.h"
 #include "convert/colour_tables.h"
+#include "convert/conversion_c_names.h"
 #include "convert/conversion_command_state.h"
 #include "convert/image_loading.h"
 #include "convert/tile_conversion.h"
 #include "convert/work_bitmap.h"
+#include "formats/c_identifier.h"
 #include "formats/element_files.h"
 #include "formats/models.h"
 #include "formats/object_list.h"
@@ -72,8 +74,13 @@ void ApplyBlockSize(const BlockSizeList& list) {
     Settings.convert.tiley = height;
 }
 
-// Checks the colours and loads the source into PreviewBitmap; false after saying why.
+// Checks the C name and the colours and loads the source into PreviewBitmap; false after saying
+// why.
 bool PrepareImageConversion(const ImageForm& form, int& colours, ConversionParameters& parameters) {
+    if (!form.cName.empty() && !IsCIdentifier(form.cName)) {
+        Oops(NotACIdentifierText(form.cName));
+        return false;
+    }
     const Platform& platform = CurrentPlatform();
     if (form.colourMode < 0 || form.colourMode >= static_cast<int>(platform.modes.size())) {
         return false;
@@ -103,16 +110,21 @@ bool PrepareImageConversion(const ImageForm& form, int& colours, ConversionParam
 template <typename Convert>
 bool ConvertAndAdd(ConversionJob& job, const ImageForm& form, Convert convert) {
     Project.records.reserve(Project.records.size() + 3);
+    std::vector<Element> added = {job.target()};
+    if (Paletted(form.colourMode)) {
+        added.push_back(job.palette());
+    }
+    if (job.target().Type() == TYPE_MOSAIQUE && job.parameters.makeMap) {
+        added.push_back(job.map());
+    }
+    const std::vector<std::string> notices = CNameNotices(added, job.cNames);
     if (convert() != ConversionFailure::None) {
         return false;
     }
-    AddElement(job.target());
-    if (Paletted(form.colourMode)) {
-        AddElement(job.palette());
+    for (Element& record : added) {
+        AddElement(std::move(record));
     }
-    if (job.target().Type() == TYPE_MOSAIQUE && job.parameters.makeMap) {
-        AddElement(job.map());
-    }
+    SayCNameNotices(notices);
     return true;
 }
 
@@ -140,6 +152,11 @@ bool FillImageJob(ConversionJob& job, const ImageForm& form, ElementType targetT
     parameters.sharePalette = form.existingPalette == FORM_CHECKED;
     parameters.useExistingTileset = tileset >= 0;
     parameters.reuseTiles = form.existingTileset == FORM_CHECKED;
+    // The form's C name is the new data's; an element started from keeps the name it declares.
+    ConversionCNames& names = job.cNames;
+    (targetType == TYPE_BITMAP ? names.bitmap : names.tileset) = tileset >= 0 ? "" : form.cName;
+    names.palette = palette >= 0 ? "" : form.cName;
+    names.map = form.cName;
     return true;
 }
 
@@ -323,6 +340,11 @@ void SetFormSource(ImageForm& form, const std::string& relativePath, bool tilema
         form.targetFile = base + ".bmp.c";
     }
     form.paletteFile = base + ".pal.c";
+    form.cName = CNameOfSource(relativePath);
+}
+
+std::string CNameOfSource(const std::string& source) {
+    return CIdentifierFrom(ElementNameFromPath(source));
 }
 
 std::pair<std::string, std::string> SourceImageFilter() {
@@ -404,12 +426,14 @@ bool RunGiantMapForm(GiantMapForm& form) {
         int mode = Platforms.currentMode;
         int previousType = ElementFiles.mapType;
         ElementFiles.mapType = form.mapType;
+        const std::vector<std::string> notices = CNameNotices({record.name});
         int saved = platform.saveMap(2, mode, record, tileset, palette, cells, width, height);
         ElementFiles.mapType = previousType;
         if (!saved) {
             return false;
         }
         AddElement(record);
+        SayCNameNotices(notices);
         return true;
     });
 }
@@ -443,10 +467,12 @@ bool RunObjectListForm(ObjectListForm& form) {
         list.tileX = Settings.convert.tilex;
         list.tileY = Settings.convert.tiley;
         PreparePlatformWrite();
+        const std::vector<std::string> notices = CNameNotices({record.name});
         if (!SaveObjectList(2, record, tileset, list)) {
             return false;
         }
         AddElement(record);
+        SayCNameNotices(notices);
         return true;
     });
 }

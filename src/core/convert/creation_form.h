@@ -108,6 +108,9 @@ struct ImageForm {
     int colourMode = 0;  // index in the current platform's modes
     std::string colours;
     BlockSizeList blockSize;
+    // The C name of the new data (the tileset or bitmap, the map, a new palette); an element
+    // started from keeps its own. Empty: each element's name gives its identifier.
+    std::string cName;
 };
 
 // The form as it opens: the current colour mode and its colours, a text map, a map and
@@ -132,15 +135,17 @@ void ChooseColourMode(ImageForm& form, int mode);
 
 // "Browse..." for the source: the relative path becomes the source and the destinations are the
 // path without its last extension + ".til.c", ".pal.c", ".map.c" (tilemap) or + ".bmp.c",
-// ".pal.c" (simple image).
+// ".pal.c" (simple image); the C name is the one the image's name gives.
 void SetFormSource(ImageForm& form, const std::string& relativePath, bool tilemap);
+// The C name an image's file name gives ("pics/astronaut-240x160.png": astronaut_240x160).
+std::string CNameOfSource(const std::string& source);
 // The source dialog's filter.
 std::pair<std::string, std::string> SourceImageFilter();
 
-// "Ok!" of "Create a tilemap": checks the colours ("The entered color number is invalid.",
-// "Oops..."), loads the image, asks about edges that are not a multiple of the tile size, runs
-// the tile conversion and adds the tileset, the palette (modes with one) and the map (when made).
-// True when the elements were added.
+// "Ok!" of "Create a tilemap": checks the C name (an identifier, or empty) and the colours ("The
+// entered color number is invalid.", "Oops..."), loads the image, asks about edges that are not a
+// multiple of the tile size, runs the tile conversion and adds the tileset, the palette (modes with
+// one) and the map (when made). True when the elements were added.
 bool RunTilemapForm(ImageForm& form);
 // "Ok!" of "Create a simple image": the same with the bitmap conversion, without the question.
 bool RunSimpleImageForm(ImageForm& form);

@@ -6,6 +6,7 @@
 #include "base/file_io.h"
 #include "base/host.h"
 #include "base/text_values.h"
+#include "formats/c_identifier.h"
 #include "formats/element_files_internal.h"
 #include "formats/gba_platform.h"
 #include "formats/object_list.h"
@@ -268,52 +269,7 @@ int LoadLinkedTileset(int& mode, PaletteEntries* palette, std::vector<uint32_t>&
 }
 
 std::string CNameFor(const Element& element, const std::string& override) {
-    return override.empty() ? element.name : override;
-}
-
-namespace {
-bool IsIdentifierStart(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
-bool IsIdentifierChar(char c) {
-    return IsIdentifierStart(c) || (c >= '0' && c <= '9');
-}
-}  // namespace
-
-bool IsCIdentifier(std::string_view name) {
-    // A name read back from a file written with the alignment attribute carries the attribute
-    // before the identifier; it goes back into the declaration as it came.
-    constexpr std::string_view attribute = "__attribute__";
-    for (;;) {
-        while (!name.empty() && IsBlank(name.front())) {
-            name.remove_prefix(1);
-        }
-        if (name.substr(0, attribute.size()) != attribute) {
-            break;
-        }
-        size_t k = attribute.size();
-        while (k < name.size() && IsBlank(name[k])) {
-            ++k;
-        }
-        if (k >= name.size() || name[k] != '(') {
-            break;
-        }
-        int depth = 0;
-        for (; k < name.size(); ++k) {
-            depth += name[k] == '(' ? 1 : name[k] == ')' ? -1 : 0;
-            if (depth == 0) {
-                break;
-            }
-        }
-        if (k >= name.size()) {
-            return false;
-        }
-        name.remove_prefix(k + 1);
-    }
-    if (name.empty() || !IsIdentifierStart(name.front())) {
-        return false;
-    }
-    return std::all_of(name.begin(), name.end(), IsIdentifierChar);
+    return override.empty() ? CIdentifierFrom(element.name) : override;
 }
 
 void WarnIfNotCIdentifier(const std::string& name, const std::string& file) {

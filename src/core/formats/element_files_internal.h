@@ -49,11 +49,11 @@ uint32_t Colour15To32(uint32_t value);
 int LoadLinkedTileset(int& mode, PaletteEntries* palette, std::vector<uint32_t>& tilesetPixels,
                       const std::string& link);
 
-// The C name written for an element: the override when one is set, else the element's name.
+// The C name written for an element: the override when one is set, else the identifier its
+// name gives (c_identifier.h).
 std::string CNameFor(const Element& element, const std::string& override);
-// Whether name (after any leading __attribute__((...)) groups) is a C identifier.
-bool IsCIdentifier(std::string_view name);
-// The warning for a C name that is not an identifier; the file is written as asked.
+// The warning for an override that is not an identifier (the callers refuse or derive such
+// names first); the file is written as asked.
 void WarnIfNotCIdentifier(const std::string& name, const std::string& file);
 
 // Writes the text through WriteFileSafely; false when the file could not be written.

@@ -208,6 +208,13 @@ void CreationFormWidget::BuildImageForm(bool tilemap) {
         texts_[FORM_TEXT_4] = AddFileRow("Destination for the map", "mapFile", [this] {
             BrowseDestination(texts_[FORM_TEXT_4], ".map.c");
         });
+    }
+    // The C name follows the image, whoever sets it (Browse, typing, a script).
+    cName_ = AddFileRow("C name", "cName", nullptr);
+    connect(texts_[FORM_TEXT_1], &QLineEdit::textChanged, this, [this](const QString& source) {
+        cName_->setText(FromEngine(CNameOfSource(ToPath(source))));
+    });
+    if (tilemap) {
         combos_[FORM_COMBO_MAP] = AddComboRow("Map type", Combo(MapTypeChoices(), "mapType"));
         combos_[FORM_COMBO_MAP]->setCurrentIndex(MAP_TYPE_16);
     }
@@ -393,6 +400,7 @@ void CreationFormWidget::BrowseSource() {
     ImageForm form;
     SetFormSource(form, MakeRelativePath(*path), kind_ == CreationForm::Tilemap);
     texts_[FORM_TEXT_1]->setText(FromPath(form.source));
+    cName_->setText(FromEngine(form.cName));
     texts_[FORM_TEXT_2]->setText(FromPath(form.targetFile));
     texts_[FORM_TEXT_3]->setText(FromPath(form.paletteFile));
     if (texts_.count(FORM_TEXT_4)) {
@@ -430,6 +438,7 @@ bool CreationFormWidget::Run() {
             form.existingPalette = EngineCheckState(checks_[FORM_CHECK_PALETTE]);
             form.paletteChoice = combos_[FORM_COMBO_PALETTE]->currentIndex();
             form.blockSize = *blockSize_;
+            form.cName = ToEngine(cName_->text());
             if (kind_ == CreationForm::Tilemap) {
                 form.mapFile = text(FORM_TEXT_4);
                 form.mapType = combos_[FORM_COMBO_MAP]->currentIndex();

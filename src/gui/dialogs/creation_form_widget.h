@@ -54,6 +54,7 @@ class CreationFormWidget : public QWidget {
     std::map<int32_t, QLineEdit*> texts_;
     std::map<int32_t, QCheckBox*> checks_;
     std::map<int32_t, QComboBox*> combos_;
+    QLineEdit* cName_ = nullptr;  // the image forms' C name
     QComboBox* colourMode_ = nullptr;
     QComboBox* model_ = nullptr;
     QPushButton* mapBrowse_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include "base/settings.h"
 #include "conversion_test_files.h"
+#include "formats/c_identifier.h"
 #include "formats/gba_platform.h"
 #include "formats/models.h"
 #include "project/elements.h"
@@ -204,6 +205,16 @@ TEST(CreationForm, SourceFillsTheDestinations) {
     SetFormSource(form, "../my.gfx/sky", false);
     EXPECT_EQ(form.targetFile, "../my.gfx/sky.bmp.c");
     EXPECT_EQ(form.paletteFile, "../my.gfx/sky.pal.c");
+    // The C name is the identifier the image's name gives.
+    EXPECT_EQ(form.cName, "sky");
+    for (auto [source, cName] : {std::pair{"gfx/hero.big.png", "hero"},
+                                 {"pics/astronaut-240x160.png", "astronaut_240x160"},
+                                 {"1up.bmp", "_1up"},
+                                 {"h\xC3\xA9ros.gif", "h_ros"}}) {
+        SetFormSource(form, source, true);
+        EXPECT_EQ(form.cName, cName) << source;
+        EXPECT_EQ(CNameOfSource(source), cName) << source;
+    }
     EXPECT_EQ(MapSizePixels(0), 0);
     EXPECT_EQ(MapSizePixels(2), 256);
     EXPECT_EQ(MapSizePixels(4), 1024);
@@ -270,6 +281,64 @@ TEST(CreationForm, TilemapOkRefusesBeforeWriting) {
         EXPECT_EQ(Project.count(), 0);
         EXPECT_FALSE(fs::exists(dir / "odd.til.c"));
     }
+}
+
+TEST(CreationForm, TheCNameFieldNamesTheNewDataOrIsRefused) {
+    ScratchFolder dir;
+    dir.Enter();
+    WritePng(dir / "bg-1.png", 40, 8, FiveTiles);
+    WritePng(dir / "fg-1.png", 40, 8, FiveTiles);
+    ImageForm background = NewImageForm();
+    SetFormSource(background, "bg-1.png", true);
+    ASSERT_EQ(background.cName, "bg_1");
+    ASSERT_TRUE(RunTilemapForm(background));
+    EXPECT_TRUE(TestHost().boxes.empty());
+    // The field held the derived name: said once, in no box.
+    EXPECT_EQ(TestHost().notices, std::vector<std::string>{"C name of bg-1: bg_1"});
+    for (const char* file : {"bg-1.til.c", "bg-1.pal.c", "bg-1.map.c"}) {
+        EXPECT_NE(dir.Read(file).find(" bg_1_"), std::string::npos) << file;
+    }
+    EXPECT_EQ(Project[0].name, "bg-1");
+
+    // A name that is no identifier is refused before anything is read or written.
+    const auto before = dir.Read("bg-1.til.c");
+    for (const char* refused : {"my-hero", "2hero", "h\xE9ros", "a b"}) {
+        TestHost().boxes.clear();
+        ImageForm form = NewImageForm();
+        SetFormSource(form, "bg-1.png", true);
+        form.cName = refused;
+        EXPECT_FALSE(RunTilemapForm(form)) << refused;
+        EXPECT_FALSE(RunSimpleImageForm(form)) << refused;
+        ASSERT_EQ(TestHost().boxes.size(), 2u) << refused;
+        EXPECT_EQ(TestHost().boxes[0].title, "Oops...");
+        EXPECT_EQ(TestHost().boxes[0].text, NotACIdentifierText(refused));
+        EXPECT_EQ(Project.count(), 3);
+        EXPECT_EQ(dir.Read("bg-1.til.c"), before);
+        EXPECT_FALSE(fs::exists(dir / "bg-1.bmp.c"));
+    }
+
+    // A name of one's own; the palette started from keeps the name its file declares.
+    TestHost().boxes.clear();
+    TestHost().notices.clear();
+    ImageForm figure = NewImageForm();
+    SetFormSource(figure, "fg-1.png", true);
+    figure.cName = "hero";
+    figure.existingPalette = FORM_CHECKED;
+    ASSERT_TRUE(RunTilemapForm(figure));
+    EXPECT_NE(dir.Read("fg-1.til.c").find("const unsigned char hero_tiles["), std::string::npos);
+    EXPECT_NE(dir.Read("fg-1.map.c").find("const unsigned short hero_map["), std::string::npos);
+    EXPECT_NE(dir.Read("bg-1.pal.c").find("const unsigned short bg_1_palette["), std::string::npos);
+    EXPECT_EQ(TestHost().notices, std::vector<std::string>{"C name of bg-1: bg_1"});
+
+    // An empty field: each element's name gives its own.
+    TestHost().notices.clear();
+    ImageForm plain = NewImageForm();
+    SetFormSource(plain, "fg-1.png", false);
+    plain.cName.clear();
+    ASSERT_TRUE(RunSimpleImageForm(plain));
+    EXPECT_NE(dir.Read("fg-1.bmp.c").find("const unsigned char fg_1_bitmap8["), std::string::npos);
+    EXPECT_EQ(TestHost().notices, std::vector<std::string>{"C name of fg-1: fg_1"});
+    EXPECT_TRUE(TestHost().boxes.empty());
 }
 
 TEST(CreationForm, FixedMapSizeAsksNothingAndCoversIt) {
@@ -348,6 +417,18 @@ TEST(CreationForm, GiantMapAndObjectListWriteEmptyFiles) {
     EXPECT_EQ(added.name, "enemies");
     std::string text = dir.Read("enemies.lst.c");
     EXPECT_NE(text.find("hero.til.c"), std::string::npos);  // linked to the chosen tileset
+
+    // Files named with a hyphen declare identifiers, each said once.
+    EXPECT_TRUE(TestHost().notices.empty());
+    map.file = "my-world.map.c";
+    ASSERT_TRUE(RunGiantMapForm(map));
+    EXPECT_NE(dir.Read("my-world.map.c").find(" my_world_map[3][40]"), std::string::npos);
+    list.file = "my-foes.lst.c";
+    ASSERT_TRUE(RunObjectListForm(list));
+    EXPECT_NE(dir.Read("my-foes.lst.c").find(" my_foes_liste[]"), std::string::npos);
+    EXPECT_EQ(TestHost().notices, (std::vector<std::string>{"C name of my-world: my_world",
+                                                            "C name of my-foes: my_foes"}));
+    EXPECT_EQ(Project[Project.count() - 1].name, "my-foes");
 }
 
 TEST(CreationForm, ScriptStatementsReachTheInstalledForm) {

@@ -581,13 +581,22 @@ TEST_F(ElementFiles_, WarningsForNamesAndLargeTileNumbers) {
     std::vector<uint32_t> cells = {1, 1024};
     ElementFiles.mapType = MAP_TYPE_16;
     int mode = GBA_MODE_8BIT;
+    // The element's name gives an identifier without a word; the tile numbers are warned of.
     ASSERT_EQ(GbaSaveMap(0, mode, map, &til, nullptr, cells, 2, 1), 1);
+    ASSERT_EQ(TestHost().boxes.size(), 1u);
+    EXPECT_NE(TestHost().boxes[0].text.find("above 1023"), std::string::npos);
+    EXPECT_NE(folder.Read("l.map.c").find("level_1_map[1][2]=\t{\r\n\t{0x0001, 0x0400}"),
+              std::string::npos);
+
+    // A C name handed to the writer is written as given, with a warning when it is none.
+    TestHost().boxes.clear();
+    ElementFiles.cNameMap = "level 2";
+    ASSERT_EQ(GbaSaveMap(0, mode, map, &til, nullptr, cells, 2, 1), 1);
+    ClearCNameOverrides();
     ASSERT_EQ(TestHost().boxes.size(), 2u);
     EXPECT_EQ(TestHost().boxes[0].title, "Warning");
-    EXPECT_NE(TestHost().boxes[0].text.find("\"level 1\""), std::string::npos);
-    EXPECT_NE(TestHost().boxes[1].text.find("above 1023"), std::string::npos);
-    EXPECT_NE(folder.Read("l.map.c").find("level 1_map[1][2]=\t{\r\n\t{0x0001, 0x0400}"),
-              std::string::npos);  // written as asked
+    EXPECT_NE(TestHost().boxes[0].text.find("\"level 2\""), std::string::npos);
+    EXPECT_NE(folder.Read("l.map.c").find("level 2_map[1][2]"), std::string::npos);
 
     // Palette banks of a multi-palette conversion are no tile numbers; bit 10 still is one.
     TestHost().boxes.clear();
