@@ -216,6 +216,7 @@ void ElementPanel::ShowCreatedElement(int addedCount) {
                 if (now.Type() == record.Type() && now.name == record.name &&
                     now.file == record.file) {
                     tree_->SelectRecord(i);
+                    emit createdElementShown();
                     return;
                 }
             }

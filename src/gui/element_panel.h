@@ -55,6 +55,8 @@ class ElementPanel : public QWidget {
     void statusText(const QString& text);
     // Long work that the panel starts (a form's Ok!) runs through the main window.
     void longWork(const std::function<void()>& work);
+    // What a form made is now selected and shown (its own status text in the banner).
+    void createdElementShown();
 
   private:
     void ShowRecord(int index);

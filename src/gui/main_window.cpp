@@ -103,6 +103,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     connect(tree_, &ProjectTree::statusText, this, &MainWindow::SetStatusText);
     connect(panel_, &ElementPanel::statusText, this, &MainWindow::SetStatusText);
     connect(panel_, &ElementPanel::longWork, this, &MainWindow::RunLong);
+    // A notice of the form's work (what a C name became) stays in the banner over the new
+    // element's own text.
+    connect(panel_, &ElementPanel::createdElementShown, this, [this] {
+        if (!workNotice_.isEmpty()) {
+            SetStatusText(workNotice_);
+        }
+    });
     connect(tree_, &ProjectTree::propertiesRequested, this, [this](int index) {
         if (OpenInEditor(index) && RefusedWhileEditing()) {
             return;
@@ -266,6 +273,7 @@ void MainWindow::FillProcedures() {
 }
 
 void MainWindow::RunLong(const std::function<void()>& work) {
+    workNotice_.clear();
     work_->Run(work);
 }
 
@@ -281,7 +289,8 @@ void MainWindow::SetStatusText(const QString& text) {
 }
 
 void MainWindow::ShowNotice(const std::string& text) {
-    SetStatusText(FromEngine(text));
+    workNotice_ = FromEngine(text);
+    SetStatusText(workNotice_);
 }
 
 void MainWindow::RefreshCaption() {

@@ -85,6 +85,7 @@ class MainWindow : public QMainWindow {
     QWidget* panelRoom_ = nullptr;
     QLayout* bannerRow_ = nullptr;
     QString statusText_;
+    QString workNotice_;  // the last notice of the long work that ran last
     bool quitting_ = false;
     QPointer<EditorWindow> editor_;
 };

@@ -77,11 +77,15 @@ TEST_F(CNamesGui, TheFormsCNameComesFromTheImageAndTheBannerSaysWhatItBecame) {
               std::string::npos);
     EXPECT_EQ(host.notices,
               std::vector<std::string>{"C name of astronaut-240x160: astronaut_240x160"});
+    // The new map is selected and shown; the banner keeps the notice.
+    QTRY_COMPARE(Tree()->currentItem(), ItemOf(TYPE_CARTE, "astronaut-240x160"));
     EXPECT_EQ(BannerText(), "C name of astronaut-240x160: astronaut_240x160");
 
     // Typed by hand, a name that is no identifier is refused and nothing is written.
+    Tree()->setCurrentItem(Tree()->CategoryItem(TYPE_MOSAIQUE));
     form = Window().Panel()->Form();
     ASSERT_NE(form, nullptr);
+    Child<QLineEdit>(form, "source")->setText("astronaut-240x160.png");
     Child<QLineEdit>(form, "tilesetFile")->setText("other.til.c");
     Child<QLineEdit>(form, "paletteFile")->setText("other.pal.c");
     Child<QLineEdit>(form, "mapFile")->setText("other.map.c");
