@@ -212,6 +212,15 @@ size_t ReadElementRows(size_t& position, std::string_view buffer, const Template
     return read;
 }
 
+bool HoldsSeparator(std::string_view buffer, size_t position, std::string_view separator) {
+    size_t start = separator.find_first_not_of('\b');
+    if (start == std::string_view::npos) {
+        return true;
+    }
+    std::string_view piece = separator.substr(start, separator.find('%', start) - start);
+    return piece.empty() || FindLiteral(buffer, position, piece) != std::string_view::npos;
+}
+
 int ModeFromDepth(int64_t depth) {
     switch (depth) {
         case 32:
