@@ -8,6 +8,7 @@
 #include "base/file_io.h"
 #include "base/host.h"
 #include "base/settings.h"
+#include "convert/alternatives_text.h"
 #include "convert/colour_tables.h"
 #include "convert/conversion_command_state.h"
 #include "convert/image_loading.h"
@@ -69,16 +70,6 @@ bool ColoursFit(const ConversionCommand& command) {
                   " colours is not between 1 and " + std::to_string(mode.maxColours) +
                   " for the colour mode \"" + mode.longName + "\".");
     return false;
-}
-
-// "a, b or c".
-std::string Alternatives(const std::vector<std::string>& words) {
-    std::string text;
-    for (size_t i = 0; i < words.size(); ++i) {
-        text += i == 0 ? "" : i + 1 == words.size() ? " or " : ", ";
-        text += words[i];
-    }
-    return text;
 }
 
 // "hero.bmp, hero.png, hero.jpg, hero.gif or hero.tif": every name src= looked for.
@@ -263,10 +254,14 @@ std::vector<Element> ElementsToWrite(ConversionJob& job, bool withMap) {
     return written;
 }
 
-void AddWrittenElements(std::vector<Element>& written, const ConversionCNames& names) {
+// Said before the conversion writes anything, as every warning of a conversion is.
+void WarnOfSharedCNames(const std::vector<Element>& written, const ConversionCNames& names) {
     for (const Element& record : written) {
         WarnOfSharedCName(record, names);
     }
+}
+
+void AddWrittenElements(std::vector<Element>& written) {
     for (Element& record : written) {
         AddElement(std::move(record));
     }
@@ -328,11 +323,12 @@ bool RunTileset(ConversionCommand& command, const Existing& existing) {
     parameters.mapType = command.mapType;
     FillJob(job, command, existing, TYPE_MOSAIQUE);
     std::vector<Element> written = ElementsToWrite(job, parameters.makeMap);
+    WarnOfSharedCNames(written, job.cNames);
     if (ConversionFailure failure = ConvertTiles(job, command.colours);
         failure != ConversionFailure::None) {
         return ReportConversionFailure(failure, command);
     }
-    AddWrittenElements(written, job.cNames);
+    AddWrittenElements(written);
     return true;
 }
 
@@ -344,11 +340,12 @@ bool RunBitmap(ConversionCommand& command, const Existing& existing) {
     }
     FillJob(job, command, Existing{existing.palette, -1}, TYPE_BITMAP);
     std::vector<Element> written = ElementsToWrite(job, false);
+    WarnOfSharedCNames(written, job.cNames);
     if (ConversionFailure failure = ConvertBitmap(job, command.colours);
         failure != ConversionFailure::None) {
         return ReportConversionFailure(failure, command);
     }
-    AddWrittenElements(written, job.cNames);
+    AddWrittenElements(written);
     return true;
 }
 

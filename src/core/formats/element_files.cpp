@@ -36,6 +36,28 @@ void ClearCNameOverrides() {
     ElementFiles.cNameBitmap.clear();
     ElementFiles.cNamePalette.clear();
     ElementFiles.cNameMap.clear();
+    ElementFiles.cNamesChecked = false;
+}
+
+void WarnOfCNamesBeforeWriting(std::span<const Element* const> elements) {
+    for (const Element* element : elements) {
+        const std::string* override = &ElementFiles.cNameMap;
+        switch (element->Type()) {
+            case TYPE_MOSAIQUE:
+                override = &ElementFiles.cNameTileset;
+                break;
+            case TYPE_BITMAP:
+                override = &ElementFiles.cNameBitmap;
+                break;
+            case TYPE_PALETTE:
+                override = &ElementFiles.cNamePalette;
+                break;
+            default:
+                break;
+        }
+        WarnIfNotCIdentifier(CNameFor(*element, *override), element->file);
+    }
+    ElementFiles.cNamesChecked = true;
 }
 
 uint32_t PackColour15(uint32_t entry) {
@@ -326,7 +348,7 @@ bool IsCIdentifier(std::string_view name) {
 }
 
 void WarnIfNotCIdentifier(const std::string& name, const std::string& file) {
-    if (IsCIdentifier(name)) {
+    if (ElementFiles.cNamesChecked || IsCIdentifier(name)) {
         return;
     }
     ShowMessageBox("Warning",

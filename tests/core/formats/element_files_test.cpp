@@ -266,8 +266,8 @@ TEST_F(ElementFiles_, UnbracedBitmapsOfEarlierVersionsRead) {
     unbraced.end = "\b\b};\r\n";
     struct Size {
         int mode, width, height;
-    } sizes[] = {{GBA_MODE_8BIT, 2, 1},   {GBA_MODE_8BIT, 12, 3}, {GBA_MODE_8BIT, 17, 6},
-                 {GBA_MODE_4BIT, 24, 2},  {GBA_MODE_15BIT, 17, 6}, {GBA_MODE_32BIT, 5, 4}};
+    } sizes[] = {{GBA_MODE_8BIT, 2, 1},  {GBA_MODE_8BIT, 12, 3},  {GBA_MODE_8BIT, 17, 6},
+                 {GBA_MODE_4BIT, 24, 2}, {GBA_MODE_15BIT, 17, 6}, {GBA_MODE_32BIT, 5, 4}};
     for (const Size& size : sizes) {
         SCOPED_TRACE(testing::Message() << size.mode << " " << size.width << "x" << size.height);
         std::vector<uint32_t> pixels =
@@ -622,30 +622,31 @@ TEST_F(ElementFiles_, TruncatedAndRandomFilesStayInsideTheirBuffers) {
     SUCCEED();
 }
 
-TEST_F(ElementFiles_, WarningsForNamesAndLargeTileNumbers) {
+// The writer writes the entries it is given: a conversion refuses tile numbers that its map
+// cannot hold before it writes anything (convert/map_tile_limit.h).
+TEST_F(ElementFiles_, WarningForNamesAndEntriesAsGiven) {
     Element map = MakeElement(TYPE_CARTE, "level 1", "l.map.c");
     Element til = MakeElement(TYPE_MOSAIQUE, "t", "t.til.c");
     std::vector<uint32_t> cells = {1, 1024};
     ElementFiles.mapType = MAP_TYPE_16;
     int mode = GBA_MODE_8BIT;
     ASSERT_EQ(GbaSaveMap(0, mode, map, &til, nullptr, cells, 2, 1), 1);
-    ASSERT_EQ(TestHost().boxes.size(), 2u);
+    ASSERT_EQ(TestHost().boxes.size(), 1u);
     EXPECT_EQ(TestHost().boxes[0].title, "Warning");
     EXPECT_NE(TestHost().boxes[0].text.find("\"level 1\""), std::string::npos);
-    EXPECT_NE(TestHost().boxes[1].text.find("above 1023"), std::string::npos);
     EXPECT_NE(folder.Read("l.map.c").find("level 1_map[1][2]=\t{\r\n\t{0x0001, 0x0400}"),
               std::string::npos);  // written as asked
 
-    // Palette banks of a multi-palette conversion are no tile numbers; bit 10 still is one.
+    // Once a conversion has said the names before writing, its writers stay silent about them.
     TestHost().boxes.clear();
-    map.name = "level";
-    std::vector<uint32_t> banked = {0xF3FF, 0x1001};
-    ASSERT_EQ(GbaSaveMap(0, mode, map, &til, nullptr, banked, 2, 1), 1);
-    EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{});
-    banked[1] = 0x1400;
-    ASSERT_EQ(GbaSaveMap(0, mode, map, &til, nullptr, banked, 2, 1), 1);
-    ASSERT_EQ(TestHost().boxes.size(), 1u);
-    EXPECT_NE(TestHost().boxes[0].text.find("above 1023"), std::string::npos);
+    const Element* written[] = {&map};
+    WarnOfCNamesBeforeWriting(written);
+    EXPECT_EQ(TestHost().boxes.size(), 1u);
+    ASSERT_EQ(GbaSaveMap(0, mode, map, &til, nullptr, cells, 2, 1), 1);
+    EXPECT_EQ(TestHost().boxes.size(), 1u);
+    ClearCNameOverrides();
+    ASSERT_EQ(GbaSaveMap(0, mode, map, &til, nullptr, cells, 2, 1), 1);
+    EXPECT_EQ(TestHost().boxes.size(), 2u);
 
     TestHost().boxes.clear();
     ElementFiles.mapType = MAP_TYPE_8;
