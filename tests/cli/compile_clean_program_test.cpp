@@ -1,7 +1,9 @@
 // Every file the default formats write compiles clean on the console's compiler, as C99 and as
 // C++17 with every warning an error, and reads back as it was written: the real program converts
 // a picture to every kind of file, colour depth and map layout, and each file is compiled, read
-// back through its loader and written again to the same bytes.
+// back through its loader and written again to the same bytes. The arrays stay plain const
+// definitions: external in C, as C programs have always linked to them; in C++ external once an
+// extern declaration (a header's) is in scope.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -69,7 +71,7 @@ const std::vector<Case>& Cases() {
         {"-tset src=pic dst=t8 pal=t8 map=t8 col=256 mapmode=8", TilesetFiles("t8", true)},
         {"-tset src=pic dst=t15 map=t15 cmode=15 mapmode=32", TilesetFiles("t15", false)},
         {"-tset src=pic dst=t32 map=t32 cmode=32", TilesetFiles("t32", false)},
-        {"-tset src=pic dst=banks pal=banks map=banks +16c col=48 +share",
+        {"-tset src=pic dst=banks pal=banks map=banks +16c col=48 +flip +share",
          TilesetFiles("banks", true)},
         {"-tset src=pic dst=nomap pal=nomap col=256 -gmap", TilesetFiles("nomap", true, false)},
         {"-tset src=pic dst=aligned pal=aligned map=aligned +16c col=16 align=4",
@@ -134,6 +136,17 @@ std::string WrittenAgain(const WrittenFile& written) {
     return FileText(again);
 }
 
+// What a header gives a C++ program that links to the array: "extern" and the file's own
+// declaration, up to its "=".
+std::string ExternDeclaration(const std::string& text) {
+    size_t start = text.find("\nconst ");
+    if (start == std::string::npos) {
+        return "";
+    }
+    ++start;
+    return "extern " + text.substr(start, text.find('=', start) - start) + ";\n";
+}
+
 class CompileClean : public testing::Test {
   protected:
     void SetUp() override {
@@ -163,6 +176,14 @@ TEST_F(CompileClean, EveryWrittenFileCompilesAsCAndCxxAndDefinesItsArray) {
             // C programs link against the array as before: it has external linkage.
             EXPECT_TRUE(DefinesGlobalSymbol(*compiler, object, written.symbol));
             EXPECT_EQ(CompileMessages(*compiler, file, SourceLanguage::Cxx17), "");
+            fs::remove(object);
+            // In C++ a const array has internal linkage unless an extern declaration is in
+            // scope, as a header puts it.
+            folder.Write("declaration.h", ExternDeclaration(FileText(file)));
+            EXPECT_EQ(CompileMessages(*compiler, file, SourceLanguage::Cxx17,
+                                      "-include " + (folder / "declaration.h").string(), object),
+                      "");
+            EXPECT_TRUE(DefinesGlobalSymbol(*compiler, object, written.symbol));
             fs::remove(object);
         }
     }

@@ -58,14 +58,13 @@ bool BuildRom(const ConsoleTools& tools, const std::filesystem::path& folder,
                         " -Wall -Werror -DTILE_BITS=" +
                         std::to_string(contents.bits) +
                         " -DSHOW=" + std::to_string(static_cast<int>(contents.show)) +
-                        " -DTILE_SIZE=" + std::to_string(contents.tileSize) +
-                        " -I " + Quoted(folder) + " -T " +
-                        Quoted(sources / "gba.ld") + " " + Quoted(sources / "crt0.s") + " " +
-                        Quoted(sources / "main.c") + " -o " + Quoted(folder / "rom.elf") + " > " +
-                        Quoted(folder / "build.log") + " 2>&1 && " + Quoted(tools.objcopy) +
-                        " -O binary " + Quoted(folder / "rom.elf") + " " +
-                        Quoted(folder / "rom.gba") + " >> " + Quoted(folder / "build.log") +
-                        " 2>&1";
+                        " -DTILE_SIZE=" + std::to_string(contents.tileSize) + " -I " +
+                        Quoted(folder) + " -T " + Quoted(sources / "gba.ld") + " " +
+                        Quoted(sources / "crt0.s") + " " + Quoted(sources / "main.c") + " -o " +
+                        Quoted(folder / "rom.elf") + " > " + Quoted(folder / "build.log") +
+                        " 2>&1 && " + Quoted(tools.objcopy) + " -O binary " +
+                        Quoted(folder / "rom.elf") + " " + Quoted(folder / "rom.gba") + " >> " +
+                        Quoted(folder / "build.log") + " 2>&1";
     return std::system(build.c_str()) == 0;
 }
 

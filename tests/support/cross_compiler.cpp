@@ -74,11 +74,11 @@ std::optional<CrossCompiler> CrossCompilerOrSkip() {
 std::string CompileMessages(const CrossCompiler& compiler, const std::filesystem::path& file,
                             SourceLanguage language, const std::string& flags,
                             const std::filesystem::path& object) {
-    std::string command = Quote(compiler.gcc) +
-                          (language == SourceLanguage::C99 ? " -x c -std=c99"
-                                                           : " -x c++ -std=c++17") +
-                          " -mcpu=arm7tdmi -Wall -Wextra -Werror " + flags + " -c " + Quote(file) +
-                          " -o " + (object.empty() ? std::string("/dev/null") : Quote(object));
+    std::string command =
+        Quote(compiler.gcc) +
+        (language == SourceLanguage::C99 ? " -x c -std=c99" : " -x c++ -std=c++17") +
+        " -mcpu=arm7tdmi -Wall -Wextra -Werror " + flags + " -c " + Quote(file) + " -o " +
+        (object.empty() ? std::string("/dev/null") : Quote(object));
     CommandResult result = RunCommand(command);
     if (result.status == 0) {
         return "";

@@ -29,8 +29,8 @@ TEST(OutputFormat, StandardTexts) {
              "//M\xE9moire: %memory% octets\r\n\r\n"
              "const unsigned %type% %user[2]%%name%_bitmap8[%sizey%][%sizex%]=\t{\r\n"
              "%+if=\t{%\t{%+else%%+end%",
-         12, "\b\r\n", "0x%02x, ", "0x%04x, ", "0x%08x, ", "\b\b},\r\n\t{",
-         "\b\b\b\b\b\r\n};\r\n", ".bmp.c"},
+         12, "\b\r\n", "0x%02x, ", "0x%04x, ", "0x%08x, ", "\b\b},\r\n\t{", "\b\b\b\b\b\r\n};\r\n",
+         ".bmp.c"},
         {KIND_PALETTE,
          std::string(head) +
              "//Palette\r\n//Taille: %size%\r\n//M\xE9moire: %memory% octets\r\n\r\n"
