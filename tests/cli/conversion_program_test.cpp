@@ -329,20 +329,6 @@ TEST_F(ConversionProgram, EightThousandOneHundredNinetyTwoTilesAndNoMore) {
     }
 }
 
-TEST_F(ConversionProgram, TileThreeHundredInAnEightBitMap) {
-    // 320 different tiles, 40 across.
-    WritePng(folder / "many.png", 8 * 40, 8 * 8, [](int x, int y) {
-        return NumberedTilePixel((y / 8) * 40 + x / 8 + 1, x % 8, y % 8, 8);
-    });
-    ProgramResult result = Run("-tset src=many mapmode=8");
-    ASSERT_EQ(result.status, 0) << result.err;
-    WrittenMap map = ReadMap("many.map.c");
-    ASSERT_EQ(map.entries.size(), 320u);
-    EXPECT_EQ(map.entries[300], 44u);
-    EXPECT_EQ(map.entries[255], 255u);
-    EXPECT_EQ(map.entries[256], 0u);
-}
-
 TEST_F(ConversionProgram, FailuresGiveTheExitStatusAndSayWhy) {
     WritePng(folder / "hero.png", 32, 8, FourTiles);
     struct Case {

@@ -9,6 +9,7 @@
 #include "convert/palette_reduction/source_pixels.h"
 #include "convert/tile_conversion.h"
 #include "convert/tile_conversion_palette.h"
+#include "formats/element_files.h"
 #include "formats/platform.h"
 
 namespace {
@@ -60,6 +61,11 @@ ConversionFailure RunBitmap(ConversionJob& job, int colours) {
     } else if (!CopySourcePixels(reduction, true)) {
         return ConversionFailure::NoMemory;
     }
+    std::vector<const Element*> written = {&job.target()};
+    if (paletted) {
+        written.push_back(&job.palette());
+    }
+    WarnOfCNamesBeforeWriting(written);
     if (!WriteBitmapElement(job.target(), job.palette(), pixels, width, height)) {
         return ConversionFailure::Reported;
     }

@@ -8,6 +8,7 @@
 #include "base/file_io.h"
 #include "base/host.h"
 #include "base/settings.h"
+#include "convert/alternatives_text.h"
 #include "convert/colour_tables.h"
 #include "convert/conversion_c_names.h"
 #include "convert/conversion_command_state.h"
@@ -71,16 +72,6 @@ bool ColoursFit(const ConversionCommand& command) {
                   " colours is not between 1 and " + std::to_string(mode.maxColours) +
                   " for the colour mode \"" + mode.longName + "\".");
     return false;
-}
-
-// "a, b or c".
-std::string Alternatives(const std::vector<std::string>& words) {
-    std::string text;
-    for (size_t i = 0; i < words.size(); ++i) {
-        text += i == 0 ? "" : i + 1 == words.size() ? " or " : ", ";
-        text += words[i];
-    }
-    return text;
 }
 
 // "hero.bmp, hero.png, hero.jpg, hero.gif or hero.tif": every name src= looked for.

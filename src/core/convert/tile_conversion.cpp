@@ -7,6 +7,7 @@
 #include "base/host.h"
 #include "base/settings.h"
 #include "base/write_group.h"
+#include "convert/map_tile_limit.h"
 #include "convert/multi_palette.h"
 #include "convert/palette_reduction/source_palette.h"
 #include "convert/palette_reduction/source_pixels.h"
@@ -52,6 +53,17 @@ bool LoadExistingTiles(const Element& tileset, TileBuffer& tiles) {
     int count = std::min(blocks, static_cast<int>(pixels.size() / 64)) / tiles.blocksPerTile();
     tiles.AppendTiles(pixels.data(), count);
     return true;
+}
+
+// A map that names tiles past what its entries hold is refused here, before anything is
+// written; `highest` is its highest tile number.
+bool MapHoldsItsTiles(const ConversionParameters& parameters, uint32_t highest) {
+    std::string refusal = MapTileLimitRefusal(parameters, static_cast<int>(highest) + 1);
+    if (refusal.empty()) {
+        return true;
+    }
+    ShowMessageBox("Error", refusal, MsgButtons::Ok, MsgIcon::Error);
+    return false;
 }
 
 struct TileRun {
@@ -285,6 +297,12 @@ ConversionFailure TileRun::Run() {
         }
     }
     indexes = std::vector<uint32_t>();
+    // The numbers are final here, unless +share merges the banks' tiles further below.
+    const bool sharedNumbers = multi && parameters.shareBankTiles;
+    if (!sharedNumbers &&
+        !MapHoldsItsTiles(parameters, *std::max_element(map.begin(), map.end()))) {
+        return ConversionFailure::Reported;
+    }
     PutBankInMap(map, loadedTiles);
 
     if (multi) {
@@ -321,14 +339,19 @@ ConversionFailure TileRun::Run() {
         if (parameters.shareBankTiles) {
             shared = MergeEqualTiles(tiles, matchStart, mirrored);
         }
+        uint32_t highest = 0;
         for (size_t cell = 0; cell < map.size(); ++cell) {
             const uint32_t tile = map[cell];
             map[cell] = mapValues[tile];
             if (parameters.shareBankTiles) {
-                map[cell] =
-                    (map[cell] & options.paletteMask) | static_cast<uint32_t>(shared.number[tile]);
+                const uint32_t number = static_cast<uint32_t>(shared.number[tile]);
+                highest = std::max(highest, number);
+                map[cell] = (map[cell] & options.paletteMask) | number;
                 flips[cell] ^= shared.flip[tile];
             }
+        }
+        if (sharedNumbers && !MapHoldsItsTiles(parameters, highest)) {
+            return ConversionFailure::Reported;
         }
     }
     if (mirrored) {
@@ -343,14 +366,17 @@ ConversionFailure TileRun::Run() {
     }
 
     ElementFiles.mapType = parameters.mapType;
+    std::vector<const Element*> written = {&job.target()};
     if (parameters.makeMap) {
-        ElementFiles.mirrorBitsInEntries = mirrored;
-        bool written =
-            WriteMapElement(job.map(), job.target(), job.palette(), map, mapWidth, mapHeight);
-        ElementFiles.mirrorBitsInEntries = false;
-        if (!written) {
-            return ConversionFailure::Reported;
-        }
+        written.insert(written.begin(), &job.map());
+    }
+    if (paletted) {
+        written.push_back(&job.palette());
+    }
+    WarnOfCNamesBeforeWriting(written);
+    if (parameters.makeMap &&
+        !WriteMapElement(job.map(), job.target(), job.palette(), map, mapWidth, mapHeight)) {
+        return ConversionFailure::Reported;
     }
     if (!WriteTilesetElement(job.target(), job.palette(), tiles.values(), tiles.count(), tileWidth,
                              tileHeight)) {

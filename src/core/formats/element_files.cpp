@@ -37,6 +37,28 @@ void ClearCNameOverrides() {
     ElementFiles.cNameBitmap.clear();
     ElementFiles.cNamePalette.clear();
     ElementFiles.cNameMap.clear();
+    ElementFiles.cNamesChecked = false;
+}
+
+void WarnOfCNamesBeforeWriting(std::span<const Element* const> elements) {
+    for (const Element* element : elements) {
+        const std::string* override = &ElementFiles.cNameMap;
+        switch (element->Type()) {
+            case TYPE_MOSAIQUE:
+                override = &ElementFiles.cNameTileset;
+                break;
+            case TYPE_BITMAP:
+                override = &ElementFiles.cNameBitmap;
+                break;
+            case TYPE_PALETTE:
+                override = &ElementFiles.cNamePalette;
+                break;
+            default:
+                break;
+        }
+        WarnIfNotCIdentifier(CNameFor(*element, *override), element->file);
+    }
+    ElementFiles.cNamesChecked = true;
 }
 
 uint32_t PackColour15(uint32_t entry) {
@@ -213,6 +235,15 @@ size_t ReadElementRows(size_t& position, std::string_view buffer, const Template
     return read;
 }
 
+bool HoldsSeparator(std::string_view buffer, size_t position, std::string_view separator) {
+    size_t start = separator.find_first_not_of('\b');
+    if (start == std::string_view::npos) {
+        return true;
+    }
+    std::string_view piece = separator.substr(start, separator.find('%', start) - start);
+    return piece.empty() || FindLiteral(buffer, position, piece) != std::string_view::npos;
+}
+
 int ModeFromDepth(int64_t depth) {
     switch (depth) {
         case 32:
@@ -273,7 +304,7 @@ std::string CNameFor(const Element& element, const std::string& override) {
 }
 
 void WarnIfNotCIdentifier(const std::string& name, const std::string& file) {
-    if (IsCIdentifier(name)) {
+    if (ElementFiles.cNamesChecked || IsCIdentifier(name)) {
         return;
     }
     ShowMessageBox("Warning",

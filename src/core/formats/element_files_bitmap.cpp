@@ -20,7 +20,7 @@ int GbaLoadBitmap(int /*code*/, int& mode, PaletteEntries* palette, std::vector<
         return 0;
     }
     const std::string_view buffer = *bytes;
-    const TemplateSet set = CurrentSet(KIND_BITMAP);  // the palette may select another format
+    TemplateSet set = CurrentSet(KIND_BITMAP);  // the palette may select another format
     PlaceholderScope scope;
     PrepareUserTexts();
     std::string bits, link;
@@ -40,6 +40,11 @@ int GbaLoadBitmap(int /*code*/, int& mode, PaletteEntries* palette, std::vector<
         !ValidColourMode(fileMode)) {
         RefuseElementFile(file, kBitmapMissing);
         return 0;
+    }
+    // Files written before the rows had a text between them (the unbraced bitmaps) run their
+    // rows on: they are read as one run of values, counted as their writer counted them.
+    if (height > 1 && !HoldsSeparator(buffer, position, set.line)) {
+        set.line.clear();
     }
     mode = fileMode;
     CData.sizeX = width;

@@ -29,6 +29,10 @@ size_t ReadElementRows(size_t& position, std::string_view buffer, const Template
                        const ElementFormat& format, std::span<uint32_t> values, size_t rowLength,
                        bool matchLines);
 
+// Whether the file holds, after the position, the first literal piece of `separator` (after its
+// backspaces); a separator that is empty or starts with a placeholder counts as held.
+bool HoldsSeparator(std::string_view buffer, size_t position, std::string_view separator);
+
 // Colour mode index for a file's %depth%: 32 the 32-bit mode, 15 the 15-bit mode, 4 the 4-bit
 // mode, anything else the 8-bit mode.
 int ModeFromDepth(int64_t depth);
