@@ -11,6 +11,7 @@
 #include "convert/colour_tables.h"
 #include "convert/conversion_command_state.h"
 #include "convert/image_loading.h"
+#include "convert/set_ownership.h"
 #include "convert/tile_conversion.h"
 #include "convert/work_bitmap.h"
 #include "formats/element_files.h"
@@ -272,6 +273,16 @@ void AddWrittenElements(std::vector<Element>& written, const ConversionCNames& n
     }
 }
 
+// A file of another element's set is only replaced when sharing was asked for (upal=, util=):
+// otherwise the command is refused before anything is written.
+bool KeepsOtherSets(const ConversionJob& job) {
+    std::vector<ForeignSetFile> foreign = FilesOfOtherSets(job);
+    for (const ForeignSetFile& file : foreign) {
+        Refuse(CommandRefusalText(file));
+    }
+    return foreign.empty();
+}
+
 bool ReportConversionFailure(ConversionFailure failure, const ConversionCommand& command) {
     std::string reason = FailureReason(failure, command);
     if (!reason.empty()) {
@@ -327,6 +338,9 @@ bool RunTileset(ConversionCommand& command, const Existing& existing) {
     parameters.shareBankTiles = command.shareBankTiles != 0;
     parameters.mapType = command.mapType;
     FillJob(job, command, existing, TYPE_MOSAIQUE);
+    if (!KeepsOtherSets(job)) {
+        return false;
+    }
     std::vector<Element> written = ElementsToWrite(job, parameters.makeMap);
     if (ConversionFailure failure = ConvertTiles(job, command.colours);
         failure != ConversionFailure::None) {
@@ -343,6 +357,9 @@ bool RunBitmap(ConversionCommand& command, const Existing& existing) {
         return false;
     }
     FillJob(job, command, Existing{existing.palette, -1}, TYPE_BITMAP);
+    if (!KeepsOtherSets(job)) {
+        return false;
+    }
     std::vector<Element> written = ElementsToWrite(job, false);
     if (ConversionFailure failure = ConvertBitmap(job, command.colours);
         failure != ConversionFailure::None) {
