@@ -312,7 +312,7 @@ bool RunTileset(ConversionCommand& command, const Existing& existing) {
         return size >= TILE_SIZE_MIN && size <= TILE_SIZE_MAX && size % 8 == 0;
     };
     if (!fits(tileWidth) || !fits(tileHeight)) {
-        DebugBox("Error on tileset dimensions (must be multiple of 8 and less than 128)");
+        DebugBox(kTileSizeRefusal);
         return false;
     }
     if (command.mapTypeGiven) {
@@ -397,6 +397,15 @@ bool ValuesHonoured(const ConversionCommand& command) {
     if (command.mapTypeGiven && !KnownMapTypeText(command.mapTypeText)) {
         return Refuse("mapmode=" + command.mapTypeText +
                       " is not a map layout; mapmode takes 8, 16 or 32.");
+    }
+    if (command.mapSizeGiven && !IsSizeText(command.mapSizeText)) {
+        return Refuse("mdim=" + command.mapSizeText +
+                      " is not a size; mdim takes N or NxM in pixels, such as mdim=256x256.");
+    }
+    if (command.tileSizeGiven && !IsSizeText(command.tileSizeText)) {
+        return Refuse("tdim=" + command.tileSizeText +
+                      " is not a tile size; tdim takes N or NxM, such as tdim=16x16 (tdim=16 is "
+                      "16x8).");
     }
     if (!command.colourModeName.empty() && !KnownColourModeName(command.colourModeName)) {
         return Refuse("cmode=" + command.colourModeName + " is not a colour mode; cmode takes " +

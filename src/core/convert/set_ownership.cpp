@@ -1,6 +1,7 @@
 #include "convert/set_ownership.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <optional>
 
@@ -20,8 +21,22 @@ std::string ComparablePath(const std::string& path) {
     return (error ? fs::path(ResolvePath(path)) : absolute).lexically_normal().string();
 }
 
+// The last path component in lower case: paths whose names differ so are never the same file,
+// which spares most comparisons the file system.
+std::string LowerFileName(const std::string& path) {
+    size_t slash = path.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name;
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
-    return !a.empty() && !b.empty() && (a == b || ComparablePath(a) == ComparablePath(b));
+    if (a.empty() || b.empty()) {
+        return false;
+    }
+    return a == b ||
+           (LowerFileName(a) == LowerFileName(b) && ComparablePath(a) == ComparablePath(b));
 }
 
 bool IsTarget(ElementType type) {
