@@ -47,8 +47,9 @@ bool IsMember(ElementType type) {
     return type == TYPE_PALETTE || type == TYPE_CARTE;
 }
 
-// Whether record `index` (a palette or a map) declares the target as its own: the target links the
-// palette, the map links the tileset. Unknown (a file that cannot be read) counts as no.
+// Whether record `member` (a palette or a map) and record `target` were written together: the
+// target's file links the palette, or the map's file (its link read once by the caller) links the
+// tileset. A link that cannot be read counts as no.
 bool Links(int member, int target, const std::optional<std::string>& memberLink) {
     const Element& record = Project[member];
     if (record.Type() == TYPE_CARTE) {
