@@ -342,7 +342,7 @@ TEST_F(ConversionProgram, FailuresGiveTheExitStatusAndSayWhy) {
          "Error: Conversion stopped: 300 colours is not between 1 and 255 for the colour mode "
          "\"4 bits (16 col.)\".\n"},
         {"-tset src=hero tdim=72",
-         "Debuging: Error on tileset dimensions (must be multiple of 8 and less than 128)\n"},
+         "Debuging: Error on tileset dimensions (must be a multiple of 8 from 8 to 64)\n"},
         {"-tset upal=nothing src=hero",
          "Debuging: Internal error: TrouveElement(TYPE_PALETTE,chneUPal)\n"},
         {"-tset src=hero zork", "Debuging: Unrecognized convertion identifier: zork\n"},

@@ -103,6 +103,43 @@ TEST_F(DialogsGui, TilemapFormBrowsesConvertsAndAddsThreeElements) {
     EXPECT_EQ(Child<QComboBox>(form.get(), "paletteList")->itemText(0), "hero");
 }
 
+TEST_F(DialogsGui, BitmapFormOfATilemapsImageAsksBeforeTakingItsPalette) {
+    // Eighteen colours: more than the tilemap's 16-colour bank holds.
+    WritePng(dir / "sheet.png", 48, 8, [](int x, int y) { return Rgb(x * 5, y * 30, 64); });
+    std::unique_ptr<QWidget> tilemap(ShowCreationForm(CreationForm::Tilemap, nullptr));
+    TestHost().openDialogAnswers = {(dir / "sheet.png").string()};
+    Click(tilemap.get(), "sourceBrowse");
+    Child<QComboBox>(tilemap.get(), "colourMode")->setCurrentIndex(GBA_MODE_4BIT);
+    Click(tilemap.get(), "ok");
+    ASSERT_EQ(Project.count(), 3);
+    const std::string palette = dir.Read("sheet.pal.c");
+
+    std::unique_ptr<QWidget> bitmap(ShowCreationForm(CreationForm::SimpleImage, nullptr));
+    bitmap->show();
+    TestHost().openDialogAnswers = {(dir / "sheet.png").string()};
+    Click(bitmap.get(), "sourceBrowse");
+    // The destinations come from the form's own image, the name the tilemap's palette has.
+    EXPECT_EQ(Child<QLineEdit>(bitmap.get(), "bitmapFile")->text(), "sheet.bmp.c");
+    EXPECT_EQ(Child<QLineEdit>(bitmap.get(), "paletteFile")->text(), "sheet.pal.c");
+    TestHost().answers = {MsgAnswer::No};
+    Click(bitmap.get(), "ok");
+    ASSERT_EQ(TestHost().boxes.size(), 1u);
+    EXPECT_EQ(
+        TestHost().boxes[0].text.rfind("sheet.pal.c is the palette of the tileset sheet.\n", 0), 0u)
+        << TestHost().boxes[0].text;
+    EXPECT_EQ(TestHost().boxes[0].defaultButton, 1);
+    EXPECT_EQ(dir.Read("sheet.pal.c"), palette);
+    EXPECT_FALSE(fs::exists(dir / "sheet.bmp.c"));
+    EXPECT_EQ(Project.count(), 3);
+    EXPECT_TRUE(bitmap->isEnabled());  // the form stays for another destination
+
+    Child<QLineEdit>(bitmap.get(), "paletteFile")->setText("sheet_bitmap.pal.c");
+    Click(bitmap.get(), "ok");
+    EXPECT_EQ(TestHost().boxes.size(), 1u);  // its own palette: nothing asked
+    EXPECT_EQ(Project.count(), 5);
+    EXPECT_EQ(dir.Read("sheet.pal.c"), palette);
+}
+
 TEST_F(DialogsGui, FormControlsFollowTheirChoices) {
     AppendElement(MakeElement(TYPE_PALETTE, "sky", "sky.pal.c"));
     std::unique_ptr<QWidget> form(ShowCreationForm(CreationForm::Tilemap, nullptr));

@@ -59,6 +59,8 @@ Reasons FailEachAllocation(const std::vector<std::string>& files,
                            const std::function<bool()>& convert, int& failures) {
     ScratchFolder folder;
     folder.Enter();
+    // A project of its own: the elements an earlier case left would own this folder's names.
+    ClearProject();
     WritePng("pic.png", 64, 64, Gradient);
     EXPECT_TRUE(convert());
     const FileSet oldSet = Read(folder, files);

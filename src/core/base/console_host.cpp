@@ -15,7 +15,8 @@ MsgAnswer ConsoleHost::MessageBox(const MessageBoxSpec& box) {
     size_t pick = box.defaultButton >= 0 && static_cast<size_t>(box.defaultButton) < buttons.size()
                       ? static_cast<size_t>(box.defaultButton)
                       : 0;
-    std::string line = Cp1252ToUtf8(box.title) + ": " + Cp1252ToUtf8(box.text);
+    // Messages carry the person's own UTF-8 (file names, the command) beside the engine's texts.
+    std::string line = EngineTextToUtf8(box.title) + ": " + EngineTextToUtf8(box.text);
     if (buttons.size() > 1) {
         line += std::string(" -> ") + AnswerLabel(buttons[pick]);
     }
@@ -72,7 +73,7 @@ bool ConsoleHost::StartProgram(const std::vector<std::string>& argv) {
 bool ConsoleHost::Progress(const std::string& what, long long done, long long total) {
     if (isatty(STDERR_FILENO)) {
         int percent = total > 0 ? static_cast<int>(done * 100 / total) : 0;
-        std::fprintf(stderr, "\r%s %3d%%%s", Cp1252ToUtf8(what).c_str(), percent,
+        std::fprintf(stderr, "\r%s %3d%%%s", EngineTextToUtf8(what).c_str(), percent,
                      done >= total ? "\n" : "");
         std::fflush(stderr);
     }

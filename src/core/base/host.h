@@ -4,7 +4,8 @@
 // opens a window.
 //
 // All texts given to and returned by a Host are Windows-1252 bytes, the engine's encoding; each
-// Host converts them for its display.
+// Host converts them for its display. File names and text from the command line are the system's
+// own bytes (UTF-8) inside those texts: the console shows them unchanged (EngineTextToUtf8).
 #pragma once
 
 #include <cstddef>

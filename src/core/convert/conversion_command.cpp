@@ -13,6 +13,7 @@
 #include "convert/conversion_c_names.h"
 #include "convert/conversion_command_state.h"
 #include "convert/image_loading.h"
+#include "convert/set_ownership.h"
 #include "convert/tile_conversion.h"
 #include "convert/work_bitmap.h"
 #include "formats/c_identifier.h"
@@ -254,6 +255,16 @@ void AddWrittenElements(std::vector<Element>& written, const std::vector<std::st
     SayCNameNotices(notices);
 }
 
+// A file of another element's set is only replaced when sharing was asked for (upal=, util=):
+// otherwise the command is refused before anything is written.
+bool KeepsOtherSets(const ConversionJob& job) {
+    std::vector<ForeignSetFile> foreign = FilesOfOtherSets(job);
+    for (const ForeignSetFile& file : foreign) {
+        Refuse(CommandRefusalText(file));
+    }
+    return foreign.empty();
+}
+
 bool ReportConversionFailure(ConversionFailure failure, const ConversionCommand& command) {
     std::string reason = FailureReason(failure, command);
     if (!reason.empty()) {
@@ -283,7 +294,7 @@ bool RunTileset(ConversionCommand& command, const Existing& existing) {
         return size >= TILE_SIZE_MIN && size <= TILE_SIZE_MAX && size % 8 == 0;
     };
     if (!fits(tileWidth) || !fits(tileHeight)) {
-        DebugBox("Error on tileset dimensions (must be multiple of 8 and less than 128)");
+        DebugBox(kTileSizeRefusal);
         return false;
     }
     if (command.mapTypeGiven) {
@@ -309,6 +320,9 @@ bool RunTileset(ConversionCommand& command, const Existing& existing) {
     parameters.shareBankTiles = command.shareBankTiles != 0;
     parameters.mapType = command.mapType;
     FillJob(job, command, existing, TYPE_MOSAIQUE);
+    if (!KeepsOtherSets(job)) {
+        return false;
+    }
     std::vector<Element> written = ElementsToWrite(job, parameters.makeMap);
     const std::vector<std::string> notices = WarnAndNoteCNames(written, job.cNames);
     if (ConversionFailure failure = ConvertTiles(job, command.colours);
@@ -326,6 +340,9 @@ bool RunBitmap(ConversionCommand& command, const Existing& existing) {
         return false;
     }
     FillJob(job, command, Existing{existing.palette, -1}, TYPE_BITMAP);
+    if (!KeepsOtherSets(job)) {
+        return false;
+    }
     std::vector<Element> written = ElementsToWrite(job, false);
     const std::vector<std::string> notices = WarnAndNoteCNames(written, job.cNames);
     if (ConversionFailure failure = ConvertBitmap(job, command.colours);
@@ -364,6 +381,15 @@ bool ValuesHonoured(const ConversionCommand& command) {
     if (command.mapTypeGiven && !KnownMapTypeText(command.mapTypeText)) {
         return Refuse("mapmode=" + command.mapTypeText +
                       " is not a map layout; mapmode takes 8, 16 or 32.");
+    }
+    if (command.mapSizeGiven && !IsSizeText(command.mapSizeText)) {
+        return Refuse("mdim=" + command.mapSizeText +
+                      " is not a size; mdim takes N or NxM in pixels, such as mdim=256x256.");
+    }
+    if (command.tileSizeGiven && !IsSizeText(command.tileSizeText)) {
+        return Refuse("tdim=" + command.tileSizeText +
+                      " is not a tile size; tdim takes N or NxM, such as tdim=16x16 (tdim=16 is "
+                      "16x8).");
     }
     if (!command.colourModeName.empty() && !KnownColourModeName(command.colourModeName)) {
         return Refuse("cmode=" + command.colourModeName + " is not a colour mode; cmode takes " +

@@ -298,6 +298,30 @@ void ParseDimensions(const std::string& text, int missingHeight, int& width, int
     height = x == std::string::npos ? missingHeight : DecimalValue(text.substr(x + 1));
 }
 
+bool IsSizeText(const std::string& text) {
+    size_t i = 0;
+    auto number = [&text, &i] {
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+            ++i;
+        }
+        size_t digits = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+            ++i;
+        }
+        return i > digits;
+    };
+    if (!number()) {
+        return false;
+    }
+    if (i < text.size() && (text[i] == 'x' || text[i] == 'X')) {
+        ++i;
+        if (!number()) {
+            return false;
+        }
+    }
+    return i == text.size();
+}
+
 bool KnownMapTypeText(const std::string& text) {
     return text.starts_with("32") || text.starts_with("16") || text.starts_with("8");
 }

@@ -83,6 +83,10 @@ int ColourModeByShortName(const std::string& name);
 // (0 for text that is no number).
 void ParseDimensions(const std::string& text, int missingHeight, int& width, int& height);
 
+// Whether text is a size ParseDimensions reads whole: "N" or "NxM" (or "NXM"), each number decimal
+// digits with an optional sign (a negative size has its own message).
+bool IsSizeText(const std::string& text);
+
 // mapmode text: starting with "32" -> 2, "16" -> 1, "8" -> 0, else `current`.
 int MapTypeFromText(const std::string& text, int current);
 // Whether mapmode text names a map layout (starts with "32", "16" or "8").

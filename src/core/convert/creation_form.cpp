@@ -10,6 +10,7 @@
 #include "convert/conversion_c_names.h"
 #include "convert/conversion_command_state.h"
 #include "convert/image_loading.h"
+#include "convert/set_ownership.h"
 #include "convert/tile_conversion.h"
 #include "convert/work_bitmap.h"
 #include "formats/c_identifier.h"
@@ -104,11 +105,21 @@ bool PrepareImageConversion(const ImageForm& form, int& colours, ConversionParam
     return true;
 }
 
+// A file of another element's set is replaced only when the person says so (No is the default).
+bool MayReplace(const std::vector<ForeignSetFile>& foreign) {
+    return foreign.empty() ||
+           ShowMessageBox("Oops...", FormQuestionText(foreign), MsgButtons::YesNo, MsgIcon::Warning,
+                          1) == MsgAnswer::Yes;
+}
+
 // Runs the conversion, then its elements join the project (the palette in modes with one, the
 // map when one was made). The table has room for them before the files are replaced, so that
 // files once written are also listed when memory is short.
 template <typename Convert>
 bool ConvertAndAdd(ConversionJob& job, const ImageForm& form, Convert convert) {
+    if (!MayReplace(FilesOfOtherSets(job))) {
+        return false;
+    }
     Project.records.reserve(Project.records.size() + 3);
     std::vector<Element> added = {job.target()};
     if (Paletted(form.colourMode)) {
@@ -416,6 +427,9 @@ bool RunGiantMapForm(GiantMapForm& form) {
         }
         const Element* palette = NthRecord(TYPE_PALETTE, form.paletteChoice);
         const Element* tileset = NthRecord(TYPE_MOSAIQUE, form.tilesetChoice);
+        if (!MayReplace(ElementsOfFile(record.file, TYPE_CARTE))) {
+            return false;
+        }
         ApplyBlockSize(form.blockSize);
         std::vector<uint32_t> cells(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
         PreparePlatformWrite();
@@ -453,6 +467,9 @@ bool RunObjectListForm(ObjectListForm& form) {
     return Guarded([&form] {
         Element record = NewRecord(TYPE_LISTE, form.file, form.file);
         const Element* tileset = NthRecord(TYPE_MOSAIQUE, form.tilesetChoice);
+        if (!MayReplace(ElementsOfFile(record.file, TYPE_LISTE))) {
+            return false;
+        }
         ApplyBlockSize(form.blockSize);
         if (form.modelChoice < 0 || form.modelChoice >= static_cast<int>(Models.models.size())) {
             return false;

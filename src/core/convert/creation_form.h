@@ -145,7 +145,9 @@ std::pair<std::string, std::string> SourceImageFilter();
 // "Ok!" of "Create a tilemap": checks the C name (an identifier, or empty) and the colours ("The
 // entered color number is invalid.", "Oops..."), loads the image, asks about edges that are not a
 // multiple of the tile size, runs the tile conversion and adds the tileset, the palette (modes with
-// one) and the map (when made). True when the elements were added.
+// one) and the map (when made). Before writing, a destination that belongs to another element's
+// set (set_ownership.h) is named in a question (Yes/No, No preselected); No writes nothing. True
+// when the elements were added.
 bool RunTilemapForm(ImageForm& form);
 // "Ok!" of "Create a simple image": the same with the bitmap conversion, without the question.
 bool RunSimpleImageForm(ImageForm& form);
@@ -161,7 +163,8 @@ struct GiantMapForm {
 };
 GiantMapForm NewGiantMapForm();
 // Writes a map of width x height zero cells through the platform's map saver and adds it. A
-// size that is not at least 1 x 1 gives "The table size is invalid." ("Oops...").
+// size that is not at least 1 x 1 gives "The table size is invalid." ("Oops..."). A file that is
+// already an element's is replaced only after the same question as the image forms'.
 bool RunGiantMapForm(GiantMapForm& form);
 
 // "Create a new object list".
@@ -174,7 +177,8 @@ struct ObjectListForm {
 ObjectListForm NewObjectListForm();
 // The "File to create" dialog of the list form: ".lst.c" is added when missing.
 std::string ListFileFromDialog(const std::string& relativePath);
-// Writes an empty list with the chosen model through the platform's list saver and adds it.
+// Writes an empty list with the chosen model through the platform's list saver and adds it,
+// asking first as the giant map form does.
 bool RunObjectListForm(ObjectListForm& form);
 
 // The forms without controls: the text shown instead when the project holds no tileset.

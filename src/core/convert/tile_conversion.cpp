@@ -209,7 +209,7 @@ ConversionFailure TileRun::KeepExistingBanks(TileBuffer& tiles, int loadedTiles,
 ConversionFailure TileRun::Run() {
     if (tileWidth < TILE_SIZE_MIN || tileWidth > TILE_SIZE_MAX || tileWidth % 8 != 0 ||
         tileHeight < TILE_SIZE_MIN || tileHeight > TILE_SIZE_MAX || tileHeight % 8 != 0) {
-        DebugBox("Error on tileset dimensions (must be multiple of 8 and less than 128)");
+        DebugBox(kTileSizeRefusal);
         return ConversionFailure::Reported;
     }
     paletted = mode.paletteKind != PALETTE_DIRECT;

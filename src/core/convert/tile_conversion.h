@@ -72,6 +72,9 @@ enum class ConversionFailure {
 // Tile size limits of the converter: multiples of 8 from 8 to 64, stored as 8x8 blocks.
 constexpr int TILE_SIZE_MIN = 8;
 constexpr int TILE_SIZE_MAX = 64;
+// What a conversion asked for another tile size says (in the "Debuging" box).
+inline constexpr char kTileSizeRefusal[] =
+    "Error on tileset dimensions (must be a multiple of 8 from 8 to 64)";
 
 // `colours` is the palette's maximum entries.
 [[nodiscard]] ConversionFailure ConvertTiles(ConversionJob& job, int colours);

@@ -191,6 +191,13 @@ TEST(ConversionCommandState, DimensionsModesAndMapTypes) {
         EXPECT_EQ(w, c.width) << c.text;
         EXPECT_EQ(h, c.height) << c.text;
     }
+    // What the tokens accept: N or NxM, nothing more.
+    for (const char* size : {"16", "16x16", "256X128", "-8x8", "8x-8", "+16"}) {
+        EXPECT_TRUE(IsSizeText(size)) << size;
+    }
+    for (const char* size : {"", "abc", "x", "16x", "x16", "8x8x8", "16 ", "16x16px", "1e3"}) {
+        EXPECT_FALSE(IsSizeText(size)) << size;
+    }
     EXPECT_EQ(ColourModeByShortName("4"), 0);
     EXPECT_EQ(ColourModeByShortName("8"), 1);
     EXPECT_EQ(ColourModeByShortName("15"), 2);
@@ -226,19 +233,27 @@ TEST(ConversionCommand, MessagesOfTheCommandItself) {
         {"tset src=a.png mdim=-8x8", false, {"Debuging: Negative map dimensions"}},
         {"tset src=a.png tdim=12x8",
          false,
-         {"Debuging: Error on tileset dimensions (must be multiple of 8 and less than 128)"}},
+         {"Debuging: Error on tileset dimensions (must be a multiple of 8 from 8 to 64)"}},
         {"tset src=a.png tdim=136x8",
          false,
-         {"Debuging: Error on tileset dimensions (must be multiple of 8 and less than 128)"}},
+         {"Debuging: Error on tileset dimensions (must be a multiple of 8 from 8 to 64)"}},
         {"tset src=a.png tdim=0x8",
          false,
-         {"Debuging: Error on tileset dimensions (must be multiple of 8 and less than 128)"}},
+         {"Debuging: Error on tileset dimensions (must be a multiple of 8 from 8 to 64)"}},
         {"tset src=a.png tdim=72",
          false,
-         {"Debuging: Error on tileset dimensions (must be multiple of 8 and less than 128)"}},
+         {"Debuging: Error on tileset dimensions (must be a multiple of 8 from 8 to 64)"}},
+        {"tset src=a.png tdim=8x8x8",
+         false,
+         {"Error: Unable to convert: tdim=8x8x8 is not a tile size; tdim takes N or NxM, such as "
+          "tdim=16x16 (tdim=16 is 16x8)."}},
+        {"bmp src=a.png mdim=abc",
+         false,
+         {"Error: Unable to convert: mdim=abc is not a size; mdim takes N or NxM in pixels, such "
+          "as mdim=256x256."}},
         {"tset src=a.png tdim=8x128",
          false,
-         {"Debuging: Error on tileset dimensions (must be multiple of 8 and less than 128)"}},
+         {"Debuging: Error on tileset dimensions (must be a multiple of 8 from 8 to 64)"}},
         // Without batch mode these stop silently: the colour count and a missing image.
         {"tset src=a.png col=0", false, {}},
         {"tset src=a.png +16c col=256", false, {}},

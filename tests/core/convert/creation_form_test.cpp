@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "base/settings.h"
 #include "conversion_test_files.h"
@@ -379,6 +380,129 @@ TEST(CreationForm, ExistingPaletteIsUsedAndNotAddedAgain) {
     ASSERT_EQ(ElementsOfType(TYPE_PALETTE).size(), 1u);
     EXPECT_EQ(Project[ElementsOfType(TYPE_PALETTE)[0]].file, "hero.pal.c");
     EXPECT_EQ(dir.Read("hero.pal.c"), paletteBefore);  // the same colours, shared
+}
+
+TEST(CreationForm, ABitmapOfATilemapsImageAsksBeforeReplacingItsPalette) {
+    ScratchFolder dir;
+    dir.Enter();
+    // More colours than one bank: the 4-bit and 8-bit palettes differ.
+    WritePng(dir / "hero.png", 40, 8, [](int x, int y) { return Rgb(x * 6, y * 30, 0); });
+    ImageForm tilemap = NewImageForm();
+    SetFormSource(tilemap, "hero.png", true);
+    ChooseColourMode(tilemap, GBA_MODE_4BIT);
+    ASSERT_TRUE(RunTilemapForm(tilemap));
+    const std::string paletteBefore = dir.Read("hero.pal.c");
+
+    ImageForm bitmap = NewImageForm();
+    SetFormSource(bitmap, "hero.png", false);
+    ChooseColourMode(bitmap, GBA_MODE_8BIT);
+    EXPECT_EQ(bitmap.paletteFile, "hero.pal.c");  // from the form's own image
+    TestHost().answers = {MsgAnswer::No};
+    EXPECT_FALSE(RunSimpleImageForm(bitmap));
+    ASSERT_EQ(TestHost().boxes.size(), 1u);
+    const MessageBoxSpec& question = TestHost().boxes[0];
+    EXPECT_EQ(question.title, "Oops...");
+    EXPECT_EQ(question.text,
+              "hero.pal.c is the palette of the tileset hero.\nTo share the palette, check "
+              "\"Existing palette\" and choose it.\nReplacing the file changes that element; "
+              "another destination leaves it as it is.\nReplace it anyway?");
+    EXPECT_EQ(question.buttons, MsgButtons::YesNo);
+    EXPECT_EQ(question.icon, MsgIcon::Warning);
+    EXPECT_EQ(question.defaultButton, 1);  // No
+    EXPECT_EQ(dir.Read("hero.pal.c"), paletteBefore);
+    EXPECT_FALSE(fs::exists(dir / "hero.bmp.c"));
+    EXPECT_EQ(Project.count(), 3);
+
+    TestHost().answers = {MsgAnswer::Yes};
+    ASSERT_TRUE(RunSimpleImageForm(bitmap));
+    EXPECT_NE(dir.Read("hero.pal.c"), paletteBefore);
+    EXPECT_EQ(ElementsOfType(TYPE_BITMAP).size(), 1u);
+    // Both now use the palette: converting either again asks nothing (an unasked question
+    // would fail the test).
+    ASSERT_TRUE(RunTilemapForm(tilemap));
+    ASSERT_TRUE(RunSimpleImageForm(bitmap));
+}
+
+TEST(CreationForm, FormsAskBeforeReplacingAnotherElementsFile) {
+    ScratchFolder dir;
+    dir.Enter();
+    WritePng(dir / "hero.png", 40, 8, FiveTiles);
+    WritePng(dir / "other.png", 16, 8, [](int x, int) { return x < 8 ? Rgb(0, 255, 0) : 0u; });
+    ImageForm hero = NewImageForm();
+    SetFormSource(hero, "hero.png", true);
+    ASSERT_TRUE(RunTilemapForm(hero));
+    const std::string kOne =
+        "Replacing the file changes that element; another destination leaves it as it is.\n"
+        "Replace it anyway?";
+    struct Case {
+        const char* name;
+        std::function<bool()> run;
+        std::string question;
+    } cases[] = {
+        {"a tileset of another map",
+         [] {
+             ImageForm form = NewImageForm();
+             SetFormSource(form, "other.png", true);
+             form.targetFile = "hero.til.c";
+             return RunTilemapForm(form);
+         },
+         "hero.til.c is the tileset hero made from hero.png, whose palette hero.pal.c would no "
+         "longer match it.\nTo reuse the tiles, check \"Existing tileset\" and choose it.\n" +
+             kOne},
+        {"a palette and a map of another tileset",
+         [] {
+             ImageForm form = NewImageForm();
+             SetFormSource(form, "other.png", true);
+             form.paletteFile = "hero.pal.c";
+             form.mapFile = "hero.map.c";
+             return RunTilemapForm(form);
+         },
+         "hero.pal.c is the palette of the tileset hero.\nhero.map.c is the map of the tileset "
+         "hero.\nTo share the palette, check \"Existing palette\" and choose it.\nReplacing the "
+         "files changes those elements; other destinations leave them as they are.\nReplace "
+         "them anyway?"},
+        {"an element of another type",
+         [] {
+             ImageForm form = NewImageForm();
+             SetFormSource(form, "other.png", false);
+             form.paletteFile = "hero.til.c";
+             return RunSimpleImageForm(form);
+         },
+         "hero.til.c is the tileset hero made from hero.png.\n" + kOne},
+        {"an empty giant map over a tilemap's map",
+         [] {
+             GiantMapForm form = NewGiantMapForm();
+             form.file = "hero.map.c";
+             return RunGiantMapForm(form);
+         },
+         "hero.map.c is the map of the tileset hero.\n" + kOne},
+        {"an empty list over a palette",
+         [] {
+             ObjectListForm form = NewObjectListForm();
+             form.file = "hero.pal.c";
+             return RunObjectListForm(form);
+         },
+         "hero.pal.c is the palette of the tileset hero.\n" + kOne},
+    };
+    const std::vector<std::string> files = {"hero.til.c", "hero.pal.c", "hero.map.c"};
+    std::vector<std::string> before;
+    for (const std::string& file : files) {
+        before.push_back(dir.Read(file));
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHost().boxes.clear();
+        TestHost().answers = {MsgAnswer::No};
+        EXPECT_FALSE(c.run());
+        ASSERT_EQ(TestHost().boxes.size(), 1u);
+        EXPECT_EQ(TestHost().boxes[0].text, c.question);
+        EXPECT_EQ(Project.count(), 3);
+        for (size_t i = 0; i < files.size(); ++i) {
+            EXPECT_EQ(dir.Read(files[i]), before[i]) << files[i];
+        }
+        EXPECT_FALSE(fs::exists(dir / "other.til.c"));
+        EXPECT_FALSE(fs::exists(dir / "other.bmp.c"));
+    }
 }
 
 TEST(CreationForm, GiantMapAndObjectListWriteEmptyFiles) {
