@@ -39,7 +39,9 @@ install(FILES ${TESSELLATRIX_PACKAGING}/tessellatrix-mime.xml
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tessellatrix)
 
 # ./dev package: a Debian package installable with apt install ./tessellatrix_*.deb. The
-# libraries it links are found by dpkg-shlibdeps; Qt's platform plugins are named as well.
+# libraries it links are found by dpkg-shlibdeps; Qt's platform plugins are named as well, and so
+# are the packages of the imaging libraries, which the engine opens with dlopen (dpkg-shlibdeps
+# cannot see them).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tessellatrix)
 set(CPACK_PACKAGE_VENDOR "Tessellatrix developers")
@@ -53,8 +55,21 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR})
+set(TESSELLATRIX_DEPENDS)
+foreach(soname ${TESSELLATRIX_IMAGE_SONAMES})
+    execute_process(COMMAND dpkg-query -S "*/${soname}" OUTPUT_VARIABLE owners
+                    RESULT_VARIABLE status ERROR_QUIET)
+    string(REGEX MATCH "^([^:,]+)" package "${owners}")
+    if(status EQUAL 0 AND package)
+        list(APPEND TESSELLATRIX_DEPENDS ${package})
+    else()
+        message(STATUS "no Debian package found for ${soname}: the package will not name it")
+    endif()
+endforeach()
 if(TARGET tessellatrix_gui)
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+    list(APPEND TESSELLATRIX_DEPENDS qt6-qpa-plugins)
 endif()
+list(REMOVE_DUPLICATES TESSELLATRIX_DEPENDS)
+string(REPLACE ";" ", " CPACK_DEBIAN_PACKAGE_DEPENDS "${TESSELLATRIX_DEPENDS}")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gcc-arm-none-eabi, libnewlib-arm-none-eabi, make")
 include(CPack)

@@ -37,6 +37,17 @@ void ClearBitmap(WorkBitmap& bitmap) {
     }
 }
 
+// An image that could not be read because its library is not installed says so: the caller's
+// own message would only say that the file could not be loaded.
+void SayLibraryMissing(const std::string& path, const std::string& problem) {
+    if (!problem.empty()) {
+        ShowMessageBox("Error",
+                       "Unable to read the image " + path + ": " + problem +
+                           ". Install the package that provides it.",
+                       MsgButtons::Ok, MsgIcon::Error);
+    }
+}
+
 bool Decode(const std::string& path, DecodedImage& image) {
     std::optional<std::string> bytes = ReadWholeFile(path);
     if (!bytes) {
@@ -44,6 +55,7 @@ bool Decode(const std::string& path, DecodedImage& image) {
     }
     std::optional<DecodedImage> decoded = DecodeImage(*bytes);
     if (!decoded || decoded->width < 1 || decoded->height < 1) {
+        SayLibraryMissing(path, ImageLibraryProblem(DetectImageFormat(*bytes)));
         return false;
     }
     image = std::move(*decoded);
