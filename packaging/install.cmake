@@ -1,16 +1,22 @@
 # Install layout: the program in bin/, the engine library and the desktop module in
-# lib/tessellatrix/ (found through run paths relative to each file, so an installed copy holds
-# no build path), the manual in share/doc/tessellatrix/, the splash in share/tessellatrix/, and
-# the desktop entry, icon and MIME type that let a file manager open .kpj projects.
+# lib/tessellatrix/ (the program finds the module from its own folder; the module finds the engine
+# library beside itself through the run path $ORIGIN, so an installed copy holds no build path),
+# the manual in share/doc/tessellatrix/, the splash in share/tessellatrix/, and the desktop entry,
+# icon and MIME type that let a file manager open .kpj projects.
 include(GNUInstallDirs)
 
 set(TESSELLATRIX_PRIVATE_LIBDIR lib/tessellatrix)
-set_target_properties(tessellatrix PROPERTIES INSTALL_RPATH "$ORIGIN/../${TESSELLATRIX_PRIVATE_LIBDIR}")
-set_target_properties(tessellatrix_core PROPERTIES INSTALL_RPATH "$ORIGIN")
+# The libraries carry the same run path in the build as installed (the build puts them side by
+# side too). Otherwise CMake pads a build run path with empty entries to make room for the
+# installed one, and an empty entry is the current folder: every library would first be looked
+# for in whatever folder the program was started from. The program links no library of its own,
+# so it has no run path at all (the loader does not search a private folder for libc).
+set_target_properties(tessellatrix_core PROPERTIES INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
 install(TARGETS tessellatrix RUNTIME DESTINATION bin)
 install(TARGETS tessellatrix_core LIBRARY DESTINATION ${TESSELLATRIX_PRIVATE_LIBDIR})
 if(TARGET tessellatrix_gui)
-    set_target_properties(tessellatrix_gui PROPERTIES INSTALL_RPATH "$ORIGIN")
+    set_target_properties(tessellatrix_gui PROPERTIES INSTALL_RPATH "$ORIGIN"
+                          BUILD_WITH_INSTALL_RPATH ON)
     install(TARGETS tessellatrix_gui LIBRARY DESTINATION ${TESSELLATRIX_PRIVATE_LIBDIR})
 endif()
 
