@@ -84,7 +84,7 @@ int RunBatch(const std::string& rest) {
     if (!existed && ExitStatus() != 0 && Project.count() == 0) {
         return 1;
     }
-    if (!SaveProject(ProjectPath)) {
+    if (!SaveProjectIfChanged(ProjectPath)) {
         App.projectFailed = true;
     }
     return ExitStatus();

@@ -183,3 +183,12 @@ bool SaveProject(const std::string& path) {
     }
     return WriteFileSafely(target, TextForFile(ProjectFileText()));
 }
+
+bool SaveProjectIfChanged(const std::string& path) {
+    std::string bytes = TextForFile(ProjectFileText());
+    std::optional<std::string> current = ReadWholeFile(path);
+    if (current && *current == bytes) {
+        return true;
+    }
+    return WriteFileSafely(path, bytes);
+}
