@@ -358,7 +358,8 @@ TEST_F(ConversionProgram, FailuresGiveTheExitStatusAndSayWhy) {
         {"-tset src=hero tdim=72",
          "Debuging: Error on tileset dimensions (must be multiple of 8 and less than 128)\n"},
         {"-tset upal=nothing src=hero",
-         "Debuging: Internal error: TrouveElement(TYPE_PALETTE,chneUPal)\n"},
+         "Error: Conversion stopped: the project has no palette element named nothing "
+         "(upal=nothing).\n"},
         {"-tset src=hero zork", "Debuging: Unrecognized convertion identifier: zork\n"},
     };
     for (const Case& c : cases) {

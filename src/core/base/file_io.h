@@ -25,6 +25,9 @@ inline constexpr char kFolderLockRefusedText[] =
 // The failure of a write that was not to replace a file another run changed: the person chose
 // to read that file again instead. WriteFileSafely shows no box for it.
 inline constexpr int kReplaceDeclined = -2;
+// The failure of a write begun while the program is to end (a termination signal waits for the
+// set of files being replaced): WriteFileSafely shows no box for it.
+inline constexpr int kWriteInterrupted = -3;
 // "Unable to save the file %s." followed by the reason for error (an errno value; none for 0),
 // after a blank when oneLine, else on a second line.
 std::string SaveFailureText(const std::string& path, int error, bool oneLine);
