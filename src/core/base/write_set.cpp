@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <random>
@@ -49,6 +50,18 @@ std::string FreeSecondName(const std::string& target) {
 }
 
 using FileProgress = WriteSet::FileProgress;
+
+// A pause before each step that changes the folder, for the tests that kill the program in the
+// middle of a set: TESSELLATRIX_TEST_STEP_PAUSE_US microseconds (none when unset).
+void PauseBeforeStep() {
+    static const long pause = [] {
+        const char* value = std::getenv("TESSELLATRIX_TEST_STEP_PAUSE_US");
+        return value != nullptr ? std::strtol(value, nullptr, 10) : 0L;
+    }();
+    if (pause > 0) {
+        ::usleep(static_cast<useconds_t>(pause));
+    }
+}
 
 // The old file's second name: a second link, so that the target never goes missing; where the
 // file system takes no links, the old file is moved to it instead.
@@ -209,6 +222,7 @@ bool WriteSet::Replace(const std::vector<PendingFile>& files, int& error, std::s
         contents_.replacements.reserve(contents_.replacements.size() + step.size());
         contents_.undoneGroups.reserve(contents_.undoneGroups.size() + 1);
         // Every rename of the step is on the disk before the first one is done.
+        PauseBeforeStep();
         if (!journal_.Append(records, true, error)) {
             RemoveTemporaryFiles(files);
             return false;
@@ -224,8 +238,11 @@ bool WriteSet::Replace(const std::vector<PendingFile>& files, int& error, std::s
     try {
         for (size_t i = 0; i < step.size(); ++i) {
             const JournalReplacement& replacement = step[i];
-            bool done = (replacement.backup.empty() || KeepOldFile(replacement, progress[i])) &&
-                        ::rename(replacement.temporary.c_str(), replacement.target.c_str()) == 0;
+            PauseBeforeStep();
+            bool kept = replacement.backup.empty() || KeepOldFile(replacement, progress[i]);
+            PauseBeforeStep();
+            bool done =
+                kept && ::rename(replacement.temporary.c_str(), replacement.target.c_str()) == 0;
             if (!done) {
                 error = errno;
                 failedFile = files[i].target;
@@ -263,6 +280,7 @@ bool WriteSet::Finish() {
     }
     if (journal_.IsOpen() && !contents_.replacements.empty() && !contents_.committed) {
         int error = 0;
+        PauseBeforeStep();
         if (!journal_.Append(CommitRecord(), true, error)) {
             ShowSaveFailure(journal_.path(), error);
             return false;
@@ -278,7 +296,9 @@ bool WriteSet::Finish() {
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             SettledSet settled;
+            PauseBeforeStep();
             PutSetForward(contents_, settled);
+            PauseBeforeStep();
             TidySetFolders(contents_);
             journal_.Remove();
             break;
