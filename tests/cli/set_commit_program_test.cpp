@@ -128,3 +128,46 @@ TEST_F(FullDiskProject, AFirstConversionLeavesNoFileAndALaterUpalNamesTheMissing
               "(upal=art).\n");
 }
 }  // namespace
+
+namespace {
+TEST(KilledRunJournal, TheNextBatchRunPutsTheSetBackBeforeAnythingElseAndSaysSo) {
+    // A run killed between its renames: art.til.c is new (its old file under a second name),
+    // art.pal.c still old (its new file waiting), no commit yet.
+    ScratchFolder folder;
+    const std::string place = folder.path().string();
+    WritePng(folder / "old.png", 16, 16, Ramp);
+    ASSERT_EQ(RunTessellatrix({"game.kpj", "-tset src=old dst=art map=art pal=art"}, folder.path())
+                  .status,
+              0);
+    const auto oldSet = Read(folder.path(), {"art.til.c", "art.pal.c", "art.map.c", "game.kpj"});
+    folder.Write(".art.pal.c.Waited", "new palette");
+    ASSERT_EQ(::link((folder / "art.til.c").c_str(), (folder / ".art.til.c.Second").c_str()), 0);
+    folder.Write(".art.til.c.Killed", "new tiles");
+    fs::rename(folder / ".art.til.c.Killed", folder / "art.til.c");
+    WriteJournal journal;
+    int error = 0;
+    ASSERT_TRUE(journal.Create(place, error));
+    ASSERT_TRUE(journal.Append(
+        ReplacementRecord({0, place + "/.art.til.c.Killed", place + "/art.til.c",
+                           place + "/.art.til.c.Second", 9, ContentHash("new tiles")},
+                          place) +
+            ReplacementRecord({0, place + "/.art.pal.c.Waited", place + "/art.pal.c",
+                               place + "/.art.pal.c.NotYet", 11, ContentHash("new palette")},
+                              place),
+        true, error));
+
+    // The next rule converts with the palette: it must find the old set whole.
+    ProgramResult next = RunTessellatrix(
+        {"game.kpj", "-tset src=old dst=hero map=hero upal=art +16c col=16"}, folder.path());
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(next.err,
+              "Interrupted run: A run that was stopped while it replaced a set of files had not "
+              "finished: those files are back as they were before it (art.til.c).\n");
+    for (const char* name : {"art.til.c", "art.pal.c", "art.map.c"}) {
+        EXPECT_EQ(FileText(folder / name), oldSet.at(name)) << name;
+    }
+    EXPECT_EQ(FilesIn(folder.path()),
+              (std::set<std::string>{"old.png", "game.kpj", "art.til.c", "art.pal.c", "art.map.c",
+                                     "hero.til.c", "hero.map.c"}));
+}
+}  // namespace

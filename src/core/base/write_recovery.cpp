@@ -25,6 +25,13 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first {
+    }, second{};
+    return ::lstat(a.c_str(), &first) == 0 && ::lstat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 void RemoveIfThere(const std::string& path) {
     if (!path.empty()) {
         ::unlink(path.c_str());
@@ -77,16 +84,17 @@ void RestoreTarget(const std::vector<const JournalReplacement*>& replacements,
     const JournalReplacement& first = *replacements.front();
     const std::string& target = first.target;
     if (!first.backup.empty()) {
-        // No second name: it was never made, so the target was never replaced.
-        if (Exists(first.backup)) {
+        // No second name: it was never made, so the target was never replaced. A second name
+        // of the target's own file: the target was not replaced yet.
+        if (SameFile(first.backup, target)) {
+            ::unlink(first.backup.c_str());
+        } else if (Exists(first.backup)) {
             if (::rename(first.backup.c_str(), target.c_str()) != 0) {
                 settled.failures.push_back("Unable to put back the file " + target +
                                            " (its earlier content is in " + first.backup +
                                            "): " + Reason(errno));
                 return;
             }
-            // Both names of one file: rename leaves them as they are.
-            RemoveIfThere(first.backup);
             settled.files.push_back(target);
         }
     } else if (Exists(target)) {

@@ -138,27 +138,42 @@ void WriteSet::CommitWithNextReplacement() {
     commitNext_ = outermost_;
 }
 
-bool WriteSet::OpenJournal(int& error) {
-    if (journal_.IsOpen()) {
-        return true;
-    }
-    if (folder_.empty()) {
-        error = ENOENT;
-        return false;
-    }
-    if (!deferral_) {
-        deferral_.emplace();  // before the journal exists
-    }
-    if (journal_.Create(folder_, error)) {
+bool WriteSet::OpenJournalIn(const std::string& folder, int& error) {
+    if (journal_.Create(folder, error)) {
         return true;
     }
     if (error != EEXIST) {
         return false;
     }
     // A run that stopped left its journal; this run holds the folder's lock now.
-    SettledSet settled = SettleJournalIn(folder_);
-    ReportSettledSet(settled, folder_);
-    return journal_.Create(folder_, error);
+    SettledSet settled = SettleJournalIn(folder);
+    ReportSettledSet(settled, folder);
+    return journal_.Create(folder, error);
+}
+
+bool WriteSet::OpenJournal(const std::string& firstTarget, int& error) {
+    if (journal_.IsOpen()) {
+        return true;
+    }
+    if (!deferral_) {
+        deferral_.emplace();  // before the journal exists
+    }
+    error = ENOENT;
+    if (!folder_.empty() && OpenJournalIn(folder_, error)) {
+        return true;
+    }
+    // No project folder to write in (a new project of the desktop started in a folder of the
+    // system): the journal goes beside the set's first file, where the next set there finds it.
+    std::string beside = fs::path(Absolute(firstTarget)).parent_path().string();
+    if (beside == folder_ ||
+        (error != EACCES && error != EPERM && error != EROFS && error != ENOENT)) {
+        return false;
+    }
+    if (!OpenJournalIn(beside, error)) {
+        return false;
+    }
+    folder_ = beside;
+    return true;
 }
 
 bool WriteSet::Announce(const std::string& target, int& error) {
@@ -169,7 +184,7 @@ bool WriteSet::Announce(const std::string& target, int& error) {
         error = kWriteInterrupted;
         return false;
     }
-    if (!OpenJournal(error)) {
+    if (!OpenJournal(target, error)) {
         return false;
     }
     std::string absolute = Absolute(target);
@@ -193,7 +208,7 @@ bool WriteSet::Replace(const std::vector<PendingFile>& files, int& error, std::s
     std::vector<FileProgress> progress;
     const int group = nextGroup_;
     try {
-        if (!OpenJournal(error)) {
+        if (!OpenJournal(files.front().target, error)) {
             RemoveTemporaryFiles(files);
             return false;
         }

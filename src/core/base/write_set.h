@@ -29,8 +29,9 @@ struct PendingFile {
 
 class WriteSet {
   public:
-    // The thread's set from now on, with its journal in the current folder (the project's);
-    // when the thread has one already, this one joins it and its calls do nothing.
+    // The thread's set from now on, with its journal in the current folder (the project's, or
+    // beside the set's first file when that folder takes none); when the thread has one
+    // already, this one joins it and its calls do nothing.
     WriteSet();
     ~WriteSet();
     WriteSet(const WriteSet&) = delete;
@@ -61,7 +62,8 @@ class WriteSet {
     };
 
   private:
-    bool OpenJournal(int& error);
+    bool OpenJournal(const std::string& firstTarget, int& error);
+    bool OpenJournalIn(const std::string& folder, int& error);
     void UndoFailedStep(int group, const std::vector<JournalReplacement>& step,
                         const std::vector<PendingFile>& files,
                         const std::vector<FileProgress>& progress);
