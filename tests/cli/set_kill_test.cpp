@@ -33,15 +33,16 @@ const std::set<std::string> kImages = {"old.png", "new.png"};
 constexpr char kJournal[] = ".tessellatrix-journal";
 
 // The program's own timing, then the same program pausing before each step of the set (the
-// tests' hook), so that more kills fall between its renames.
+// tests' hook), so that more kills fall between its renames. The pause is a part of the run's
+// own length, so that the sanitizer build, whose runs are longer, gets as many.
 struct SetKillTiming {
     const char* name;
     int runs;
-    std::vector<std::string> environment;
+    int pauseDivisor;  // pause per step: the own run's length divided by this; 0: no pause
 };
 const SetKillTiming kTimings[] = {
-    {"own timing", 100, {}},
-    {"steps widened", 100, {"TESSELLATRIX_TEST_STEP_PAUSE_US=400"}},
+    {"own timing", 100, 0},
+    {"steps widened", 100, 30},
 };
 
 using FileSet = std::map<std::string, std::string>;
@@ -150,13 +151,13 @@ class SetKill : public testing::Test {
 };
 
 // The median time of a whole new conversion, from its start to its end.
-double RunMicros(const SetKillTiming& timing, const ScratchFolder& folder, const FileSet& oldSet,
-                 const std::vector<std::string>& command) {
+double RunMicros(const std::vector<std::string>& environment, const ScratchFolder& folder,
+                 const FileSet& oldSet, const std::vector<std::string>& command) {
     std::vector<double> durations;
     for (int i = 0; i < 5; ++i) {
         RestoreSet(folder, oldSet);
         Clock::time_point start = Clock::now();
-        ProgramResult converted = RunTessellatrix(command, folder.path(), timing.environment);
+        ProgramResult converted = RunTessellatrix(command, folder.path(), environment);
         durations.push_back(
             std::chrono::duration<double, std::micro>(Clock::now() - start).count());
         EXPECT_EQ(converted.status, 0) << converted.err;
@@ -186,9 +187,17 @@ TEST_F(SetKill, AfterAKillAtAnyMomentTheNextRunFindsTheWholeOldOrTheWholeNewSet)
     std::uniform_real_distribution<double> jitter(0.0, 1.0);
     const fs::path err = outside / "err";
     int insideRenames = 0, oldFound = 0, newFound = 0;
+    double ownMicros = 0;
     for (const SetKillTiming& timing : kTimings) {
         SCOPED_TRACE(timing.name);
-        const double runMicros = RunMicros(timing, folder, oldSet, newCommand);
+        std::vector<std::string> environment;
+        if (timing.pauseDivisor > 0) {
+            environment.push_back(
+                "TESSELLATRIX_TEST_STEP_PAUSE_US=" +
+                std::to_string(static_cast<int>(ownMicros / timing.pauseDivisor)));
+        }
+        const double runMicros = RunMicros(environment, folder, oldSet, newCommand);
+        ownMicros = timing.pauseDivisor > 0 ? ownMicros : runMicros;
         std::map<Moment, int> moments;
         std::map<int, int> bySignal;
         int oldAfter = 0, newAfter = 0;
@@ -198,8 +207,7 @@ TEST_F(SetKill, AfterAKillAtAnyMomentTheNextRunFindsTheWholeOldOrTheWholeNewSet)
             // Kill moments stratified over the whole run, a little past its usual end.
             const double delay = runMicros * 1.1 * (run + jitter(random)) / timing.runs;
             const int signal = run % 5 == 3 ? SIGTERM : run % 5 == 4 ? SIGINT : SIGKILL;
-            const pid_t child =
-                StartTessellatrix(newCommand, folder.path(), err, timing.environment);
+            const pid_t child = StartTessellatrix(newCommand, folder.path(), err, environment);
             ASSERT_GT(child, 0);
             std::this_thread::sleep_until(Clock::now() +
                                           std::chrono::microseconds(static_cast<int64_t>(delay)));
