@@ -90,9 +90,10 @@ void RestoreTarget(const std::vector<const JournalReplacement*>& replacements,
             ::unlink(first.backup.c_str());
         } else if (Exists(first.backup)) {
             if (::rename(first.backup.c_str(), target.c_str()) != 0) {
+                const std::string reason = Reason(errno);
                 settled.failures.push_back("Unable to put back the file " + target +
                                            " (its earlier content is in " + first.backup +
-                                           "): " + Reason(errno));
+                                           "): " + reason);
                 return;
             }
             settled.files.push_back(target);
@@ -242,9 +243,10 @@ SettledSet SettleJournalIn(const std::string& folder) {
     }
     std::optional<std::string> text = ReadWholeFile(path);
     if (!text) {
+        const std::string reason = Reason(errno != 0 ? errno : EIO);
         SettledSet unread;
         unread.failures.push_back("Unable to read the journal " + path +
-                                  " of a run that stopped: " + Reason(errno != 0 ? errno : EIO));
+                                  " of a run that stopped: " + reason);
         return unread;
     }
     JournalContents contents = ParseJournal(*text, folder);

@@ -254,12 +254,15 @@ bool WriteSet::Replace(const std::vector<PendingFile>& files, int& error, std::s
         for (size_t i = 0; i < step.size(); ++i) {
             const JournalReplacement& replacement = step[i];
             PauseBeforeStep();
-            bool kept = replacement.backup.empty() || KeepOldFile(replacement, progress[i]);
-            PauseBeforeStep();
-            bool done =
-                kept && ::rename(replacement.temporary.c_str(), replacement.target.c_str()) == 0;
+            bool done = replacement.backup.empty() || KeepOldFile(replacement, progress[i]);
+            int failure = done ? 0 : errno;
+            if (done) {
+                PauseBeforeStep();
+                done = ::rename(replacement.temporary.c_str(), replacement.target.c_str()) == 0;
+                failure = done ? 0 : errno;
+            }
             if (!done) {
-                error = errno;
+                error = failure;
                 failedFile = files[i].target;
                 UndoFailedStep(group, step, files, progress);
                 return false;
