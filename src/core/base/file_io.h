@@ -13,7 +13,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 // target, the old file's mode is kept), flushes it to disk and renames it over the old file. On
 // failure the old file is untouched, the box "Unable to save the file %s." (title "Error") is
 // shown with the system's reason (on the same line in batch mode, on a second line in a window)
-// and false returned.
+// and false returned. While a write group or a write set is open on the thread (write_group.h,
+// write_set.h), the rename is theirs: the file then replaces its target together with the others.
 bool WriteFileSafely(const std::string& path, const std::string& bytes);
 // The same without the box; `error`, when given, receives the errno of the failure (0 on success).
 bool WriteFileSafelyQuiet(const std::string& path, const std::string& bytes, int* error = nullptr);
