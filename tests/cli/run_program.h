@@ -1,6 +1,8 @@
 // Runs the built tessellatrix program in a folder and collects its exit status and output.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +22,12 @@ ProgramResult RunProgramFile(const std::filesystem::path& program,
 ProgramResult RunTessellatrix(const std::vector<std::string>& arguments,
                               const std::filesystem::path& folder = {},
                               const std::vector<std::string>& extraEnvironment = {});
+
+// Starts the built program without waiting for it (standard output discarded, standard error
+// into errorFile); the caller waits for the returned process, or -1 when it did not start.
+pid_t StartTessellatrix(const std::vector<std::string>& arguments,
+                        const std::filesystem::path& folder, const std::filesystem::path& errorFile,
+                        const std::vector<std::string>& extraEnvironment = {});
 
 // The path in single quotes, for a shell command line (test folders hold no quote).
 std::string Quoted(const std::filesystem::path& path);

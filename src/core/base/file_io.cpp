@@ -17,6 +17,7 @@
 #include "base/write_group.h"
 #include "base/write_hooks.h"
 #include "base/write_rights.h"
+#include "base/write_set.h"
 
 namespace fs = std::filesystem;
 
@@ -62,11 +63,13 @@ bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
-// Hands the written temporary file to the open write group, if any. When memory runs out for
-// that, the temporary file goes before the failure travels on, so that none is left behind.
-bool Deferred(const std::string& temporary, const fs::path& target) {
+// Hands the written temporary file to the open write group or set, if any. When memory runs
+// out for that, the temporary file goes before the failure travels on, so that none is left
+// behind.
+bool Deferred(const std::string& temporary, const fs::path& target, const std::string& bytes,
+              int& error) {
     try {
-        return DeferRename(temporary, target.string());
+        return DeferRename(temporary, target.string(), bytes, error);
     } catch (const std::bad_alloc&) {
         ::unlink(temporary.c_str());
         throw;
@@ -180,6 +183,9 @@ bool WriteFileSafelyQuiet(const std::string& path, const std::string& bytes, int
     temporaryName.append(target.filename().string());
     temporaryName.append(".XXXXXX");
     std::string pattern = ((folder.empty() ? fs::path(".") : folder) / temporaryName).string();
+    if (!AnnounceTemporaryFile(target.string(), failure)) {
+        return false;
+    }
     int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
         failure = errno;
@@ -195,8 +201,9 @@ bool WriteFileSafelyQuiet(const std::string& path, const std::string& bytes, int
         ok = false;
         failure = errno;
     }
-    if (ok && Deferred(pattern, target)) {
-        return true;
+    if (int stepError = 0; ok && Deferred(pattern, target, bytes, stepError)) {
+        failure = stepError;
+        return stepError == 0;
     }
     if (ok && ::rename(pattern.c_str(), target.c_str()) == 0) {
         NotifyFileWritten(path);
@@ -232,7 +239,7 @@ bool WriteFileSafely(const std::string& path, const std::string& bytes) {
     if (WriteFileSafelyQuiet(path, bytes, &error)) {
         return true;
     }
-    if (error == kReplaceDeclined) {
+    if (error == kReplaceDeclined || error == kWriteInterrupted) {
         return false;  // the person chose this: nothing to report
     }
     ShowSaveFailure(path, error);

@@ -14,7 +14,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 // old file the person may not write is refused, as cp refuses it (RefusalToReplace). On
 // failure the old file is untouched, the box "Unable to save the file %s." (title "Error") is
 // shown with the system's reason (on the same line in batch mode, on a second line in a window)
-// and false returned.
+// and false returned. While a write group or a write set is open on the thread (write_group.h,
+// write_set.h), the rename is theirs: the file then replaces its target together with the others.
 bool WriteFileSafely(const std::string& path, const std::string& bytes);
 // The same without the box; `error`, when given, receives the errno of the failure (0 on success).
 bool WriteFileSafelyQuiet(const std::string& path, const std::string& bytes, int* error = nullptr);
@@ -26,6 +27,9 @@ inline constexpr char kFolderLockRefusedText[] =
 // The failure of a write that was not to replace a file another run changed: the person chose
 // to read that file again instead. WriteFileSafely shows no box for it.
 inline constexpr int kReplaceDeclined = -2;
+// The failure of a write begun while the program is to end (a termination signal waits for the
+// set of files being replaced): WriteFileSafely shows no box for it.
+inline constexpr int kWriteInterrupted = -3;
 // "Unable to save the file %s." followed by the reason for error (an errno value; none for 0),
 // after a blank when oneLine, else on a second line.
 std::string SaveFailureText(const std::string& path, int error, bool oneLine);

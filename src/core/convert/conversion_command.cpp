@@ -123,6 +123,15 @@ bool DestinationsNamed(const ConversionCommand& command, bool withMap, bool exis
     return false;
 }
 
+// upal= or util= naming no element of that kind: the project may simply not list it (it was
+// never converted, or a run that could not save the project put its files back).
+void SayMissingElement(const char* kind, const char* token, const std::string& name) {
+    ShowMessageBox("Error",
+                   std::string("Conversion stopped: the project has no ") + kind +
+                       " element named " + name + " (" + token + "=" + name + ").",
+                   MsgButtons::Ok, MsgIcon::Error);
+}
+
 // A value the command cannot honour: refused before anything is written.
 bool Refuse(const std::string& text) {
     ShowMessageBox("Error", "Unable to convert: " + text, MsgButtons::Ok, MsgIcon::Error);
@@ -442,14 +451,14 @@ bool Run(const std::string& text) {
     if (!command.existingPalette.empty()) {
         existing.palette = TrouveElement(TYPE_PALETTE, command.existingPalette);
         if (existing.palette < 0) {
-            DebugBox("Internal error: TrouveElement(TYPE_PALETTE,chneUPal)");
+            SayMissingElement("palette", "upal", command.existingPalette);
             return !IsConversionKind(command.kind);
         }
     }
     if (!command.existingTileset.empty()) {
         existing.tileset = TrouveElement(TYPE_MOSAIQUE, command.existingTileset);
         if (existing.tileset < 0) {
-            DebugBox("Internal error: TrouveElement(TYPE_MOSAIQUE,chneUTil)");
+            SayMissingElement("tileset", "util", command.existingTileset);
             return !IsConversionKind(command.kind);
         }
     }
