@@ -9,6 +9,8 @@ struct ProgramResult {
     int status = -1;
     std::string out;
     std::string err;
+    long peakKiB = 0;    // the program's largest resident size (getrusage's ru_maxrss)
+    double seconds = 0;  // from its start to its end
 };
 
 // extraEnvironment: "NAME=value" entries that are added or replace the inherited ones.
