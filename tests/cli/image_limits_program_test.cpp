@@ -3,6 +3,7 @@
 // its size and the limit; the limit is a setting the project keeps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "cli/folder_snapshot.h"
@@ -41,7 +42,9 @@ TEST(ImageLimitsProgram, AHugeDeclaredSizeIsRefusedAtOnceInLittleMemory) {
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, c.err);
         EXPECT_LT(run.seconds, 1.0);
-        EXPECT_LT(run.peakKiB, 100 * 1024);
+        // Under 100 MB; a test program larger than that (the sanitizer build's) hides the
+        // program's peak below its own, which the program must then not pass.
+        EXPECT_LT(run.peakKiB, std::max(100L * 1024, run.launcherKiB + 1024));
         // Nothing written, not even a project.
         EXPECT_EQ(Snapshot(folder.path()), before);
     }

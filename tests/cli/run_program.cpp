@@ -10,10 +10,23 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 extern char** environ;
 
 namespace {
+// This process's peak resident size (VmHWM) in KiB, or 0 when it cannot be read.
+long OwnPeakKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return 0;
+}
+
 std::string Slurp(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
@@ -80,6 +93,7 @@ ProgramResult RunProgramFile(const std::filesystem::path& program,
         posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     }
     pid_t pid = 0;
+    result.launcherKiB = OwnPeakKiB();
     const auto start = std::chrono::steady_clock::now();
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
         int status = 0;
