@@ -12,6 +12,7 @@
 #include "convert/colour_tables.h"
 #include "convert/conversion_c_names.h"
 #include "convert/conversion_command_state.h"
+#include "convert/image_limits.h"
 #include "convert/image_loading.h"
 #include "convert/set_ownership.h"
 #include "convert/tile_conversion.h"
@@ -90,7 +91,15 @@ std::string TriedSourceFiles(const ConversionCommand& command) {
 bool LoadSource(const ConversionCommand& command, ConversionParameters& parameters) {
     BuildColourTables();
     int32_t width = 0, height = 0;
-    if (!LoadImageFile(PreviewBitmap, ResolvePath(command.sourceFile), width, height)) {
+    DecodeReport report;
+    if (!LoadImageFile(PreviewBitmap, ResolvePath(command.sourceFile), width, height, &report)) {
+        // An image refused for its size, or memory that ran out, is said in every mode.
+        std::string refusal =
+            PictureRefusalText("image " + command.sourceFile, report, ConversionLimits());
+        if (!refusal.empty()) {
+            ShowMessageBox("Error", refusal, MsgButtons::Ok, MsgIcon::Error);
+            return false;
+        }
         SayWhyInBatch(command.sourceExtensionGuessed
                           ? "Conversion stopped: no image file " + TriedSourceFiles(command) + "."
                           : "Conversion stopped: unable to load the image file \"" +
