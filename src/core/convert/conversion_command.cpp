@@ -12,6 +12,7 @@
 #include "convert/colour_tables.h"
 #include "convert/conversion_c_names.h"
 #include "convert/conversion_command_state.h"
+#include "convert/image_limits.h"
 #include "convert/image_loading.h"
 #include "convert/set_ownership.h"
 #include "convert/tile_conversion.h"
@@ -90,7 +91,15 @@ std::string TriedSourceFiles(const ConversionCommand& command) {
 bool LoadSource(const ConversionCommand& command, ConversionParameters& parameters) {
     BuildColourTables();
     int32_t width = 0, height = 0;
-    if (!LoadImageFile(PreviewBitmap, ResolvePath(command.sourceFile), width, height)) {
+    DecodeReport report;
+    if (!LoadImageFile(PreviewBitmap, ResolvePath(command.sourceFile), width, height, &report)) {
+        // An image refused for its size, or memory that ran out, is said in every mode.
+        std::string refusal =
+            PictureRefusalText("image " + command.sourceFile, report, ConversionLimits());
+        if (!refusal.empty()) {
+            ShowMessageBox("Error", refusal, MsgButtons::Ok, MsgIcon::Error);
+            return false;
+        }
         SayWhyInBatch(command.sourceExtensionGuessed
                           ? "Conversion stopped: no image file " + TriedSourceFiles(command) + "."
                           : "Conversion stopped: unable to load the image file \"" +
@@ -121,6 +130,15 @@ bool DestinationsNamed(const ConversionCommand& command, bool withMap, bool exis
                    "bmp) before src=, or give dst=.",
                    MsgButtons::Ok, MsgIcon::Error);
     return false;
+}
+
+// upal= or util= naming no element of that kind: the project may simply not list it (it was
+// never converted, or a run that could not save the project put its files back).
+void SayMissingElement(const char* kind, const char* token, const std::string& name) {
+    ShowMessageBox("Error",
+                   std::string("Conversion stopped: the project has no ") + kind +
+                       " element named " + name + " (" + token + "=" + name + ").",
+                   MsgButtons::Ok, MsgIcon::Error);
 }
 
 // A value the command cannot honour: refused before anything is written.
@@ -442,14 +460,14 @@ bool Run(const std::string& text) {
     if (!command.existingPalette.empty()) {
         existing.palette = TrouveElement(TYPE_PALETTE, command.existingPalette);
         if (existing.palette < 0) {
-            DebugBox("Internal error: TrouveElement(TYPE_PALETTE,chneUPal)");
+            SayMissingElement("palette", "upal", command.existingPalette);
             return !IsConversionKind(command.kind);
         }
     }
     if (!command.existingTileset.empty()) {
         existing.tileset = TrouveElement(TYPE_MOSAIQUE, command.existingTileset);
         if (existing.tileset < 0) {
-            DebugBox("Internal error: TrouveElement(TYPE_MOSAIQUE,chneUTil)");
+            SayMissingElement("tileset", "util", command.existingTileset);
             return !IsConversionKind(command.kind);
         }
     }

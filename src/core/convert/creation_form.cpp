@@ -9,6 +9,7 @@
 #include "convert/colour_tables.h"
 #include "convert/conversion_c_names.h"
 #include "convert/conversion_command_state.h"
+#include "convert/image_limits.h"
 #include "convert/image_loading.h"
 #include "convert/set_ownership.h"
 #include "convert/tile_conversion.h"
@@ -95,9 +96,14 @@ bool PrepareImageConversion(const ImageForm& form, int& colours, ConversionParam
     Platforms.currentMode = form.colourMode;
     BuildColourTables();
     int32_t width = 0, height = 0;
-    if (!LoadImageFile(PreviewBitmap, ResolvePath(form.source), width, height)) {
-        ShowMessageBox("Error", "Unable to load the specified bitmap file", MsgButtons::Ok,
-                       MsgIcon::Error);
+    DecodeReport report;
+    if (!LoadImageFile(PreviewBitmap, ResolvePath(form.source), width, height, &report)) {
+        // An image refused for its size, or memory that ran out, is said as such.
+        std::string refusal =
+            PictureRefusalText("image " + form.source, report, ConversionLimits());
+        ShowMessageBox("Error",
+                       refusal.empty() ? "Unable to load the specified bitmap file" : refusal,
+                       MsgButtons::Ok, MsgIcon::Error);
         return false;
     }
     parameters.sourceWidth = width;

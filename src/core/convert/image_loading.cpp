@@ -8,6 +8,7 @@
 #include "base/host.h"
 #include "base/settings.h"
 #include "convert/image_codecs/image_codecs.h"
+#include "convert/image_limits.h"
 #include "convert/work_bitmap.h"
 #include "formats/platform.h"
 
@@ -21,13 +22,6 @@ void CopyIntoBitmap(const DecodedImage& image, WorkBitmap& bitmap) {
     for (int32_t y = 0; y < image.height; ++y) {
         const uint32_t* from = image.pixels.data() + static_cast<size_t>(y) * image.width;
         std::copy(from, from + image.width, bitmap.Row(y));
-    }
-}
-
-void CopyBitmap(const WorkBitmap& from, WorkBitmap& to) {
-    int32_t w = std::min(from.width, to.width), h = std::min(from.height, to.height);
-    for (int32_t y = 0; y < h; ++y) {
-        std::copy(from.Row(y), from.Row(y) + w, to.Row(y));
     }
 }
 
@@ -48,17 +42,47 @@ void SayLibraryMissing(const std::string& path, const std::string& problem) {
     }
 }
 
-bool Decode(const std::string& path, DecodedImage& image) {
+bool Decode(const std::string& path, DecodedImage& image, DecodeReport& report) {
     std::optional<std::string> bytes = ReadWholeFile(path);
     if (!bytes) {
+        report = DecodeReport{DecodeFailure::Damaged, 0, 0};
         return false;
     }
-    std::optional<DecodedImage> decoded = DecodeImage(*bytes);
+    std::optional<DecodedImage> decoded = DecodeImage(*bytes, ConversionLimits(), &report);
     if (!decoded || decoded->width < 1 || decoded->height < 1) {
         SayLibraryMissing(path, ImageLibraryProblem(DetectImageFormat(*bytes)));
         return false;
     }
     image = std::move(*decoded);
+    return true;
+}
+
+// Moves the decoded pixels into the bitmap, already sized to the image, and frees them.
+void MoveInto(DecodedImage& image, WorkBitmap& bitmap) {
+    CopyIntoBitmap(image, bitmap);
+    image.pixels = std::vector<uint32_t>();
+}
+
+// The picture into its one full-size holder: the destination, or LoadedImage for the halftone
+// method (the destination then stays empty at the image's size). The decoded copy is freed
+// before the next full-size bitmap is made, so at most two exist at once.
+bool Install(DecodedImage& image, WorkBitmap& destination, bool halftone) {
+    if (!halftone) {
+        if (!destination.Resize(image.width, image.height, true)) {
+            return false;
+        }
+        MoveInto(image, destination);
+        LoadedImage.Release();
+        return true;
+    }
+    if (!LoadedImage.Create(image.width, image.height, 32, true)) {
+        return false;
+    }
+    MoveInto(image, LoadedImage);
+    if (!destination.Resize(LoadedImage.width, LoadedImage.height, true)) {
+        return false;
+    }
+    ClearBitmap(destination);
     return true;
 }
 }  // namespace
@@ -107,35 +131,34 @@ void ApplyTransparency(WorkBitmap& bitmap, bool maskColourSupported) {
 }
 
 bool LoadImageFile(WorkBitmap& destination, const std::string& path, int32_t& width,
-                   int32_t& height) {
+                   int32_t& height, DecodeReport* report) {
+    DecodeReport own;
+    DecodeReport& said = report != nullptr ? *report : own;
+    said = DecodeReport{};
     try {
         DecodedImage image;
-        if (!Decode(path, image)) {
+        if (!Decode(path, image, said)) {
             return false;
         }
-        // The conversion source is never shrunk by the preview memory limit.
-        if (!LoadedImage.Create(image.width, image.height, 32, true) ||
-            !destination.Resize(image.width, image.height, true)) {
-            return false;
-        }
-        width = image.width;
-        height = image.height;
-        CopyIntoBitmap(image, LoadedImage);
-        SourcePalette = std::move(image.palette);
-        image.pixels = std::vector<uint32_t>();
-        LoadedImage.Select();
-        SourcePaletteUsed = CountUsedPaletteEntries(LoadedImage, SourcePalette);
         const ColourMode& mode = CurrentColourMode();
-        ApplyTransparency(LoadedImage, mode.maskColour != 0);
         // The halftone method reads LoadedImage itself when the mode has a palette.
-        if (Settings.convert.mode == HALFTONE_METHOD && mode.paletteKind != PALETTE_DIRECT) {
-            ClearBitmap(destination);
-        } else {
-            CopyBitmap(LoadedImage, destination);
+        const bool halftone =
+            Settings.convert.mode == HALFTONE_METHOD && mode.paletteKind != PALETTE_DIRECT;
+        // The conversion source is never shrunk by the preview memory limit.
+        if (!Install(image, destination, halftone)) {
+            said.failure = DecodeFailure::OutOfMemory;
+            return false;
         }
+        WorkBitmap& picture = halftone ? LoadedImage : destination;
+        width = picture.width;
+        height = picture.height;
+        SourcePalette = std::move(image.palette);
+        SourcePaletteUsed = CountUsedPaletteEntries(picture, SourcePalette);
+        ApplyTransparency(picture, mode.maskColour != 0);
         destination.Select();
         return true;
     } catch (const std::bad_alloc&) {
+        said.failure = DecodeFailure::OutOfMemory;
         return false;
     }
 }

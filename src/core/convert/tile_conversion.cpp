@@ -7,6 +7,7 @@
 #include "base/host.h"
 #include "base/settings.h"
 #include "base/write_group.h"
+#include "convert/image_limits.h"
 #include "convert/map_tile_limit.h"
 #include "convert/multi_palette.h"
 #include "convert/palette_reduction/source_palette.h"
@@ -24,6 +25,10 @@ constexpr const char* kCountUnreachable =
     "Unable to convert the bitmap because the required colors count cannot be reached.";
 
 int RoundUp(int value, int step) {
+    return (value + step - 1) / step * step;
+}
+
+int64_t RoundUp64(int64_t value, int64_t step) {
     return (value + step - 1) / step * step;
 }
 
@@ -222,13 +227,24 @@ ConversionFailure TileRun::Run() {
         return ConversionFailure::Reported;
     }
 
-    destWidth = parameters.destWidth > 0 ? parameters.destWidth : parameters.sourceWidth;
-    destHeight = parameters.destHeight > 0 ? parameters.destHeight : parameters.sourceHeight;
-    destWidth = RoundUp(destWidth, tileWidth);
-    destHeight = RoundUp(destHeight, tileHeight);
-    if (destWidth <= 0 || destHeight <= 0) {
+    // A map size given with the command (mdim=) has the limits of a source image.
+    const int64_t width = RoundUp64(
+        parameters.destWidth > 0 ? parameters.destWidth : parameters.sourceWidth, tileWidth);
+    const int64_t height = RoundUp64(
+        parameters.destHeight > 0 ? parameters.destHeight : parameters.sourceHeight, tileHeight);
+    if (width <= 0 || height <= 0) {
         return ConversionFailure::NoMemory;
     }
+    const DecodeLimits limits = ConversionLimits();
+    const DecodeReport size{limits.Check(uint64_t(width), uint64_t(height)), uint64_t(width),
+                            uint64_t(height)};
+    if (size.failure != DecodeFailure::None) {
+        ShowMessageBox("Error", PictureRefusalText("map", size, limits), MsgButtons::Ok,
+                       MsgIcon::Error);
+        return ConversionFailure::Reported;
+    }
+    destWidth = static_cast<int>(width);
+    destHeight = static_cast<int>(height);
     indexes.assign(static_cast<size_t>(destWidth) * destHeight, 0);
     palette.assign(static_cast<size_t>(platform.paletteSize) + 100, 0);
 

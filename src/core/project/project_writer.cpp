@@ -81,6 +81,9 @@ std::string SettingsLines() {
     if (system.MaxMemory != start.system.MaxMemory) {
         out += Line("system.MaxMemory", FormatMemorySize(system.MaxMemory));
     }
+    if (system.maxImageSide != start.system.maxImageSide) {
+        out += Line("system.maxImageSide", std::to_string(system.maxImageSide));
+    }
     if (!system.autoFormatSelection) {
         out += Line("system.autoFormatSelection", BoolText(system.autoFormatSelection));
     }
@@ -184,11 +187,7 @@ bool SaveProject(const std::string& path) {
     return WriteFileSafely(target, TextForFile(ProjectFileText()));
 }
 
-bool SaveProjectIfChanged(const std::string& path) {
-    std::string bytes = TextForFile(ProjectFileText());
+bool ProjectFileHoldsProject(const std::string& path) {
     std::optional<std::string> current = ReadWholeFile(path);
-    if (current && *current == bytes) {
-        return true;
-    }
-    return WriteFileSafely(path, bytes);
+    return current && *current == TextForFile(ProjectFileText());
 }

@@ -135,7 +135,8 @@ TEST(LoadImageFile, MaskColourAndAlphaBecomeTransparencyInPaletteModes) {
         Platforms.currentMode = mode;
         ASSERT_TRUE(Load(path));
         EXPECT_EQ(PixelsOf(PreviewBitmap), expected);
-        EXPECT_EQ(PixelsOf(LoadedImage), expected);
+        // The destination holds the one full-size copy of the picture.
+        EXPECT_FALSE(LoadedImage.HasStorage());
     }
     // The 32-bit mode keeps the file's alpha, mask colour included.
     Platforms.currentMode = GBA_MODE_32BIT;
@@ -169,7 +170,6 @@ TEST(LoadImageFile, ConversionSourceIgnoresThePreviewMemoryLimit) {
     ASSERT_TRUE(Load(WriteRgbaPng(folder, "big.png", 40, 30, pixels)));
     EXPECT_EQ(PreviewBitmap.width, 40);
     EXPECT_EQ(PreviewBitmap.height, 30);
-    EXPECT_EQ(LoadedImage.width, 40);
     EXPECT_EQ(PreviewBitmap.PixelAt(39, 29), 0xFF000001u);
     EXPECT_EQ(PreviewMemoryNeeded, 0u);
 }

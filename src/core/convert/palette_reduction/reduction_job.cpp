@@ -21,6 +21,10 @@ ReductionSource CurrentReductionSource() {
     if (Settings.convert.mode == 1 && source.loaded.top != nullptr) {
         source.target = source.loaded;
     }
+    // Otherwise the loader keeps the picture in the drawing target alone.
+    if (source.loaded.top == nullptr) {
+        source.loaded = source.target;
+    }
     source.palette = SourcePalette;
     source.paletteUsed = SourcePaletteUsed;
     return source;

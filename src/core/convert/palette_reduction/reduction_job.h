@@ -26,7 +26,10 @@ inline uint32_t PixelAt(const PixelView& view, int32_t x, int32_t y) {
 // The loaded source image.
 struct ReductionSource {
     PixelView target;  // the drawing target within its clip (PreviewBitmap after a load)
-    PixelView loaded;  // LoadedImage, read by the halftone and optimal methods; empty unless 32-bit
+    // LoadedImage, read by the halftone and optimal methods; the target when LoadedImage is
+    // empty (the loader keeps one copy of the picture, in the target, except for the halftone
+    // method).
+    PixelView loaded;
     // The decoder's palette (SourcePalette) and how many leading entries the image uses
     // (SourcePaletteUsed).
     std::span<const uint32_t> palette;
@@ -42,7 +45,8 @@ struct ReductionRules {
 ReductionRules RulesOf(const ColourMode& mode);
 
 // The drawing target, LoadedImage, SourcePalette and SourcePaletteUsed of the last load. With the
-// Dithered method the target is LoadedImage itself (the loader leaves the drawing target blank).
+// Dithered method the target is LoadedImage itself (the loader leaves the drawing target blank);
+// without LoadedImage the loaded picture is the target.
 ReductionSource CurrentReductionSource();
 
 struct ReductionJob {
