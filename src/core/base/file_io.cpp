@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "base/app_state.h"
+#include "base/file_read_log.h"
 #include "base/host.h"
 #include "base/write_group.h"
 #include "base/write_hooks.h"
@@ -154,6 +155,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
         bytes.append(buffer, static_cast<size_t>(n));
     }
     ::close(fd);
+    FileReadLog::Note(resolved, StampFromStat(info));
     return bytes;
 }
 

@@ -33,6 +33,9 @@ class WriteGroup {
     // when one could not be renamed (the box "Unable to save the file %s." says which); every
     // target is then as it was before. An inner group's Commit does nothing and succeeds.
     bool Commit();
+    // Takes files written earlier and held (held_files.h) as if they had been written in the
+    // group: Commit puts them in place, a group that ends without it removes them.
+    void Adopt(const std::vector<PendingFile>& files);
 
   private:
     bool outermost_;

@@ -12,6 +12,7 @@
 #include <random>
 
 #include "base/file_io.h"
+#include "base/held_files.h"
 #include "base/host.h"
 #include "base/write_hooks.h"
 #include "base/write_recovery.h"
@@ -368,5 +369,8 @@ WriteSet* CurrentWriteSet() {
 }
 
 bool AnnounceTemporaryFile(const std::string& target, int& error) {
+    if (HeldFiles* held = HeldFiles::Current()) {
+        return held->Announce(target, error);
+    }
     return currentSet == nullptr || currentSet->Announce(target, error);
 }

@@ -12,6 +12,7 @@
 #include "convert/colour_tables.h"
 #include "convert/conversion_c_names.h"
 #include "convert/conversion_command_state.h"
+#include "convert/conversion_reuse.h"
 #include "convert/image_limits.h"
 #include "convert/image_loading.h"
 #include "convert/set_ownership.h"
@@ -322,7 +323,8 @@ bool RunTileset(ConversionCommand& command, const Existing& existing) {
     ConversionParameters& parameters = job.parameters;
     if (!MapHoldsBanks(command) ||
         !DestinationsNamed(command, command.makeMap != 0, existing.tileset >= 0) ||
-        !LoadSource(command, parameters)) {
+        !LoadConversionSource(command.sourceFile, parameters,
+                              [&] { return LoadSource(command, parameters); })) {
         return false;
     }
     // The command's tile size becomes the user's setting, as a conversion in the window does.
@@ -343,7 +345,8 @@ bool RunTileset(ConversionCommand& command, const Existing& existing) {
     }
     std::vector<Element> written = ElementsToWrite(job, parameters.makeMap);
     const std::vector<std::string> notices = WarnAndNoteCNames(written, job.cNames);
-    if (ConversionFailure failure = ConvertTiles(job, command.colours);
+    if (ConversionFailure failure = RunConversion(
+            job, command.colours, [&] { return ConvertTiles(job, command.colours); });
         failure != ConversionFailure::None) {
         return ReportConversionFailure(failure, command);
     }
@@ -354,7 +357,8 @@ bool RunTileset(ConversionCommand& command, const Existing& existing) {
 bool RunBitmap(ConversionCommand& command, const Existing& existing) {
     ConversionJob job;
     if (!ColoursFit(command) || !DestinationsNamed(command, false, false) ||
-        !LoadSource(command, job.parameters)) {
+        !LoadConversionSource(command.sourceFile, job.parameters,
+                              [&] { return LoadSource(command, job.parameters); })) {
         return false;
     }
     FillJob(job, command, Existing{existing.palette, -1}, TYPE_BITMAP);
@@ -363,7 +367,8 @@ bool RunBitmap(ConversionCommand& command, const Existing& existing) {
     }
     std::vector<Element> written = ElementsToWrite(job, false);
     const std::vector<std::string> notices = WarnAndNoteCNames(written, job.cNames);
-    if (ConversionFailure failure = ConvertBitmap(job, command.colours);
+    if (ConversionFailure failure = RunConversion(
+            job, command.colours, [&] { return ConvertBitmap(job, command.colours); });
         failure != ConversionFailure::None) {
         return ReportConversionFailure(failure, command);
     }
@@ -513,6 +518,37 @@ ScriptHandler FindConversionHandler(const std::vector<ScriptProperty>& registere
         }
     }
     return nullptr;
+}
+
+namespace {
+// A statement of the conversion settings (convert.) or of the GBA options (gba.).
+bool IsSettingsStatement(ScriptHandler handler) {
+    for (const char* objectName : {"convert", "gba"}) {
+        const ScriptObject* object = FindScriptObject(objectName);
+        if (object == nullptr) {
+            continue;
+        }
+        for (const ScriptProperty& entry : object->entries) {
+            const ScriptHandler* target = std::get_if<ScriptHandler>(&entry.target);
+            if (entry.kind == PROP_HANDLER && target != nullptr && *target == handler) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+}  // namespace
+
+bool ConversionCommandIsRepeatable(const std::string& text) {
+    size_t position = 0;
+    ConversionToken token;
+    while (NextConversionToken(text, position, token)) {
+        ScriptHandler handler = FindConversionHandler(RegisteredIdentifiers(), token.name);
+        if (handler != nullptr && !IsSettingsStatement(handler)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool RunConversionCommand(const std::string& command) {

@@ -44,6 +44,9 @@ bool ProjectFileHoldsProject(const std::string& path);
 std::vector<Element> ProjectElementsOf(const std::string& text);
 // The text SaveProject writes, with LF line ends (the file gets CR LF).
 std::string ProjectFileText();
+// That text without its files section (the element table): the settings, formats, models,
+// platform options and data section that the project holds.
+std::string ProjectSettingsText();
 
 // The position just after the first section line ".section name" (or otherName) of a project's
 // text (LF line ends), matched on the line turned to lower case, whatever the blanks around its

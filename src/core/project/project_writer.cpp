@@ -163,9 +163,9 @@ std::string DataSection() {
 }
 }  // namespace
 
-std::string ProjectFileText() {
-    std::string out = std::string(kProjectHeader);
-    out += InfosHead();
+namespace {
+std::string InfosSection() {
+    std::string out = InfosHead();
     out += SettingsLines();
     out += DefFolderLines();
     if (Formats.current >= 0 && Formats.current < static_cast<int>(Formats.formats.size())) {
@@ -174,9 +174,16 @@ std::string ProjectFileText() {
     out += ModelsProjectLines();
     out += PlatformProjectLines();
     out += "  End\n";
-    out += ElementLines();
-    out += DataSection();
     return out;
+}
+}  // namespace
+
+std::string ProjectFileText() {
+    return kProjectHeader + InfosSection() + ElementLines() + DataSection();
+}
+
+std::string ProjectSettingsText() {
+    return InfosSection() + DataSection();
 }
 
 bool SaveProject(const std::string& path) {

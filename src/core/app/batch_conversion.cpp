@@ -1,0 +1,154 @@
+#include "app/batch_conversion.h"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "app/batch_lock.h"
+#include "app/batch_writes.h"
+#include "app/first_pass_host.h"
+#include "app/interrupted_writes.h"
+#include "app/startup.h"
+#include "base/app_state.h"
+#include "base/file_io.h"
+#include "base/file_read_log.h"
+#include "base/held_files.h"
+#include "base/host_transcript.h"
+#include "base/interrupts.h"
+#include "base/settings.h"
+#include "base/write_set.h"
+#include "convert/conversion_command.h"
+#include "convert/conversion_reuse.h"
+#include "project/project_path.h"
+
+namespace {
+// What the first pass did, for the decision under the lock.
+struct FirstPass {
+    bool usable = false;
+    std::optional<BatchStart> start;
+    std::vector<FileRead> reads;
+    std::optional<FileStamp> project;  // the project file as it was read; none: there was none
+    std::vector<ShownItem> shown;
+};
+
+// The project path made absolute from the folder the program started in (the first pass enters
+// the project's folder, and the lock and the second pass must name the same file).
+CommandLineParts WithAbsoluteProject(const CommandLineParts& parts) {
+    CommandLineParts absolute = parts;
+    std::error_code error;
+    if (!parts.projectPath.empty()) {
+        std::filesystem::path path = std::filesystem::absolute(parts.projectPath, error);
+        if (!error) {
+            absolute.projectPath = path.string();
+        }
+    }
+    return absolute;
+}
+
+std::optional<FileStamp> ProjectAsRead(const std::vector<FileRead>& reads) {
+    const std::string project = ResolvePath(ProjectPath);
+    for (const FileRead& read : reads) {
+        if (read.path == project) {
+            return read.stamp;
+        }
+    }
+    return std::nullopt;
+}
+
+FirstPass ConvertWithoutLock(const CommandLineParts& parts, const std::string& command,
+                             HeldFiles& held) {
+    FirstPass pass;
+    FirstPassHost host;
+    InstalledHost installed(host);
+    HostTranscript shown;
+    FileReadLog reads;
+    HeldFiles::Holding holding(held);
+    StartEngine(parts, LeftSets::Leave);
+    pass.start = BeginBatch();
+    // A set that another run is replacing, or that a stopped run left, is left to the lock: what
+    // it changes in the files the pass read is seen there. The project may add statements of its
+    // own: the command is looked at again with them.
+    if (pass.start && ConversionCommandIsRepeatable(command)) {
+        Settings.messages = 0;
+        RunConversionCommand(command);
+        // A pass that failed is done again under the lock, whose run says why in its own words
+        // (the pass's view of the project may be what failed it).
+        pass.usable = !host.ActedOutside() && ExitStatus() == 0;
+    }
+    pass.reads = reads.reads();
+    pass.project = ProjectAsRead(pass.reads);
+    pass.shown = shown.items();
+    return pass;
+}
+
+// Under the lock: whether the first pass saw the folder as it is now.
+bool StillAsSeen(const FirstPass& pass, const HeldFiles& held) {
+    return pass.usable && StampOfFile(ResolvePath(ProjectPath)) == pass.project &&
+           ReadsUnchanged(pass.reads) && PendingFilesWhole(held.files()) &&
+           PendingFilesReplaceable(held.files());
+}
+
+// Puts the first pass's files in place as one step of the run's set, then ends the set with the
+// project. False when the step failed (its files are as they were then).
+bool KeepFirstPass(const FirstPass& pass, HeldFiles& held, int& status) {
+    WriteSet files;
+    std::vector<PendingFile> written = held.TakeAll();
+    int error = 0;
+    std::string failed;
+    if (!files.Replace(written, error, failed)) {
+        files.Undo();
+        return false;
+    }
+    held.ReleaseAnnouncements();  // the set's journal names the files from now on
+    ShowThroughHost(pass.shown);
+    status = FinishBatch(*pass.start, files);
+    return true;
+}
+}  // namespace
+
+std::optional<std::string> RepeatableConversion(const std::string& rest) {
+    if (ChooseLaunchMode(rest) != LaunchMode::ConversionBatch) {
+        return std::nullopt;
+    }
+    size_t start = rest.find_first_not_of(" \t");
+    std::vector<std::string> commands = CutConversionBatch(rest.substr(start));
+    if (commands.size() != 1 || !ConversionCommandIsRepeatable(commands.front())) {
+        return std::nullopt;
+    }
+    return commands.front();
+}
+
+int RunConversionWithShortLock(const CommandLineParts& given, const std::string& command) {
+    const CommandLineParts parts = WithAbsoluteProject(given);
+    HeldFiles held;
+    ConversionReuse reuse(held);
+    FirstPass pass = ConvertWithoutLock(parts, command, held);
+    if (InterruptRequested()) {
+        WriteSet none;
+        return StopInterruptedBatch(none);
+    }
+    std::optional<BatchFolderLock> lock;
+    {
+        InterruptibleWaits waits;
+        lock.emplace(parts.projectPath);
+    }
+    if (!lock->Acquired() || InterruptRequested()) {
+        WriteSet none;
+        return StopInterruptedBatch(none);
+    }
+    // A set that a run killed meanwhile left half done is settled before anything is compared.
+    SettleInterruptedWrites(ProjectPath);
+    int status = 1;
+    const bool asSeen = pass.start && StillAsSeen(pass, held);
+    if (asSeen && KeepFirstPass(pass, held, status)) {
+        return status;
+    }
+    // What is held and announced takes room beside the run under the lock: it goes unless the
+    // run may take the pass's conversion.
+    if (!pass.usable || asSeen) {
+        held.Clear();
+    }
+    reuse.SetMode(ConversionReuse::Mode::Reuse);
+    StartEngine(parts);
+    return RunBatch(parts.rest);
+}

@@ -1,0 +1,61 @@
+// A batch conversion first runs without the project folder's lock (app/batch_conversion.h); when
+// the project or a file it read changed meanwhile, it runs again under the lock, as a run that
+// held the lock from the start would. The conversions of that second run whose inputs are those
+// of the first take the first run's files (held, not yet in place: base/held_files.h) instead of
+// decoding and converting again.
+//
+// A conversion's inputs are the engine's state that it reads (the project's settings, formats,
+// models, platform options and data section, the conversion settings, the colour mode), its job
+// (the files, source, parameters, C names and colour count) and the files it read: each must be
+// as it was, by device, inode, size and times. Only conversions that succeeded, added no element
+// and changed none of that state are kept; what they showed is shown again when they are reused.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "convert/tile_conversion.h"
+
+class HeldFiles;
+struct ConversionStepRecords;
+
+class ConversionReuse {
+  public:
+    enum class Mode { Record, Reuse };
+
+    // The thread's reuse while it lives; the files of recorded conversions are held in `held`.
+    ConversionReuse(HeldFiles& held);
+    ~ConversionReuse();
+    ConversionReuse(const ConversionReuse&) = delete;
+    ConversionReuse& operator=(const ConversionReuse&) = delete;
+
+    // Record (the start) keeps each conversion; Reuse offers the kept ones.
+    void SetMode(Mode mode) { mode_ = mode; }
+
+    static ConversionReuse* Current();
+
+    // Loads the conversion's source image (load() does), or in Reuse mode with a kept
+    // conversion of that source in the same state and the file as it was, only takes the size
+    // it had: the image is loaded later if the conversion cannot be reused after all.
+    bool LoadSource(const std::string& source, ConversionParameters& parameters,
+                    const std::function<bool()>& load);
+    // Converts (convert() does), or in Reuse mode takes the kept conversion of this job: its
+    // files replace their targets as the conversion's own would, and what it showed is shown.
+    ConversionFailure Convert(ConversionJob& job, int colours,
+                              const std::function<ConversionFailure()>& convert);
+
+  private:
+    Mode mode_ = Mode::Record;
+    HeldFiles& held_;
+    std::unique_ptr<ConversionStepRecords> records_;
+    // Reuse mode: the source whose loading was put off, and how to load it then.
+    std::function<bool()> pendingLoad_;
+    ConversionReuse* outer_;
+};
+
+// Outside a reuse, these only call load() and convert().
+bool LoadConversionSource(const std::string& source, ConversionParameters& parameters,
+                          const std::function<bool()>& load);
+ConversionFailure RunConversion(ConversionJob& job, int colours,
+                                const std::function<ConversionFailure()>& convert);
