@@ -17,6 +17,7 @@
 #include "base/interrupts.h"
 #include "base/settings.h"
 #include "base/write_set.h"
+#include "project/project_file.h"
 #include "convert/conversion_command.h"
 #include "convert/conversion_reuse.h"
 #include "project/project_path.h"
@@ -74,6 +75,11 @@ FirstPass ConvertWithoutLock(const CommandLineParts& parts, const std::string& c
         // A pass that failed is done again under the lock, whose run says why in its own words
         // (the pass's view of the project may be what failed it).
         pass.usable = !host.ActedOutside() && ExitStatus() == 0;
+        // The project as the run leaves it is held with the other files, to go in place with
+        // them when nothing changed meanwhile.
+        if (pass.usable && !ProjectFileHoldsProject(ProjectPath) && !SaveProject(ProjectPath)) {
+            pass.usable = false;
+        }
     }
     pass.reads = reads.reads();
     pass.project = ProjectAsRead(pass.reads);
@@ -88,21 +94,36 @@ bool StillAsSeen(const FirstPass& pass, const HeldFiles& held) {
            PendingFilesReplaceable(held.files());
 }
 
-// Puts the first pass's files in place as one step of the run's set, then ends the set with the
-// project. False when the step failed (its files are as they were then).
+// Puts the first pass's files, the project file last when the pass changed it, in place as the
+// one step of the run's set, whose record commits the set. False when that failed (the files are
+// as they were then).
 bool KeepFirstPass(const FirstPass& pass, HeldFiles& held, int& status) {
     WriteSet files;
     std::vector<PendingFile> written = held.TakeAll();
+    files.CommitWithNextReplacement();
     int error = 0;
     std::string failed;
-    if (!files.Replace(written, error, failed)) {
+    if (!files.Replace(written, error, failed) || !files.Finish()) {
         files.Undo();
         return false;
     }
-    held.ReleaseAnnouncements();  // the set's journal names the files from now on
     ShowThroughHost(pass.shown);
-    status = FinishBatch(*pass.start, files);
+    status = ExitStatus();
     return true;
+}
+
+// The run again under the lock, as a run that held it from the start; the files of the
+// conversion it takes from the first pass go in place with the project.
+int RunAgain(const CommandLineParts& parts, ConversionReuse& reuse) {
+    reuse.SetMode(ConversionReuse::Mode::Reuse);
+    StartEngine(parts);
+    std::optional<BatchStart> start = BeginBatch();
+    if (!start) {
+        return 1;
+    }
+    WriteSet files;
+    RunBatchText(parts.rest);
+    return FinishBatch(*start, files, reuse.TakeWaitingFiles());
 }
 }  // namespace
 
@@ -148,7 +169,5 @@ int RunConversionWithShortLock(const CommandLineParts& given, const std::string&
     if (!pass.usable || asSeen) {
         held.Clear();
     }
-    reuse.SetMode(ConversionReuse::Mode::Reuse);
-    StartEngine(parts);
-    return RunBatch(parts.rest);
+    return RunAgain(parts, reuse);
 }

@@ -13,6 +13,7 @@
 #include "base/host.h"
 #include "base/interrupts.h"
 #include "base/settings.h"
+#include "base/write_group.h"
 #include "base/write_set.h"
 #include "convert/conversion_command.h"
 #include "formats/output_format.h"
@@ -99,16 +100,20 @@ void RunBatchText(const std::string& rest) {
     }
 }
 
-int FinishBatch(const BatchStart& start, WriteSet& files) {
+int FinishBatch(const BatchStart& start, WriteSet& files,
+                const std::vector<PendingFile>& waiting) {
     if (InterruptRequested()) {
         return StopInterruptedBatch(files);
     }
     // A failed run that added nothing leaves no new project behind for the next make to find.
     if (!start.projectExisted && ExitStatus() != 0 && Project.count() == 0) {
+        WriteGroup group;
+        group.Adopt(waiting);
+        group.Commit();
         files.Finish();
         return 1;
     }
-    if (!SaveProjectWithSet(files)) {
+    if (!SaveProjectWithSet(files, waiting)) {
         App.projectFailed = true;
     }
     return ExitStatus();

@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "app/command_line.h"
-
-class WriteSet;
+#include "base/write_set.h"
 
 // The interactive program; given by the executable, which loads the desktop module only then.
 // It starts the engine itself (StartDesktopSession) with the same command words.
@@ -33,9 +32,10 @@ struct BatchStart {
 std::optional<BatchStart> BeginBatch();
 // Runs the conversion commands or statements of the rest.
 void RunBatchText(const std::string& rest);
-// Ends the run's set of files with the project file (or undoes it when the run was stopped);
-// returns the exit status.
-int FinishBatch(const BatchStart& start, WriteSet& files);
+// Ends the run's set of files with the project file (or undoes it when the run was stopped),
+// the files that wait for it put in place with it (batch_writes.h); returns the exit status.
+int FinishBatch(const BatchStart& start, WriteSet& files,
+                const std::vector<PendingFile>& waiting = {});
 // 1 when a batch command did not complete, an error box was shown, or the project could not be
 // loaded or saved; else 0.
 int ExitStatus();

@@ -1,5 +1,7 @@
 #include "convert/conversion_reuse.h"
 
+#include <unistd.h>
+
 #include <new>
 #include <vector>
 
@@ -7,7 +9,6 @@
 #include "base/file_read_log.h"
 #include "base/held_files.h"
 #include "base/host_transcript.h"
-#include "base/write_group.h"
 #include "convert/conversion_state_text.h"
 #include "project/elements.h"
 
@@ -56,7 +57,14 @@ ConversionReuse::ConversionReuse(HeldFiles& held)
 }
 
 ConversionReuse::~ConversionReuse() {
+    for (const PendingFile& file : waiting_) {
+        ::unlink(file.temporary.c_str());
+    }
     current = outer_;
+}
+
+std::vector<PendingFile> ConversionReuse::TakeWaitingFiles() {
+    return std::move(waiting_);
 }
 
 ConversionReuse* ConversionReuse::Current() {
@@ -108,11 +116,11 @@ ConversionFailure ConversionReuse::Convert(ConversionJob& job, int colours,
                     if (!PendingFilesWhole(files) || !PendingFilesReplaceable(files)) {
                         continue;
                     }
-                    WriteGroup group;
-                    group.Adopt(held_.Take(kept.from, kept.to));
+                    std::vector<PendingFile> taken = held_.Take(kept.from, kept.to);
+                    waiting_.insert(waiting_.end(), taken.begin(), taken.end());
                     ShowAgain(kept.shown);
                     job.parameters = kept.after;
-                    return group.Commit() ? ConversionFailure::None : ConversionFailure::Reported;
+                    return ConversionFailure::None;
                 }
                 // Not the conversion of the first run after all: its source is loaded now.
                 if (!load()) {

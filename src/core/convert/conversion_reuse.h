@@ -14,6 +14,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "base/write_set.h"
 
 #include "convert/tile_conversion.h"
 
@@ -40,15 +43,19 @@ class ConversionReuse {
     // it had: the image is loaded later if the conversion cannot be reused after all.
     bool LoadSource(const std::string& source, ConversionParameters& parameters,
                     const std::function<bool()>& load);
-    // Converts (convert() does), or in Reuse mode takes the kept conversion of this job: its
-    // files replace their targets as the conversion's own would, and what it showed is shown.
+    // Converts (convert() does), or in Reuse mode takes the kept conversion of this job: what
+    // it showed is shown, and its files wait to replace their targets with the project file
+    // (TakeWaitingFiles), in one step of the run's set.
     ConversionFailure Convert(ConversionJob& job, int colours,
                               const std::function<ConversionFailure()>& convert);
+    // The files of reused conversions (removed when the reuse ends without them being taken).
+    std::vector<PendingFile> TakeWaitingFiles();
 
   private:
     Mode mode_ = Mode::Record;
     HeldFiles& held_;
     std::unique_ptr<ConversionStepRecords> records_;
+    std::vector<PendingFile> waiting_;
     // Reuse mode: the source whose loading was put off, and how to load it then.
     std::function<bool()> pendingLoad_;
     ConversionReuse* outer_;
