@@ -68,12 +68,11 @@ bool WriteAll(int fd, std::string_view bytes) {
 // Hands the written temporary file (its size and content hash) to the open write group or set,
 // if any. When memory runs out for that, the temporary file goes before the failure travels on,
 // so that none is left behind.
-bool Deferred(const std::string& temporary, const std::string& target, uint64_t size, uint64_t hash,
-              int& error) {
+bool Deferred(const PendingFile& file, int& error) {
     try {
-        return DeferRename(temporary, target, size, hash, error);
+        return DeferRename(file, error);
     } catch (const std::bad_alloc&) {
-        ::unlink(temporary.c_str());
+        ::unlink(file.temporary.c_str());
         throw;
     }
 }
@@ -248,7 +247,9 @@ bool SafeFileStream::Finish() {
         return false;
     }
     bool ok = error_ == 0;
-    if (ok && ::fsync(fd_) != 0) {
+    // A file that a step of a set replaces is synced by that step, beside its journal record.
+    const bool synced = !StepSyncsNextFile();
+    if (ok && synced && ::fsync(fd_) != 0) {
         ok = false;
         error_ = errno != 0 ? errno : EIO;
     }
@@ -258,7 +259,8 @@ bool SafeFileStream::Finish() {
         ok = false;
         error_ = errno;
     }
-    if (int stepError = 0; ok && Deferred(temporary_, target_, size_, hash_, stepError)) {
+    if (int stepError = 0;
+        ok && Deferred({temporary_, target_, size_, hash_, synced}, stepError)) {
         error_ = stepError;
         return stepError == 0;
     }

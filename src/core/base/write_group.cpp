@@ -66,18 +66,17 @@ bool WriteGroup::Commit() {
     return !ownSet_ || ownSet_->Finish();
 }
 
-bool DeferRename(const std::string& temporary, const std::string& target, uint64_t size,
-                 uint64_t hash, int& error) {
+bool DeferRename(const PendingFile& file, int& error) {
     error = 0;
     if (openGroup != nullptr) {
         if (!openGroup->lock_) {
             openGroup->lock_ = std::make_unique<ProjectWriteLock>();
         }
-        openGroup->pending_.push_back({temporary, target, size, hash});
+        openGroup->pending_.push_back(file);
         return true;
     }
     if (HeldFiles* held = HeldFiles::Current(); held != nullptr) {
-        held->Hold({{temporary, target, size, hash}});
+        held->Hold({file});
         return true;
     }
     WriteSet* set = CurrentWriteSet();
@@ -85,8 +84,12 @@ bool DeferRename(const std::string& temporary, const std::string& target, uint64
         return false;
     }
     std::string failed;
-    set->Replace({{temporary, target, size, hash}}, error, failed);
+    set->Replace({file}, error, failed);
     return true;
+}
+
+bool StepSyncsNextFile() {
+    return HeldFiles::Current() == nullptr && (openGroup != nullptr || CurrentWriteSet() != nullptr);
 }
 
 void WriteGroup::Adopt(const std::vector<PendingFile>& files) {
