@@ -56,6 +56,17 @@ std::optional<FileStamp> ProjectAsRead(const std::vector<FileRead>& reads) {
     return std::nullopt;
 }
 
+// Whether every read of the project found it as it was loaded.
+bool ProjectReadsAgree(const std::vector<FileRead>& reads, const std::optional<FileStamp>& loaded) {
+    const std::string project = ResolvePath(ProjectPath);
+    for (const FileRead& read : reads) {
+        if (read.path == project && (!loaded || read.stamp != *loaded)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 FirstPass ConvertWithoutLock(const CommandLineParts& parts, const std::string& command,
                              HeldFiles& held) {
     FirstPass pass;
@@ -65,6 +76,9 @@ FirstPass ConvertWithoutLock(const CommandLineParts& parts, const std::string& c
     FileReadLog reads;
     HeldFiles::Holding holding(held);
     StartEngine(parts, LeftSets::Leave);
+    // The project as it was loaded (none: there was no file), which every later read of it must
+    // find too: a project that another run made meanwhile is not this run's to replace.
+    pass.project = ProjectAsRead(reads.reads());
     pass.start = BeginBatch();
     // A set that another run is replacing, or that a stopped run left, is left to the lock: what
     // it changes in the files the pass read is seen there. The project may add statements of its
@@ -82,7 +96,7 @@ FirstPass ConvertWithoutLock(const CommandLineParts& parts, const std::string& c
         }
     }
     pass.reads = reads.reads();
-    pass.project = ProjectAsRead(pass.reads);
+    pass.usable = pass.usable && ProjectReadsAgree(pass.reads, pass.project);
     pass.shown = shown.items();
     return pass;
 }
