@@ -25,7 +25,10 @@
 namespace {
 // What the first pass did, for the decision under the lock.
 struct FirstPass {
-    bool usable = false;
+    // The command did what it was asked, nothing outside the program: its conversion may be taken.
+    bool succeeded = false;
+    // ... and the project it wrote is the one it loaded, changed: the pass may be kept whole.
+    bool whole = false;
     std::optional<BatchStart> start;
     std::vector<FileRead> reads;
     std::optional<FileStamp> project;  // the project file as it was read; none: there was none
@@ -88,22 +91,22 @@ FirstPass ConvertWithoutLock(const CommandLineParts& parts, const std::string& c
         RunConversionCommand(command);
         // A pass that failed is done again under the lock, whose run says why in its own words
         // (the pass's view of the project may be what failed it).
-        pass.usable = !host.ActedOutside() && ExitStatus() == 0;
+        pass.succeeded = !host.ActedOutside() && ExitStatus() == 0;
         // The project as the run leaves it is held with the other files, to go in place with
         // them when nothing changed meanwhile.
-        if (pass.usable && !ProjectFileHoldsProject(ProjectPath) && !SaveProject(ProjectPath)) {
-            pass.usable = false;
+        if (pass.succeeded && !SaveChangedProject(ProjectPath)) {
+            pass.succeeded = false;
         }
     }
     pass.reads = reads.reads();
-    pass.usable = pass.usable && ProjectReadsAgree(pass.reads, pass.project);
+    pass.whole = pass.succeeded && ProjectReadsAgree(pass.reads, pass.project);
     pass.shown = shown.items();
     return pass;
 }
 
 // Under the lock: whether the first pass saw the folder as it is now.
 bool StillAsSeen(const FirstPass& pass, const HeldFiles& held) {
-    return pass.usable && StampOfFile(ResolvePath(ProjectPath)) == pass.project &&
+    return pass.whole && StampOfFile(ResolvePath(ProjectPath)) == pass.project &&
            ReadsUnchanged(pass.reads) && PendingFilesWhole(held.files()) &&
            PendingFilesReplaceable(held.files());
 }
@@ -130,7 +133,8 @@ bool KeepFirstPass(const FirstPass& pass, HeldFiles& held, int& status) {
 // conversion it takes from the first pass go in place with the project.
 int RunAgain(const CommandLineParts& parts, ConversionReuse& reuse) {
     reuse.SetMode(ConversionReuse::Mode::Reuse);
-    StartEngine(parts);
+    // The folder was settled under this lock already.
+    StartEngine(parts, LeftSets::Leave);
     std::optional<BatchStart> start = BeginBatch();
     if (!start) {
         return 1;
@@ -180,7 +184,7 @@ int RunConversionWithShortLock(const CommandLineParts& given, const std::string&
     }
     // What is held and announced takes room beside the run under the lock: it goes unless the
     // run may take the pass's conversion.
-    if (!pass.usable || asSeen) {
+    if (!pass.succeeded || asSeen) {
         held.Clear();
     }
     return RunAgain(parts, reuse);

@@ -35,8 +35,7 @@ bool SaveProjectWithSet(WriteSet& files, const std::vector<PendingFile>& waiting
     WriteGroup group;
     group.Adopt(waiting);
     files.CommitWithNextReplacement();
-    if ((ProjectFileHoldsProject(ProjectPath) || SaveProject(ProjectPath)) && group.Commit() &&
-        files.Finish()) {
+    if (SaveChangedProject(ProjectPath) && group.Commit() && files.Finish()) {
         return true;
     }
     std::vector<std::string> restored = files.Undo();

@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -121,6 +123,73 @@ std::string ResolvePath(const std::string& path) {
         built = found;
     }
     return built.string();
+}
+
+namespace {
+std::string WithSlashes(std::string path) {
+    for (char& c : path) {
+        if (c == '\\') {
+            c = '/';
+        }
+    }
+    return path;
+}
+
+bool IsFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+// The names in a folder (as ResolvePath spells it), listed once.
+class FolderNames {
+  public:
+    const std::vector<std::string>& Of(const std::string& folder) {
+        auto known = names_.find(folder);
+        if (known != names_.end()) {
+            return known->second;
+        }
+        std::vector<std::string>& names = names_[folder];
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(folder.empty() ? "." : folder, ec)) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+
+  private:
+    std::map<std::string, std::vector<std::string>> names_;
+};
+}  // namespace
+
+std::optional<size_t> FirstExistingFile(const std::vector<std::string>& paths) {
+    FolderNames listings;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const std::string converted = WithSlashes(paths[i]);
+        std::error_code ec;
+        if (converted.empty() || fs::exists(fs::symlink_status(converted, ec))) {
+            if (!converted.empty() && IsFile(converted)) {
+                return i;
+            }
+            continue;
+        }
+        // As ResolvePath: the folder resolved, then the name matched ignoring its letters' case.
+        const fs::path path(converted);
+        const std::string name = path.filename().string();
+        if (name.empty() || name == "." || name == "..") {
+            continue;
+        }
+        const std::string parent = path.parent_path().string();
+        const std::string folder = parent.empty() ? std::string() : ResolvePath(parent);
+        for (const std::string& entry : listings.Of(folder)) {
+            if (EqualIgnoringCase(entry, name)) {
+                if (IsFile((fs::path(folder) / entry).string())) {
+                    return i;
+                }
+                break;
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
@@ -332,12 +401,16 @@ std::string TextFromFile(const std::string& bytes) {
 
 std::string TextForFile(const std::string& text) {
     std::string bytes;
-    bytes.reserve(text.size() + text.size() / 16);
-    for (char c : text) {
-        if (c == '\n') {
-            bytes += '\r';
+    bytes.reserve(text.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            bytes.append(text, start);
+            break;
         }
-        bytes += c;
+        bytes.append(text, start, end - start);
+        bytes.append("\r\n");
+        start = end + 1;
     }
     return bytes;
 }

@@ -26,10 +26,6 @@ const std::string& Extension(int kind) {
     return Standard().sets[kind].ext;
 }
 
-bool FileExists(const std::string& path) {
-    struct stat info;
-    return stat(ResolvePath(path).c_str(), &info) == 0;
-}
 
 // Where the extension of the last path component starts, or npos when it has none.
 size_t ExtensionStart(const std::string& path) {
@@ -230,13 +226,13 @@ void SetConversionSource(ConversionCommand& command, const std::string& path) {
     command.sourceExtensionGuessed = false;
     if (ExtensionStart(source) == std::string::npos) {
         const std::vector<std::string>& extensions = ConversionImageExtensions();
-        std::string found;
+        std::vector<std::string> candidates;
         for (const std::string& extension : extensions) {
-            if (FileExists(source + extension)) {
-                found = source + extension;
-                break;
-            }
+            candidates.push_back(source + extension);
         }
+        // The folder is listed once for all the names tried, not once for each.
+        std::optional<size_t> first = FirstExistingFile(candidates);
+        std::string found = first ? candidates[*first] : std::string();
         command.sourceExtensionGuessed = found.empty();
         source = found.empty() ? source + extensions[0] : found;
     }

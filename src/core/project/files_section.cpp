@@ -64,8 +64,8 @@ KeyLine ReadKeyLine(std::string_view line, Element& record) {
 }
 
 bool EndsSection(std::string_view line) {
-    std::string words = FoldCase(WithoutLeadingBlanks(line));
-    return words.starts_with("fin") || words.starts_with("end");
+    std::string_view words = WithoutLeadingBlanks(line);
+    return StartsWithFolded(words, "fin") || StartsWithFolded(words, "end");
 }
 }  // namespace
 

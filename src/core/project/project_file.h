@@ -35,10 +35,10 @@ bool LoadProject(const std::string& path);
 // Writes the project file. An empty path asks for one first. False when nothing was written:
 // the dialog was cancelled, or writing failed (after the "Unable to save the file %s." box).
 bool SaveProject(const std::string& path);
-// Whether the file at path holds exactly the text SaveProject would write there: a batch run
-// that changed nothing in the project then leaves the file and its date alone, so make and an
-// open window see no change.
-bool ProjectFileHoldsProject(const std::string& path);
+// The same for a batch run, which has its path, unless the file holds exactly that text already:
+// a run that changed nothing in the project then leaves the file and its date alone, so make and
+// an open window see no change. True when the file holds the project.
+bool SaveChangedProject(const std::string& path);
 // The records of the files section of a project's text (LF line ends), as LoadProject would
 // add them, without touching the element table.
 std::vector<Element> ProjectElementsOf(const std::string& text);

@@ -40,10 +40,11 @@ bool IsBlankOrComment(std::string_view line) {
 }
 
 std::optional<std::string> SectionNameOf(std::string_view line) {
-    std::string words = FoldCase(WithoutLeadingBlanks(line));
-    if (!words.starts_with(kSectionWord)) {
+    std::string_view start = WithoutLeadingBlanks(line);
+    if (!StartsWithFolded(start, kSectionWord)) {
         return std::nullopt;
     }
+    std::string words = FoldCase(start);
     std::string_view rest = std::string_view(words).substr(kSectionWord.size());
     if (!rest.empty()) {
         rest.remove_prefix(1);  // the separating character, whatever it is

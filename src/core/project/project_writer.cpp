@@ -194,7 +194,8 @@ bool SaveProject(const std::string& path) {
     return WriteFileSafely(target, TextForFile(ProjectFileText()));
 }
 
-bool ProjectFileHoldsProject(const std::string& path) {
+bool SaveChangedProject(const std::string& path) {
+    std::string bytes = TextForFile(ProjectFileText());
     std::optional<std::string> current = ReadWholeFile(path);
-    return current && *current == TextForFile(ProjectFileText());
+    return (current && *current == bytes) || WriteFileSafely(path, bytes);
 }
