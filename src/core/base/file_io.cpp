@@ -1,5 +1,6 @@
 #include "base/file_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -149,9 +150,15 @@ class FolderNames {
             return known->second;
         }
         std::vector<std::string>& names = names_[folder];
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(folder.empty() ? "." : folder, ec)) {
-            names.push_back(entry.path().filename().string());
+        // In the order of the folder's entries, as ResolvePath meets them.
+        if (DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str())) {
+            while (const dirent* entry = ::readdir(listing)) {
+                std::string_view name(entry->d_name);
+                if (name != "." && name != "..") {
+                    names.emplace_back(name);
+                }
+            }
+            ::closedir(listing);
         }
         return names;
     }

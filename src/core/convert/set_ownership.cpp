@@ -22,8 +22,11 @@ std::string ComparablePath(const std::string& path) {
 }
 
 std::string_view FileNameOf(std::string_view path) {
-    size_t slash = path.find_last_of("/\\");
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+    size_t start = path.size();
+    while (start > 0 && path[start - 1] != '/' && path[start - 1] != '\\') {
+        --start;
+    }
+    return path.substr(start);
 }
 
 // Whether the last path components are equal but for the case of ASCII letters, as ResolvePath

@@ -44,6 +44,11 @@ KeyLine ReadType(const std::string& value, Element& record) {
 
 // Applies a key line of a record to it.
 KeyLine ReadKeyLine(std::string_view line, Element& record) {
+    // Every key starts with one of these letters: other lines are looked at no further.
+    std::string_view words = WithoutLeadingBlanks(line);
+    if (words.empty() || std::string_view("TFBD").find(words.front()) == std::string_view::npos) {
+        return KeyLine::NotAKey;
+    }
     if (std::optional<std::string> type = ValueOfKey(line, "Type")) {
         return ReadType(*type, record);
     }

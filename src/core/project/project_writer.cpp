@@ -2,6 +2,7 @@
 // parameter models and the platforms come from their owners.
 #include <charconv>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "base/file_io.h"
@@ -136,18 +137,22 @@ std::string DefFolderLines() {
 
 std::string ElementLines() {
     std::string out = "\n#Project tree elements\n .section files\n";
+    // Appended piece by piece: the table may hold hundreds of records.
+    auto line = [&out](const char* key, std::string_view value) {
+        out.append(key).append(value).push_back('\n');
+    };
     for (const Element& record : Project.records) {
         out += " #--------------\n";
-        out += "  Element: " + record.name + "\n";
+        line("  Element: ", record.name);
         if (record.IsFolder()) {
             out += "  Type: folder\n";
         } else {
-            out += std::string("  Type: ") + TypeNameInProjectFile(record.Type()) + "\n";
-            out += "  File: " + record.file + "\n";
-            out += "  Base: " + record.base + "\n";
+            line("  Type: ", TypeNameInProjectFile(record.Type()));
+            line("  File: ", record.file);
+            line("  Base: ", record.base);
         }
         if (record.InFolder()) {
-            out += "  Folder: " + record.folder + "\n";
+            line("  Folder: ", record.folder);
         }
     }
     out += " End\n";
