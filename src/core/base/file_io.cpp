@@ -397,11 +397,15 @@ bool WriteFileSafely(const std::string& path, const std::string& bytes) {
 std::string TextFromFile(const std::string& bytes) {
     std::string text;
     text.reserve(bytes.size());
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-            continue;
+    // Copied a line at a time: every CR that a LF follows is left out.
+    for (size_t start = 0; start < bytes.size();) {
+        size_t cr = bytes.find("\r\n", start);
+        if (cr == std::string::npos) {
+            text.append(bytes, start);
+            break;
         }
-        text += bytes[i];
+        text.append(bytes, start, cr - start);
+        start = cr + 1;
     }
     return text;
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/text_values.h"
 #include "project/elements.h"
@@ -24,6 +25,9 @@ std::optional<std::string> ValueOfAnyKey(std::string_view line,
 
 // "é" in Windows-1252, and in UTF-8 for files edited on Linux.
 std::optional<std::string> ElementNameOf(std::string_view line) {
+    if (!WithoutLeadingBlanks(line).starts_with("El")) {
+        return std::nullopt;
+    }
     return ValueOfAnyKey(line, {"Element", "El\xE9ment", "El\xC3\xA9ment"});
 }
 
@@ -44,26 +48,28 @@ KeyLine ReadType(const std::string& value, Element& record) {
 
 // Applies a key line of a record to it.
 KeyLine ReadKeyLine(std::string_view line, Element& record) {
-    // Every key starts with one of these letters: other lines are looked at no further.
+    // The keys by their first letter: a line is tried against those of its own only.
     std::string_view words = WithoutLeadingBlanks(line);
-    if (words.empty() || std::string_view("TFBD").find(words.front()) == std::string_view::npos) {
-        return KeyLine::NotAKey;
-    }
-    if (std::optional<std::string> type = ValueOfKey(line, "Type")) {
-        return ReadType(*type, record);
-    }
-    if (std::optional<std::string> file = ValueOfAnyKey(line, {"Fichier", "File"})) {
-        record.file = *file;
-        return KeyLine::Taken;
-    }
-    if (std::optional<std::string> base = ValueOfKey(line, "Base")) {
-        record.base = *base;
-        return KeyLine::Taken;
-    }
-    if (std::optional<std::string> folder = ValueOfAnyKey(line, {"Dossier", "Folder"})) {
-        record.folder = *folder;
-        record.flags |= FLAG_DANS_DOSSIER;
-        return KeyLine::Taken;
+    const char first = words.empty() ? '\0' : words.front();
+    if (first == 'T') {
+        if (std::optional<std::string> type = ValueOfKey(line, "Type")) {
+            return ReadType(*type, record);
+        }
+    } else if (first == 'B') {
+        if (std::optional<std::string> base = ValueOfKey(line, "Base")) {
+            record.base = std::move(*base);
+            return KeyLine::Taken;
+        }
+    } else if (first == 'F' || first == 'D') {
+        if (std::optional<std::string> file = ValueOfAnyKey(line, {"Fichier", "File"})) {
+            record.file = std::move(*file);
+            return KeyLine::Taken;
+        }
+        if (std::optional<std::string> folder = ValueOfAnyKey(line, {"Dossier", "Folder"})) {
+            record.folder = std::move(*folder);
+            record.flags |= FLAG_DANS_DOSSIER;
+            return KeyLine::Taken;
+        }
     }
     return KeyLine::NotAKey;
 }
