@@ -413,6 +413,7 @@ std::string TextFromFile(const std::string& bytes) {
 std::string TextForFile(const std::string& text) {
     std::string bytes;
     bytes.reserve(text.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
+    // Copied a line at a time, each LF after a CR.
     for (size_t start = 0; start < text.size();) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) {

@@ -13,10 +13,10 @@
 namespace {
 enum class KeyLine { Taken, NotAKey, UnknownType };
 
-std::optional<std::string> ValueOfAnyKey(std::string_view line,
-                                         std::initializer_list<std::string_view> keys) {
+std::optional<std::string_view> ValueOfAnyKey(std::string_view line,
+                                              std::initializer_list<std::string_view> keys) {
     for (std::string_view key : keys) {
-        if (std::optional<std::string> value = ValueOfKey(line, key)) {
+        if (std::optional<std::string_view> value = ValueOfKey(line, key)) {
             return value;
         }
     }
@@ -24,7 +24,7 @@ std::optional<std::string> ValueOfAnyKey(std::string_view line,
 }
 
 // "é" in Windows-1252, and in UTF-8 for files edited on Linux.
-std::optional<std::string> ElementNameOf(std::string_view line) {
+std::optional<std::string_view> ElementNameOf(std::string_view line) {
     if (!WithoutLeadingBlanks(line).starts_with("El")) {
         return std::nullopt;
     }
@@ -32,7 +32,7 @@ std::optional<std::string> ElementNameOf(std::string_view line) {
 }
 
 // The type word of a "Type: " value: its first word, whatever the blanks around it.
-KeyLine ReadType(const std::string& value, Element& record) {
+KeyLine ReadType(std::string_view value, Element& record) {
     std::string_view words = WithoutLeadingBlanks(value);
     std::string word(words.substr(0, words.find_first_of(" \t")));
     if (word.starts_with("dossier") || word.starts_with("folder")) {
@@ -52,21 +52,22 @@ KeyLine ReadKeyLine(std::string_view line, Element& record) {
     std::string_view words = WithoutLeadingBlanks(line);
     const char first = words.empty() ? '\0' : words.front();
     if (first == 'T') {
-        if (std::optional<std::string> type = ValueOfKey(line, "Type")) {
+        if (std::optional<std::string_view> type = ValueOfKey(line, "Type")) {
             return ReadType(*type, record);
         }
     } else if (first == 'B') {
-        if (std::optional<std::string> base = ValueOfKey(line, "Base")) {
-            record.base = std::move(*base);
+        if (std::optional<std::string_view> base = ValueOfKey(line, "Base")) {
+            record.base = *base;
             return KeyLine::Taken;
         }
     } else if (first == 'F' || first == 'D') {
-        if (std::optional<std::string> file = ValueOfAnyKey(line, {"Fichier", "File"})) {
-            record.file = std::move(*file);
+        if (std::optional<std::string_view> file = ValueOfAnyKey(line, {"Fichier", "File"})) {
+            record.file = *file;
             return KeyLine::Taken;
         }
-        if (std::optional<std::string> folder = ValueOfAnyKey(line, {"Dossier", "Folder"})) {
-            record.folder = std::move(*folder);
+        if (std::optional<std::string_view> folder =
+                ValueOfAnyKey(line, {"Dossier", "Folder"})) {
+            record.folder = *folder;
             record.flags |= FLAG_DANS_DOSSIER;
             return KeyLine::Taken;
         }
@@ -99,7 +100,7 @@ FilesSectionRead ReadFilesSection(const std::vector<TextLine>& lines, std::size_
                     break;
             }
         }
-        if (std::optional<std::string> name = ElementNameOf(line)) {
+        if (std::optional<std::string_view> name = ElementNameOf(line)) {
             record = Element{};
             record->name = *name;
         } else if (SectionNameOf(line)) {

@@ -52,7 +52,7 @@ std::optional<std::string> SectionNameOf(std::string_view line) {
     return std::string(WithoutTrailingBlanks(WithoutLeadingBlanks(rest)));
 }
 
-std::optional<std::string> ValueOfKey(std::string_view line, std::string_view key) {
+std::optional<std::string_view> ValueOfKey(std::string_view line, std::string_view key) {
     std::string_view words = WithoutLeadingBlanks(line);
     if (!words.starts_with(key)) {
         return std::nullopt;
@@ -65,7 +65,7 @@ std::optional<std::string> ValueOfKey(std::string_view line, std::string_view ke
     if (!rest.empty() && IsBlank(rest.front())) {
         rest.remove_prefix(1);
     }
-    return std::string(rest);
+    return rest;
 }
 
 std::string QuotedLine(std::string_view line) {
