@@ -82,15 +82,14 @@ void MakeFolder(const fs::path& folder, int images) {
         std::snprintf(name, sizeof name, "img%03d.png", i);
         WriteFile(folder / name, MakeImage(1000u + static_cast<unsigned>(i)));
     }
-    WriteFile(folder / "Makefile",
-              "T := " TESSELLATRIX_BINARY
-              "\n"
-              "IMAGES := $(wildcard img*.png)\n"
-              "all: $(IMAGES:.png=.til.c)\n"
-              "%.til.c %.pal.c %.map.c: %.png | game.kpj\n"
-              "\t@$(T) game.kpj -tset src=$* +16c col=16\n"
-              "game.kpj:\n"
-              "\t@$(T) game.kpj 'gba.align 4'\n");
+    WriteFile(folder / "Makefile", "T := " TESSELLATRIX_BINARY
+                                   "\n"
+                                   "IMAGES := $(wildcard img*.png)\n"
+                                   "all: $(IMAGES:.png=.til.c)\n"
+                                   "%.til.c %.pal.c %.map.c: %.png | game.kpj\n"
+                                   "\t@$(T) game.kpj -tset src=$* +16c col=16\n"
+                                   "game.kpj:\n"
+                                   "\t@$(T) game.kpj 'gba.align 4'\n");
 }
 
 // Everything but the images and the Makefile.
@@ -161,9 +160,9 @@ struct LockHolds {
 LockHolds TimeLockHolds(const fs::path& folder, int jobs) {
     fs::path times = folder.parent_path() / "lock-times.txt";
     fs::remove(times);
-    Build(folder, jobs,
-          "LD_PRELOAD=" TESSELLATRIX_LOCK_TIMER " TESSELLATRIX_LOCK_TIMES='" + times.string() +
-              "'");
+    Build(
+        folder, jobs,
+        "LD_PRELOAD=" TESSELLATRIX_LOCK_TIMER " TESSELLATRIX_LOCK_TIMES='" + times.string() + "'");
     std::vector<double> holds;
     std::ifstream in(times);
     for (long long nanoseconds = 0; in >> nanoseconds;) {

@@ -87,7 +87,8 @@ TEST(Install, TheInstalledProgramRunsFromAnyFolder) {
         {"bin/tessellatrix", ""},
         {"lib/tessellatrix/libtessellatrix_core.so", "Library runpath: [$ORIGIN]"}};
     if (TESSELLATRIX_HAVE_GUI) {
-        runPaths.push_back({"lib/tessellatrix/libtessellatrix_gui.so", "Library runpath: [$ORIGIN]"});
+        runPaths.push_back(
+            {"lib/tessellatrix/libtessellatrix_gui.so", "Library runpath: [$ORIGIN]"});
     }
     for (const auto& [file, runPath] : runPaths) {
         std::string dynamic = DynamicSection(prefix / file, prefix / "dynamic.txt");

@@ -136,9 +136,8 @@ TEST(ParallelMake, ThirtyTwoRunsAtOnceEndAsTheSameRunsOneAfterAnother) {
     std::vector<std::vector<std::string>> runs = {{"game.kpj", "-tset src=hero +16c col=16"}};
     for (int i = 0; i < 8; ++i) {
         std::string name = "friend" + std::to_string(i);
-        WritePng(start / (name + ".png"), 24, 8, [i](int x, int y) {
-            return HeroColour((i + x / 8 + (x + y) % 2) % 15);
-        });
+        WritePng(start / (name + ".png"), 24, 8,
+                 [i](int x, int y) { return HeroColour((i + x / 8 + (x + y) % 2) % 15); });
         runs.push_back({"game.kpj", "-tset src=" + name + " upal=hero +16c col=16"});
     }
     for (int i = 0; i < 23; ++i) {

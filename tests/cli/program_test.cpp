@@ -31,8 +31,8 @@ TEST(Program, BatchRunsLoadOnlyTheImageLibrariesTheyUse) {
     ProgramResult statement =
         RunTessellatrix({"p.kpj", "convert.shades 16"}, folder.path(), {"LD_DEBUG=libs"});
     ASSERT_EQ(statement.status, 0) << statement.err;
-    ProgramResult conversion = RunTessellatrix({"p.kpj", "-tset src=hero +16c col=16"},
-                                               folder.path(), {"LD_DEBUG=libs"});
+    ProgramResult conversion =
+        RunTessellatrix({"p.kpj", "-tset src=hero +16c col=16"}, folder.path(), {"LD_DEBUG=libs"});
     ASSERT_EQ(conversion.status, 0) << conversion.err;
     for (const char* library : {"libpng", "libjpeg", "libgif", "libtiff"}) {
         EXPECT_EQ(statement.err.find(library), std::string::npos) << library;

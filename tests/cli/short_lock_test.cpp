@@ -97,17 +97,16 @@ TEST_F(ShortLock, AProjectChangedMeanwhileKeepsItsChangeAndGetsTheRunsElements) 
 
     ScratchFolder elsewhere;
     WritePng(elsewhere / "b.png", 16, 16, Stripes);
-    ASSERT_EQ(RunTessellatrix({"game.kpj", "-tset src=b +16c col=16"}, elsewhere.path()).status,
-              0);
+    ASSERT_EQ(RunTessellatrix({"game.kpj", "-tset src=b +16c col=16"}, elsewhere.path()).status, 0);
     for (const char* file : {"b.til.c", "b.pal.c", "b.map.c"}) {
         EXPECT_EQ(folder.Read(file), elsewhere.Read(file)) << file;
     }
     std::vector<std::string> elements = ProjectElements(folder.Read("game.kpj"));
     std::sort(elements.begin(), elements.end());
-    EXPECT_EQ(elements, (std::vector<std::string>{"a:map:a.map.c", "a:palette:a.pal.c",
-                                                  "a:tileset:a.til.c", "b:map:b.map.c",
-                                                  "b:palette:b.pal.c", "b:tileset:b.til.c",
-                                                  "extra:palette:extra.pal.c"}));
+    EXPECT_EQ(elements,
+              (std::vector<std::string>{"a:map:a.map.c", "a:palette:a.pal.c", "a:tileset:a.til.c",
+                                        "b:map:b.map.c", "b:palette:b.pal.c", "b:tileset:b.til.c",
+                                        "extra:palette:extra.pal.c"}));
 }
 
 // A setting of the project changed while the run waited: the run converts with it, although its
@@ -122,8 +121,7 @@ TEST_F(ShortLock, ASettingChangedMeanwhileIsTheOneTheRunConvertsWith) {
     fs::rename(folder / "game.kpj.edited", folder / "game.kpj");
     EXPECT_EQ(Release(), 0) << folder.Read("err.txt");
     for (const char* file : {"b.til.c", "b.pal.c", "b.map.c"}) {
-        EXPECT_NE(folder.Read(file).find("__attribute__((aligned(4)))"), std::string::npos)
-            << file;
+        EXPECT_NE(folder.Read(file).find("__attribute__((aligned(4)))"), std::string::npos) << file;
     }
 }
 
@@ -136,8 +134,7 @@ TEST_F(ShortLock, AnImageChangedMeanwhileIsConvertedAsItIsNow) {
 
     ScratchFolder elsewhere;
     WritePng(elsewhere / "b.png", 16, 16, Checks);
-    ASSERT_EQ(RunTessellatrix({"game.kpj", "-tset src=b +16c col=16"}, elsewhere.path()).status,
-              0);
+    ASSERT_EQ(RunTessellatrix({"game.kpj", "-tset src=b +16c col=16"}, elsewhere.path()).status, 0);
     for (const char* file : {"b.til.c", "b.pal.c", "b.map.c"}) {
         EXPECT_EQ(folder.Read(file), elsewhere.Read(file)) << file;
     }
@@ -152,8 +149,7 @@ TEST_F(ShortLock, ARunThatFindsEverythingAsItWasKeepsItsFirstPass) {
     EXPECT_EQ(Release(), 0) << folder.Read("err.txt");
     ScratchFolder elsewhere;
     WritePng(elsewhere / "b.png", 16, 16, Stripes);
-    ASSERT_EQ(RunTessellatrix({"game.kpj", "-tset src=b +16c col=16"}, elsewhere.path()).status,
-              0);
+    ASSERT_EQ(RunTessellatrix({"game.kpj", "-tset src=b +16c col=16"}, elsewhere.path()).status, 0);
     for (const char* file : {"b.til.c", "b.pal.c", "b.map.c"}) {
         EXPECT_EQ(folder.Read(file), elsewhere.Read(file)) << file;
     }

@@ -17,9 +17,9 @@
 #include "base/interrupts.h"
 #include "base/settings.h"
 #include "base/write_set.h"
-#include "project/project_file.h"
 #include "convert/conversion_command.h"
 #include "convert/conversion_reuse.h"
+#include "project/project_file.h"
 #include "project/project_path.h"
 
 namespace {

@@ -100,8 +100,7 @@ void RunBatchText(const std::string& rest) {
     }
 }
 
-int FinishBatch(const BatchStart& start, WriteSet& files,
-                const std::vector<PendingFile>& waiting) {
+int FinishBatch(const BatchStart& start, WriteSet& files, const std::vector<PendingFile>& waiting) {
     if (InterruptRequested()) {
         return StopInterruptedBatch(files);
     }

@@ -335,8 +335,7 @@ bool SafeFileStream::Finish() {
         ok = false;
         error_ = errno;
     }
-    if (int stepError = 0;
-        ok && Deferred({temporary_, target_, size_, hash_, synced}, stepError)) {
+    if (int stepError = 0; ok && Deferred({temporary_, target_, size_, hash_, synced}, stepError)) {
         error_ = stepError;
         return stepError == 0;
     }

@@ -2,13 +2,13 @@
 // a failed write never leaves a half-written project or element file behind.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <cstddef>
 #include <optional>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 class ProjectWriteLock;
 

@@ -89,7 +89,8 @@ bool DeferRename(const PendingFile& file, int& error) {
 }
 
 bool StepSyncsNextFile() {
-    return HeldFiles::Current() == nullptr && (openGroup != nullptr || CurrentWriteSet() != nullptr);
+    return HeldFiles::Current() == nullptr &&
+           (openGroup != nullptr || CurrentWriteSet() != nullptr);
 }
 
 void WriteGroup::Adopt(const std::vector<PendingFile>& files) {

@@ -129,8 +129,8 @@ std::string FolderOf(const std::string& path) {
 
 // ".NAME." followed by the six letters or digits that mkstemp puts in place of "XXXXXX".
 bool TemporaryNameOf(std::string_view name, const std::string& target) {
-    if (name.size() != target.size() + 8 || name.front() != '.' ||
-        name[target.size() + 1] != '.' || name.compare(1, target.size(), target) != 0) {
+    if (name.size() != target.size() + 8 || name.front() != '.' || name[target.size() + 1] != '.' ||
+        name.compare(1, target.size(), target) != 0) {
         return false;
     }
     return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(target.size() + 2), name.end(),

@@ -13,8 +13,8 @@
 
 #include "base/file_io.h"
 #include "base/held_files.h"
-#include "base/pending_syncs.h"
 #include "base/host.h"
+#include "base/pending_syncs.h"
 #include "base/write_hooks.h"
 #include "base/write_recovery.h"
 

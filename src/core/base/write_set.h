@@ -50,8 +50,9 @@ class WriteSet {
     std::vector<std::string> Undo();
 
     // Renames the files over their targets as one step, each old file kept under a second name
-    // until the set ends; files not synced yet are synced first, beside the step's record. False, with the errno and the file, when a step could not be done:
-    // its files are then as they were before it, and its temporary files are gone.
+    // until the set ends; files not synced yet are synced first, beside the step's record. False,
+    // with the errno and the file, when a step could not be done: its files are then as they were
+    // before it, and its temporary files are gone.
     bool Replace(const std::vector<PendingFile>& files, int& error, std::string& failedFile);
     // Records that a temporary file will be made for target, so that a later run finds it if
     // this one stops. False with the errno (kWriteInterrupted when the program is to end).

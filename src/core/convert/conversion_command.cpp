@@ -345,8 +345,8 @@ bool RunTileset(ConversionCommand& command, const Existing& existing) {
     }
     std::vector<Element> written = ElementsToWrite(job, parameters.makeMap);
     const std::vector<std::string> notices = WarnAndNoteCNames(written, job.cNames);
-    if (ConversionFailure failure = RunConversion(
-            job, command.colours, [&] { return ConvertTiles(job, command.colours); });
+    if (ConversionFailure failure =
+            RunConversion(job, command.colours, [&] { return ConvertTiles(job, command.colours); });
         failure != ConversionFailure::None) {
         return ReportConversionFailure(failure, command);
     }

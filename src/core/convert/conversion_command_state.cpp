@@ -26,7 +26,6 @@ const std::string& Extension(int kind) {
     return Standard().sets[kind].ext;
 }
 
-
 // Where the extension of the last path component starts, or npos when it has none.
 size_t ExtensionStart(const std::string& path) {
     size_t slash = path.find_last_of("/\\");

@@ -92,8 +92,8 @@ bool ConversionReuse::LoadSource(const std::string& source, ConversionParameters
     records_->lastLoadKey = key;
     records_->lastLoadKept = loaded;
     if (loaded) {
-        records_->loads.push_back({key, reads.reads(), parameters.sourceWidth,
-                                   parameters.sourceHeight});
+        records_->loads.push_back(
+            {key, reads.reads(), parameters.sourceWidth, parameters.sourceHeight});
     }
     return loaded;
 }
@@ -135,8 +135,8 @@ ConversionFailure ConversionReuse::Convert(ConversionJob& job, int colours,
         FileReadLog reads;
         HostTranscript shown;
         ConversionFailure failure = convert();
-        if (failure == ConversionFailure::None && records_->lastLoadKept &&
-            held_.size() > from && Project.count() == elements && ConversionStateText() == state) {
+        if (failure == ConversionFailure::None && records_->lastLoadKept && held_.size() > from &&
+            Project.count() == elements && ConversionStateText() == state) {
             records_->conversions.push_back({key, records_->lastLoadKey, reads.reads(), from,
                                              held_.size(), shown.items(), job.parameters});
         }

@@ -65,8 +65,7 @@ KeyLine ReadKeyLine(std::string_view line, Element& record) {
             record.file = *file;
             return KeyLine::Taken;
         }
-        if (std::optional<std::string_view> folder =
-                ValueOfAnyKey(line, {"Dossier", "Folder"})) {
+        if (std::optional<std::string_view> folder = ValueOfAnyKey(line, {"Dossier", "Folder"})) {
             record.folder = *folder;
             record.flags |= FLAG_DANS_DOSSIER;
             return KeyLine::Taken;

@@ -135,9 +135,8 @@ TEST(FileIo, FirstExistingFileFindsWhatResolvePathFinds) {
         return std::nullopt;
     };
     const std::vector<std::string> extensions = {".bmp", ".png", ".jpg", ".gif", ".tif"};
-    for (const char* base :
-         {"hero", "HERO", "pics/villain", "Pics\\villain", "ghost", "other", "none", "pics/none",
-          "nofolder/hero"}) {
+    for (const char* base : {"hero", "HERO", "pics/villain", "Pics\\villain", "ghost", "other",
+                             "none", "pics/none", "nofolder/hero"}) {
         std::vector<std::string> paths;
         for (const std::string& extension : extensions) {
             paths.push_back(base + extension);

@@ -9,8 +9,7 @@ SharedLibrary& Library() {
 }
 
 bool ResolveAll(SharedLibrary& library, GiflibFunctions& f) {
-    return library.Open() &&
-           library.Resolve("DGifOpen", f.DGifOpen) &&
+    return library.Open() && library.Resolve("DGifOpen", f.DGifOpen) &&
            library.Resolve("DGifCloseFile", f.DGifCloseFile) &&
            library.Resolve("DGifGetRecordType", f.DGifGetRecordType) &&
            library.Resolve("DGifGetImageDesc", f.DGifGetImageDesc) &&

@@ -83,7 +83,7 @@ bool DecompressInto(jpeg_decompress_struct& info, SilentErrors& errors, std::str
     info.mem->max_memory_to_use =
         static_cast<long>(std::min<uint64_t>(gate.limits().memoryBytes, LONG_MAX));
     Loaded().mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()),
-                 static_cast<unsigned long>(bytes.size()));
+                     static_cast<unsigned long>(bytes.size()));
     Loaded().read_header(&info, TRUE);
     bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     // Photoshop writes CMYK inverted, and says so with its Adobe marker.

@@ -9,8 +9,7 @@ SharedLibrary& Library() {
 }
 
 bool ResolveAll(SharedLibrary& library, LibjpegFunctions& f) {
-    return library.Open() &&
-           library.Resolve("jpeg_std_error", f.std_error) &&
+    return library.Open() && library.Resolve("jpeg_std_error", f.std_error) &&
            library.Resolve("jpeg_CreateDecompress", f.CreateDecompress) &&
            library.Resolve("jpeg_CreateCompress", f.CreateCompress) &&
            library.Resolve("jpeg_destroy_decompress", f.destroy_decompress) &&

@@ -1,6 +1,6 @@
 // PNG through libpng (opened on first use). libpng reports errors by longjmp to the setjmp of the
-// function that drives it: those functions hold no objects with destructors of their own (buffers belong to
-// the caller), and the error handler neither prints nor returns.
+// function that drives it: those functions hold no objects with destructors of their own (buffers
+// belong to the caller), and the error handler neither prints nor returns.
 #include <csetjmp>
 #include <cstring>
 
@@ -135,9 +135,9 @@ bool WritePngFrom(png_structp png, png_infop info, const PixelView& image, bool 
         return false;
     }
     Loaded().set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-                 static_cast<png_uint_32>(image.height), 8,
-                 withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                      static_cast<png_uint_32>(image.height), 8,
+                      withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     Loaded().write_info(png, info);
     size_t channels = withAlpha ? 4 : 3;
     for (int32_t y = 0; y < image.height; ++y) {

@@ -9,8 +9,7 @@ SharedLibrary& Library() {
 }
 
 bool ResolveAll(SharedLibrary& library, LibpngFunctions& f) {
-    return library.Open() &&
-           library.Resolve("png_create_read_struct", f.create_read_struct) &&
+    return library.Open() && library.Resolve("png_create_read_struct", f.create_read_struct) &&
            library.Resolve("png_create_write_struct", f.create_write_struct) &&
            library.Resolve("png_create_info_struct", f.create_info_struct) &&
            library.Resolve("png_destroy_read_struct", f.destroy_read_struct) &&

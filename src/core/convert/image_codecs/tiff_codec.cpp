@@ -124,7 +124,7 @@ TIFF* OpenMemory(MemoryFile& file, const char* mode, uint64_t memoryLimit) {
     Loaded().OpenOptionsSetMaxSingleMemAlloc(
         options.options, static_cast<tmsize_t>(std::min<uint64_t>(memoryLimit, INT64_MAX)));
     return Loaded().ClientOpenExt("memory", mode, &file, ReadProc, WriteProc, SeekProc, CloseProc,
-                             SizeProc, MapProc, UnmapProc, options.options);
+                                  SizeProc, MapProc, UnmapProc, options.options);
 }
 
 // libtiff's own rule: a colour map whose values all fit in 8 bits is an old-style 8-bit map.
@@ -221,8 +221,8 @@ bool ReadThroughRgba(TIFF* tif, const Layout& layout, DecodedImage& image) {
     }
     static_assert(sizeof(uint32_t) == 4);
     if (!Loaded().ReadRGBAImageOriented(tif, static_cast<uint32_t>(image.width),
-                                   static_cast<uint32_t>(image.height), image.pixels.data(),
-                                   ORIENTATION_TOPLEFT, 1)) {
+                                        static_cast<uint32_t>(image.height), image.pixels.data(),
+                                        ORIENTATION_TOPLEFT, 1)) {
         return false;
     }
     bool hasAlpha = layout.alphaSample >= 0;

@@ -9,8 +9,7 @@ SharedLibrary& Library() {
 }
 
 bool ResolveAll(SharedLibrary& library, LibtiffFunctions& f) {
-    return library.Open() &&
-           library.Resolve("TIFFClientOpenExt", f.ClientOpenExt) &&
+    return library.Open() && library.Resolve("TIFFClientOpenExt", f.ClientOpenExt) &&
            library.Resolve("TIFFClose", f.Close) &&
            library.Resolve("TIFFDefaultStripSize", f.DefaultStripSize) &&
            library.Resolve("TIFFGetField", f.GetField) &&
@@ -18,9 +17,12 @@ bool ResolveAll(SharedLibrary& library, LibtiffFunctions& f) {
            library.Resolve("TIFFIsTiled", f.IsTiled) &&
            library.Resolve("TIFFOpenOptionsAlloc", f.OpenOptionsAlloc) &&
            library.Resolve("TIFFOpenOptionsFree", f.OpenOptionsFree) &&
-           library.Resolve("TIFFOpenOptionsSetErrorHandlerExtR", f.OpenOptionsSetErrorHandlerExtR) &&
-           library.Resolve("TIFFOpenOptionsSetMaxSingleMemAlloc", f.OpenOptionsSetMaxSingleMemAlloc) &&
-           library.Resolve("TIFFOpenOptionsSetWarningHandlerExtR", f.OpenOptionsSetWarningHandlerExtR) &&
+           library.Resolve("TIFFOpenOptionsSetErrorHandlerExtR",
+                           f.OpenOptionsSetErrorHandlerExtR) &&
+           library.Resolve("TIFFOpenOptionsSetMaxSingleMemAlloc",
+                           f.OpenOptionsSetMaxSingleMemAlloc) &&
+           library.Resolve("TIFFOpenOptionsSetWarningHandlerExtR",
+                           f.OpenOptionsSetWarningHandlerExtR) &&
            library.Resolve("TIFFRGBAImageOK", f.RGBAImageOK) &&
            library.Resolve("TIFFReadRGBAImageOriented", f.ReadRGBAImageOriented) &&
            library.Resolve("TIFFReadScanline", f.ReadScanline) &&
