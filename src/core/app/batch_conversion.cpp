@@ -31,7 +31,7 @@ struct FirstPass {
     bool whole = false;
     std::optional<BatchStart> start;
     std::vector<FileRead> reads;
-    std::optional<FileStamp> project;  // the project file as it was read; none: there was none
+    std::optional<FileVersion> project;  // the project file as it was loaded; none: there was none
     std::vector<ShownItem> shown;
 };
 
@@ -49,21 +49,22 @@ CommandLineParts WithAbsoluteProject(const CommandLineParts& parts) {
     return absolute;
 }
 
-std::optional<FileStamp> ProjectAsRead(const std::vector<FileRead>& reads) {
+std::optional<FileVersion> ProjectAsRead(const std::vector<FileRead>& reads) {
     const std::string project = ResolvePath(ProjectPath);
     for (const FileRead& read : reads) {
         if (read.path == project) {
-            return read.stamp;
+            return read.version;
         }
     }
     return std::nullopt;
 }
 
 // Whether every read of the project found it as it was loaded.
-bool ProjectReadsAgree(const std::vector<FileRead>& reads, const std::optional<FileStamp>& loaded) {
+bool ProjectReadsAgree(const std::vector<FileRead>& reads,
+                       const std::optional<FileVersion>& loaded) {
     const std::string project = ResolvePath(ProjectPath);
     for (const FileRead& read : reads) {
-        if (read.path == project && (!loaded || read.stamp != *loaded)) {
+        if (read.path == project && (!loaded || read.version != *loaded)) {
             return false;
         }
     }
@@ -106,7 +107,7 @@ FirstPass ConvertWithoutLock(const CommandLineParts& parts, const std::string& c
 
 // Under the lock: whether the first pass saw the folder as it is now.
 bool StillAsSeen(const FirstPass& pass, const HeldFiles& held) {
-    return pass.whole && StampOfFile(ResolvePath(ProjectPath)) == pass.project &&
+    return pass.whole && VersionOfFile(ResolvePath(ProjectPath)) == pass.project &&
            ReadsUnchanged(pass.reads) && PendingFilesWhole(held.files()) &&
            PendingFilesReplaceable(held.files());
 }
@@ -177,6 +178,10 @@ int RunConversionWithShortLock(const CommandLineParts& given, const std::string&
     }
     // A set that a run killed meanwhile left half done is settled before anything is compared.
     SettleInterruptedWrites(ProjectPath);
+    if (InterruptRequested()) {
+        WriteSet none;
+        return StopInterruptedBatch(none);
+    }
     int status = 1;
     const bool asSeen = pass.start && StillAsSeen(pass, held);
     if (asSeen && KeepFirstPass(pass, held, status)) {

@@ -230,7 +230,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
         bytes.append(buffer, static_cast<size_t>(n));
     }
     ::close(fd);
-    FileReadLog::Note(resolved, StampFromStat(info));
+    FileReadLog::Note(resolved, VersionFromStat(info));
     return bytes;
 }
 

@@ -12,17 +12,17 @@ FileReadLog::~FileReadLog() {
     openLog = outer_;
 }
 
-void FileReadLog::Note(const std::string& path, const FileStamp& stamp) {
+void FileReadLog::Note(const std::string& path, const FileVersion& version) {
     // Every open log hears of it: an inner one (a step) and the whole work around it.
     for (FileReadLog* log = openLog; log != nullptr; log = log->outer_) {
-        log->reads_.push_back({path, stamp});
+        log->reads_.push_back({path, version});
     }
 }
 
 bool ReadsUnchanged(const std::vector<FileRead>& reads) {
     for (const FileRead& read : reads) {
-        std::optional<FileStamp> now = StampOfFile(read.path);
-        if (!now || *now != read.stamp) {
+        std::optional<FileVersion> now = VersionOfFile(read.path);
+        if (!now || *now != read.version) {
             return false;
         }
     }

@@ -8,16 +8,16 @@
 #include <optional>
 #include <string>
 
-struct FileStamp {
+struct FileVersion {
     uint64_t device = 0;
     uint64_t inode = 0;
     uint64_t size = 0;
     int64_t modifiedNs = 0;
     int64_t changedNs = 0;
 
-    bool operator==(const FileStamp&) const = default;
+    bool operator==(const FileVersion&) const = default;
 };
 
-FileStamp StampFromStat(const struct stat& info);
-// The stamp of the file path names (symbolic links followed); none when it cannot be had.
-std::optional<FileStamp> StampOfFile(const std::string& path);
+FileVersion VersionFromStat(const struct stat& info);
+// The version of the file path names (symbolic links followed); none when it cannot be had.
+std::optional<FileVersion> VersionOfFile(const std::string& path);
