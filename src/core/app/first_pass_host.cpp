@@ -1,7 +1,5 @@
 #include "app/first_pass_host.h"
 
-#include "base/interrupts.h"
-
 MsgAnswer FirstPassHost::MessageBox(const MessageBoxSpec& box) {
     return DefaultAnswer(box);
 }
@@ -31,9 +29,8 @@ bool FirstPassHost::StartProgram(const std::vector<std::string>&) {
     return false;
 }
 
-bool FirstPassHost::Progress(const std::string&, long long, long long) {
-    // A termination signal waits for the held files: the work stops soon instead.
-    return !InterruptRequested();
+bool FirstPassHost::Progress(const std::string& what, long long done, long long total) {
+    return console_.Progress(what, done, total);
 }
 
 InstalledHost::InstalledHost(Host& host) : before_(&CurrentHost()) {

@@ -1,11 +1,13 @@
 // The host of a batch conversion's first pass, made without the project folder's lock
-// (batch_conversion.h): the pass may be done again under the lock, so it shows nothing (a
-// transcript keeps what it showed, for the console once the pass is kept), answers every
-// question with its default button as the console does, and does nothing outside the program:
-// opening a document, starting a program or moving a file to the trash fails and marks the pass
-// as one to do again under the lock, where it happens once.
+// (batch_conversion.h): the pass may be done again under the lock, so it shows no box or notice
+// (a transcript keeps them, for the console once the pass is kept), answers every question with
+// its default button as the console does, and does nothing outside the program: opening a
+// document, starting a program or moving a file to the trash fails and marks the pass as one to
+// do again under the lock, where it happens once. The progress of long work is shown as the
+// console shows it.
 #pragma once
 
+#include "base/console_host.h"
 #include "base/host.h"
 
 class FirstPassHost : public Host {
@@ -24,6 +26,7 @@ class FirstPassHost : public Host {
 
   private:
     bool actedOutside_ = false;
+    ConsoleHost console_;
 };
 
 // Installs a host for the life of the scope, then puts the one before it back.

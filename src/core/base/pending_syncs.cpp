@@ -12,13 +12,13 @@ PendingSyncs::PendingSyncs(const std::vector<PendingFile>& files) {
             files_.push_back(file);
         }
     }
-    if (files_.empty()) {
-        return;
-    }
-    try {
-        thread_ = std::thread([this] { SyncAll(); });
-    } catch (const std::system_error&) {
-        SyncAll();
+    errors_.assign(files_.size(), 0);
+    for (size_t first = 0; first < files_.size() && first < kSyncThreads; ++first) {
+        try {
+            threads_.emplace_back([this, first] { SyncEvery(first); });
+        } catch (const std::system_error&) {
+            SyncEvery(first);
+        }
     }
 }
 
@@ -26,23 +26,28 @@ PendingSyncs::~PendingSyncs() {
     Wait();
 }
 
-void PendingSyncs::SyncAll() {
-    for (const PendingFile& file : files_) {
-        int fd = ::open(file.temporary.c_str(), O_RDONLY | O_CLOEXEC);
+void PendingSyncs::SyncEvery(size_t first) {
+    for (size_t index = first; index < files_.size(); index += kSyncThreads) {
+        int fd = ::open(files_[index].temporary.c_str(), O_RDONLY | O_CLOEXEC);
         int error = fd < 0 ? errno : (::fsync(fd) == 0 ? 0 : errno);
         if (fd >= 0) {
             ::close(fd);
         }
-        if (error != 0 && error_ == 0) {
-            error_ = error;
-            failedFile_ = file.target;
-        }
+        errors_[index] = error;
     }
 }
 
 int PendingSyncs::Wait() {
-    if (thread_.joinable()) {
-        thread_.join();
+    for (std::thread& thread : threads_) {
+        if (thread.joinable()) {
+            thread.join();
+        }
+    }
+    for (size_t i = 0; i < errors_.size() && error_ == 0; ++i) {
+        if (errors_[i] != 0) {
+            error_ = errors_[i];
+            failedFile_ = files_[i].target;
+        }
     }
     return error_;
 }

@@ -1,18 +1,22 @@
-// The new files of a step of a set that are not on the disk yet are synced on a helper thread
-// while the set syncs its journal's record of the step: both must be on the disk before the first
-// rename, and the file system then flushes them together instead of one after the other. The
-// thread is handed the files' names and touches nothing else; Wait joins it.
+// The new files of a step of a set that are not on the disk yet are synced on helper threads
+// (up to kSyncThreads, the files dealt out among them) while the set syncs its journal's record of
+// the step: all must be on the disk before the first rename, and the file system then flushes
+// them together instead of one after the other. The threads are handed the files' names and
+// touch nothing else; Wait joins them.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "base/write_set.h"
 
+inline constexpr size_t kSyncThreads = 8;
+
 class PendingSyncs {
   public:
-    // Starts syncing the files whose `synced` is false (at once, on this thread, when no thread
+    // Starts syncing the files whose `synced` is false (on this thread those for which no thread
     // can be had).
     explicit PendingSyncs(const std::vector<PendingFile>& files);
     ~PendingSyncs();
@@ -24,10 +28,12 @@ class PendingSyncs {
     const std::string& failedFile() const { return failedFile_; }
 
   private:
-    void SyncAll();
+    // Syncs files first, first + kSyncThreads, ...
+    void SyncEvery(size_t first);
 
     std::vector<PendingFile> files_;
-    std::thread thread_;
+    std::vector<std::thread> threads_;
+    std::vector<int> errors_;
     int error_ = 0;
     std::string failedFile_;
 };
