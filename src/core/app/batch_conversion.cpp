@@ -99,6 +99,10 @@ FirstPass ConvertWithoutLock(const CommandLineParts& parts, const std::string& c
             pass.succeeded = false;
         }
     }
+    // The held files reach the disk together, before the lock is asked for.
+    if (int error = 0; pass.succeeded && !held.Sync(error)) {
+        pass.succeeded = false;
+    }
     pass.reads = reads.reads();
     pass.whole = pass.succeeded && ProjectReadsAgree(pass.reads, pass.project);
     pass.shown = shown.items();

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/pending_syncs.h"
 #include "base/write_hooks.h"
 #include "base/write_journal.h"
 #include "base/write_recovery.h"
@@ -118,6 +119,18 @@ HeldFiles* HeldFiles::Current() {
 
 void HeldFiles::Hold(const std::vector<PendingFile>& files) {
     files_.insert(files_.end(), files.begin(), files.end());
+}
+
+bool HeldFiles::Sync(int& error) {
+    PendingSyncs syncs(files_);
+    error = syncs.Wait();
+    if (error != 0) {
+        return false;
+    }
+    for (PendingFile& file : files_) {
+        file.synced = true;
+    }
+    return true;
 }
 
 std::vector<PendingFile> HeldFiles::Take(size_t from, size_t to) {

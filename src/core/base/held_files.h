@@ -1,9 +1,9 @@
 // New files that are whole but not yet in place. While a HeldFiles::Holding scope is open on a
 // thread, what the safe writes and write groups of that thread would put in place is held
-// instead: each file stays a complete, synced temporary file beside its target, and no set or
-// journal is opened, so the work needs no lock on the project's folder. The owner puts the files
-// in place later (under the lock, as one step of a set: WriteGroup::Adopt) or lets them go;
-// files still held when the HeldFiles ends are removed.
+// instead: each file stays a complete temporary file beside its target (synced with the others
+// by Sync), and no set or journal is opened, so the work needs no lock on the project's folder. The
+// owner puts the files in place later (under the lock, as one step of a set: WriteGroup::Adopt) or
+// lets them go; files still held when the HeldFiles ends are removed.
 //
 // While files are held, a termination signal waits (interrupts.h): the work stops at its next
 // step and the temporary files go before the program ends. A program killed outright leaves
@@ -50,6 +50,9 @@ class HeldFiles {
     void ReleaseAnnouncements();
     // Removes every file still held, and the announcements.
     void Clear();
+    // Syncs the held files not synced yet, all at once (pending_syncs.h); false with the errno
+    // when one could not be.
+    bool Sync(int& error);
 
     // For the writers: the thread's holding, if one is open.
     static HeldFiles* Current();

@@ -54,5 +54,6 @@ class WriteGroup {
 // file is gone then). Without either, false: the writer renames the file itself.
 bool DeferRename(const PendingFile& file, int& error);
 // Whether the next file the safe writer makes on this thread goes to a step of a set (an open
-// group's, or the open set's), which syncs it with its journal record: the writer then need not.
+// group's, or the open set's), which syncs it with its journal record, or is held (its holder
+// syncs the held files together): the writer then need not.
 bool StepSyncsNextFile();
