@@ -6,6 +6,7 @@
 
 #include "base/settings.h"
 #include "base/write_group.h"
+#include "convert/palette_fit.h"
 #include "convert/palette_reduction/source_pixels.h"
 #include "convert/tile_conversion.h"
 #include "convert/tile_conversion_palette.h"
@@ -32,6 +33,7 @@ ConversionFailure RunBitmap(ConversionJob& job, int colours) {
     int count = colours;
     if (paletted) {
         int first = 0, start = 0;
+        PaletteRoom room{{}, colours - 1};
         if (parameters.useExistingPalette) {
             int loaded = LoadExistingPalette(job.palette(), palette);
             if (loaded <= 0) {
@@ -39,6 +41,12 @@ ConversionFailure RunBitmap(ConversionJob& job, int colours) {
             }
             first = loaded - 1;
             start = parameters.sharePalette ? 0 : loaded - 1;
+            room = PaletteRoom{
+                parameters.sharePalette ? PaletteColours(palette, loaded) : std::vector<uint32_t>{},
+                colours - loaded};
+        }
+        if (parameters.exactColours && !PaletteKeepsEveryColour(reduction, room)) {
+            return ConversionFailure::Reported;
         }
         if (mode.firstTransparent) {
             DropFirstEntry(palette);
@@ -49,8 +57,9 @@ ConversionFailure RunBitmap(ConversionJob& job, int colours) {
         params.limit = colours;
         params.paletteShared = parameters.sharePalette;
         ConversionFailure failure = ConversionFailure::None;
+        // The halftone palette keeps no colour of the image: +exact does without it.
         count = ReduceColours(reduction, StandardVariant::Bitmap, params, colours - 1,
-                              parameters.useExistingPalette, failure);
+                              parameters.useExistingPalette || parameters.exactColours, failure);
         if (count < 0) {
             return failure;
         }

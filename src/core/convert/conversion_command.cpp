@@ -327,6 +327,7 @@ bool RunTileset(ConversionCommand& command, const Existing& existing) {
     parameters.optimizeTiles = command.optimizeTiles != 0;
     parameters.mirrorTiles = command.mirrorTiles != 0;
     parameters.shareBankTiles = command.shareBankTiles != 0;
+    parameters.exactColours = command.exactColours != 0;
     parameters.mapType = command.mapType;
     FillJob(job, command, existing, TYPE_MOSAIQUE);
     if (!KeepsOtherSets(job)) {
@@ -349,6 +350,7 @@ bool RunBitmap(ConversionCommand& command, const Existing& existing) {
         return false;
     }
     FillJob(job, command, Existing{existing.palette, -1}, TYPE_BITMAP);
+    job.parameters.exactColours = command.exactColours != 0;
     if (!KeepsOtherSets(job)) {
         return false;
     }

@@ -49,6 +49,7 @@ struct ConversionCommand {
     int optimizeTiles = 1;
     int mirrorTiles = 0;     // +flip; starts from convert.flip
     int shareBankTiles = 0;  // +share
+    int exactColours = 0;    // +exact
     int colours = 255;
     int sixteenColours = 0;
     int colourMode = 0;  // index in the current platform's modes

@@ -7,8 +7,11 @@
 #include "base/host.h"
 #include "base/settings.h"
 #include "base/write_group.h"
+#include "convert/bank_fit.h"
+#include "convert/fit_report_text.h"
 #include "convert/map_tile_limit.h"
 #include "convert/multi_palette.h"
+#include "convert/palette_fit.h"
 #include "convert/palette_reduction/source_palette.h"
 #include "convert/palette_reduction/source_pixels.h"
 #include "convert/tile_conversion_banks.h"
@@ -20,9 +23,6 @@
 #include "formats/platform.h"
 
 namespace {
-constexpr const char* kCountUnreachable =
-    "Unable to convert the bitmap because the required colors count cannot be reached.";
-
 int RoundUp(int value, int step) {
     return (value + step - 1) / step * step;
 }
@@ -95,7 +95,12 @@ struct TileRun {
     ConversionFailure Reduce();
     ConversionFailure KeepExistingBanks(TileBuffer& tiles, int loadedTiles,
                                         const MultiPaletteOptions& options,
-                                        std::vector<uint32_t>& mapValues);
+                                        std::vector<uint32_t>& mapValues,
+                                        const ConvertedTiles& converted);
+    ConversionFailure KeepEveryColour(const ConvertedTiles& converted,
+                                      const MultiPaletteOptions& options);
+    ConvertedTiles Converted(const std::vector<uint32_t>& values, int firstTile, int tileCount,
+                             std::span<const uint32_t> map, int mapWidth) const;
     void PutBankInMap(std::vector<uint32_t>& map, int loadedTiles) const;
     const MapEntryLayout& Layout() const {
         return platform.mapLayouts[std::clamp(parameters.mapType, 0, 2)];
@@ -147,10 +152,19 @@ ConversionFailure TileRun::Reduce() {
             first = bank + (mode.firstTransparent ? 1 : 0);
             limit = bank + 16;
             if (limit > platform.paletteSize) {
-                ShowMessageBox("Oops...", kCountUnreachable, MsgButtons::Ok, MsgIcon::Error);
+                ShowFitFailure("Every bank of " + job.palette().file +
+                               " is taken, and its colours are not shared with this image: no "
+                               "bank is left for them.");
                 return ConversionFailure::Reported;
             }
         }
+    }
+    if (parameters.exactColours &&
+        !PaletteKeepsEveryColour(reduction, PaletteRoom{shared && parameters.useExistingPalette
+                                                            ? PaletteColours(palette, first)
+                                                            : std::vector<uint32_t>{},
+                                                        limit - std::max(first, 1)})) {
+        return ConversionFailure::Reported;
     }
     if (SourcePaletteFits(reduction, first, limit)) {
         paletteCount = QuantizeWithSourcePalette(reduction, first, start, limit, shared);
@@ -168,8 +182,9 @@ ConversionFailure TileRun::Reduce() {
     params.limit = limit;
     params.paletteShared = shared;
     ConversionFailure failure = ConversionFailure::None;
+    // The halftone palette keeps no colour of the image: +exact does without it.
     paletteCount = ReduceColours(reduction, StandardVariant::Tiles, params, limit - 1,
-                                 parameters.useExistingPalette, failure);
+                                 parameters.useExistingPalette || parameters.exactColours, failure);
     if (paletteCount < 0) {
         return failure;
     }
@@ -178,9 +193,11 @@ ConversionFailure TileRun::Reduce() {
 
 // Several banks after an existing palette: what is in it stays where it is, so the images that
 // use it keep their colours.
+// `converted` holds the tiles' colours as they were cut, for the report of colours that do not fit.
 ConversionFailure TileRun::KeepExistingBanks(TileBuffer& tiles, int loadedTiles,
                                              const MultiPaletteOptions& options,
-                                             std::vector<uint32_t>& mapValues) {
+                                             std::vector<uint32_t>& mapValues,
+                                             const ConvertedTiles& converted) {
     std::vector<uint32_t> existing(palette.size(), 0);
     int count = LoadExistingPalette(job.palette(), existing);
     if (count <= 0) {
@@ -190,9 +207,13 @@ ConversionFailure TileRun::KeepExistingBanks(TileBuffer& tiles, int loadedTiles,
         tiles.values().data(), loadedTiles, tiles.count(), tileWidth, tileHeight, existing, count,
         parameters.sharePalette, platform.paletteSize, options);
     switch (banks.outcome) {
-        case KeptBanksOutcome::Unreachable:
-            ShowMessageBox("Oops...", kCountUnreachable, MsgButtons::Ok, MsgIcon::Error);
+        case KeptBanksOutcome::Unreachable: {
+            BankRoom room{
+                &existing,      count, parameters.sharePalette, colours, platform.paletteSize,
+                options.perBank};
+            ShowFitFailure(BankFitReportText(converted, room));
             return ConversionFailure::Reported;
+        }
         case KeptBanksOutcome::Cancelled:
             return ConversionFailure::Cancelled;
         case KeptBanksOutcome::NoPalette:
@@ -204,6 +225,34 @@ ConversionFailure TileRun::KeepExistingBanks(TileBuffer& tiles, int loadedTiles,
     paletteCount = banks.colours;
     mapValues = std::move(banks.mapValues);
     return ConversionFailure::None;
+}
+
+// +exact: the tiles' colour sets must pack into the banks without loss (next to the existing
+// palette's banks, when there is one), else the conversion is refused with the fit report.
+ConversionFailure TileRun::KeepEveryColour(const ConvertedTiles& converted,
+                                           const MultiPaletteOptions& options) {
+    std::vector<uint32_t> existing(palette.size(), 0);
+    BankRoom room{nullptr,        0, parameters.sharePalette, colours, platform.paletteSize,
+                  options.perBank};
+    if (parameters.useExistingPalette) {
+        room.existingCount = LoadExistingPalette(job.palette(), existing);
+        if (room.existingCount <= 0) {
+            return ConversionFailure::Unreadable;
+        }
+        room.existing = &existing;
+    }
+    std::string report = BankFitReportText(converted, room);
+    if (report.empty()) {
+        return ConversionFailure::None;
+    }
+    ShowFitFailure(report);
+    return ConversionFailure::Reported;
+}
+
+ConvertedTiles TileRun::Converted(const std::vector<uint32_t>& values, int firstTile, int tileCount,
+                                  std::span<const uint32_t> map, int mapWidth) const {
+    return ConvertedTiles{values.data(), firstTile, tileCount,  tileWidth,        tileHeight,
+                          map,           mapWidth,  &job.parts, job.target().base};
 }
 
 ConversionFailure TileRun::Run() {
@@ -268,8 +317,9 @@ ConversionFailure TileRun::Run() {
     std::vector<uint32_t> cut(static_cast<size_t>(tileWidth) * tileHeight);
     // The mirror flips of each map cell (+flip), put into the entries once they are final.
     std::vector<uint8_t> flips(map.size(), FLIP_NONE);
+    const std::vector<int> cutColumns = CutColumnsPerRow(job.parts, mapWidth, mapHeight);
     for (int ty = 0; ty < mapHeight; ++ty) {
-        for (int tx = 0; tx < mapWidth; ++tx) {
+        for (int tx = 0; tx < cutColumns[static_cast<size_t>(ty)]; ++tx) {
             const size_t cell = static_cast<size_t>(ty) * mapWidth + tx;
             CutTile(indexes.data(), destWidth, tx * tileWidth, ty * tileHeight, tileWidth,
                     tileHeight, cut.data());
@@ -317,6 +367,16 @@ ConversionFailure TileRun::Run() {
         options.paletteShift = static_cast<int>(layout.paletteShift);
         options.dither = Settings.convert.mode == 1;
         options.best = Settings.convert.mode == 3;
+        if (parameters.exactColours) {
+            if (ConversionFailure failure = KeepEveryColour(
+                    Converted(tiles.values(), loadedTiles, tiles.count(), map, mapWidth), options);
+                failure != ConversionFailure::None) {
+                return failure;
+            }
+            // The colour sets pack without loss, and the best method's packing keeps them so.
+            options.best = true;
+            options.dither = false;
+        }
         std::vector<uint32_t> mapValues;
         if (!parameters.useExistingPalette) {
             MultiPaletteResult banks = ConvertMultiPalette(
@@ -330,10 +390,14 @@ ConversionFailure TileRun::Run() {
             std::copy(banks.palette.begin(), banks.palette.end(), palette.begin());
             paletteCount = banks.colours;
             mapValues = std::move(banks.mapValues);
-        } else if (ConversionFailure failure =
-                       KeepExistingBanks(tiles, loadedTiles, options, mapValues);
-                   failure != ConversionFailure::None) {
-            return failure;
+        } else {
+            const std::vector<uint32_t> asCut = tiles.values();
+            if (ConversionFailure failure =
+                    KeepExistingBanks(tiles, loadedTiles, options, mapValues,
+                                      Converted(asCut, loadedTiles, tiles.count(), map, mapWidth));
+                failure != ConversionFailure::None) {
+                return failure;
+            }
         }
         TileRemap shared;
         if (parameters.shareBankTiles) {
@@ -368,14 +432,21 @@ ConversionFailure TileRun::Run() {
     ElementFiles.mapType = parameters.mapType;
     std::vector<const Element*> written = {&job.target()};
     if (parameters.makeMap) {
-        written.insert(written.begin(), &job.map());
+        if (job.parts.empty()) {
+            written.insert(written.begin(), &job.map());
+        }
+        for (auto part = job.parts.rbegin(); part != job.parts.rend(); ++part) {
+            written.insert(written.begin(), &part->map);
+        }
     }
     if (paletted) {
         written.push_back(&job.palette());
     }
     WarnOfCNamesBeforeWriting(written);
     if (parameters.makeMap &&
-        !WriteMapElement(job.map(), job.target(), job.palette(), map, mapWidth, mapHeight)) {
+        !(job.parts.empty()
+              ? WriteMapElement(job.map(), job.target(), job.palette(), map, mapWidth, mapHeight)
+              : WriteMapParts(job.parts, job.target(), job.palette(), map, mapWidth))) {
         return ConversionFailure::Reported;
     }
     if (!WriteTilesetElement(job.target(), job.palette(), tiles.values(), tiles.count(), tileWidth,

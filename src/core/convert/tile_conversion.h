@@ -15,8 +15,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/element.h"
+#include "convert/map_parts.h"
 
 // Parameters of a conversion, set by its caller (the conversion command, the element creation
 // form).
@@ -40,6 +42,9 @@ struct ConversionParameters {
     // multi-palette case tiles whose bank-relative pixels are equal.
     bool mirrorTiles = false;
     bool shareBankTiles = false;
+    // +exact: every colour is kept; when they do not fit, the conversion is refused with the fit
+    // report (fit_report.h) instead of merging colours.
+    bool exactColours = false;
 };
 
 // C symbol names written instead of the elements' names (nametil, namebmp, namepal, namemap);
@@ -50,11 +55,13 @@ struct ConversionCNames {
 
 // One conversion: the three records, the tileset (TYPE_MOSAIQUE) or bitmap (TYPE_BITMAP), the
 // palette (TYPE_PALETTE; also the palette read first when an existing one is used), and for the
-// tile conversion the map (TYPE_CARTE); its parameters and C names.
+// tile conversion the map (TYPE_CARTE); its parameters and C names. With several images in one
+// source (image_set.h) each image's part of the map is written as a map of its own instead.
 struct ConversionJob {
     std::array<Element, 3> records;
     ConversionParameters parameters;
     ConversionCNames cNames;
+    std::vector<MapPart> parts;
     Element& target() { return records[0]; }
     Element& palette() { return records[1]; }
     Element& map() { return records[2]; }
