@@ -13,6 +13,7 @@
 #include "convert/conversion_c_names.h"
 #include "convert/conversion_command_state.h"
 #include "convert/image_loading.h"
+#include "convert/image_set.h"
 #include "convert/set_ownership.h"
 #include "convert/tile_conversion.h"
 #include "convert/work_bitmap.h"
@@ -76,10 +77,9 @@ bool ColoursFit(const ConversionCommand& command) {
 }
 
 // "hero.bmp, hero.png, hero.jpg, hero.gif or hero.tif": every name src= looked for.
-std::string TriedSourceFiles(const ConversionCommand& command) {
+std::string TriedSourceFiles(const std::string& sourceFile) {
     const std::vector<std::string>& extensions = ConversionImageExtensions();
-    std::string base =
-        command.sourceFile.substr(0, command.sourceFile.size() - extensions[0].size());
+    std::string base = sourceFile.substr(0, sourceFile.size() - extensions[0].size());
     std::vector<std::string> files;
     for (const std::string& extension : extensions) {
         files.push_back(base + extension);
@@ -87,18 +87,49 @@ std::string TriedSourceFiles(const ConversionCommand& command) {
     return Alternatives(files);
 }
 
+void SayUnloadable(const std::string& sourceFile, bool guessed) {
+    SayWhyInBatch(
+        guessed ? "Conversion stopped: no image file " + TriedSourceFiles(sourceFile) + "."
+                : "Conversion stopped: unable to load the image file \"" + sourceFile + "\".");
+}
+
 bool LoadSource(const ConversionCommand& command, ConversionParameters& parameters) {
     BuildColourTables();
     int32_t width = 0, height = 0;
     if (!LoadImageFile(PreviewBitmap, ResolvePath(command.sourceFile), width, height)) {
-        SayWhyInBatch(command.sourceExtensionGuessed
-                          ? "Conversion stopped: no image file " + TriedSourceFiles(command) + "."
-                          : "Conversion stopped: unable to load the image file \"" +
-                                command.sourceFile + "\".");
+        SayUnloadable(command.sourceFile, command.sourceExtensionGuessed);
         return false;
     }
     parameters.sourceWidth = width;
     parameters.sourceHeight = height;
+    return true;
+}
+
+// The images of src=a,b,c one under the other as the source, each with its map part.
+bool LoadSourceSet(const ConversionCommand& command, int mapWidth, int mapHeight,
+                   ConversionJob& job) {
+    BuildColourTables();
+    ConversionParameters& parameters = job.parameters;
+    ImageSetLayout layout;
+    int failed = -1;
+    if (!LoadImageSet(command.setImages, parameters.tileWidth, parameters.tileHeight, mapWidth,
+                      mapHeight, layout, failed)) {
+        if (failed < 0) {
+            SayWhyInBatch("Conversion stopped: not enough memory to convert " + command.sourceFile +
+                          ".");
+        } else {
+            SayUnloadable(command.setImages[static_cast<size_t>(failed)],
+                          command.setGuessed[static_cast<size_t>(failed)] != 0);
+        }
+        return false;
+    }
+    std::vector<std::string> mapFiles;
+    for (const std::string& image : command.setImages) {
+        mapFiles.push_back(MapFileOfImage(image));
+    }
+    job.parts = MapPartsOf(layout, mapFiles, command.sourceFile);
+    parameters.sourceWidth = layout.width;
+    parameters.sourceHeight = layout.height;
     return true;
 }
 
@@ -241,8 +272,11 @@ std::vector<Element> ElementsToWrite(ConversionJob& job, bool withMap) {
     if (CurrentColourMode().paletteKind != PALETTE_DIRECT) {
         written.push_back(job.palette());
     }
-    if (withMap) {
+    if (withMap && job.parts.empty()) {
         written.push_back(job.map());
+    }
+    for (size_t i = 0; withMap && i < job.parts.size(); ++i) {
+        written.push_back(job.parts[i].map);
     }
     Project.records.reserve(Project.records.size() + written.size());
     return written;
@@ -311,18 +345,20 @@ bool RunTileset(ConversionCommand& command, const Existing& existing) {
     }
     ConversionJob job;
     ConversionParameters& parameters = job.parameters;
+    parameters.tileWidth = tileWidth;
+    parameters.tileHeight = tileHeight;
     if (!MapHoldsBanks(command) ||
         !DestinationsNamed(command, command.makeMap != 0, existing.tileset >= 0) ||
-        !LoadSource(command, parameters)) {
+        !(command.setImages.empty() ? LoadSource(command, parameters)
+                                    : LoadSourceSet(command, mapWidth, mapHeight, job))) {
         return false;
     }
     // The command's tile size becomes the user's setting, as a conversion in the window does.
     Settings.convert.tilex = tileWidth;
     Settings.convert.tiley = tileHeight;
-    parameters.tileWidth = tileWidth;
-    parameters.tileHeight = tileHeight;
-    parameters.destWidth = mapWidth;
-    parameters.destHeight = mapHeight;
+    // A set's images already take the map size each.
+    parameters.destWidth = job.parts.empty() ? mapWidth : 0;
+    parameters.destHeight = job.parts.empty() ? mapHeight : 0;
     parameters.makeMap = command.makeMap != 0;
     parameters.optimizeTiles = command.optimizeTiles != 0;
     parameters.mirrorTiles = command.mirrorTiles != 0;
@@ -388,7 +424,28 @@ bool AllTokensKnown(const std::string& text, ConversionCommand& command) {
 }
 
 // Values that name nothing the command can do: refused before any handler or write runs.
+// src=a,b,c makes one tileset and palette for several images, each with a map of its own.
+bool ImageSetHonoured(const ConversionCommand& command) {
+    if (command.setNames.empty()) {
+        return true;
+    }
+    if (command.kind != CONVERSION_TILESET) {
+        return Refuse("src= names " + std::to_string(command.setNames.size()) +
+                      " images, which make one tileset; -bmp converts one image.");
+    }
+    ImageSetCheck check{
+        command.setNames, command.setImages, {}, command.mapNamed, !command.nameMap.empty()};
+    for (const std::string& image : command.setImages) {
+        check.mapFiles.push_back(MapFileOfImage(image));
+    }
+    std::string refusal = ImageSetRefusal(check);
+    return refusal.empty() || Refuse(refusal);
+}
+
 bool ValuesHonoured(const ConversionCommand& command) {
+    if (!ImageSetHonoured(command)) {
+        return false;
+    }
     if (command.mapTypeGiven && !KnownMapTypeText(command.mapTypeText)) {
         return Refuse("mapmode=" + command.mapTypeText +
                       " is not a map layout; mapmode takes 8, 16 or 32.");

@@ -1,5 +1,7 @@
 #include "convert/creation_form.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <new>
 
 #include "base/file_io.h"
@@ -10,6 +12,7 @@
 #include "convert/conversion_c_names.h"
 #include "convert/conversion_command_state.h"
 #include "convert/image_loading.h"
+#include "convert/image_set.h"
 #include "convert/set_ownership.h"
 #include "convert/tile_conversion.h"
 #include "convert/work_bitmap.h"
@@ -75,9 +78,51 @@ void ApplyBlockSize(const BlockSizeList& list) {
     Settings.convert.tiley = height;
 }
 
+// The images a form's source names: several separated by commas (image_set.h), unless a file
+// has that whole name.
+std::vector<std::string> SourceImages(const std::string& source) {
+    std::error_code error;
+    return ImageSetNames(source, std::filesystem::exists(ResolvePath(source), error));
+}
+
+// Several images in the tilemap form's source (image_set.h): loaded one under the other, each
+// with its map part. `ragged` tells whether an image's size is not a multiple of the tile size.
+bool LoadImageSetOfForm(const ImageForm& form, const std::vector<std::string>& names,
+                        ConversionParameters& parameters, std::vector<MapPart>& parts,
+                        bool& ragged) {
+    ImageSetCheck check{names, names, {}, false, false};
+    for (const std::string& image : names) {
+        check.mapFiles.push_back(MapFileOfImage(image));
+    }
+    if (std::string refusal = ImageSetRefusal(check); !refusal.empty()) {
+        Oops("Unable to convert: " + refusal);
+        return false;
+    }
+    int tileWidth = 8, tileHeight = 8;
+    BlockSizeOf(form.blockSize, tileWidth, tileHeight);
+    const int size = MapSizePixels(form.mapSize);
+    ImageSetLayout layout;
+    int failed = -1;
+    if (!LoadImageSet(names, tileWidth, tileHeight, size, size, layout, failed)) {
+        ShowMessageBox("Error",
+                       failed < 0 ? "Unable to load the specified bitmap file"
+                                  : "Unable to load the specified bitmap file " +
+                                        names[static_cast<size_t>(failed)],
+                       MsgButtons::Ok, MsgIcon::Error);
+        return false;
+    }
+    parts = MapPartsOf(layout, check.mapFiles, ImageSetText(names));
+    ragged = size == 0 && std::any_of(layout.places.begin(), layout.places.end(),
+                                      [](const ImageSetPlace& place) { return !place.wholeTiles; });
+    parameters.sourceWidth = layout.width;
+    parameters.sourceHeight = layout.height;
+    return true;
+}
+
 // Checks the C name and the colours and loads the source into PreviewBitmap; false after saying
-// why.
-bool PrepareImageConversion(const ImageForm& form, int& colours, ConversionParameters& parameters) {
+// why. With `parts`, a source naming several images loads them all (LoadImageSetOfForm).
+bool PrepareImageConversion(const ImageForm& form, int& colours, ConversionParameters& parameters,
+                            std::vector<MapPart>* parts = nullptr, bool* ragged = nullptr) {
     if (!form.cName.empty() && !IsCIdentifier(form.cName)) {
         Oops(NotACIdentifierText(form.cName));
         return false;
@@ -94,6 +139,12 @@ bool PrepareImageConversion(const ImageForm& form, int& colours, ConversionParam
     }
     Platforms.currentMode = form.colourMode;
     BuildColourTables();
+    if (parts != nullptr) {
+        std::vector<std::string> names = SourceImages(form.source);
+        if (names.size() > 1) {
+            return LoadImageSetOfForm(form, names, parameters, *parts, *ragged);
+        }
+    }
     int32_t width = 0, height = 0;
     if (!LoadImageFile(PreviewBitmap, ResolvePath(form.source), width, height)) {
         ShowMessageBox("Error", "Unable to load the specified bitmap file", MsgButtons::Ok,
@@ -120,13 +171,18 @@ bool ConvertAndAdd(ConversionJob& job, const ImageForm& form, Convert convert) {
     if (!MayReplace(FilesOfOtherSets(job))) {
         return false;
     }
-    Project.records.reserve(Project.records.size() + 3);
+    Project.records.reserve(Project.records.size() + 3 + job.parts.size());
     std::vector<Element> added = {job.target()};
     if (Paletted(form.colourMode)) {
         added.push_back(job.palette());
     }
     if (job.target().Type() == TYPE_MOSAIQUE && job.parameters.makeMap) {
-        added.push_back(job.map());
+        if (job.parts.empty()) {
+            added.push_back(job.map());
+        }
+        for (const MapPart& part : job.parts) {
+            added.push_back(part.map);
+        }
     }
     const std::vector<std::string> notices = CNameNotices(added, job.cNames);
     if (convert() != ConversionFailure::None) {
@@ -333,6 +389,7 @@ ImageFormEnables ImageFormState(const ImageForm& form) {
     state.tilesetDestination = form.existingTileset == FORM_UNCHECKED;
     state.mapOptions = form.makeMap;
     state.mapSize = form.makeMap && CurrentPlatform().sizeListFlag != 0;
+    state.mapDestination = form.makeMap && SourceImages(form.source).size() < 2;
     return state;
 }
 
@@ -343,10 +400,11 @@ void ChooseColourMode(ImageForm& form, int mode) {
 
 void SetFormSource(ImageForm& form, const std::string& relativePath, bool tilemap) {
     form.source = relativePath;
-    std::string base = WithoutLastExtension(relativePath);
+    const std::vector<std::string> images = SourceImages(relativePath);
+    std::string base = WithoutLastExtension(images.front());
     if (tilemap) {
         form.targetFile = base + ".til.c";
-        form.mapFile = base + ".map.c";
+        form.mapFile = images.size() > 1 ? "" : base + ".map.c";
     } else {
         form.targetFile = base + ".bmp.c";
     }
@@ -354,8 +412,12 @@ void SetFormSource(ImageForm& form, const std::string& relativePath, bool tilema
     form.cName = CNameOfSource(relativePath);
 }
 
+std::string FormSourceOfFiles(const std::vector<std::string>& relativePaths) {
+    return ImageSetText(relativePaths);
+}
+
 std::string CNameOfSource(const std::string& source) {
-    return CIdentifierFrom(ElementNameFromPath(source));
+    return CIdentifierFrom(ElementNameFromPath(SourceImages(source).front()));
 }
 
 std::pair<std::string, std::string> SourceImageFilter() {
@@ -367,15 +429,17 @@ bool RunTilemapForm(ImageForm& form) {
         int colours = 0;
         ConversionJob job;
         ConversionParameters& parameters = job.parameters;
-        if (!PrepareImageConversion(form, colours, parameters)) {
+        bool ragged = false;
+        if (!PrepareImageConversion(form, colours, parameters, &job.parts, &ragged)) {
             return false;
         }
         ApplyBlockSize(form.blockSize);
         parameters.tileWidth = Settings.convert.tilex;
         parameters.tileHeight = Settings.convert.tiley;
-        int size = MapSizePixels(form.mapSize);
-        if (size == 0 && (parameters.sourceWidth % parameters.tileWidth != 0 ||
-                          parameters.sourceHeight % parameters.tileHeight != 0)) {
+        // A set's images already take the map size each.
+        int size = job.parts.empty() ? MapSizePixels(form.mapSize) : 0;
+        if (ragged || (size == 0 && (parameters.sourceWidth % parameters.tileWidth != 0 ||
+                                     parameters.sourceHeight % parameters.tileHeight != 0))) {
             if (ShowMessageBox("Oops",
                                "The bitmap dimensions (height and width) should be multiple of "
                                "8.\nEdges will be filled with color 0...",
@@ -391,6 +455,11 @@ bool RunTilemapForm(ImageForm& form) {
         parameters.mapType = form.mapType;
         if (!FillImageJob(job, form, TYPE_MOSAIQUE, true)) {
             return false;
+        }
+        if (!job.parts.empty()) {
+            // The set's elements are made from all its images; each map has its own C name.
+            job.target().base = job.palette().base = job.parts.front().map.base;
+            job.cNames.map.clear();
         }
         PreparePlatformWrite();
         return ConvertAndAdd(job, form, [&] { return ConvertTiles(job, colours); });

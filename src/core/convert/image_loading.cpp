@@ -115,17 +115,22 @@ bool LoadImageFile(WorkBitmap& destination, const std::string& path, int32_t& wi
         SourcePaletteUsed = CountUsedPaletteEntries(LoadedImage, SourcePalette);
         const ColourMode& mode = CurrentColourMode();
         ApplyTransparency(LoadedImage, mode.maskColour != 0);
-        // The halftone method reads LoadedImage itself when the mode has a palette.
-        if (Settings.convert.mode == HALFTONE_METHOD && mode.paletteKind != PALETTE_DIRECT) {
-            ClearBitmap(destination);
-        } else {
-            CopyBitmap(LoadedImage, destination);
-        }
-        destination.Select();
+        ShowLoadedImageIn(destination);
         return true;
     } catch (const std::bad_alloc&) {
         return false;
     }
+}
+
+void ShowLoadedImageIn(WorkBitmap& destination) {
+    const ColourMode& mode = CurrentColourMode();
+    // The halftone method reads LoadedImage itself when the mode has a palette.
+    if (Settings.convert.mode == HALFTONE_METHOD && mode.paletteKind != PALETTE_DIRECT) {
+        ClearBitmap(destination);
+    } else {
+        CopyBitmap(LoadedImage, destination);
+    }
+    destination.Select();
 }
 
 void ResetImageLoading() {

@@ -30,6 +30,11 @@ extern int32_t SourcePaletteUsed;
 bool LoadImageFile(WorkBitmap& destination, const std::string& path, int32_t& width,
                    int32_t& height);
 
+// The last step of LoadImageFile, for a LoadedImage made otherwise (image_set.h): the
+// destination, already of LoadedImage's size, takes its pixels (left empty for the halftone
+// method, which reads LoadedImage itself) and becomes the drawing target.
+void ShowLoadedImageIn(WorkBitmap& destination);
+
 // 1 + the highest palette index that some pixel of the bitmap uses (a pixel uses the first entry
 // whose red, green and blue equal its own; alpha is ignored), or 0 when none does.
 int32_t CountUsedPaletteEntries(const WorkBitmap& bitmap, const std::vector<uint32_t>& palette);

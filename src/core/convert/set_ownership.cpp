@@ -111,6 +111,7 @@ struct Output {
     std::string file;
     ElementType type;
     bool checked;  // false for a file taken from an existing element
+    bool namedAfterImage = false;
 };
 
 // What the job writes: its target, its palette in modes with one, its map when one is made.
@@ -121,8 +122,11 @@ std::vector<Output> OutputsOf(const ConversionJob& job) {
     if (CurrentColourMode().paletteKind != PALETTE_DIRECT) {
         outputs.push_back({job.records[1].file, TYPE_PALETTE, !parameters.useExistingPalette});
     }
-    if (target.Type() == TYPE_MOSAIQUE && parameters.makeMap) {
+    if (target.Type() == TYPE_MOSAIQUE && parameters.makeMap && job.parts.empty()) {
         outputs.push_back({job.records[2].file, TYPE_CARTE, true});
+    }
+    for (size_t i = 0; parameters.makeMap && i < job.parts.size(); ++i) {
+        outputs.push_back({job.parts[i].map.file, TYPE_CARTE, true, true});
     }
     return outputs;
 }
@@ -206,7 +210,7 @@ std::vector<ForeignSetFile> FilesOfOtherSets(const ConversionJob& job) {
                 continue;
             }
             if (std::optional<int> user = OtherSetUser(i, output, job, outputs)) {
-                foreign.push_back({output.file, output.type, i, *user});
+                foreign.push_back({output.file, output.type, i, *user, output.namedAfterImage});
                 break;
             }
         }
@@ -241,7 +245,10 @@ std::string CommandRefusalText(const ForeignSetFile& foreign) {
                          : "give dst= another name";
             break;
         case TYPE_CARTE:
-            wayOut = "give map= another name, or -gmap";
+            wayOut = foreign.namedAfterImage
+                         ? "each image of src= writes the map named after it: leave that image "
+                           "out, or give -gmap"
+                         : "give map= another name, or -gmap";
             break;
         default:
             wayOut = "give dst= another name";
