@@ -160,6 +160,12 @@ TEST_F(FitReportProgram, FullBanksNameTheTileThatMixesTwoOfThem) {
         nearest[SetColour(2, i)] = best;
     }
     EXPECT_EQ(ReportedMerges(refused.err), nearest) << refused.err;
+    // Converted with another image into one tileset, the tile is named in its own image.
+    WritePng(folder / "first.png", 2 * kTile, 2 * kTile,
+             [](int x, int y) { return SetColour(x / kTile + 4, (x + y) % 15); });
+    ProgramResult inSet = Run("-tset src=first,new dst=both upal=base +16c col=255");
+    EXPECT_EQ(inSet.status, 1);
+    EXPECT_NE(inSet.err.find("\n" + tileLine), std::string::npos) << inSet.err;
 
     PixelFunction merged = Merged(picture, ReportedMerges(refused.err), {{3, 1}});
     WritePng(folder / "new.png", 4 * kTile, 2 * kTile, merged);
