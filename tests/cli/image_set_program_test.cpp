@@ -81,10 +81,14 @@ TEST_F(ImageSetProgram, TilesOfSeveralImagesAreStoredOnceAndEachMapShowsItsImage
 TEST_F(ImageSetProgram, ANameThatIsAFileIsOneImage) {
     SetPicture picture = ThreeOverlappingPictures(1).front();
     WritePng(folder / "a,b.png", picture.width, picture.height, picture.Pixel());
-    ProgramResult result = Run("-tset src=a,b.png +16c col=16");
-    ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_TRUE(std::filesystem::exists(folder / "a,b.map.c"));
-    EXPECT_EQ(Shown("a,b.map.c", "a,b.til.c", "a,b.pal.c"), Expected(picture));
+    // As given, or found with its extension as src= finds one.
+    for (const char* command : {"-tset src=a,b.png +16c col=16", "-tset src=a,b +16c col=16"}) {
+        ProgramResult result = Run(command);
+        ASSERT_EQ(result.status, 0) << command << "\n" << result.err;
+        EXPECT_TRUE(std::filesystem::exists(folder / "a,b.map.c")) << command;
+        EXPECT_EQ(Shown("a,b.map.c", "a,b.til.c", "a,b.pal.c"), Expected(picture)) << command;
+        std::filesystem::remove(folder / "a,b.map.c");
+    }
 }
 
 TEST_F(ImageSetProgram, WhatASetCannotDoIsRefusedBeforeWriting) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "convert/fit_report_text.h"
+#include "convert/tile_conversion_palette.h"
 
 namespace {
 int BanksFor(int colours, int perBank) {
@@ -48,4 +49,22 @@ FitProblem BankFitProblem(std::vector<FitTile> tiles, const BankRoom& room) {
 std::string BankFitReportText(const ConvertedTiles& tiles, const BankRoom& room) {
     FitProblem problem = BankFitProblem(TilesForFitReport(tiles), room);
     return FitReportText(problem, FindFitReport(problem));
+}
+
+ConversionFailure BanksKeepEveryColour(const ConvertedTiles& tiles, const Element* existingPalette,
+                                       BankRoom room) {
+    std::vector<uint32_t> existing(static_cast<size_t>(room.paletteSize) + 100, 0);
+    if (existingPalette != nullptr) {
+        room.existingCount = LoadExistingPalette(*existingPalette, existing);
+        if (room.existingCount <= 0) {
+            return ConversionFailure::Unreadable;
+        }
+        room.existing = &existing;
+    }
+    std::string report = BankFitReportText(tiles, room);
+    if (report.empty()) {
+        return ConversionFailure::None;
+    }
+    ShowFitFailure(report);
+    return ConversionFailure::Reported;
 }

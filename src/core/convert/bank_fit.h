@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "base/element.h"
 #include "convert/fit_report.h"
 #include "convert/fit_tiles.h"
+#include "convert/tile_conversion.h"
 
 struct BankRoom {
     // The existing palette's first existingCount entries (none: a palette of its own).
@@ -24,3 +26,9 @@ FitProblem BankFitProblem(std::vector<FitTile> tiles, const BankRoom& room);
 
 // The report's lines for the converted tiles (fit_report_text.h); empty when they fit.
 std::string BankFitReportText(const ConvertedTiles& tiles, const BankRoom& room);
+
+// +exact with several banks: None when the tiles' colour sets pack into the banks without loss,
+// next to the banks of `existingPalette` when one is given (room.existing is then read from it);
+// Reported after the failure box with the report; Unreadable when that palette cannot be read.
+ConversionFailure BanksKeepEveryColour(const ConvertedTiles& tiles, const Element* existingPalette,
+                                       BankRoom room);

@@ -250,7 +250,10 @@ std::string MapFileOfImage(const std::string& image) {
 
 void SetConversionSource(ConversionCommand& command, const std::string& path) {
     std::string source = Text(path);
-    command.setNames = ImageSetNames(source, FileExists(source));
+    // A name that src= found before several images could be given stays one image.
+    bool guessedWhole = false;
+    const std::string whole = FoundImageFile(source, guessedWhole);
+    command.setNames = ImageSetNames(source, !guessedWhole && FileExists(whole));
     command.setImages.clear();
     command.setGuessed.clear();
     if (command.setNames.size() < 2) {

@@ -77,8 +77,8 @@ const std::vector<std::string>& ConversionImageExtensions();
 
 // src=: stores the image path; a path without extension gets the first of ".bmp", ".png",
 // ".jpg", ".gif", ".tif" that exists (".bmp" when none does). With a known kind the destination
-// names follow from the path without its extension. A path that is no file and holds commas
-// names several images (image_set.h): each is found so, sourceFile lists them, and the
+// names follow from the path without its extension. A path that finds no file so and holds
+// commas names several images (image_set.h): each is found so, sourceFile lists them, and the
 // destinations follow from the first.
 void SetConversionSource(ConversionCommand& command, const std::string& path);
 // The image path as src= finds it: with the first image extension that exists when it has none

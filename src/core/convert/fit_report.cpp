@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <iterator>
-#include <limits>
 #include <optional>
+#include <set>
+#include <utility>
 
 #include "convert/multi_palette_packing.h"
 #include "convert/palette_reduction/reduction_job.h"
@@ -62,24 +63,28 @@ std::optional<Placement> Place(const Colours& tile, const Colours& bank, int roo
         placement.added = placement.missing;
         return placement;
     }
-    const Colours near = Joined(bank, tile);
-    std::vector<ColourMerge> order;
-    for (uint32_t colour : placement.missing) {
-        if (std::optional<ColourMerge> merge = Nearest(colour, near)) {
-            order.push_back(*merge);
+    // Without room every lacking colour merges; otherwise those nearest another colour do.
+    Colours merged = placement.missing;
+    if (excess < static_cast<int>(placement.missing.size())) {
+        const Colours near = Joined(bank, tile);
+        std::vector<ColourMerge> order;
+        for (uint32_t colour : placement.missing) {
+            if (std::optional<ColourMerge> merge = Nearest(colour, near)) {
+                order.push_back(*merge);
+            }
         }
+        if (static_cast<int>(order.size()) < excess) {
+            return std::nullopt;
+        }
+        std::stable_sort(
+            order.begin(), order.end(),
+            [](const ColourMerge& a, const ColourMerge& b) { return a.distance < b.distance; });
+        merged.clear();
+        for (int i = 0; i < excess; ++i) {
+            merged.push_back(order[static_cast<size_t>(i)].from);
+        }
+        std::sort(merged.begin(), merged.end());
     }
-    if (static_cast<int>(order.size()) < excess) {
-        return std::nullopt;
-    }
-    std::stable_sort(order.begin(), order.end(), [](const ColourMerge& a, const ColourMerge& b) {
-        return a.distance < b.distance;
-    });
-    Colours merged;
-    for (int i = 0; i < excess; ++i) {
-        merged.push_back(order[static_cast<size_t>(i)].from);
-    }
-    std::sort(merged.begin(), merged.end());
     placement.added = Without(placement.missing, merged);
     const Colours staying = Joined(bank, placement.added);
     for (uint32_t colour : merged) {
@@ -164,9 +169,11 @@ bool NewBanksTakeAll(const FitProblem& problem, const std::vector<int>& leftOver
     return PackColourSets(sets, problem.newBanks, problem.perBank, packing);
 }
 
-void AddMerges(std::vector<ColourMerge>& all, const std::vector<ColourMerge>& more) {
+// Adds the merges not listed yet (`listed` holds each pair once).
+void AddMerges(std::vector<ColourMerge>& all, std::set<std::pair<uint32_t, uint32_t>>& listed,
+               const std::vector<ColourMerge>& more) {
     for (const ColourMerge& merge : more) {
-        if (std::find(all.begin(), all.end(), merge) == all.end()) {
+        if (listed.emplace(merge.from, merge.into).second) {
             all.push_back(merge);
         }
     }
@@ -186,6 +193,7 @@ FitReport FindFitReport(const FitProblem& problem) {
     }
     Packed packed = PackLargestFirst(problem.tiles, leftOver, problem.newBanks, problem.perBank);
     const int kept = static_cast<int>(problem.keptBanks.size());
+    std::set<std::pair<uint32_t, uint32_t>> listed;
     for (int t : packed.leftOut) {
         const Colours& tile = problem.tiles[static_cast<size_t>(t)].colours;
         BrokenTile broken{t, -1, tile, 0, {}};
@@ -207,7 +215,7 @@ FitReport FindFitReport(const FitProblem& problem) {
             broken.bank = bestBank < kept ? bestBank : problem.firstNewBank + bestBank - kept;
             broken.missing = best->missing;
             broken.held = static_cast<int>(tile.size() - best->missing.size());
-            AddMerges(report.merges, best->merges);
+            AddMerges(report.merges, listed, best->merges);
             broken.merges = best->merges;
             if (bestBank >= kept) {
                 Colours& bank = packed.banks[static_cast<size_t>(bestBank - kept)];

@@ -97,8 +97,6 @@ struct TileRun {
                                         const MultiPaletteOptions& options,
                                         std::vector<uint32_t>& mapValues,
                                         const ConvertedTiles& converted);
-    ConversionFailure KeepEveryColour(const ConvertedTiles& converted,
-                                      const MultiPaletteOptions& options);
     ConvertedTiles Converted(const std::vector<uint32_t>& values, int firstTile, int tileCount,
                              std::span<const uint32_t> map, int mapWidth) const;
     void PutBankInMap(std::vector<uint32_t>& map, int loadedTiles) const;
@@ -227,28 +225,6 @@ ConversionFailure TileRun::KeepExistingBanks(TileBuffer& tiles, int loadedTiles,
     return ConversionFailure::None;
 }
 
-// +exact: the tiles' colour sets must pack into the banks without loss (next to the existing
-// palette's banks, when there is one), else the conversion is refused with the fit report.
-ConversionFailure TileRun::KeepEveryColour(const ConvertedTiles& converted,
-                                           const MultiPaletteOptions& options) {
-    std::vector<uint32_t> existing(palette.size(), 0);
-    BankRoom room{nullptr,        0, parameters.sharePalette, colours, platform.paletteSize,
-                  options.perBank};
-    if (parameters.useExistingPalette) {
-        room.existingCount = LoadExistingPalette(job.palette(), existing);
-        if (room.existingCount <= 0) {
-            return ConversionFailure::Unreadable;
-        }
-        room.existing = &existing;
-    }
-    std::string report = BankFitReportText(converted, room);
-    if (report.empty()) {
-        return ConversionFailure::None;
-    }
-    ShowFitFailure(report);
-    return ConversionFailure::Reported;
-}
-
 ConvertedTiles TileRun::Converted(const std::vector<uint32_t>& values, int firstTile, int tileCount,
                                   std::span<const uint32_t> map, int mapWidth) const {
     return ConvertedTiles{values.data(), firstTile, tileCount,  tileWidth,        tileHeight,
@@ -368,8 +344,11 @@ ConversionFailure TileRun::Run() {
         options.dither = Settings.convert.mode == 1;
         options.best = Settings.convert.mode == 3;
         if (parameters.exactColours) {
-            if (ConversionFailure failure = KeepEveryColour(
-                    Converted(tiles.values(), loadedTiles, tiles.count(), map, mapWidth), options);
+            if (ConversionFailure failure = BanksKeepEveryColour(
+                    Converted(tiles.values(), loadedTiles, tiles.count(), map, mapWidth),
+                    parameters.useExistingPalette ? &job.palette() : nullptr,
+                    BankRoom{nullptr, 0, parameters.sharePalette, colours, platform.paletteSize,
+                             options.perBank});
                 failure != ConversionFailure::None) {
                 return failure;
             }
