@@ -135,7 +135,14 @@ TEST_F(DialogsGui, BitmapFormOfATilemapsImageAsksBeforeTakingItsPalette) {
 
     Child<QLineEdit>(bitmap.get(), "paletteFile")->setText("sheet_bitmap.pal.c");
     Click(bitmap.get(), "ok");
-    EXPECT_EQ(TestHost().boxes.size(), 1u);  // its own palette: nothing asked
+    // Its own palette: nothing asked. The form's C name is the tilemap's, so the new palette file
+    // declares the tilemap palette's symbol too: that is warned of, as the command warns of it.
+    ASSERT_EQ(TestHost().boxes.size(), 2u);
+    EXPECT_EQ(TestHost().boxes[1].title, "Warning");
+    EXPECT_EQ(TestHost().boxes[1].buttons, MsgButtons::Ok);
+    EXPECT_EQ(TestHost().boxes[1].text.rfind("The C name sheet written in sheet_bitmap.pal.c ", 0),
+              0u)
+        << TestHost().boxes[1].text;
     EXPECT_EQ(Project.count(), 5);
     EXPECT_EQ(dir.Read("sheet.pal.c"), palette);
 }

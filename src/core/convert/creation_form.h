@@ -104,6 +104,10 @@ struct ImageForm {
     int tilesetChoice = 0;  // index in ElementsOfType(TYPE_MOSAIQUE)
     bool makeMap = true;
     bool optimizeTiles = true;
+    // The command's +flip (tiles that mirror an earlier one stored once; convert.flip gives its
+    // start) and +share (tiles with equal pixels in several banks stored once).
+    bool mirrorTiles = false;
+    bool shareBankTiles = false;
     int mapSize = 0;     // index in MapSizeChoices
     int colourMode = 0;  // index in the current platform's modes
     std::string colours;
@@ -114,7 +118,7 @@ struct ImageForm {
 };
 
 // The form as it opens: the current colour mode and its colours, a text map, a map and
-// optimised tiles, "Optimized" size, the current tile size.
+// optimised tiles, mirrored tiles as convert.flip says, "Optimized" size, the current tile size.
 ImageForm NewImageForm();
 
 // What the form's choices enable.
@@ -142,14 +146,18 @@ std::string CNameOfSource(const std::string& source);
 // The source dialog's filter.
 std::pair<std::string, std::string> SourceImageFilter();
 
-// "Ok!" of "Create a tilemap": checks the C name (an identifier, or empty) and the colours ("The
-// entered color number is invalid.", "Oops..."), loads the image, asks about edges that are not a
-// multiple of the tile size, runs the tile conversion and adds the tileset, the palette (modes with
-// one) and the map (when made). Before writing, a destination that belongs to another element's
-// set (set_ownership.h) is named in a question (Yes/No, No preselected); No writes nothing. True
-// when the elements were added.
+// "Ok!" of "Create a tilemap": the form's request goes through the conversion command's run
+// (conversion_run.h), so it is refused and warned of as the command is: the C name (an
+// identifier, or empty; "Oops..."), the colours ("The entered color number is invalid.",
+// "Oops..."), the tile size, several banks in map entries without bank bits, mirrored or shared
+// tiles where they cannot apply, an empty destination, a C name another element's file declares.
+// Then the image is loaded, edges that are not a multiple of the tile size are asked about, a
+// destination that belongs to another element's set (set_ownership.h) is named in a question
+// (Yes/No, No preselected; No writes nothing), and the tileset, the palette (modes with one) and
+// the map (when made) are converted and added. True when the elements were added.
 bool RunTilemapForm(ImageForm& form);
-// "Ok!" of "Create a simple image": the same with the bitmap conversion, without the question.
+// "Ok!" of "Create a simple image": the same with the bitmap conversion, without the edges
+// question.
 bool RunSimpleImageForm(ImageForm& form);
 
 // "Create a new table to use as a giant map".
