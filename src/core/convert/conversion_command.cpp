@@ -98,10 +98,7 @@ ConversionRequest RequestOf(const ConversionCommand& command, const Existing& ex
     }
     request.mapType = command.mapTypeGiven ? MapTypeFromText(command.mapTypeText, command.mapType)
                                            : command.mapType;
-    request.makeMap = command.makeMap != 0;
-    request.optimizeTiles = command.optimizeTiles != 0;
-    request.mirrorTiles = command.mirrorTiles != 0;
-    request.shareBankTiles = command.shareBankTiles != 0;
+    request.options = command.options;
     request.useExistingTileset = tileset && existing.tileset >= 0;
     request.targetFile =
         request.useExistingTileset ? Project[existing.tileset].file : command.destinationFile;

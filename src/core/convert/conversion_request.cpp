@@ -18,12 +18,18 @@ ConversionMethod MethodOfSetting(int code) {
     }
 }
 
+TileOptions DefaultTileOptions() {
+    TileOptions options;
+    options.mirrorTiles = Settings.convert.flip != 0;
+    return options;
+}
+
 ConversionRequest NewConversionRequest(ConversionKind kind) {
     ConversionRequest request;
     request.kind = kind;
     request.colourMode = Platforms.currentMode;
     request.method = MethodOfSetting(Settings.convert.mode);
-    request.mirrorTiles = Settings.convert.flip != 0;
+    request.options = DefaultTileOptions();
     request.firstTileEmpty = Settings.convert.firsttileempty != 0;
     return request;
 }
@@ -47,7 +53,7 @@ bool SpreadOverBanks(const ConversionRequest& request) {
 }
 
 bool WritesMap(const ConversionRequest& request) {
-    return request.kind == ConversionKind::Tileset && request.makeMap;
+    return request.kind == ConversionKind::Tileset && request.options.makeMap;
 }
 
 const MapEntryLayout& MapLayoutOf(const ConversionRequest& request) {

@@ -32,6 +32,17 @@ struct ConversionCNames {
     std::string tileset, bitmap, palette, map;
 };
 
+// The options of the tile conversion that the command's tokens and the tilemap form's boxes give
+// alike; the command, the form and the request each hold one.
+struct TileOptions {
+    bool makeMap = true;          // -gmap turns it off
+    bool optimizeTiles = true;    // merge identical tiles (-opt turns it off)
+    bool mirrorTiles = false;     // +flip: a tile that mirrors an earlier one is stored once
+    bool shareBankTiles = false;  // +share: tiles with equal pixels in several banks stored once
+};
+// The options before any token or box changed them: convert.flip gives +flip's start.
+TileOptions DefaultTileOptions();
+
 struct ConversionRequest {
     ConversionKind kind = ConversionKind::Tileset;
     std::string sourceFile;  // the image as named; the new elements' base
@@ -45,10 +56,7 @@ struct ConversionRequest {
     int tileWidth = 8, tileHeight = 8;
     int destWidth = 0, destHeight = 0;  // in pixels; 0 takes the image's
     int mapType = MAP_TYPE_16;
-    bool makeMap = true;
-    bool optimizeTiles = true;    // merge identical tiles (-opt turns it off)
-    bool mirrorTiles = false;     // +flip: a tile that mirrors an earlier one is stored once
-    bool shareBankTiles = false;  // +share: tiles with equal pixels in several banks stored once
+    TileOptions options;
     bool firstTileEmpty = false;  // convert.firsttileempty: tile 0 is the transparent tile
 
     // The files written: the tileset or bitmap, the palette, the map. An existing element started
@@ -67,7 +75,7 @@ struct ConversionRequest {
 };
 
 // A request of that kind with what the settings give: the current colour mode, the method of
-// convert.mode, convert.flip and convert.firsttileempty.
+// convert.mode, the default tile options and convert.firsttileempty.
 ConversionRequest NewConversionRequest(ConversionKind kind);
 
 // Whether the request's colour mode is one of the current platform's.

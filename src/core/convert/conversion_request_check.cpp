@@ -35,7 +35,7 @@ const char* MapTypeLabel(int mapType) {
 // Tiles of several palette banks need a map entry with a bank field, else every tile would be
 // drawn with bank 0. +share says the same with its own reason (CheckTileMerge).
 std::optional<RequestRefusal> CheckBankBits(const ConversionRequest& request) {
-    if (!SpreadOverBanks(request) || !request.makeMap || request.shareBankTiles) {
+    if (!SpreadOverBanks(request) || !request.options.makeMap || request.options.shareBankTiles) {
         return std::nullopt;
     }
     const MapEntryLayout& layout = MapLayoutOf(request);
@@ -65,9 +65,10 @@ std::optional<RequestRefusal> CheckTiles(const ConversionRequest& request) {
     if (std::optional<RequestRefusal> banks = CheckBankBits(request)) {
         return banks;
     }
+    const TileOptions& options = request.options;
     std::string merge =
-        TileMergeRefusal(request.mirrorTiles, request.shareBankTiles, request.mapType,
-                         MapLayoutOf(request), SpreadOverBanks(request), request.optimizeTiles);
+        TileMergeRefusal(options.mirrorTiles, options.shareBankTiles, request.mapType,
+                         MapLayoutOf(request), SpreadOverBanks(request), options.optimizeTiles);
     if (!merge.empty()) {
         return Refusal(RequestProblem::TileMerge, merge);
     }

@@ -160,7 +160,7 @@ ImageForm NewImageForm() {
     form.colourMode = Platforms.currentMode;
     form.colours = ColoursTextForMode(form.colourMode);
     form.blockSize = NewBlockSizeList();
-    form.mirrorTiles = Settings.convert.flip != 0;
+    form.options = DefaultTileOptions();
     return form;
 }
 
@@ -174,8 +174,8 @@ ImageFormEnables ImageFormState(const ImageForm& form) {
     state.paletteDestination = paletted && form.existingPalette == FORM_UNCHECKED;
     state.tilesetList = form.existingTileset != FORM_UNCHECKED;
     state.tilesetDestination = form.existingTileset == FORM_UNCHECKED;
-    state.mapOptions = form.makeMap;
-    state.mapSize = form.makeMap && CurrentPlatform().sizeListFlag != 0;
+    state.mapOptions = form.options.makeMap;
+    state.mapSize = form.options.makeMap && CurrentPlatform().sizeListFlag != 0;
     return state;
 }
 

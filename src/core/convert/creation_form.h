@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "convert/conversion_request.h"
+
 // The state of a three-state box as scripts and the rules see it.
 constexpr int FORM_UNCHECKED = 0;
 constexpr int FORM_CHECKED = 1;  // share the palette / reuse the tiles
@@ -102,12 +104,8 @@ struct ImageForm {
     int paletteChoice = 0;  // index in ElementsOfType(TYPE_PALETTE)
     int existingTileset = FORM_UNCHECKED;
     int tilesetChoice = 0;  // index in ElementsOfType(TYPE_MOSAIQUE)
-    bool makeMap = true;
-    bool optimizeTiles = true;
-    // The command's +flip (tiles that mirror an earlier one stored once; convert.flip gives its
-    // start) and +share (tiles with equal pixels in several banks stored once).
-    bool mirrorTiles = false;
-    bool shareBankTiles = false;
+    // "Generate a map", "Optimized tileset", and the command's +flip and +share.
+    TileOptions options;
     int mapSize = 0;     // index in MapSizeChoices
     int colourMode = 0;  // index in the current platform's modes
     std::string colours;

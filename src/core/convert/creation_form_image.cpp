@@ -23,10 +23,7 @@ ConversionRequest RequestOfForm(const ImageForm& form, ConversionKind kind, bool
         BlockSizeOf(form.blockSize, request.tileWidth, request.tileHeight);
         request.destWidth = request.destHeight = MapSizePixels(form.mapSize);
         request.mapType = form.mapType;
-        request.makeMap = form.makeMap;
-        request.optimizeTiles = form.optimizeTiles;
-        request.mirrorTiles = form.mirrorTiles;
-        request.shareBankTiles = form.shareBankTiles;
+        request.options = form.options;
     }
     const bool paletteChecked =
         form.existingPalette != FORM_UNCHECKED && PalettedMode(form.colourMode);

@@ -24,11 +24,11 @@ std::string MapTileLimitRefusal(const ConversionRequest& request, int tilesNeede
     }
     const bool text = request.mapType == MAP_TYPE_16;
     std::vector<std::string> ways;
-    if (!request.optimizeTiles) {
+    if (!request.options.optimizeTiles) {
         ways.push_back("merge identical tiles (leave out -opt)");
     }
     ways.push_back("fewer colours (col=)");
-    if (text && !request.mirrorTiles) {
+    if (text && !request.options.mirrorTiles) {
         ways.push_back("store mirrored tiles once (+flip)");
     }
     ways.push_back("larger tiles (tdim=16x16)");

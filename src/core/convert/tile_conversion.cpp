@@ -237,7 +237,7 @@ ConversionFailure TileRun::Run() {
     }
     const int loadedTiles = request.useExistingTileset ? tiles.count() : 0;
     tiles.StartMatchingAt(matchStart);
-    const bool mirrored = request.mirrorTiles;
+    const bool mirrored = request.options.mirrorTiles;
     MirrorTileIndex mirrors(tileWidth, tileHeight);
     if (mirrored) {
         mirrors.AddFrom(tiles, matchStart);
@@ -264,7 +264,7 @@ ConversionFailure TileRun::Run() {
                 MirrorMatch match = mirrors.Find(tiles, cut.data());
                 number = match.number;
                 flips[cell] = static_cast<uint8_t>(match.flip);
-            } else if (request.optimizeTiles) {
+            } else if (request.options.optimizeTiles) {
                 number = tiles.Find(cut.data());
             }
             if (number < 0) {
@@ -284,7 +284,7 @@ ConversionFailure TileRun::Run() {
     }
     indexes = std::vector<uint32_t>();
     // The numbers are final here, unless +share merges the banks' tiles further below.
-    const bool sharedNumbers = multi && request.shareBankTiles;
+    const bool sharedNumbers = multi && request.options.shareBankTiles;
     if (!sharedNumbers && !MapHoldsItsTiles(request, *std::max_element(map.begin(), map.end()))) {
         return ConversionFailure::Reported;
     }
@@ -321,14 +321,14 @@ ConversionFailure TileRun::Run() {
             return failure;
         }
         TileRemap shared;
-        if (request.shareBankTiles) {
+        if (request.options.shareBankTiles) {
             shared = MergeEqualTiles(tiles, matchStart, mirrored);
         }
         uint32_t highest = 0;
         for (size_t cell = 0; cell < map.size(); ++cell) {
             const uint32_t tile = map[cell];
             map[cell] = mapValues[tile];
-            if (request.shareBankTiles) {
+            if (request.options.shareBankTiles) {
                 const uint32_t number = static_cast<uint32_t>(shared.number[tile]);
                 highest = std::max(highest, number);
                 map[cell] = (map[cell] & options.paletteMask) | number;
@@ -351,7 +351,7 @@ ConversionFailure TileRun::Run() {
     }
 
     ElementFiles.mapType = request.mapType;
-    const bool withMap = request.makeMap;
+    const bool withMap = request.options.makeMap;
     std::vector<const Element*> written = {&records.target};
     if (withMap) {
         written.insert(written.begin(), &records.map);

@@ -271,7 +271,7 @@ void CreationFormWidget::BuildImageForm(bool tilemap) {
     // The command's +flip and +share, beside the merging of identical tiles they go beyond.
     mirrorTiles_ = new QCheckBox("Mirrored tiles once");
     mirrorTiles_->setObjectName("mirrorTiles");
-    mirrorTiles_->setChecked(NewImageForm().mirrorTiles);
+    mirrorTiles_->setChecked(NewImageForm().options.mirrorTiles);
     mirrorTiles_->setToolTip(
         "A tile that is another tile mirrored horizontally, vertically or both is not stored "
         "again: its map entries carry the mirror bits (16-bit text maps; +flip).");
@@ -379,7 +379,7 @@ void CreationFormWidget::UpdateFormState() {
     form.existingPalette = EngineCheckState(checks_[FORM_CHECK_PALETTE]);
     if (checks_.count(FORM_CHECK_TILESET)) {
         form.existingTileset = EngineCheckState(checks_[FORM_CHECK_TILESET]);
-        form.makeMap = checks_[FORM_CHECK_MAP]->isChecked();
+        form.options.makeMap = checks_[FORM_CHECK_MAP]->isChecked();
     }
     ImageFormEnables state = ImageFormState(form);
     checks_[FORM_CHECK_PALETTE]->setEnabled(state.existingPaletteBox);
@@ -469,10 +469,10 @@ bool CreationFormWidget::Run() {
                 form.mapType = combos_[FORM_COMBO_MAP]->currentIndex();
                 form.existingTileset = EngineCheckState(checks_[FORM_CHECK_TILESET]);
                 form.tilesetChoice = combos_[FORM_COMBO_TILESET]->currentIndex();
-                form.makeMap = checks_[FORM_CHECK_MAP]->isChecked();
-                form.optimizeTiles = checks_[FORM_CHECK_OPTIMIZE]->isChecked();
-                form.mirrorTiles = mirrorTiles_->isChecked();
-                form.shareBankTiles = shareBankTiles_->isChecked();
+                form.options.makeMap = checks_[FORM_CHECK_MAP]->isChecked();
+                form.options.optimizeTiles = checks_[FORM_CHECK_OPTIMIZE]->isChecked();
+                form.options.mirrorTiles = mirrorTiles_->isChecked();
+                form.options.shareBankTiles = shareBankTiles_->isChecked();
                 form.mapSize = combos_[FORM_COMBO_SIZE]->currentIndex();
                 created = RunTilemapForm(form);
             } else {

@@ -64,22 +64,22 @@ TEST(ConversionRequestCheck, EachProblemInItsOrder) {
          [](ConversionRequest& r) {
              r.colours = 64;
              r.mapType = MAP_TYPE_8;
-             r.makeMap = false;
+             r.options.makeMap = false;
          },
          std::nullopt},
         {"+share in 8-bit entries: its own reason",
          [](ConversionRequest& r) {
              r.colours = 64;
              r.mapType = MAP_TYPE_8;
-             r.shareBankTiles = true;
+             r.options.shareBankTiles = true;
          },
          RequestProblem::TileMerge},
-        {"+share with one bank", [](ConversionRequest& r) { r.shareBankTiles = true; },
+        {"+share with one bank", [](ConversionRequest& r) { r.options.shareBankTiles = true; },
          RequestProblem::TileMerge},
         {"+flip with -opt",
          [](ConversionRequest& r) {
-             r.mirrorTiles = true;
-             r.optimizeTiles = false;
+             r.options.mirrorTiles = true;
+             r.options.optimizeTiles = false;
          },
          RequestProblem::TileMerge},
         {"no tileset file", [](ConversionRequest& r) { r.targetFile.clear(); },
@@ -89,7 +89,7 @@ TEST(ConversionRequestCheck, EachProblemInItsOrder) {
         {"no map file for no map",
          [](ConversionRequest& r) {
              r.mapFile.clear();
-             r.makeMap = false;
+             r.options.makeMap = false;
          },
          std::nullopt},
         {"no palette file without a palette",
@@ -102,7 +102,7 @@ TEST(ConversionRequestCheck, EachProblemInItsOrder) {
          [](ConversionRequest& r) {
              r.kind = ConversionKind::Bitmap;
              r.tileWidth = 12;
-             r.shareBankTiles = true;
+             r.options.shareBankTiles = true;
              r.mapFile.clear();
          },
          std::nullopt},

@@ -24,7 +24,7 @@ TEST(ConversionRequest, StartsFromTheSettings) {
     ConversionRequest request = NewConversionRequest(ConversionKind::Bitmap);
     EXPECT_EQ(request.kind, ConversionKind::Bitmap);
     EXPECT_EQ(request.method, ConversionMethod::Best);
-    EXPECT_TRUE(request.mirrorTiles);
+    EXPECT_TRUE(request.options.mirrorTiles);
     EXPECT_TRUE(request.firstTileEmpty);
     EXPECT_EQ(request.colourMode, GBA_MODE_4BIT);
     // The request is its own from then on: the settings no longer reach it.

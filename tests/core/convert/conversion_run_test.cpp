@@ -119,7 +119,7 @@ TEST(ConversionRun, TheTilemapFormRefusesAndWarnsAsTheCommandDoes) {
          "tset src=pic +16c col=16 +share",
          [](ImageForm& form) {
              FourBitColours(form, "16");
-             form.shareBankTiles = true;
+             form.options.shareBankTiles = true;
          },
          {"Error: +share needs several 16-colour banks (+16c with col= above 16): with one palette "
           "every tile already has its own pixels."},
@@ -128,7 +128,7 @@ TEST(ConversionRun, TheTilemapFormRefusesAndWarnsAsTheCommandDoes) {
          nullptr,
          "tset src=pic col=256 +flip mapmode=8",
          [](ImageForm& form) {
-             form.mirrorTiles = true;
+             form.options.mirrorTiles = true;
              form.mapType = MAP_TYPE_8;
          },
          {"Error: +flip needs a 16-bit text map (mapmode=16): only its entries can mirror a tile."},
@@ -161,7 +161,7 @@ TEST(ConversionRun, TheTilemapFormRefusesAndWarnsAsTheCommandDoes) {
          "tset src=pic +16c col=64 +share",
          [](ImageForm& form) {
              FourBitColours(form, "64");
-             form.shareBankTiles = true;
+             form.options.shareBankTiles = true;
          },
          {},
          true},
@@ -170,7 +170,7 @@ TEST(ConversionRun, TheTilemapFormRefusesAndWarnsAsTheCommandDoes) {
          "tset src=pic +16c col=16 +flip",
          [](ImageForm& form) {
              FourBitColours(form, "16");
-             form.mirrorTiles = true;
+             form.options.mirrorTiles = true;
          },
          {},
          true},

@@ -173,7 +173,7 @@ TEST(CreationForm, ChoicesEnableTheirControls) {
         form.colourMode = c.mode;
         form.existingPalette = c.palette;
         form.existingTileset = c.tileset;
-        form.makeMap = c.makeMap;
+        form.options.makeMap = c.makeMap;
         ImageFormEnables state = ImageFormState(form);
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.elements);
         EXPECT_EQ(state.colours, c.expected.colours);
@@ -244,8 +244,8 @@ TEST(CreationForm, TilemapOkConvertsAndAddsThreeElements) {
     ClearProject();
     SetFormSource(form, "hero.png", true);
     form.targetFile = "plain.til.c";
-    form.makeMap = false;
-    form.optimizeTiles = false;
+    form.options.makeMap = false;
+    form.options.optimizeTiles = false;
     ASSERT_TRUE(RunTilemapForm(form));
     EXPECT_EQ(Project.count(), 2);
     EXPECT_EQ(ReadTiles("plain.til.c").tiles8, 5);
@@ -511,7 +511,7 @@ TEST(CreationForm, GiantMapAndObjectListWriteEmptyFiles) {
     WritePng(dir / "hero.png", 40, 8, FiveTiles);
     ImageForm image = NewImageForm();
     SetFormSource(image, "hero.png", true);
-    image.makeMap = false;
+    image.options.makeMap = false;
     ASSERT_TRUE(RunTilemapForm(image));
     ASSERT_TRUE(ProjectHasTileset());
 
