@@ -636,3 +636,22 @@ TEST(CreationForm, EveryListedMethodConverts) {
     }
     EXPECT_TRUE(TestHost().boxes.empty());
 }
+
+TEST(CreationForm, ACheckedBoxWhoseListNamesNoElementWritesNothing) {
+    ScratchFolder dir;
+    dir.Enter();
+    WritePng(dir / "hero.png", 40, 8, FiveTiles);
+    for (bool tileset : {false, true}) {
+        SCOPED_TRACE(tileset);
+        TestHost().boxes.clear();
+        ImageForm form = NewImageForm();
+        SetFormSource(form, "hero.png", true);
+        (tileset ? form.existingTileset : form.existingPalette) = FORM_CHECKED;
+        EXPECT_FALSE(RunTilemapForm(form));
+        EXPECT_EQ(TestHost().BoxLines(),
+                  std::vector<std::string>{"Oops...: The project holds no such element to start "
+                                           "from."});
+        EXPECT_EQ(Project.count(), 0);
+        EXPECT_FALSE(fs::exists(dir / "hero.til.c"));
+    }
+}
