@@ -9,6 +9,7 @@
 #include "convert/alternatives_text.h"
 #include "convert/conversion_command_state.h"
 #include "convert/conversion_run.h"
+#include "convert/image_limits.h"
 #include "formats/gba_platform.h"
 #include "formats/platform.h"
 #include "project/elements.h"
@@ -67,6 +68,15 @@ struct Existing {
     int palette = -1;
     int tileset = -1;
 };
+
+// upal= or util= naming no element of that kind: the project may simply not list it (it was
+// never converted, or a run that could not save the project put its files back).
+void SayMissingElement(const char* kind, const char* token, const std::string& name) {
+    ShowMessageBox("Error",
+                   std::string("Conversion stopped: the project has no ") + kind +
+                       " element named " + name + " (" + token + "=" + name + ").",
+                   MsgButtons::Ok, MsgIcon::Error);
+}
 
 // A value the command cannot honour: refused before anything is written.
 bool Refuse(const std::string& text) {
@@ -132,7 +142,14 @@ class CommandCaller final : public ConversionCaller {
         }
     }
 
-    void Unloadable(const ConversionRequest& /*request*/) override {
+    void Unloadable(const ConversionRequest& request, const DecodeReport& report) override {
+        // An image refused for its size, or memory that ran out, is said in every mode.
+        const std::string refusal =
+            PictureRefusalText("image " + request.sourceFile, report, ConversionLimits());
+        if (!refusal.empty()) {
+            ShowMessageBox("Error", refusal, MsgButtons::Ok, MsgIcon::Error);
+            return;
+        }
         SayWhyInBatch(command_.sourceExtensionGuessed
                           ? "Conversion stopped: no image file " + TriedSourceFiles(command_) + "."
                           : "Conversion stopped: unable to load the image file \"" +
@@ -247,14 +264,14 @@ bool Run(const std::string& text) {
     if (!command.existingPalette.empty()) {
         existing.palette = TrouveElement(TYPE_PALETTE, command.existingPalette);
         if (existing.palette < 0) {
-            DebugBox("Internal error: TrouveElement(TYPE_PALETTE,chneUPal)");
+            SayMissingElement("palette", "upal", command.existingPalette);
             return !IsConversionKind(command.kind);
         }
     }
     if (!command.existingTileset.empty()) {
         existing.tileset = TrouveElement(TYPE_MOSAIQUE, command.existingTileset);
         if (existing.tileset < 0) {
-            DebugBox("Internal error: TrouveElement(TYPE_MOSAIQUE,chneUTil)");
+            SayMissingElement("tileset", "util", command.existingTileset);
             return !IsConversionKind(command.kind);
         }
     }

@@ -45,10 +45,10 @@ std::vector<Element> ElementsToWrite(const ConversionRequest& request) {
     return written;
 }
 
-bool LoadImage(ConversionRequest& request) {
+bool LoadImage(ConversionRequest& request, DecodeReport& report) {
     const ColourMode& mode = ModeOf(request);
     std::optional<SourceImage> image =
-        LoadSourceImage(ResolvePath(request.sourceFile), mode, Settings.convert.maskColor);
+        LoadSourceImage(ResolvePath(request.sourceFile), mode, Settings.convert.maskColor, &report);
     if (!image) {
         return false;
     }
@@ -71,8 +71,8 @@ bool ConvertAndAddElements(ConversionRequest& request, ConversionCaller& caller)
     // The request's mode becomes the person's current one, as the window's lists show it.
     Platforms.currentMode = request.colourMode;
     BuildColourTablesFor(ModeOf(request).channels);
-    if (!LoadImage(request)) {
-        caller.Unloadable(request);
+    if (DecodeReport report; !LoadImage(request, report)) {
+        caller.Unloadable(request, report);
         return false;
     }
     if (request.kind == ConversionKind::Tileset) {

@@ -7,6 +7,7 @@
 #include "convert/conversion_run.h"
 #include "convert/creation_form.h"
 #include "convert/creation_form_support.h"
+#include "convert/image_limits.h"
 #include "formats/platform.h"
 #include "project/elements.h"
 
@@ -73,9 +74,13 @@ class FormCaller final : public ConversionCaller {
         }
     }
 
-    void Unloadable(const ConversionRequest& /*request*/) override {
-        ShowMessageBox("Error", "Unable to load the specified bitmap file", MsgButtons::Ok,
-                       MsgIcon::Error);
+    void Unloadable(const ConversionRequest& request, const DecodeReport& report) override {
+        // An image refused for its size, or memory that ran out, is said as such.
+        const std::string refusal =
+            PictureRefusalText("image " + request.sourceFile, report, ConversionLimits());
+        ShowMessageBox("Error",
+                       refusal.empty() ? "Unable to load the specified bitmap file" : refusal,
+                       MsgButtons::Ok, MsgIcon::Error);
     }
 
     bool Accepts(const ConversionRequest& request) override {

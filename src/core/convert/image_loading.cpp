@@ -6,15 +6,20 @@
 
 #include "base/file_io.h"
 #include "convert/image_codecs/image_codecs.h"
+#include "convert/image_limits.h"
 
 namespace {
-std::optional<DecodedImage> Decode(const std::string& path) {
+std::optional<DecodedImage> Decode(const std::string& path, DecodeReport& report) {
     std::optional<std::string> bytes = ReadWholeFile(path);
     if (!bytes) {
+        report = DecodeReport{DecodeFailure::Damaged, 0, 0};
         return std::nullopt;
     }
-    std::optional<DecodedImage> decoded = DecodeImage(*bytes);
+    std::optional<DecodedImage> decoded = DecodeImage(*bytes, ConversionLimits(), &report);
     if (!decoded || decoded->width < 1 || decoded->height < 1) {
+        if (report.failure == DecodeFailure::None) {
+            report.failure = DecodeFailure::Damaged;
+        }
         return std::nullopt;
     }
     return decoded;
@@ -61,12 +66,16 @@ void ApplyTransparency(std::vector<uint32_t>& pixels, bool maskColourSupported, 
 }
 
 std::optional<SourceImage> LoadSourceImage(const std::string& path, const ColourMode& mode,
-                                           Rgb8 maskColour) {
+                                           Rgb8 maskColour, DecodeReport* report) {
+    DecodeReport own;
+    DecodeReport& said = report != nullptr ? *report : own;
+    said = DecodeReport{};
     try {
-        std::optional<DecodedImage> decoded = Decode(path);
+        std::optional<DecodedImage> decoded = Decode(path, said);
         if (!decoded) {
             return std::nullopt;
         }
+        // The decoded pixels are moved, not copied: the image is the picture's one full-size copy.
         SourceImage image;
         image.width = decoded->width;
         image.height = decoded->height;
@@ -76,6 +85,7 @@ std::optional<SourceImage> LoadSourceImage(const std::string& path, const Colour
         ApplyTransparency(image.pixels, mode.maskColour != 0, maskColour);
         return image;
     } catch (const std::bad_alloc&) {
+        said.failure = DecodeFailure::OutOfMemory;
         return std::nullopt;
     }
 }

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "base/file_io.h"
-#include "formats/element_link.h"
+#include "formats/element_links.h"
 #include "formats/platform.h"
 #include "project/elements.h"
 
@@ -55,7 +55,7 @@ bool Links(int member, int target, const std::optional<std::string>& memberLink)
     if (record.Type() == TYPE_CARTE) {
         return memberLink && SameFile(*memberLink, Project[target].file);
     }
-    std::optional<std::string> link = ReadElementLink(Project[target]);
+    std::optional<std::string> link = ReadLinkOfElementFile(Project[target]);
     return link && SameFile(*link, record.file);
 }
 
@@ -80,7 +80,7 @@ std::vector<int> UsersOf(int index) {
         return candidates;
     }
     std::optional<std::string> memberLink =
-        record.Type() == TYPE_CARTE ? ReadElementLink(record) : std::nullopt;
+        record.Type() == TYPE_CARTE ? ReadLinkOfElementFile(record) : std::nullopt;
     std::vector<int> linked;
     for (int candidate : candidates) {
         if (Links(index, candidate, memberLink)) {

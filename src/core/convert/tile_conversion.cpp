@@ -9,6 +9,7 @@
 #include "base/write_group.h"
 #include "convert/colour_tables.h"
 #include "convert/conversion_request_check.h"
+#include "convert/image_limits.h"
 #include "convert/map_tile_limit.h"
 #include "convert/multi_palette.h"
 #include "convert/palette_reduction/source_palette.h"
@@ -26,6 +27,10 @@ constexpr const char* kCountUnreachable =
     "Unable to convert the bitmap because the required colors count cannot be reached.";
 
 int RoundUp(int value, int step) {
+    return (value + step - 1) / step * step;
+}
+
+int64_t RoundUp64(int64_t value, int64_t step) {
     return (value + step - 1) / step * step;
 }
 
@@ -208,13 +213,24 @@ ConversionFailure TileRun::KeepExistingBanks(TileBuffer& tiles, int loadedTiles,
 ConversionFailure TileRun::Run() {
     paletted = Paletted(request);
     multi = SpreadOverBanks(request);
-    destWidth = request.destWidth > 0 ? request.destWidth : request.image.width;
-    destHeight = request.destHeight > 0 ? request.destHeight : request.image.height;
-    destWidth = RoundUp(destWidth, tileWidth);
-    destHeight = RoundUp(destHeight, tileHeight);
-    if (destWidth <= 0 || destHeight <= 0) {
+    // A map size given with the command (mdim=) has the limits of a source image.
+    const int64_t width =
+        RoundUp64(request.destWidth > 0 ? request.destWidth : request.image.width, tileWidth);
+    const int64_t height =
+        RoundUp64(request.destHeight > 0 ? request.destHeight : request.image.height, tileHeight);
+    if (width <= 0 || height <= 0) {
         return ConversionFailure::NoMemory;
     }
+    const DecodeLimits limits = ConversionLimits();
+    const DecodeReport size{limits.Check(uint64_t(width), uint64_t(height)), uint64_t(width),
+                            uint64_t(height)};
+    if (size.failure != DecodeFailure::None) {
+        ShowMessageBox("Error", PictureRefusalText("map", size, limits), MsgButtons::Ok,
+                       MsgIcon::Error);
+        return ConversionFailure::Reported;
+    }
+    destWidth = static_cast<int>(width);
+    destHeight = static_cast<int>(height);
     indexes.assign(static_cast<size_t>(destWidth) * destHeight, 0);
     palette.assign(static_cast<size_t>(platform.paletteSize) + 100, 0);
 

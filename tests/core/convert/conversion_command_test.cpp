@@ -220,16 +220,24 @@ TEST(ConversionCommand, MessagesOfTheCommandItself) {
          true,
          {"Debuging: Unrecognized convertion identifier: zork",
           "Debuging: Unrecognized convertion identifier: plugh"}},
+        // An element a command names but the project does not list is named, not taken for a
+        // fault of the program: the files on disk may simply not be in the project.
         {"tset upal=missing src=a.png",
          false,
-         {"Debuging: Internal error: TrouveElement(TYPE_PALETTE,chneUPal)"}},
+         {"Error: Conversion stopped: the project has no palette element named missing "
+          "(upal=missing)."}},
         {"tset util=missing src=a.png",
          false,
-         {"Debuging: Internal error: TrouveElement(TYPE_MOSAIQUE,chneUTil)"}},
+         {"Error: Conversion stopped: the project has no tileset element named missing "
+          "(util=missing)."}},
         {"bmp upal=missing src=a.png",
          false,
-         {"Debuging: Internal error: TrouveElement(TYPE_PALETTE,chneUPal)"}},
-        {"upal=missing", true, {"Debuging: Internal error: TrouveElement(TYPE_PALETTE,chneUPal)"}},
+         {"Error: Conversion stopped: the project has no palette element named missing "
+          "(upal=missing)."}},
+        {"upal=missing",
+         true,
+         {"Error: Conversion stopped: the project has no palette element named missing "
+          "(upal=missing)."}},
         {"tset src=a.png mdim=-8x8", false, {"Debuging: Negative map dimensions"}},
         {"tset src=a.png tdim=12x8",
          false,

@@ -11,6 +11,7 @@
 #include "formats/c_identifier.h"
 #include "formats/gba_platform.h"
 #include "formats/models.h"
+#include "huge_images.h"
 #include "project/elements.h"
 #include "script/script_identifiers.h"
 #include "script/script_runner.h"
@@ -256,6 +257,7 @@ TEST(CreationForm, TilemapOkRefusesBeforeWriting) {
     ScratchFolder dir;
     dir.Enter();
     WritePng(dir / "odd.png", 100, 60, [](int x, int y) { return Rgb(x, y, 0); });
+    dir.Write("huge.gif", HugeImageBytes(kHugeImages[2]));
     struct Case {
         std::string source;
         std::string colours;
@@ -266,6 +268,9 @@ TEST(CreationForm, TilemapOkRefusesBeforeWriting) {
         {"odd.png", "257", GBA_MODE_8BIT, "The entered color number is invalid."},
         {"odd.png", "256", GBA_MODE_4BIT, "The entered color number is invalid."},
         {"missing.png", "16", GBA_MODE_8BIT, "Unable to load the specified bitmap file"},
+        {"huge.gif", "16", GBA_MODE_8BIT,
+         "The image huge.gif is 65535 x 65535 pixels; the largest side allowed is 8192 "
+         "(system.maxImageSide)."},
         {"odd.png", "16", GBA_MODE_8BIT, kEdgeQuestion},  // answered Cancel
     };
     for (const Case& c : cases) {

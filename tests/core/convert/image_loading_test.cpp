@@ -132,6 +132,9 @@ TEST(LoadSourceImage, MaskColourAndAlphaBecomeTransparencyInPaletteModes) {
         std::optional<SourceImage> image = Load(path);
         ASSERT_TRUE(image);
         EXPECT_EQ(image->pixels, expected);
+        // The returned image holds the one full-size copy of the picture: no bitmap holds another.
+        EXPECT_EQ(image->pixels.size(), expected.size());
+        EXPECT_EQ(PreviewBitmap.width, 1);
     }
     // The 32-bit mode keeps the file's alpha, mask colour included.
     Platforms.currentMode = GBA_MODE_32BIT;
