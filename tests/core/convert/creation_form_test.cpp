@@ -174,7 +174,7 @@ TEST(CreationForm, ChoicesEnableTheirControls) {
         form.colourMode = c.mode;
         form.existingPalette = c.palette;
         form.existingTileset = c.tileset;
-        form.makeMap = c.makeMap;
+        form.options.makeMap = c.makeMap;
         ImageFormEnables state = ImageFormState(form);
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.elements);
         EXPECT_EQ(state.colours, c.expected.colours);
@@ -245,8 +245,8 @@ TEST(CreationForm, TilemapOkConvertsAndAddsThreeElements) {
     ClearProject();
     SetFormSource(form, "hero.png", true);
     form.targetFile = "plain.til.c";
-    form.makeMap = false;
-    form.optimizeTiles = false;
+    form.options.makeMap = false;
+    form.options.optimizeTiles = false;
     ASSERT_TRUE(RunTilemapForm(form));
     EXPECT_EQ(Project.count(), 2);
     EXPECT_EQ(ReadTiles("plain.til.c").tiles8, 5);
@@ -516,7 +516,7 @@ TEST(CreationForm, GiantMapAndObjectListWriteEmptyFiles) {
     WritePng(dir / "hero.png", 40, 8, FiveTiles);
     ImageForm image = NewImageForm();
     SetFormSource(image, "hero.png", true);
-    image.makeMap = false;
+    image.options.makeMap = false;
     ASSERT_TRUE(RunTilemapForm(image));
     ASSERT_TRUE(ProjectHasTileset());
 
@@ -640,4 +640,23 @@ TEST(CreationForm, EveryListedMethodConverts) {
         EXPECT_GT(ReadTiles("photo.til.c").tiles8, 0);
     }
     EXPECT_TRUE(TestHost().boxes.empty());
+}
+
+TEST(CreationForm, ACheckedBoxWhoseListNamesNoElementWritesNothing) {
+    ScratchFolder dir;
+    dir.Enter();
+    WritePng(dir / "hero.png", 40, 8, FiveTiles);
+    for (bool tileset : {false, true}) {
+        SCOPED_TRACE(tileset);
+        TestHost().boxes.clear();
+        ImageForm form = NewImageForm();
+        SetFormSource(form, "hero.png", true);
+        (tileset ? form.existingTileset : form.existingPalette) = FORM_CHECKED;
+        EXPECT_FALSE(RunTilemapForm(form));
+        EXPECT_EQ(TestHost().BoxLines(),
+                  std::vector<std::string>{"Oops...: The project holds no such element to start "
+                                           "from."});
+        EXPECT_EQ(Project.count(), 0);
+        EXPECT_FALSE(fs::exists(dir / "hero.til.c"));
+    }
 }
