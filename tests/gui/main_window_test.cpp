@@ -982,7 +982,7 @@ TEST_F(MainWindowGui, ThePreviewGrowsWithTheWindowByWholeZoomFactors) {
     PreviewView* preview = Window().Panel()->Preview();
     const QImage picture = preview->Picture();
     ASSERT_EQ(picture.size(), QSize(24, 8));
-    // The window's own size keeps the spec-sized 256 x 256 preview; larger windows zoom it.
+    // The window's own size keeps the 256 x 256 preview at its own size; larger windows zoom it.
     QScrollArea* room = Window().findChild<QScrollArea*>();
     ASSERT_NE(room, nullptr);
     int lastZoom = 0;
