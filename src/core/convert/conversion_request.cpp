@@ -60,8 +60,7 @@ const MapEntryLayout& MapLayoutOf(const ConversionRequest& request) {
     return CurrentPlatform().mapLayouts[std::clamp(request.mapType, MAP_TYPE_8, MAP_TYPE_32)];
 }
 
-namespace {
-Element Record(ElementType type, const std::string& file, const std::string& source) {
+Element NewElementRecord(ElementType type, const std::string& file, const std::string& source) {
     Element record;
     record.flags = type;
     record.file = file;
@@ -69,12 +68,11 @@ Element Record(ElementType type, const std::string& file, const std::string& sou
     record.name = ElementNameFromPath(file);
     return record;
 }
-}  // namespace
 
 ConversionRecords RecordsOf(const ConversionRequest& request) {
     const ElementType target =
         request.kind == ConversionKind::Tileset ? TYPE_MOSAIQUE : TYPE_BITMAP;
-    return {Record(target, request.targetFile, request.sourceFile),
-            Record(TYPE_PALETTE, request.paletteFile, request.sourceFile),
-            Record(TYPE_CARTE, request.mapFile, request.sourceFile)};
+    return {NewElementRecord(target, request.targetFile, request.sourceFile),
+            NewElementRecord(TYPE_PALETTE, request.paletteFile, request.sourceFile),
+            NewElementRecord(TYPE_CARTE, request.mapFile, request.sourceFile)};
 }

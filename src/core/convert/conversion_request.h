@@ -90,6 +90,10 @@ bool WritesMap(const ConversionRequest& request);
 // The layout of its map's entries.
 const MapEntryLayout& MapLayoutOf(const ConversionRequest& request);
 
+// A new element record of that type for file, made from the source image (or file) source; its
+// name is the file's name without folders and extensions.
+Element NewElementRecord(ElementType type, const std::string& file, const std::string& source);
+
 // The records of the files the conversion writes, named after their files, made from the image.
 struct ConversionRecords {
     Element target;  // TYPE_MOSAIQUE or TYPE_BITMAP

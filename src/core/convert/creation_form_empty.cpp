@@ -5,6 +5,7 @@
 #include "base/paths.h"
 #include "base/settings.h"
 #include "convert/conversion_command_state.h"
+#include "convert/conversion_request.h"
 #include "convert/creation_form.h"
 #include "convert/creation_form_support.h"
 #include "formats/c_identifier.h"
@@ -17,15 +18,6 @@
 #include "project/project_file.h"
 
 namespace {
-Element NewRecord(ElementType type, const std::string& file) {
-    Element record;
-    record.flags = type;
-    record.file = file;
-    record.base = file;
-    record.name = ElementNameFromPath(file);
-    return record;
-}
-
 void ApplyBlockSize(const BlockSizeList& list) {
     int width = 8, height = 8;
     BlockSizeOf(list, width, height);
@@ -42,7 +34,7 @@ GiantMapForm NewGiantMapForm() {
 
 bool RunGiantMapForm(GiantMapForm& form) {
     return Guarded([&form] {
-        Element record = NewRecord(TYPE_CARTE, form.file);
+        Element record = NewElementRecord(TYPE_CARTE, form.file, form.file);
         int width = DecimalValue(form.widthText);
         int height = DecimalValue(form.heightText);
         if (width < 1 || height < 1) {
@@ -89,7 +81,7 @@ std::string ListFileFromDialog(const std::string& relativePath) {
 
 bool RunObjectListForm(ObjectListForm& form) {
     return Guarded([&form] {
-        Element record = NewRecord(TYPE_LISTE, form.file);
+        Element record = NewElementRecord(TYPE_LISTE, form.file, form.file);
         const Element* tileset = NthRecord(TYPE_MOSAIQUE, form.tilesetChoice);
         if (!MayReplace(ElementsOfFile(record.file, TYPE_LISTE))) {
             return false;
