@@ -25,9 +25,9 @@ struct UsedTile {
 std::optional<UsedTile> CellTile(const TmxMap& map, uint32_t gid);
 
 struct TmxCellPlan {
-    std::set<UsedTile> tiles;    // every tile used, with the flips of the cells using it
-    std::set<int> tilesets;      // the tilesets they belong to
-    bool anyFlip = false;        // some cell is mirrored
+    std::set<UsedTile> tiles;  // every tile used, with the flips of the cells using it
+    std::set<int> tilesets;    // the tilesets they belong to
+    bool anyFlip = false;      // some cell is mirrored
 };
 
 // The plan, or nothing with `error` naming the first faulty cell or tileset.

@@ -41,8 +41,10 @@ bool ExportElementsAsTmx(const std::vector<std::string>& names, const std::strin
         const int element = NamedElement(name);
         if (element < 0) {
             ShowMessageBox("Error",
-                           "Unable to export " + tmxPath + ": the project has no map or object "
-                           "list named " + name + ".",
+                           "Unable to export " + tmxPath +
+                               ": the project has no map or object "
+                               "list named " +
+                               name + ".",
                            MsgButtons::Ok, MsgIcon::Error);
             return false;
         }

@@ -62,7 +62,8 @@ std::optional<std::string> SheetPng(const TmxMap& map, const TmxCellPlan& plan,
                         pixels.begin() + ptrdiff_t(top + y) * width + left);
         }
     }
-    std::optional<std::string> png = EncodePng(PixelView{pixels.data(), width, width, height}, true);
+    std::optional<std::string> png =
+        EncodePng(PixelView{pixels.data(), width, width, height}, true);
     if (!png) {
         error = "the tiles could not be put together into one image";
     }
@@ -128,11 +129,10 @@ std::optional<TmxTileEntries> ConvertedTileEntries(const TmxMap& map, const TmxC
         return std::nullopt;
     }
     const std::string sheetMap = base + "_sheet";
-    const std::string command = "tset " + options + " src=" + Quoted(sheet) +
-                                " dst=" + Quoted(base) + " pal=" + Quoted(base) +
-                                " map=" + Quoted(sheetMap) + " tdim=" +
-                                std::to_string(map.tileWidth) + "x" +
-                                std::to_string(map.tileHeight);
+    const std::string command =
+        "tset " + options + " src=" + Quoted(sheet) + " dst=" + Quoted(base) +
+        " pal=" + Quoted(base) + " map=" + Quoted(sheetMap) +
+        " tdim=" + std::to_string(map.tileWidth) + "x" + std::to_string(map.tileHeight);
     if (!RunConversionCommand(command)) {
         return std::nullopt;  // the conversion said why
     }

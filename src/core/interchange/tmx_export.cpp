@@ -52,14 +52,15 @@ uint32_t DrawnTile(const TilePair& pair, int mapType) {
 std::optional<std::string> SheetImage(const ProjectTileset& tileset,
                                       const std::vector<TilePair>& pairs, int mapType,
                                       int32_t& width, int32_t& height) {
-    const int32_t columns = std::min<int32_t>(kSheetColumns, std::max<int32_t>(1, int32_t(pairs.size())));
+    const int32_t columns =
+        std::min<int32_t>(kSheetColumns, std::max<int32_t>(1, int32_t(pairs.size())));
     const int32_t rows = std::max<int32_t>(1, int32_t((pairs.size() + columns - 1) / columns));
     width = columns * tileset.tileWidth;
     height = rows * tileset.tileHeight;
     std::vector<uint32_t> pixels(size_t(width) * size_t(height), 0);
     for (size_t i = 0; i < pairs.size(); ++i) {
-        const std::vector<uint32_t> tile = TilePicture(
-            tileset, DrawnTile(pairs[i], mapType), int(pairs[i].bank), false, false);
+        const std::vector<uint32_t> tile =
+            TilePicture(tileset, DrawnTile(pairs[i], mapType), int(pairs[i].bank), false, false);
         const int32_t left = int32_t(i % size_t(columns)) * tileset.tileWidth;
         const int32_t top = int32_t(i / size_t(columns)) * tileset.tileHeight;
         for (int32_t y = 0; y < tileset.tileHeight; ++y) {
@@ -93,9 +94,9 @@ TmxTileset TsxOf(const ProjectTileset& tileset, const std::vector<TilePair>& pai
         tsx.properties.push_back(TmxProperty{"tileset", "string", tileset.elementName});
     }
     for (size_t id = 0; id < pairs.size(); ++id) {
-        tsx.tiles.push_back(TmxTile{int32_t(id),
-                                    {IntProperty("tile", pairs[id].tile),
-                                     IntProperty("bank", pairs[id].bank)}});
+        tsx.tiles.push_back(
+            TmxTile{int32_t(id),
+                    {IntProperty("tile", pairs[id].tile), IntProperty("bank", pairs[id].bank)}});
     }
     return tsx;
 }
@@ -117,8 +118,8 @@ TmxTileLayer TileLayerOf(const ExportTileLayer& source, int32_t id, int32_t widt
     const MapEntryLayout& layout = LayoutOfMapType(source.mapType);
     for (int32_t y = 0; y < source.height; ++y) {
         for (int32_t x = 0; x < source.width; ++x) {
-            const SplitEntry split = SplitMapEntry(source.cells[size_t(y) * source.width + x],
-                                                   layout);
+            const SplitEntry split =
+                SplitMapEntry(source.cells[size_t(y) * source.width + x], layout);
             const auto found = std::lower_bound(pairs.begin(), pairs.end(), split.pair);
             uint32_t gid = firstGid + uint32_t(found - pairs.begin());
             gid |= split.mirrorX ? kGidFlipHorizontal : 0;
@@ -162,8 +163,8 @@ TmxObjectLayer ObjectLayerOf(const ExportObjectLayer& source, int32_t id, int32_
             if (param.type == PARAM_INTEGER) {
                 object.properties.push_back(IntProperty(param.name, RecordInt(record, offset)));
             } else if (param.type == PARAM_RAW) {
-                object.properties.push_back(TmxProperty{
-                    param.name, "string", RecordText(record, offset, param.size)});
+                object.properties.push_back(
+                    TmxProperty{param.name, "string", RecordText(record, offset, param.size)});
             }
         }
         layer.objects.push_back(std::move(object));
@@ -181,8 +182,8 @@ bool SameTileSize(const TmxExportSource& source, int32_t& tileWidth, int32_t& ti
             tileHeight = tileset.tileHeight;
         } else if (tileset.tileWidth != tileWidth || tileset.tileHeight != tileHeight) {
             error = "the maps have tiles of different sizes (" + std::to_string(tileWidth) + "x" +
-                    std::to_string(tileHeight) + " and " + std::to_string(tileset.tileWidth) +
-                    "x" + std::to_string(tileset.tileHeight) + "), and a TMX map has one tile size";
+                    std::to_string(tileHeight) + " and " + std::to_string(tileset.tileWidth) + "x" +
+                    std::to_string(tileset.tileHeight) + "), and a TMX map has one tile size";
             return false;
         }
     }
@@ -242,8 +243,8 @@ std::optional<std::vector<TmxExportFile>> BuildTmxExport(const TmxExportSource& 
             error = "the tileset image " + names[i].image + " could not be encoded";
             return std::nullopt;
         }
-        TmxTileset tsx = TsxOf(source.tilesets[i], pairs[i], names[i].tsx, names[i].image, width,
-                               height);
+        TmxTileset tsx =
+            TsxOf(source.tilesets[i], pairs[i], names[i].tsx, names[i].image, width, height);
         tsx.firstGid = nextGid;
         firstGids.push_back(nextGid);
         nextGid += uint32_t(std::max(tsx.tileCount, 1));
@@ -267,8 +268,8 @@ bool WriteTmxExport(const TmxExportSource& source, const std::string& tmxPath) {
     std::string error;
     std::optional<std::vector<TmxExportFile>> files = BuildTmxExport(source, tmxPath, error);
     if (!files) {
-        ShowMessageBox("Error", "Unable to export " + tmxPath + ": " + error + ".",
-                       MsgButtons::Ok, MsgIcon::Error);
+        ShowMessageBox("Error", "Unable to export " + tmxPath + ": " + error + ".", MsgButtons::Ok,
+                       MsgIcon::Error);
         return false;
     }
     for (const TmxExportFile& file : *files) {

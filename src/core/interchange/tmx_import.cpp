@@ -7,6 +7,7 @@
 
 #include "base/file_io.h"
 #include "base/host.h"
+#include "base/write_group.h"
 #include "formats/c_identifier.h"
 #include "formats/element_files.h"
 #include "formats/object_list.h"
@@ -19,7 +20,6 @@
 #include "interchange/tmx_tile_entries.h"
 #include "interchange/tmx_tile_pairs.h"
 #include "interchange/tmx_xml_values.h"
-#include "base/write_group.h"
 #include "project/elements.h"
 
 namespace {
@@ -165,9 +165,8 @@ bool FillCells(Import& import, const std::map<int, TmxTileEntries>& byMapType) {
     for (size_t i = 0; i < map.tileLayers.size(); ++i) {
         const TmxTileLayer& layer = map.tileLayers[i];
         ImportedMap& out = import.maps[i];
-        const TmxTileEntries& entries = byMapType.size() == 1
-                                            ? byMapType.begin()->second
-                                            : byMapType.at(out.mapType);
+        const TmxTileEntries& entries =
+            byMapType.size() == 1 ? byMapType.begin()->second : byMapType.at(out.mapType);
         out.mapType = entries.mapType;
         out.cells.assign(layer.gids.size(), 0);
         for (size_t cell = 0; cell < layer.gids.size(); ++cell) {
@@ -252,8 +251,9 @@ bool EntriesAndCells(Import& import) {
         byMapType[fallback] = std::move(*entries);
     } else {
         if (std::optional<std::string> cell = FlipWithoutMirrorBits(import, fallback)) {
-            return Refuse(import.path, *cell + " is mirrored, and the maps the options ask for "
-                                               "have no mirror bits");
+            return Refuse(import.path, *cell +
+                                           " is mirrored, and the maps the options ask for "
+                                           "have no mirror bits");
         }
         ShowWarnings(import);
         import.warnings.clear();
@@ -279,8 +279,8 @@ bool PrepareOutputs(Import& import) {
         const TmxTileLayer& layer = import.map.tileLayers[i];
         if (layer.offsetX != 0 || layer.offsetY != 0) {
             import.warnings.push_back("The layer \"" + layer.name + "\" of " + import.path +
-                                      " is drawn with an offset, which the map " +
-                                      out.record.name + " does not keep.");
+                                      " is drawn with an offset, which the map " + out.record.name +
+                                      " does not keep.");
         }
         import.maps.push_back(std::move(out));
     }
@@ -334,8 +334,8 @@ bool WriteOutputs(Import& import) {
         }
         ElementFiles.mapType = previousType;
         for (const ImportedList& out : import.lists) {
-            written = written && SaveObjectList(0, out.record, &Project[import.mainTileset],
-                                                out.list) != 0;
+            written = written &&
+                      SaveObjectList(0, out.record, &Project[import.mainTileset], out.list) != 0;
         }
         written = written && group.Commit();
     }

@@ -9,9 +9,9 @@
 
 namespace {
 // What the import sets itself for the conversion of its tiles.
-constexpr std::array<const char*, 15> kImportOwned = {
-    "tset", "bmp", "b8",   "b16",  "src",    "dst",     "til",    "map",
-    "pal",  "gmap", "mdim", "tdim", "name", "namemap", "namebmp"};
+constexpr std::array<const char*, 15> kImportOwned = {"tset", "bmp",  "b8",   "b16",     "src",
+                                                      "dst",  "til",  "map",  "pal",     "gmap",
+                                                      "mdim", "tdim", "name", "namemap", "namebmp"};
 
 bool OwnedByImport(const std::string& name) {
     for (const char* owned : kImportOwned) {
@@ -53,7 +53,8 @@ std::optional<TmxImportOptions> ReadTmxImportOptions(const std::string& text, st
         }
         if (token.name == "mapmode") {
             if (!KnownMapTypeText(token.value)) {
-                error = "mapmode=" + token.value + " is not a map layout; mapmode takes 8, 16 or 32";
+                error =
+                    "mapmode=" + token.value + " is not a map layout; mapmode takes 8, 16 or 32";
                 return std::nullopt;
             }
             options.mapType = MapTypeFromText(token.value, MAP_TYPE_16);
@@ -69,8 +70,11 @@ std::optional<TmxImportOptions> ReadTmxImportOptions(const std::string& text, st
         options.conversionTokens += TokenForCommand(token);
     }
     if (!options.existingTileset.empty() && !convertingToken.empty()) {
-        error = "with util=" + options.existingTileset + " the tiles are taken from that tileset "
-                "and nothing is converted, so " + convertingToken + " does not apply (only "
+        error = "with util=" + options.existingTileset +
+                " the tiles are taken from that tileset "
+                "and nothing is converted, so " +
+                convertingToken +
+                " does not apply (only "
                 "mapmode= does)";
         return std::nullopt;
     }

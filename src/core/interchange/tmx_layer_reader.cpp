@@ -86,8 +86,7 @@ std::optional<std::vector<uint32_t>> ReadCells(const pugi::xml_node& block,
     if (bytes) {
         bytes = InflateExactly(*bytes, compression, count * 4);
     }
-    std::optional<std::vector<uint32_t>> gids =
-        bytes ? GidsFromBytes(*bytes, count) : std::nullopt;
+    std::optional<std::vector<uint32_t>> gids = bytes ? GidsFromBytes(*bytes, count) : std::nullopt;
     if (!gids) {
         error = "the base64 data of " + label + " is damaged or does not hold " +
                 std::to_string(count) + " cells";
@@ -214,8 +213,8 @@ std::optional<TmxReadLayer> ReadTileLayer(const pugi::xml_node& node, const TmxI
 
 std::optional<TmxObjectLayer> ReadObjectLayer(const pugi::xml_node& node,
                                               const TmxInherited& inherited, std::string& error) {
-    const std::string label = "the object layer \"" + std::string(node.attribute("name").value()) +
-                              "\"";
+    const std::string label =
+        "the object layer \"" + std::string(node.attribute("name").value()) + "\"";
     TmxObjectLayer layer;
     TmxInherited combined;
     std::optional<int32_t> id = IntAttribute(node, "id", 0);

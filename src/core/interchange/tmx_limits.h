@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-inline constexpr int64_t kTmxMaxCells = int64_t(1) << 22;       // cells of one layer (2048 x 2048)
+inline constexpr int64_t kTmxMaxCells = int64_t(1) << 22;  // cells of one layer (2048 x 2048)
 inline constexpr int64_t kTmxMaxDecodedCells = int64_t(1) << 24;  // of all layers and chunks
 inline constexpr int32_t kTmxMaxSide = 1 << 16;                   // cells a side
 inline constexpr size_t kTmxMaxLayers = 256;

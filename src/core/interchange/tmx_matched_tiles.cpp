@@ -52,8 +52,8 @@ std::string UsedTileName(const TmxMap& map, const UsedTile& tile) {
                        map.tilesets[size_t(tile.tileset)].name + "\"";
     if (tile.mirrorX || tile.mirrorY) {
         name += tile.mirrorX && tile.mirrorY ? " (mirrored both ways)"
-                : tile.mirrorX                ? " (mirrored horizontally)"
-                                              : " (mirrored vertically)";
+                : tile.mirrorX               ? " (mirrored horizontally)"
+                                             : " (mirrored vertically)";
     }
     return name;
 }

@@ -48,8 +48,8 @@ int ChooseModel(const TmxObjectLayer& layer, const std::string& label, std::stri
             if (missing.empty()) {
                 return model;
             }
-            error = label + " follows the model \"" + named->value +
-                    "\", which has no parameter " + missing;
+            error = label + " follows the model \"" + named->value + "\", which has no parameter " +
+                    missing;
             return -1;
         }
     }
@@ -92,8 +92,8 @@ std::optional<int32_t> Coordinate(double value) {
     return int32_t(rounded);
 }
 
-bool FillRecord(uint8_t* record, ObjectList& list, const ParamModel& model,
-                const TmxObject& object, const std::string& label, std::string& error) {
+bool FillRecord(uint8_t* record, ObjectList& list, const ParamModel& model, const TmxObject& object,
+                const std::string& label, std::string& error) {
     const std::string objectLabel = "the object " + std::to_string(object.id) + " of " + label;
     std::optional<int32_t> type = 0;
     if (!object.type.empty()) {

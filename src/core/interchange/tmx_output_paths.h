@@ -9,7 +9,7 @@
 struct TmxExportSource;
 
 struct TilesetFileNames {
-    std::string tsx;    // file names, in the TMX file's folder
+    std::string tsx;  // file names, in the TMX file's folder
     std::string image;
 };
 
@@ -30,7 +30,6 @@ struct Element;
 // What path is to the project ("the data file of the map hero", "the source of the tileset
 // hero"), when it is an element's data file or source file; nothing otherwise. The record of
 // `self`'s type and name, when given, does not count: it is the one being written.
-std::optional<std::string> ElementUsingFile(const std::string& path,
-                                            const Element* self = nullptr);
+std::optional<std::string> ElementUsingFile(const std::string& path, const Element* self = nullptr);
 // Whether two paths (relative to the project folder or absolute) name the same file.
 bool SameFile(const std::string& a, const std::string& b);

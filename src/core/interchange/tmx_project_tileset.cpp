@@ -65,8 +65,9 @@ std::vector<uint32_t> TilePicture(const ProjectTileset& tileset, int64_t tile, i
     }
     std::vector<uint32_t> rows(values);
     TileToRows(tileset.pixels.data() + size_t(tile) * values, width, height, rows.data());
-    const ColourMode& mode = CurrentPlatform().modes[size_t(
-        std::clamp<int>(tileset.colourMode, 0, CurrentPlatform().modeCount - 1))];
+    const ColourMode& mode =
+        CurrentPlatform()
+            .modes[size_t(std::clamp<int>(tileset.colourMode, 0, CurrentPlatform().modeCount - 1))];
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
             const uint32_t value = rows[size_t(y) * width + x];
@@ -76,10 +77,12 @@ std::vector<uint32_t> TilePicture(const ProjectTileset& tileset, int64_t tile, i
             } else if (mode.paletteKind == PALETTE_BANKED) {
                 const uint32_t index = value & 15;
                 const size_t entry = (size_t(bank & 15) * 16 + index) & 255;
-                colour = index == 0 && mode.firstTransparent ? 0 : EntryColour(tileset.palette[entry]);
+                colour =
+                    index == 0 && mode.firstTransparent ? 0 : EntryColour(tileset.palette[entry]);
             } else {
                 const uint32_t index = value & 255;
-                colour = index == 0 && mode.firstTransparent ? 0 : EntryColour(tileset.palette[index]);
+                colour =
+                    index == 0 && mode.firstTransparent ? 0 : EntryColour(tileset.palette[index]);
             }
             const int32_t px = mirrorX ? width - 1 - x : x, py = mirrorY ? height - 1 - y : y;
             picture[size_t(py) * width + px] = colour;

@@ -10,10 +10,10 @@
 #include "formats/platform.h"
 
 struct ProjectTileset {
-    std::string elementName;  // the tileset element, empty when the project has none for file
-    std::string file;         // its data file
-    PaletteEntries palette{};  // entries with 8-bit components (bytes blue, green, red, alpha)
-    int colourMode = 0;        // index of the platform's colour mode of the tiles
+    std::string elementName;       // the tileset element, empty when the project has none for file
+    std::string file;              // its data file
+    PaletteEntries palette{};      // entries with 8-bit components (bytes blue, green, red, alpha)
+    int colourMode = 0;            // index of the platform's colour mode of the tiles
     std::vector<uint32_t> pixels;  // 64 values per 8x8 block, blocks of a tile in block order
     int32_t tileWidth = 8, tileHeight = 8;
     int32_t tileCount = 0;  // tiles of tileWidth x tileHeight

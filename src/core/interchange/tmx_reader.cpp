@@ -178,8 +178,8 @@ bool ReadMapSize(const pugi::xml_node& root, TmxMap& map, bool& infinite, std::s
         return false;
     }
     infinite = *isInfinite;
-    if (!infinite && (*width < 1 || *height < 1 || *width > kTmxMaxSide ||
-                      *height > kTmxMaxSide || int64_t(*width) * *height > kTmxMaxCells)) {
+    if (!infinite && (*width < 1 || *height < 1 || *width > kTmxMaxSide || *height > kTmxMaxSide ||
+                      int64_t(*width) * *height > kTmxMaxCells)) {
         error = "the map's size " + std::to_string(*width) + " x " + std::to_string(*height) +
                 " is not between 1 x 1 and " + std::to_string(kTmxMaxCells) + " cells";
         return false;
@@ -246,10 +246,9 @@ std::optional<TmxMap> ReadTmx(std::string_view bytes, const std::string& folder,
             return std::nullopt;
         }
     }
-    std::stable_sort(map.tilesets.begin(), map.tilesets.end(),
-                     [](const TmxTileset& a, const TmxTileset& b) {
-                         return a.firstGid < b.firstGid;
-                     });
+    std::stable_sort(
+        map.tilesets.begin(), map.tilesets.end(),
+        [](const TmxTileset& a, const TmxTileset& b) { return a.firstGid < b.firstGid; });
     walk.width = map.width;
     walk.height = map.height;
     if (!WalkLayers(root, TmxInherited{}, 0, walk, error)) {

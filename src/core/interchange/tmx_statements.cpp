@@ -42,8 +42,9 @@ void TmxExport(const char* arguments) {
     position = AfterSeparator(position);
     std::optional<std::string> file = TakeQuoted(position);
     if (names[0].empty() || !file || file->empty()) {
-        ShowScriptError("tmx.export takes a map's name and the TMX file in quotes: tmx.export "
-                        "NAME, \"FILE.tmx\"");
+        ShowScriptError(
+            "tmx.export takes a map's name and the TMX file in quotes: tmx.export "
+            "NAME, \"FILE.tmx\"");
         return;
     }
     for (position = AfterSeparator(position); *position != '\0';

@@ -37,10 +37,10 @@ bool ReadImage(const pugi::xml_node& image, const std::string& folder, TmxTilese
 int64_t TilesInImage(const TmxTileset& tileset, int64_t& columns) {
     const int64_t stepX = int64_t(tileset.tileWidth) + tileset.spacing;
     const int64_t stepY = int64_t(tileset.tileHeight) + tileset.spacing;
-    columns = std::max<int64_t>(0, (tileset.imageWidth - 2 * int64_t(tileset.margin) +
-                                    tileset.spacing) / stepX);
-    const int64_t rows = std::max<int64_t>(0, (tileset.imageHeight - 2 * int64_t(tileset.margin) +
-                                               tileset.spacing) / stepY);
+    columns = std::max<int64_t>(
+        0, (tileset.imageWidth - 2 * int64_t(tileset.margin) + tileset.spacing) / stepX);
+    const int64_t rows = std::max<int64_t>(
+        0, (tileset.imageHeight - 2 * int64_t(tileset.margin) + tileset.spacing) / stepY);
     return columns * rows;
 }
 
@@ -132,8 +132,9 @@ std::optional<TmxTileset> ReadTilesetElement(const pugi::xml_node& node, const s
         tiles = *count;
     }
     tileset.tileCount = static_cast<int32_t>(std::clamp<int64_t>(tiles, 0, kTmxMaxTileCount));
-    tileset.columns = *columns >= 0 ? *columns : static_cast<int32_t>(std::min<int64_t>(
-                                                     imageColumns, kTmxMaxTileCount));
+    tileset.columns = *columns >= 0
+                          ? *columns
+                          : static_cast<int32_t>(std::min<int64_t>(imageColumns, kTmxMaxTileCount));
     if (!tileset.imageSource.empty() && imageColumns > 0) {
         tileset.columns = static_cast<int32_t>(std::min<int64_t>(imageColumns, kTmxMaxTileCount));
     }

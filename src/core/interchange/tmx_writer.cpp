@@ -96,8 +96,7 @@ void WriteLayerPlacement(pugi::xml_node node, bool visible, double parallaxX, do
     }
 }
 
-void WriteTileLayer(pugi::xml_node map, const TmxTileLayer& layer, int32_t width,
-                    int32_t height) {
+void WriteTileLayer(pugi::xml_node map, const TmxTileLayer& layer, int32_t width, int32_t height) {
     pugi::xml_node node = map.append_child("layer");
     SetNumber(node, "id", layer.id);
     SetText(node, "name", layer.name);

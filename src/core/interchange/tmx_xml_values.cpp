@@ -32,8 +32,7 @@ std::optional<uint32_t> UnsignedAttribute(const pugi::xml_node& node, const char
     return attribute ? WholeNumber<uint32_t>(attribute.value()) : fallback;
 }
 
-std::optional<double> RealAttribute(const pugi::xml_node& node, const char* name,
-                                    double fallback) {
+std::optional<double> RealAttribute(const pugi::xml_node& node, const char* name, double fallback) {
     const pugi::xml_attribute attribute = node.attribute(name);
     if (!attribute) {
         return fallback;
