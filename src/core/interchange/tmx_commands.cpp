@@ -4,7 +4,6 @@
 #include "base/paths.h"
 #include "editor/editor.h"
 #include "interchange/tmx_export.h"
-#include "interchange/tmx_import.h"
 #include "project/elements.h"
 
 namespace {
@@ -61,7 +60,11 @@ bool ExportElementWithDialog(int element) {
     }
     const Element record = Project[element];
     std::optional<std::string> path = AskTmxToWrite(record.name + ".tmx");
-    return path && ExportElementsAsTmx({record.name}, *path);
+    if (!path || !ExportElementsAsTmx({record.name}, *path)) {
+        return false;
+    }
+    ShowNotice("Exported " + record.name + " as the TMX map " + *path);
+    return true;
 }
 
 bool ExportEditorPlanesWithDialog() {
@@ -77,13 +80,20 @@ bool ExportEditorPlanesWithDialog() {
         return false;
     }
     std::optional<TmxExportSource> source = SourceFromEditorPlanes();
-    return source && WriteTmxExport(*source, *path);
+    if (!source || !WriteTmxExport(*source, *path)) {
+        return false;
+    }
+    ShowNotice("Exported the planes as the TMX map " + *path);
+    return true;
 }
 
-bool ImportTmxWithDialog() {
+std::optional<std::string> AskTmxToImport() {
     FileDialogSpec dialog;
     dialog.title = "Import a TMX map";
     dialog.filters = {kTmxFilter};
     std::optional<std::string> path = CurrentHost().OpenFileDialog(dialog);
-    return path && ImportTmx(MakeRelativePath(*path), "");
+    if (!path) {
+        return std::nullopt;
+    }
+    return MakeRelativePath(*path);
 }

@@ -3,6 +3,7 @@
 // File menu of the desktop. Each says what went wrong in a box and returns false then.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,10 @@
 bool ExportElementsAsTmx(const std::vector<std::string>& names, const std::string& tmxPath);
 
 // The element's popup menu: asks for the TMX file (the save dialog, starting at the element's
-// name), then exports the element. False when cancelled or failed.
+// name), then exports the element and says so in a notice. False when cancelled or failed.
 bool ExportElementWithDialog(int element);
 // The editor's popup menu: the same with every open plane.
 bool ExportEditorPlanesWithDialog();
-// The File menu: asks for a TMX file, then imports it with the default options.
-bool ImportTmxWithDialog();
+// The File menu: the TMX file to import (the open dialog), relative to the project's folder
+// where it lies inside it; nothing when cancelled. ImportTmx (tmx_import.h) then imports it.
+std::optional<std::string> AskTmxToImport();
