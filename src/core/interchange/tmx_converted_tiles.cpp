@@ -124,9 +124,10 @@ std::optional<TmxTileEntries> ConvertedTileEntries(const TmxMap& map, const TmxC
         error = sheet + " is " + *owner;
         return std::nullopt;
     }
+    std::error_code ignored;
+    const bool sheetWasThere = std::filesystem::exists(ResolvePath(sheet), ignored);
     if (!WriteFileSafely(sheet, *png)) {
-        error = "the image of its tiles could not be written";
-        return std::nullopt;
+        return std::nullopt;  // the writer said why
     }
     const std::string sheetMap = base + "_sheet";
     const std::string command =
@@ -134,6 +135,10 @@ std::optional<TmxTileEntries> ConvertedTileEntries(const TmxMap& map, const TmxC
         " pal=" + Quoted(base) + " map=" + Quoted(sheetMap) +
         " tdim=" + std::to_string(map.tileWidth) + "x" + std::to_string(map.tileHeight);
     if (!RunConversionCommand(command)) {
+        // A refused conversion leaves nothing behind: not even the picture made for it.
+        if (!sheetWasThere) {
+            std::filesystem::remove(ResolvePath(sheet), ignored);
+        }
         return std::nullopt;  // the conversion said why
     }
     TmxTileEntries entries;

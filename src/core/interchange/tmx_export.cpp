@@ -157,10 +157,10 @@ TmxObjectLayer ObjectLayerOf(const ExportObjectLayer& source, int32_t id, int32_
         for (size_t k = 0; k < params.params.size(); ++k) {
             const ModelParam& param = params.params[k];
             const int32_t offset = ParamRecordOffset(params, int(k));
-            if (offset + EffectiveParamSize(param.type, param.size) > list.recordSize) {
-                continue;
+            if (int64_t(offset) + std::max(param.size, 0) > list.recordSize) {
+                continue;  // a model whose sizes do not add up to the list's records
             }
-            if (param.type == PARAM_INTEGER) {
+            if (param.type == PARAM_INTEGER && param.size >= 4) {
                 object.properties.push_back(IntProperty(param.name, RecordInt(record, offset)));
             } else if (param.type == PARAM_RAW) {
                 object.properties.push_back(

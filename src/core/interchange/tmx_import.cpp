@@ -211,8 +211,7 @@ bool EntriesAndCells(Import& import) {
     const int fallback = import.options.mapType.value_or(MAP_TYPE_16);
     std::map<int, TmxTileEntries> byMapType;
     std::string error;
-    const bool direct = import.options.conversionTokens.empty() &&
-                        import.options.existingTileset.empty() &&
+    const bool direct = !import.options.converts && import.options.existingTileset.empty() &&
                         NamesProjectTilesets(import.map, import.plan);
     if (import.plan.tiles.empty()) {
         TmxTileEntries none;

@@ -58,8 +58,11 @@ std::optional<TmxImportOptions> ReadTmxImportOptions(const std::string& text, st
                 return std::nullopt;
             }
             options.mapType = MapTypeFromText(token.value, MAP_TYPE_16);
-        } else if (convertingToken.empty()) {
-            convertingToken = ConversionTokenText(token);
+        } else {
+            options.converts = true;
+            if (convertingToken.empty()) {
+                convertingToken = ConversionTokenText(token);
+            }
         }
         if (token.name == "mirrormask") {
             options.mirrorBitsOff = ParseValue(token.value.c_str()) == 0;

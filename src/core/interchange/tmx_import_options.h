@@ -13,6 +13,7 @@ struct TmxImportOptions {
     std::string existingTileset;   // util=NAME
     std::optional<int> mapType;    // mapmode= (MAP_TYPE_*)
     bool mirrorBitsOff = false;    // mirrormask=0 was given
+    bool converts = false;         // a token other than util= and mapmode= was given
 };
 
 // The options, or nothing with `error` naming the token that cannot be used.

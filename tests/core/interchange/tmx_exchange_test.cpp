@@ -18,6 +18,7 @@
 #include "interchange/tmx_reader.h"
 #include "interchange/tmx_tile_images.h"
 #include "interchange/tmx_tile_pairs.h"
+#include "script/script_runner.h"
 #include "support/make_element.h"
 #include "support/object_lists.h"
 #include "support/recording_host.h"
@@ -316,4 +317,48 @@ TEST_F(TmxExchange, AnExportNeverReplacesAFileOfTheProject) {
         << TestHost().boxes[0].text;
     EXPECT_EQ(folder.Read("art.tiles.png"), "picture");
     EXPECT_FALSE(std::filesystem::exists(folder / "art.tmx"));
+}
+
+TEST_F(TmxExchange, TheStatementsInEitherLanguage) {
+    RunScript(nullptr, std::nullopt,
+              "tmx.exporter \"pic\", \"fr.tmx\"; tmx.export pic, \"en.tmx\"");
+    EXPECT_TRUE(TestHost().boxes.empty()) << TestHost().BoxLines().front();
+    EXPECT_EQ(FileText(folder / "fr.tiles.png"), FileText(folder / "en.tiles.png"));
+    // mapmode= alone converts nothing: the tiles stay the project's.
+    RunScript(nullptr, std::nullopt, "tmx.importer \"fr.tmx\"; tmx.import \"en.tmx\", mapmode=16");
+    EXPECT_TRUE(TestHost().boxes.empty()) << TestHost().BoxLines().front();
+    EXPECT_EQ(ReadMap("fr.map.c").entries, original.entries);
+    EXPECT_EQ(ReadMap("en.map.c").entries, original.entries);
+    // Without the file in quotes the statement says how it is written.
+    RunScript(nullptr, std::nullopt, "tmx.export pic, en.tmx");
+    ASSERT_EQ(TestHost().boxes.size(), 1u);
+    EXPECT_NE(TestHost().boxes[0].text.find("tmx.export NAME, \"FILE.tmx\""), std::string::npos);
+}
+
+TEST_F(TmxExchange, OptionsTheImportCannotHonourWriteNothing) {
+    ASSERT_TRUE(ExportElementsAsTmx({"pic"}, "pic.tmx"));
+    struct Case {
+        const char* options;
+        const char* why;  // in the box, or "" when the conversion's own refusal is silent
+    } cases[] = {
+        {"src=other", "src=other is the import's to set"},
+        {"+16c tdim=16x16", "tdim=16x16 is the import's to set"},
+        {"util=pic +16c", "+16c does not apply"},
+        {"util=nothing", "the project has no tileset nothing"},
+        {"mapmode=12", "mapmode=12 is not a map layout"},
+        {"+16c col=999", ""},
+    };
+    const int elements = Project.count();
+    for (const Case& c : cases) {
+        TestHost().boxes.clear();
+        EXPECT_FALSE(ImportTmx("pic.tmx", c.options)) << c.options;
+        if (*c.why) {
+            ASSERT_FALSE(TestHost().boxes.empty()) << c.options;
+            EXPECT_NE(TestHost().boxes[0].text.find(c.why), std::string::npos)
+                << TestHost().boxes[0].text;
+        }
+        EXPECT_EQ(Project.count(), elements) << c.options;
+        EXPECT_FALSE(std::filesystem::exists(folder / "pic.sheet.png")) << c.options;
+    }
+    EXPECT_EQ(ReadMap("pic.map.c").entries, original.entries);
 }
