@@ -4,6 +4,7 @@
 #include "base/file_io.h"
 #include "convert/conversion_command.h"
 #include "convert/image_codecs/image_codecs.h"
+#include "convert/tile_conversion_tiles.h"
 #include "formats/element_files.h"
 #include "formats/placeholders.h"
 #include "interchange/tmx_loader_state.h"
@@ -110,6 +111,14 @@ std::optional<TmxTileEntries> ConvertedTileEntries(const TmxMap& map, const TmxC
                                                    const std::string& folder,
                                                    const std::string& stem, std::string& error) {
     const std::vector<SheetTile> tiles = SheetTiles(plan);
+    const int64_t blocks = int64_t(tiles.size() + 1) * (map.tileWidth / 8) * (map.tileHeight / 8);
+    if (blocks > MAX_TILE_BLOCKS) {
+        error = "the map uses " + std::to_string(tiles.size()) +
+                " different tiles, more than a "
+                "converted tileset holds (" +
+                std::to_string(MAX_TILE_BLOCKS) + " blocks of 8x8)";
+        return std::nullopt;
+    }
     std::optional<std::string> png = SheetPng(map, plan, tiles, error);
     if (!png) {
         return std::nullopt;

@@ -1,12 +1,10 @@
 #include "interchange/tmx_export.h"
 
 #include <algorithm>
-#include <map>
 #include <set>
 
 #include "base/file_io.h"
 #include "base/host.h"
-#include "base/text_encoding.h"
 #include "base/write_group.h"
 #include "convert/image_codecs/image_codecs.h"
 #include "formats/models.h"
@@ -44,7 +42,7 @@ std::vector<std::vector<TilePair>> PairsOfTilesets(const TmxExportSource& source
     return pairs;
 }
 
-// The tile number that a pair draws under the layouts of the layers using the tileset.
+// The tile number that a pair draws under the entry layout of the maps using its tileset.
 uint32_t DrawnTile(const TilePair& pair, int mapType) {
     return pair.tile & LayoutOfMapType(mapType).valueMask;
 }
@@ -72,7 +70,7 @@ std::optional<std::string> SheetImage(const ProjectTileset& tileset,
     return EncodePng(view, true);
 }
 
-TmxProperty IntProperty(const std::string& name, int64_t value) {
+TmxProperty IntegerProperty(const std::string& name, int64_t value) {
     return TmxProperty{name, "int", std::to_string(value)};
 }
 
@@ -94,9 +92,9 @@ TmxTileset TsxOf(const ProjectTileset& tileset, const std::vector<TilePair>& pai
         tsx.properties.push_back(TmxProperty{"tileset", "string", tileset.elementName});
     }
     for (size_t id = 0; id < pairs.size(); ++id) {
-        tsx.tiles.push_back(
-            TmxTile{int32_t(id),
-                    {IntProperty("tile", pairs[id].tile), IntProperty("bank", pairs[id].bank)}});
+        tsx.tiles.push_back(TmxTile{
+            int32_t(id),
+            {IntegerProperty("tile", pairs[id].tile), IntegerProperty("bank", pairs[id].bank)}});
     }
     return tsx;
 }
@@ -113,7 +111,7 @@ TmxTileLayer TileLayerOf(const ExportTileLayer& source, int32_t id, int32_t widt
     layer.visible = source.visible;
     layer.parallaxX = source.parallaxX;
     layer.parallaxY = source.parallaxY;
-    layer.properties.push_back(IntProperty("maptype", MapTypeBits(source.mapType)));
+    layer.properties.push_back(IntegerProperty("maptype", MapTypeBits(source.mapType)));
     layer.gids.assign(size_t(width) * size_t(height), 0);
     const MapEntryLayout& layout = LayoutOfMapType(source.mapType);
     for (int32_t y = 0; y < source.height; ++y) {
@@ -161,7 +159,7 @@ TmxObjectLayer ObjectLayerOf(const ExportObjectLayer& source, int32_t id, int32_
                 continue;  // a model whose sizes do not add up to the list's records
             }
             if (param.type == PARAM_INTEGER && param.size >= 4) {
-                object.properties.push_back(IntProperty(param.name, RecordInt(record, offset)));
+                object.properties.push_back(IntegerProperty(param.name, RecordInt(record, offset)));
             } else if (param.type == PARAM_RAW) {
                 object.properties.push_back(
                     TmxProperty{param.name, "string", RecordText(record, offset, param.size)});

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <unordered_map>
 
 #include "interchange/tmx_project_tileset.h"
@@ -31,7 +32,10 @@ struct Candidate {
 std::unordered_map<std::string, Candidate> PictureIndex(const ProjectTileset& tileset,
                                                         const MapEntryLayout& layout) {
     std::unordered_map<std::string, Candidate> index;
-    const int banks = tileset.Banked() && layout.paletteMask != 0 ? 16 : 1;
+    // The banks its palette holds colours for (each of 16 entries).
+    const int banks = tileset.Banked() && layout.paletteMask != 0
+                          ? std::clamp((tileset.paletteColours + 15) / 16, 1, 16)
+                          : 1;
     for (int flip = 0; flip < 4; ++flip) {
         const bool mirrorX = (flip & 1) != 0, mirrorY = (flip & 2) != 0;
         if ((mirrorX && layout.hMirrorMask == 0) || (mirrorY && layout.vMirrorMask == 0)) {

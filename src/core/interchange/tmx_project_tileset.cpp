@@ -47,6 +47,7 @@ std::optional<ProjectTileset> LoadProjectTileset(const std::string& file, int32_
         return std::nullopt;
     }
     tileset.colourMode = Platforms.currentMode;
+    tileset.paletteColours = ElementFiles.paletteColours;
     tileset.tileWidth = tileWidth > 0 ? tileWidth : ElementFiles.tileWidth;
     tileset.tileHeight = tileHeight > 0 ? tileHeight : ElementFiles.tileHeight;
     const int64_t perTile = int64_t(tileset.tileWidth / 8) * (tileset.tileHeight / 8);

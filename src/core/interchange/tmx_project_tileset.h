@@ -16,7 +16,8 @@ struct ProjectTileset {
     int colourMode = 0;            // index of the platform's colour mode of the tiles
     std::vector<uint32_t> pixels;  // 64 values per 8x8 block, blocks of a tile in block order
     int32_t tileWidth = 8, tileHeight = 8;
-    int32_t tileCount = 0;  // tiles of tileWidth x tileHeight
+    int32_t tileCount = 0;         // tiles of tileWidth x tileHeight
+    int32_t paletteColours = 256;  // entries its palette file holds
 
     bool Banked() const;  // 4-bit tiles: each map entry chooses a 16-colour bank
 };
