@@ -18,6 +18,7 @@
 #include "interchange/tmx_reader.h"
 #include "interchange/tmx_tile_images.h"
 #include "interchange/tmx_tile_pairs.h"
+#include "interchange/tmx_writer.h"
 #include "script/script_runner.h"
 #include "support/make_element.h"
 #include "support/object_lists.h"
@@ -68,6 +69,37 @@ std::vector<uint32_t> ShownMap(const std::string& tilesetFile, const WrittenMap&
             const std::vector<uint32_t> tile =
                 TilePicture(*tileset, split.pair.tile & LayoutOfMapType(mapType).valueMask,
                             int(split.pair.bank), split.mirrorX, split.mirrorY);
+            for (int y = 0; y < th; ++y) {
+                for (int x = 0; x < tw; ++x) {
+                    picture[size_t((cy * th + y) * map.width * tw + cx * tw + x)] =
+                        ConsoleColour(tile[size_t(y * tw + x)]);
+                }
+            }
+        }
+    }
+    return picture;
+}
+
+// The picture a TMX map shows, drawn from its tileset images as the map editor draws it.
+std::vector<uint32_t> ShownTmx(const TmxMap& map) {
+    std::vector<uint32_t> picture(size_t(map.width * map.tileWidth) *
+                                  size_t(map.height * map.tileHeight));
+    const int32_t tw = map.tileWidth, th = map.tileHeight;
+    for (int cy = 0; cy < map.height; ++cy) {
+        for (int cx = 0; cx < map.width; ++cx) {
+            const uint32_t gid = map.tileLayers[0].gids[size_t(cy * map.width + cx)];
+            std::optional<TmxTileRef> ref = ResolveGid(map, gid);
+            if (!ref) {
+                continue;
+            }
+            const TmxTileset& tileset = map.tilesets[size_t(ref->tileset)];
+            std::string error;
+            std::optional<DecodedImage> image = LoadTilesetImage(tileset, error);
+            EXPECT_TRUE(image) << error;
+            const std::vector<uint32_t> tile =
+                CutTilesetTile(tileset, image.value(), ref->id, gid & kGidFlipHorizontal,
+                               gid & kGidFlipVertical)
+                    .value();
             for (int y = 0; y < th; ++y) {
                 for (int x = 0; x < tw; ++x) {
                     picture[size_t((cy * th + y) * map.width * tw + cx * tw + x)] =
@@ -180,13 +212,43 @@ TEST_F(TmxExchange, AMapMadeInTheEditorIsMatchedAgainstAnExistingTileset) {
     std::string tmx = FileText(folder / "pic.tmx");
     tmx.replace(tmx.find("pic.tsx"), 7, "editor.tsx");
     folder.Write("editor.tmx", tmx);
+    // One tile drawn mirrored in the image, and the cells using it flipped back: it matches
+    // the project's tile mirrored, and the map shows the same.
+    TmxMap drawn = ReadMapFile(folder / "editor.tmx");
+    std::string error;
+    DecodedImage sheet = LoadTilesetImage(drawn.tilesets[0], error).value();
+    int32_t mirrored = -1;
+    for (uint32_t gid : drawn.tileLayers[0].gids) {
+        const int32_t id = ResolveGid(drawn, gid)->id;
+        if (CutTilesetTile(drawn.tilesets[0], sheet, id, true, false) !=
+            CutTilesetTile(drawn.tilesets[0], sheet, id, false, false)) {
+            mirrored = id;
+            break;
+        }
+    }
+    ASSERT_GE(mirrored, 0);
+    const DecodedImage before = sheet;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const int left = mirrored % 16 * 8, top = mirrored / 16 * 8;
+            sheet.pixels[size_t((top + y) * sheet.width + left + x)] =
+                before.At(left + 7 - x, top + y);
+        }
+    }
+    WritePng(folder / "pic.tiles.png", sheet.width, sheet.height,
+             [&](int x, int y) { return sheet.At(x, y); });
+    for (uint32_t& gid : drawn.tileLayers[0].gids) {
+        if (ResolveGid(drawn, gid)->id == mirrored) {
+            gid ^= kGidFlipHorizontal;
+        }
+    }
+    folder.Write("editor.tmx", WriteTmxText(drawn));
     ASSERT_TRUE(ImportTmx("editor.tmx", "util=pic")) << TestHost().BoxLines().size();
     const WrittenMap matched = ReadMap("editor.map.c");
     ASSERT_TRUE(matched.loaded);
     EXPECT_EQ(ShownMap("pic.til.c", matched), ShownMap("pic.til.c", original));
 
     // A tile drawn anew in the image matches none: it is named, and nothing is written.
-    std::string error;
     TmxTileset edited = ReadTsx(bare, "", error).value();
     std::optional<DecodedImage> image = LoadTilesetImage(edited, error);
     ASSERT_TRUE(image);
@@ -361,4 +423,36 @@ TEST_F(TmxExchange, OptionsTheImportCannotHonourWriteNothing) {
         EXPECT_FALSE(std::filesystem::exists(folder / "pic.sheet.png")) << c.options;
     }
     EXPECT_EQ(ReadMap("pic.map.c").entries, original.entries);
+}
+
+TEST_F(TmxExchange, TilesOfSeveralTilesetsAreConvertedIntoOneTileset) {
+    // An embedded tileset of two tiles and a TSX of three after a margin and with spacing, in
+    // few enough colours that the conversion keeps them all.
+    WritePng(folder / "a.png", 16, 8, [](int x, int y) {
+        return (x + y) % 3 == 0 ? 0 : Rgb(x % 4 * 60, 240 - y % 4 * 40, 60);
+    });
+    WritePng(folder / "b.png", 2 + 3 * 8 + 2 * 1, 10, [](int x, int y) {
+        return x < 1 || y < 1 || (x - 1) % 9 == 8 ? Rgb(255, 255, 255)
+                                                  : Rgb(200, x % 3 * 80, y % 3 * 80 + x / 9);
+    });
+    folder.Write("b.tsx",
+                 "<tileset name=\"b\" tilewidth=\"8\" tileheight=\"8\" margin=\"1\" "
+                 "spacing=\"1\" tilecount=\"3\" columns=\"3\"><image source=\"b.png\" "
+                 "width=\"28\" height=\"10\"/></tileset>");
+    folder.Write("multi.tmx",
+                 "<map orientation=\"orthogonal\" width=\"4\" height=\"2\" tilewidth=\"8\" "
+                 "tileheight=\"8\">\n <tileset firstgid=\"1\" name=\"a\" tilewidth=\"8\" "
+                 "tileheight=\"8\" tilecount=\"2\" columns=\"2\"><image source=\"a.png\" "
+                 "width=\"16\" height=\"8\"/></tileset>\n <tileset firstgid=\"10\" "
+                 "source=\"b.tsx\"/>\n <layer name=\"l\" width=\"4\" height=\"2\"><data "
+                 "encoding=\"csv\">1,2,10,11,\n0,3221225484,2147483650,12</data></layer>\n</map>");
+    ASSERT_TRUE(ImportTmx("multi.tmx", "")) << TestHost().BoxLines().size();
+    const WrittenMap map = ReadMap("multi.map.c");
+    ASSERT_TRUE(map.loaded);
+    EXPECT_EQ(map.entries[4], 0u);  // gid 0, the empty tile
+    EXPECT_EQ(ShownMap("multi.til.c", map), ShownTmx(ReadMapFile(folder / "multi.tmx")));
+    // The tiles' picture is kept as the tileset's source; the converted map of it is not.
+    EXPECT_EQ(Project[TrouveElement(TYPE_MOSAIQUE, "multi")].base, "multi.sheet.png");
+    EXPECT_LT(TrouveElement(TYPE_CARTE, "multi_sheet"), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "multi_sheet.map.c"));
 }
