@@ -7,6 +7,7 @@
 
 #include "base/file_io.h"
 #include "base/host.h"
+#include "base/settings.h"
 #include "base/write_group.h"
 #include "formats/c_identifier.h"
 #include "formats/element_files.h"
@@ -321,6 +322,10 @@ bool WriteOutputs(Import& import) {
     bool written = platform.saveMap != nullptr;
     {
         WriteGroup group;
+        // The map files state their tile size from the tile size settings, as the editor's do.
+        const int32_t tileX = Settings.convert.tilex, tileY = Settings.convert.tiley;
+        Settings.convert.tilex = import.map.tileWidth;
+        Settings.convert.tiley = import.map.tileHeight;
         const int previousType = ElementFiles.mapType;
         for (const ImportedMap& out : import.maps) {
             if (!written) {
@@ -332,6 +337,8 @@ bool WriteOutputs(Import& import) {
                                        out.cells, import.map.width, import.map.height) != 0;
         }
         ElementFiles.mapType = previousType;
+        Settings.convert.tilex = tileX;
+        Settings.convert.tiley = tileY;
         for (const ImportedList& out : import.lists) {
             written = written &&
                       SaveObjectList(0, out.record, &Project[import.mainTileset], out.list) != 0;

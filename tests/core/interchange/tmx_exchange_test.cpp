@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 
+#include "base/settings.h"
 #include "convert/conversion_command.h"
 #include "core/convert/conversion_test_files.h"
 #include "editor/editor.h"
@@ -455,4 +456,20 @@ TEST_F(TmxExchange, TilesOfSeveralTilesetsAreConvertedIntoOneTileset) {
     EXPECT_EQ(Project[TrouveElement(TYPE_MOSAIQUE, "multi")].base, "multi.sheet.png");
     EXPECT_LT(TrouveElement(TYPE_CARTE, "multi_sheet"), 0);
     EXPECT_FALSE(std::filesystem::exists(folder / "multi_sheet.map.c"));
+}
+
+TEST_F(TmxExchange, LargerTilesGoOutAndComeBackWithTheirSize) {
+    ASSERT_TRUE(RunConversionCommand("tset src=pic dst=big +16c col=32 tdim=16x16"));
+    const WrittenMap big = ReadMap("big.map.c");
+    Settings.convert.tilex = Settings.convert.tiley = 8;
+    ASSERT_TRUE(ExportElementsAsTmx({"big"}, "big.tmx"));
+    const TmxMap map = ReadMapFile(folder / "big.tmx");
+    EXPECT_EQ(map.tileWidth, 16);
+    EXPECT_EQ(map.tilesets[0].tileWidth, 16);
+    std::filesystem::remove(folder / "big.map.c");
+    ASSERT_TRUE(ImportTmx("big.tmx", "")) << TestHost().BoxLines().size();
+    EXPECT_EQ(ReadMap("big.map.c").entries, big.entries);
+    EXPECT_EQ(ElementFiles.tileWidth, 16);
+    EXPECT_EQ(ElementFiles.tileHeight, 16);
+    EXPECT_EQ(Settings.convert.tilex, 8);  // the person's setting is left as it was
 }
