@@ -2,16 +2,31 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 extern char** environ;
 
 namespace {
+// This process's peak resident size (VmHWM) in KiB, or 0 when it cannot be read.
+long OwnPeakKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return 0;
+}
+
 std::string Slurp(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
@@ -90,10 +105,16 @@ ProgramResult RunProgramFile(const std::filesystem::path& program,
                         ("tessellatrix-run-" + std::to_string(getpid()) + "-"))
                            .string();
     std::string outPath = stem + "out", errPath = stem + "err";
+    result.launcherKiB = OwnPeakKiB();
+    const auto start = std::chrono::steady_clock::now();
     pid_t pid = Spawn(program, arguments, folder, extraEnvironment, outPath, errPath);
     if (pid > 0) {
         int status = 0;
-        waitpid(pid, &status, 0);
+        struct rusage usage {};
+        wait4(pid, &status, 0, &usage);
+        result.seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        result.peakKiB = usage.ru_maxrss;
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     result.out = Slurp(outPath);

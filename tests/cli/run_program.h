@@ -11,6 +11,12 @@ struct ProgramResult {
     int status = -1;
     std::string out;
     std::string err;
+    // The program's largest resident size (getrusage's ru_maxrss). The program's process
+    // shares this one's memory until it starts, so the figure is at least launcherKiB, this
+    // process's own peak when it started the program.
+    long peakKiB = 0;
+    long launcherKiB = 0;
+    double seconds = 0;  // from its start to its end
 };
 
 // extraEnvironment: "NAME=value" entries that are added or replace the inherited ones.

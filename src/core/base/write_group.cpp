@@ -52,14 +52,14 @@ bool WriteGroup::Commit() {
     return !ownSet_ || ownSet_->Finish();
 }
 
-bool DeferRename(const std::string& temporary, const std::string& target, const std::string& bytes,
-                 int& error) {
+bool DeferRename(const std::string& temporary, const std::string& target, uint64_t size,
+                 uint64_t hash, int& error) {
     error = 0;
     if (openGroup != nullptr) {
         if (!openGroup->lock_) {
             openGroup->lock_ = std::make_unique<ProjectWriteLock>();
         }
-        openGroup->pending_.push_back({temporary, target, bytes.size(), ContentHash(bytes)});
+        openGroup->pending_.push_back({temporary, target, size, hash});
         return true;
     }
     WriteSet* set = CurrentWriteSet();
@@ -67,6 +67,6 @@ bool DeferRename(const std::string& temporary, const std::string& target, const 
         return false;
     }
     std::string failed;
-    set->Replace({{temporary, target, bytes.size(), ContentHash(bytes)}}, error, failed);
+    set->Replace({{temporary, target, size, hash}}, error, failed);
     return true;
 }

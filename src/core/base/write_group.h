@@ -41,13 +41,14 @@ class WriteGroup {
     std::unique_ptr<ProjectWriteLock> lock_;
     // The group's own set, when no set was open on the thread.
     std::unique_ptr<WriteSet> ownSet_;
-    friend bool DeferRename(const std::string& temporary, const std::string& target,
-                            const std::string& bytes, int& error);
+    friend bool DeferRename(const std::string& temporary, const std::string& target, uint64_t size,
+                            uint64_t hash, int& error);
 };
 
-// For the safe writer, once the temporary file is whole: when a group is open, the file is
+// For the safe writer, once the temporary file is whole (size bytes of content hash `hash`,
+// write_journal.h): when a group is open, the file is
 // handed to it; when only a set is open, the file replaces its target at once as a step of that
 // set. Either way true is returned, with error 0 or the errno of a failed step (its temporary
 // file is gone then). Without either, false: the writer renames the file itself.
-bool DeferRename(const std::string& temporary, const std::string& target, const std::string& bytes,
-                 int& error);
+bool DeferRename(const std::string& temporary, const std::string& target, uint64_t size,
+                 uint64_t hash, int& error);

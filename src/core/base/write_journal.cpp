@@ -197,12 +197,15 @@ bool SyncFolder(const std::string& folder) {
 }
 }  // namespace
 
-uint64_t ContentHash(std::string_view bytes) {
-    uint64_t hash = 14695981039346656037ull;
+uint64_t ContentHashMore(uint64_t hash, std::string_view bytes) {
     for (unsigned char byte : bytes) {
         hash = (hash ^ byte) * 1099511628211ull;
     }
     return hash;
+}
+
+uint64_t ContentHash(std::string_view bytes) {
+    return ContentHashMore(kContentHashStart, bytes);
 }
 
 std::string AnnouncedRecord(const std::string& target, const std::string& folder) {

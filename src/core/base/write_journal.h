@@ -34,7 +34,10 @@ struct JournalContents {
     bool torn = false;              // a record was cut short (or the file is not a journal)
 };
 
-// FNV-1a over the bytes: tells a whole new file from a cut or changed one.
+// FNV-1a over the bytes: tells a whole new file from a cut or changed one. A file written in
+// pieces hashes them one after the other with ContentHashMore, from kContentHashStart.
+inline constexpr uint64_t kContentHashStart = 14695981039346656037ull;
+uint64_t ContentHashMore(uint64_t hash, std::string_view bytes);
 uint64_t ContentHash(std::string_view bytes);
 
 // The lines of the records; paths inside `folder` are written relative to it.

@@ -28,7 +28,8 @@ FitProblem BankFitProblem(std::vector<FitTile> tiles, const BankRoom& room);
 std::string BankFitReportText(const ConvertedTiles& tiles, const BankRoom& room);
 
 // +exact with several banks: None when the tiles' colour sets pack into the banks without loss,
-// next to the banks of `existingPalette` when one is given (room.existing is then read from it);
+// next to the banks of `existingPalette` when one is given (room.existing is then read from it in
+// the colour mode `colourMode`);
 // Reported after the failure box with the report; Unreadable when that palette cannot be read.
 ConversionFailure BanksKeepEveryColour(const ConvertedTiles& tiles, const Element* existingPalette,
-                                       BankRoom room);
+                                       int colourMode, BankRoom room);

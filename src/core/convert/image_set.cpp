@@ -5,8 +5,8 @@
 
 #include "base/file_io.h"
 #include "base/paths.h"
+#include "convert/image_limits.h"
 #include "convert/image_loading.h"
-#include "convert/work_bitmap.h"
 
 namespace {
 std::string Trimmed(const std::string& text) {
@@ -22,55 +22,31 @@ int RoundUp(int value, int step) {
     return (value + step - 1) / step * step;
 }
 
-// One loaded image: its pixels as LoadImageFile left them (transparency applied), row by row.
-struct LoadedPicture {
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-    std::vector<uint32_t> palette;
-    int32_t paletteUsed = 0;
-};
-
-bool LoadPicture(const std::string& image, LoadedPicture& picture) {
-    int32_t width = 0, height = 0;
-    if (!LoadImageFile(PreviewBitmap, ResolvePath(image), width, height)) {
-        return false;
-    }
-    picture.width = width;
-    picture.height = height;
-    picture.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-    for (int32_t y = 0; y < height; ++y) {
-        std::copy_n(LoadedImage.Row(y), width,
-                    picture.pixels.begin() + static_cast<std::ptrdiff_t>(y) * width);
-    }
-    picture.palette = SourcePalette;
-    picture.paletteUsed = SourcePaletteUsed;
-    return true;
-}
-
-// Draws the picture at the place's rows of LoadedImage, cut to its region.
-void DrawPicture(const LoadedPicture& picture, const ImageSetPlace& place, int tileWidth,
-                 int tileHeight) {
+// Draws the image at the place's rows of the combined picture, cut to its region.
+void DrawPicture(const SourceImage& picture, const ImageSetPlace& place, int tileWidth,
+                 int tileHeight, SourceImage& combined) {
     const int width = std::min(picture.width, place.columns * tileWidth);
     const int height = std::min(picture.height, place.rows * tileHeight);
     for (int y = 0; y < height; ++y) {
         const uint32_t* from = picture.pixels.data() + static_cast<size_t>(y) * picture.width;
-        std::copy_n(from, width, LoadedImage.Row(place.firstRow * tileHeight + y));
+        const size_t to = static_cast<size_t>(place.firstRow * tileHeight + y) * combined.width;
+        std::copy_n(from, width, combined.pixels.begin() + static_cast<std::ptrdiff_t>(to));
     }
 }
 
-// The decoders' palette of the set: the images' one when they all have the same, else none.
-void KeepCommonPalette(const std::vector<LoadedPicture>& pictures) {
+// The files' palette of the set: the images' one when they all have the same, else none.
+void KeepCommonPalette(const std::vector<SourceImage>& pictures, SourceImage& combined) {
     int32_t used = 0;
-    for (const LoadedPicture& picture : pictures) {
+    for (const SourceImage& picture : pictures) {
         if (picture.palette != pictures.front().palette) {
-            SourcePalette.clear();
-            SourcePaletteUsed = 0;
+            combined.palette.clear();
+            combined.paletteUsed = 0;
             return;
         }
         used = std::max(used, picture.paletteUsed);
     }
-    SourcePalette = pictures.front().palette;
-    SourcePaletteUsed = used;
+    combined.palette = pictures.front().palette;
+    combined.paletteUsed = used;
 }
 }  // namespace
 
@@ -128,45 +104,57 @@ std::string ImageSetRefusal(const ImageSetCheck& check) {
     return {};
 }
 
-bool LoadImageSet(const std::vector<std::string>& images, int tileWidth, int tileHeight,
-                  int mapWidth, int mapHeight, ImageSetLayout& layout, int& failed) {
+std::optional<SourceImage> LoadImageSet(const std::vector<std::string>& images,
+                                        const ColourMode& mode, Rgb8 maskColour, int tileWidth,
+                                        int tileHeight, int mapWidth, int mapHeight,
+                                        ImageSetLayout& layout, int& failed, DecodeReport* report) {
     failed = -1;
     layout = ImageSetLayout{};
     try {
-        std::vector<LoadedPicture> pictures(images.size());
+        std::vector<SourceImage> pictures;
+        pictures.reserve(images.size());
         int row = 0;
         for (size_t i = 0; i < images.size(); ++i) {
-            LoadedPicture& picture = pictures[i];
-            if (!LoadPicture(images[i], picture)) {
+            std::optional<SourceImage> picture =
+                LoadSourceImage(ResolvePath(images[i]), mode, maskColour, report);
+            if (!picture) {
                 failed = static_cast<int>(i);
-                return false;
+                return std::nullopt;
             }
-            const int width = RoundUp(mapWidth > 0 ? mapWidth : picture.width, tileWidth);
-            const int height = RoundUp(mapHeight > 0 ? mapHeight : picture.height, tileHeight);
+            const int width = RoundUp(mapWidth > 0 ? mapWidth : picture->width, tileWidth);
+            const int height = RoundUp(mapHeight > 0 ? mapHeight : picture->height, tileHeight);
             row += i > 0 ? 1 : 0;  // the row of empty tiles between two images
-            layout.places.push_back(
-                ImageSetPlace{images[i], row, width / tileWidth, height / tileHeight,
-                              picture.width % tileWidth == 0 && picture.height % tileHeight == 0});
+            layout.places.push_back(ImageSetPlace{
+                images[i], row, width / tileWidth, height / tileHeight,
+                picture->width % tileWidth == 0 && picture->height % tileHeight == 0});
             row += height / tileHeight;
             layout.width = std::max(layout.width, width);
+            pictures.push_back(std::move(*picture));
         }
         layout.height = row * tileHeight;
-        if (!LoadedImage.Create(layout.width, layout.height, 32, true) ||
-            !PreviewBitmap.Resize(layout.width, layout.height, true)) {
-            return false;
+        // The combined picture has the limits of one image.
+        const DecodeLimits limits = ConversionLimits();
+        const DecodeReport size{
+            limits.Check(static_cast<uint64_t>(layout.width), static_cast<uint64_t>(layout.height)),
+            static_cast<uint64_t>(layout.width), static_cast<uint64_t>(layout.height)};
+        if (size.failure != DecodeFailure::None) {
+            if (report != nullptr) {
+                *report = size;
+            }
+            return std::nullopt;
         }
-        for (int32_t y = 0; y < LoadedImage.height; ++y) {
-            std::fill_n(LoadedImage.Row(y), LoadedImage.width, 0u);
-        }
+        SourceImage combined;
+        combined.width = layout.width;
+        combined.height = layout.height;
+        combined.pixels.assign(static_cast<size_t>(layout.width) * layout.height, 0u);
         for (size_t i = 0; i < pictures.size(); ++i) {
-            DrawPicture(pictures[i], layout.places[i], tileWidth, tileHeight);
+            DrawPicture(pictures[i], layout.places[i], tileWidth, tileHeight, combined);
         }
-        KeepCommonPalette(pictures);
-        ShowLoadedImageIn(PreviewBitmap);
-        return true;
+        KeepCommonPalette(pictures, combined);
+        return combined;
     } catch (const std::bad_alloc&) {
         failed = -1;
-        return false;
+        return std::nullopt;
     }
 }
 
@@ -184,6 +172,7 @@ std::vector<MapPart> MapPartsOf(const ImageSetLayout& layout,
         part.firstRow = place.firstRow;
         part.columns = place.columns;
         part.rows = place.rows;
+        part.wholeTiles = place.wholeTiles;
         parts.push_back(std::move(part));
     }
     return parts;

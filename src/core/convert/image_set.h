@@ -7,10 +7,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "convert/map_parts.h"
+#include "convert/source_image.h"
+#include "formats/platform.h"
 
 // The images a source text names: the text split at its commas, blanks around each name left
 // out; the whole text when `wholeExists` (a file of that very name) or when it has no comma.
@@ -43,14 +47,17 @@ struct ImageSetLayout {
     int width = 0, height = 0;  // of the combined picture, in pixels
 };
 
-// Loads each image (LoadImageFile) and installs the combined picture as the conversion's source
-// (PreviewBitmap and LoadedImage, as a load of one image does). Each image takes its own size
-// rounded up to whole tiles, or mapWidth x mapHeight pixels where those are above 0 (the rest
-// transparent, an image larger than that cut). The decoders' palette is kept when every image
-// has the same one. False when an image could not be loaded: `failed` receives its index (-1
-// when memory ran out for the combined picture).
-bool LoadImageSet(const std::vector<std::string>& images, int tileWidth, int tileHeight,
-                  int mapWidth, int mapHeight, ImageSetLayout& layout, int& failed);
+// Loads each image (LoadSourceImage, in `mode` with maskColour) and returns the combined picture
+// as the conversion's source image. Each image takes its own size rounded up to whole tiles, or
+// mapWidth x mapHeight pixels where those are above 0 (the rest transparent, an image larger
+// than that cut). The files' palette is kept when every image has the same one. Nothing when an
+// image could not be loaded (`failed` receives its index, `report` says why) or when the combined
+// picture is beyond the conversion's limits or memory ran out for it (`failed` is then -1).
+std::optional<SourceImage> LoadImageSet(const std::vector<std::string>& images,
+                                        const ColourMode& mode, Rgb8 maskColour, int tileWidth,
+                                        int tileHeight, int mapWidth, int mapHeight,
+                                        ImageSetLayout& layout, int& failed,
+                                        DecodeReport* report = nullptr);
 
 // The map parts of the layout: each image's map record (named after its map file, made from
 // `base`) at its place.

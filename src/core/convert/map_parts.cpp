@@ -25,12 +25,12 @@ std::vector<uint32_t> PartCells(std::span<const uint32_t> map, int mapWidth, con
     return cells;
 }
 
-bool WriteMapParts(const std::vector<MapPart>& parts, const Element& tileset,
+bool WriteMapParts(const std::vector<MapPart>& parts, int mode, const Element& tileset,
                    const Element& palette, std::span<const uint32_t> map, int mapWidth) {
     for (const MapPart& part : parts) {
         Element written = part.map;
         written.base = part.image;
-        if (!WriteMapElement(written, tileset, palette, PartCells(map, mapWidth, part),
+        if (!WriteMapElement(written, mode, tileset, palette, PartCells(map, mapWidth, part),
                              part.columns, part.rows)) {
             return false;
         }

@@ -16,6 +16,7 @@ struct MapPart {
     std::string image;  // the image file, named in the map file's comment and in fit reports
     int firstRow = 0;   // its first tile row in the combined map
     int columns = 0, rows = 0;  // its map's size in tiles
+    bool wholeTiles = true;     // its image's size is a multiple of the tile size
 };
 
 // How many cells of each of the combined map's `rows` rows are cut, from the left: every column
@@ -26,6 +27,6 @@ std::vector<int> CutColumnsPerRow(const std::vector<MapPart>& parts, int columns
 std::vector<uint32_t> PartCells(std::span<const uint32_t> map, int mapWidth, const MapPart& part);
 
 // Each part's map through the platform's writer (its comment names its own image), with the
-// shared tileset and palette; false when a writer failed.
-bool WriteMapParts(const std::vector<MapPart>& parts, const Element& tileset,
+// shared tileset and palette, in the colour mode `mode`; false when a writer failed.
+bool WriteMapParts(const std::vector<MapPart>& parts, int mode, const Element& tileset,
                    const Element& palette, std::span<const uint32_t> map, int mapWidth);

@@ -114,19 +114,18 @@ struct Output {
     bool namedAfterImage = false;
 };
 
-// What the job writes: its target, its palette in modes with one, its map when one is made.
-std::vector<Output> OutputsOf(const ConversionJob& job) {
-    const Element& target = job.records[0];
-    const ConversionParameters& parameters = job.parameters;
-    std::vector<Output> outputs{{target.file, target.Type(), !parameters.useExistingTileset}};
-    if (CurrentColourMode().paletteKind != PALETTE_DIRECT) {
-        outputs.push_back({job.records[1].file, TYPE_PALETTE, !parameters.useExistingPalette});
+// What the request writes: its target, its palette in modes with one, its map when one is made.
+std::vector<Output> OutputsOf(const ConversionRequest& request, const ConversionRecords& records) {
+    const Element& target = records.target;
+    std::vector<Output> outputs{{target.file, target.Type(), !request.useExistingTileset}};
+    if (Paletted(request)) {
+        outputs.push_back({records.palette.file, TYPE_PALETTE, !request.useExistingPalette});
     }
-    if (target.Type() == TYPE_MOSAIQUE && parameters.makeMap && job.parts.empty()) {
-        outputs.push_back({job.records[2].file, TYPE_CARTE, true});
+    if (WritesMap(request) && !IsImageSet(request)) {
+        outputs.push_back({records.map.file, TYPE_CARTE, true});
     }
-    for (size_t i = 0; parameters.makeMap && i < job.parts.size(); ++i) {
-        outputs.push_back({job.parts[i].map.file, TYPE_CARTE, true, true});
+    for (size_t i = 0; WritesMap(request) && i < request.parts.size(); ++i) {
+        outputs.push_back({request.parts[i].map.file, TYPE_CARTE, true, true});
     }
     return outputs;
 }
@@ -142,10 +141,9 @@ bool MadeFrom(const Element& record, const std::string& source) {
 
 // The element whose set record `index` belongs to when the job writing `output` is another set's
 // conversion; nothing when the record is the job's own.
-std::optional<int> OtherSetUser(int index, const Output& output, const ConversionJob& job,
+std::optional<int> OtherSetUser(int index, const Output& output, const Element& target,
                                 const std::vector<Output>& outputs) {
     const Element& record = Project[index];
-    const Element& target = job.records[0];
     if (record.Type() != output.type) {
         return index;
     }
@@ -198,9 +196,10 @@ std::string Describe(const ForeignSetFile& foreign) {
 }
 }  // namespace
 
-std::vector<ForeignSetFile> FilesOfOtherSets(const ConversionJob& job) {
+std::vector<ForeignSetFile> FilesOfOtherSets(const ConversionRequest& request) {
     std::vector<ForeignSetFile> foreign;
-    std::vector<Output> outputs = OutputsOf(job);
+    const ConversionRecords records = RecordsOf(request);
+    std::vector<Output> outputs = OutputsOf(request, records);
     for (const Output& output : outputs) {
         if (!output.checked || output.file.empty()) {
             continue;
@@ -209,7 +208,7 @@ std::vector<ForeignSetFile> FilesOfOtherSets(const ConversionJob& job) {
             if (Project[i].IsFolder() || !SameFile(Project[i].file, output.file)) {
                 continue;
             }
-            if (std::optional<int> user = OtherSetUser(i, output, job, outputs)) {
+            if (std::optional<int> user = OtherSetUser(i, output, records.target, outputs)) {
                 foreign.push_back({output.file, output.type, i, *user, output.namedAfterImage});
                 break;
             }

@@ -133,8 +133,8 @@ TEST(ConversionCommandState, SettingsFromTheCommand) {
     EXPECT_EQ(defaults.colours, 255);
     EXPECT_EQ(defaults.colourMode, 1);  // the GBA's "8 bits (256 col.)"
     EXPECT_EQ(defaults.mapType, 1);
-    EXPECT_EQ(defaults.makeMap, 1);
-    EXPECT_EQ(defaults.optimizeTiles, 1);
+    EXPECT_EQ(defaults.options.makeMap, 1);
+    EXPECT_EQ(defaults.options.optimizeTiles, 1);
     EXPECT_EQ(defaults.sharePalette, 1);
     EXPECT_EQ(defaults.reuseTiles, 1);
 
@@ -157,8 +157,8 @@ TEST(ConversionCommandState, SettingsFromTheCommand) {
         EXPECT_EQ(command.colours, c.colours) << c.command;
         EXPECT_EQ(command.colourMode, c.mode) << c.command;
         EXPECT_EQ(command.mapType, c.mapType) << c.command;
-        EXPECT_EQ(command.makeMap, c.makeMap) << c.command;
-        EXPECT_EQ(command.optimizeTiles, c.optimize) << c.command;
+        EXPECT_EQ(command.options.makeMap, c.makeMap) << c.command;
+        EXPECT_EQ(command.options.optimizeTiles, c.optimize) << c.command;
         EXPECT_EQ(command.sharePalette, c.share) << c.command;
         EXPECT_EQ(command.reuseTiles, c.reuse) << c.command;
     }

@@ -30,10 +30,16 @@ TEST(ImageSet, TheDecodersPaletteStaysOnlyWhenEveryImageHasIt) {
     WriteIndexedPng(dir / "c.png", {{16, 32, 48}, {64, 80, 96}});
     ImageSetLayout layout;
     int failed = -1;
-    ASSERT_TRUE(LoadImageSet({"a.png", "b.png"}, 8, 8, 0, 0, layout, failed));
-    EXPECT_EQ(SourcePalette.size(), one.size());
-    EXPECT_EQ(SourcePaletteUsed, 3);
-    ASSERT_TRUE(LoadImageSet({"a.png", "c.png"}, 8, 8, 0, 0, layout, failed));
-    EXPECT_TRUE(SourcePalette.empty());
-    EXPECT_EQ(SourcePaletteUsed, 0);
+    const ColourMode& mode = CurrentColourMode();
+    const Rgb8 mask = Settings.convert.maskColor;
+    std::optional<SourceImage> same =
+        LoadImageSet({"a.png", "b.png"}, mode, mask, 8, 8, 0, 0, layout, failed);
+    ASSERT_TRUE(same);
+    EXPECT_EQ(same->palette.size(), one.size());
+    EXPECT_EQ(same->paletteUsed, 3);
+    std::optional<SourceImage> different =
+        LoadImageSet({"a.png", "c.png"}, mode, mask, 8, 8, 0, 0, layout, failed);
+    ASSERT_TRUE(different);
+    EXPECT_TRUE(different->palette.empty());
+    EXPECT_EQ(different->paletteUsed, 0);
 }

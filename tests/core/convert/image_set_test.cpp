@@ -7,7 +7,7 @@
 #include "conversion_test_files.h"
 #include "convert/creation_form.h"
 #include "convert/image_loading.h"
-#include "convert/work_bitmap.h"
+#include "formats/platform.h"
 #include "project/elements.h"
 #include "support/recording_host.h"
 #include "support/scratch_folder.h"
@@ -71,7 +71,11 @@ TEST(ImageSet, ImagesLieOneUnderTheOtherWithARowOfEmptyTilesBetween) {
     WritePng(dir / "odd.png", 12, 10, Numbered(5));
     ImageSetLayout layout;
     int failed = -2;
-    ASSERT_TRUE(LoadImageSet({"wide.png", "odd.png"}, 8, 8, 0, 0, layout, failed));
+    const ColourMode& mode = CurrentColourMode();
+    const Rgb8 mask = Settings.convert.maskColor;
+    std::optional<SourceImage> image =
+        LoadImageSet({"wide.png", "odd.png"}, mode, mask, 8, 8, 0, 0, layout, failed);
+    ASSERT_TRUE(image);
     ASSERT_EQ(layout.places.size(), 2u);
     EXPECT_EQ(layout.width, 32);
     EXPECT_EQ(layout.height, 8 + 8 + 16);
@@ -82,25 +86,25 @@ TEST(ImageSet, ImagesLieOneUnderTheOtherWithARowOfEmptyTilesBetween) {
     EXPECT_TRUE(layout.places[0].wholeTiles);
     EXPECT_FALSE(layout.places[1].wholeTiles);
     // The pictures at their places, transparent between and beside them.
-    ASSERT_EQ(PreviewBitmap.width, 32);
-    ASSERT_EQ(PreviewBitmap.height, 32);
+    ASSERT_EQ(image->width, 32);
+    ASSERT_EQ(image->height, 32);
     const PixelFunction wide = Numbered(1), odd = Numbered(5);
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
             uint32_t expected = y < 8                           ? wide(x, y)
                                 : (y >= 16 && y < 26 && x < 12) ? odd(x, y - 16)
                                                                 : 0;
-            ASSERT_EQ(PreviewBitmap.PixelAt(x, y), expected) << x << "," << y;
-            ASSERT_EQ(LoadedImage.PixelAt(x, y), expected) << x << "," << y;
+            ASSERT_EQ(image->pixels[static_cast<size_t>(y) * 32 + x], expected) << x << "," << y;
         }
     }
     // A map size gives each image that many pixels, cut or filled.
-    ASSERT_TRUE(LoadImageSet({"wide.png", "odd.png"}, 8, 8, 16, 16, layout, failed));
+    image = LoadImageSet({"wide.png", "odd.png"}, mode, mask, 8, 8, 16, 16, layout, failed);
+    ASSERT_TRUE(image);
     EXPECT_EQ(layout.width, 16);
     EXPECT_EQ(layout.height, 16 + 8 + 16);
     EXPECT_EQ(layout.places[1].firstRow, 3);
-    EXPECT_EQ(PreviewBitmap.PixelAt(15, 0), wide(15, 0));
-    EXPECT_EQ(PreviewBitmap.PixelAt(0, 24), odd(0, 0));
+    EXPECT_EQ(image->pixels[15], wide(15, 0));
+    EXPECT_EQ(image->pixels[static_cast<size_t>(24) * 16], odd(0, 0));
 
     std::vector<MapPart> parts = MapPartsOf(layout, {"wide.map.c", "odd.map.c"}, "wide,odd");
     ASSERT_EQ(parts.size(), 2u);
@@ -112,7 +116,7 @@ TEST(ImageSet, ImagesLieOneUnderTheOtherWithARowOfEmptyTilesBetween) {
     EXPECT_EQ(CutColumnsPerRow(parts, 2, 5), (std::vector<int>{2, 2, 0, 2, 2}));
     EXPECT_EQ(CutColumnsPerRow({}, 4, 2), (std::vector<int>{4, 4}));
 
-    EXPECT_FALSE(LoadImageSet({"wide.png", "missing.png"}, 8, 8, 0, 0, layout, failed));
+    EXPECT_FALSE(LoadImageSet({"wide.png", "missing.png"}, mode, mask, 8, 8, 0, 0, layout, failed));
     EXPECT_EQ(failed, 1);
 }
 
