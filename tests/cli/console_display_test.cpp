@@ -279,6 +279,8 @@ TEST_F(ConsoleDisplay, ExampleRomShowsBothImagesOfOneSharedPalette) {
 INSTANTIATE_TEST_SUITE_P(
     Conversions, ConsoleDisplay,
     testing::Values(Conversion{"FourBit", "-tset src=pic col=16 +16c", 4},
+                    // Colours that fit stay exact, dithered or not.
+                    Conversion{"FourBitDithered", "-tset src=pic col=16 +16c dither=floyd", 4},
                     Conversion{"EightBit", "-tset src=pic col=256", 8},
                     // Tiles stored once for their mirror images: the console flips them.
                     Conversion{"FourBitMirrored", "-tset src=pic col=16 +16c +flip", 4, Show::Text,
@@ -307,6 +309,8 @@ INSTANTIATE_TEST_SUITE_P(
         Conversion{"FourBitMap", "-tset src=pic col=16 +16c", 4},
         Conversion{"EightBitMap", "-tset src=pic col=256", 8},
         Conversion{"BankedMap", "-tset src=pic +16c col=64", 4, Show::Text, 8, ManyColours},
+        Conversion{"DitheredBankedMap", "-tset src=pic +16c col=64 dither=floyd", 4, Show::Text, 8,
+                   ManyColours},
         Conversion{"SixteenPixelTiles", "-tset src=pic col=256 tdim=16x16", 8, Show::Text, 16},
         Conversion{"RotationMap", "-tset src=pic col=256 mapmode=8", 8, Show::Rotation},
         Conversion{"FifteenBitBitmap", "-bmp src=pic cmode=15", 15, Show::Bitmap15, 8, Opaque},

@@ -27,6 +27,7 @@ ConversionFailure RunBitmap(ConversionJob& job, int colours) {
     // The reduction methods need room for 256 working entries.
     palette.resize(std::max<size_t>(palette.size(), 257), 0);
     ReductionJob reduction = CurrentReductionJob(pixels, palette, width, height, width, height);
+    reduction.dither = parameters.dither;
     const bool paletted = mode.paletteKind != PALETTE_DIRECT;
     int count = colours;
     if (paletted) {

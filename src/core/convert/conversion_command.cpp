@@ -11,6 +11,7 @@
 #include "convert/colour_tables.h"
 #include "convert/conversion_command_state.h"
 #include "convert/image_loading.h"
+#include "convert/palette_reduction/dither_options.h"
 #include "convert/tile_conversion.h"
 #include "convert/work_bitmap.h"
 #include "formats/element_files.h"
@@ -208,6 +209,8 @@ void FillJob(ConversionJob& job, const ConversionCommand& command, const Existin
     parameters.sharePalette = command.sharePalette != 0;
     parameters.useExistingTileset = existing.tileset >= 0;
     parameters.reuseTiles = command.reuseTiles != 0;
+    parameters.dither = DitherOfSettings();
+    parameters.dither.method = static_cast<DitherMethod>(command.dither);
     job.cNames = {command.nameTileset, command.nameBitmap, command.namePalette, command.nameMap};
 }
 
@@ -380,6 +383,10 @@ bool ValuesHonoured(const ConversionCommand& command) {
     if (command.mapTypeGiven && !KnownMapTypeText(command.mapTypeText)) {
         return Refuse("mapmode=" + command.mapTypeText +
                       " is not a map layout; mapmode takes 8, 16 or 32.");
+    }
+    if (command.ditherGiven && !DitherMethodNamed(command.ditherText)) {
+        return Refuse("dither=" + command.ditherText +
+                      " is not a dithering; dither takes none, floyd, ord4 or ord8.");
     }
     if (!command.colourModeName.empty() && !KnownColourModeName(command.colourModeName)) {
         return Refuse("cmode=" + command.colourModeName + " is not a colour mode; cmode takes " +

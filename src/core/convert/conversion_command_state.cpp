@@ -7,6 +7,7 @@
 
 #include "base/file_io.h"
 #include "base/settings.h"
+#include "convert/palette_reduction/dither_options.h"
 #include "formats/output_format.h"
 #include "formats/platform.h"
 
@@ -145,6 +146,14 @@ const BuiltIn kBuiltIns[] = {
      [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.mirrorTiles, t.flag); }},
     {"share",
      [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.shareBankTiles, t.flag); }},
+    {"dither",
+     [](ConversionCommand& c, const ConversionToken& t) {
+         c.ditherText = Text(t.value);
+         c.ditherGiven = true;
+         if (std::optional<DitherMethod> method = DitherMethodNamed(t.value)) {
+             c.dither = static_cast<int>(*method);
+         }
+     }},
     {"mapmode",
      [](ConversionCommand& c, const ConversionToken& t) {
          c.mapTypeText = Text(t.value);
@@ -167,6 +176,7 @@ ConversionCommand NewConversionCommand() {
     ConversionCommand command;
     command.colourMode = CurrentPlatform().defaultMode;
     command.mirrorTiles = Settings.convert.flip != 0;
+    command.dither = static_cast<int>(DitherOfSettings().method);
     return command;
 }
 

@@ -49,6 +49,11 @@ struct ConversionCommand {
     int optimizeTiles = 1;
     int mirrorTiles = 0;     // +flip; starts from convert.flip
     int shareBankTiles = 0;  // +share
+    // dither=: this command's dithering (a DitherMethod), starting from convert.dither; the text
+    // as given, checked before anything runs.
+    int dither = 0;
+    std::string ditherText;
+    bool ditherGiven = false;
     int colours = 255;
     int sixteenColours = 0;
     int colourMode = 0;  // index in the current platform's modes

@@ -94,6 +94,7 @@ bool PrepareImageConversion(const ImageForm& form, int& colours, ConversionParam
     }
     parameters.sourceWidth = width;
     parameters.sourceHeight = height;
+    parameters.dither = DitherOfSettings();
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "base/host.h"
 #include "base/settings.h"
 #include "base/write_group.h"
+#include "convert/bank_dither.h"
 #include "convert/multi_palette.h"
 #include "convert/palette_reduction/source_palette.h"
 #include "convert/palette_reduction/source_pixels.h"
@@ -15,10 +16,17 @@
 #include "convert/tile_conversion_tiles.h"
 #include "convert/tile_merge.h"
 #include "convert/tile_mirror.h"
+#include "convert/tile_placement.h"
 #include "formats/element_files.h"
 #include "formats/platform.h"
 
 namespace {
+ConversionFailure TooManyTiles() {
+    ShowMessageBox("Tiles converter", "Unable to convert because there are too many tiles.",
+                   MsgButtons::Ok, MsgIcon::Error);
+    return ConversionFailure::Reported;
+}
+
 constexpr const char* kCountUnreachable =
     "Unable to convert the bitmap because the required colors count cannot be reached.";
 
@@ -78,6 +86,8 @@ struct TileRun {
     // The 16-colour bank that holds this run's colours when they were put after an unshared
     // existing palette; -1 when they start at bank 0.
     int newColoursBank = -1;
+    // The banks of an existing palette, which the conversion keeps as they are.
+    int fixedBanks = 0;
 
     ConversionFailure Run();
     ConversionFailure Reduce();
@@ -110,6 +120,7 @@ void TileRun::PutBankInMap(std::vector<uint32_t>& map, int loadedTiles) const {
 ConversionFailure TileRun::Reduce() {
     ReductionJob reduction = CurrentReductionJob(indexes, palette, parameters.sourceWidth,
                                                  parameters.sourceHeight, destWidth, destHeight);
+    reduction.dither = parameters.dither;
     if (!paletted || multi) {
         if (!CopySourcePixels(reduction, true)) {
             return ConversionFailure::NoMemory;
@@ -191,6 +202,7 @@ ConversionFailure TileRun::KeepExistingBanks(TileBuffer& tiles, int loadedTiles,
     std::copy(banks.palette.begin(), banks.palette.end(), palette.begin());
     paletteCount = banks.colours;
     mapValues = std::move(banks.mapValues);
+    fixedBanks = (count + mode.coloursPerBank - 1) / mode.coloursPerBank;
     return ConversionFailure::None;
 }
 
@@ -238,12 +250,8 @@ ConversionFailure TileRun::Run() {
         tiles.AppendZeroTile();
     }
     const int loadedTiles = parameters.useExistingTileset ? tiles.count() : 0;
-    tiles.StartMatchingAt(matchStart);
     const bool mirrored = parameters.mirrorTiles;
-    MirrorTileIndex mirrors(tileWidth, tileHeight);
-    if (mirrored) {
-        mirrors.AddFrom(tiles, matchStart);
-    }
+    TilePlacer placer(tiles, matchStart, mirrored, parameters.optimizeTiles);
 
     if (paletted && !multi && mode.firstTransparent && !sourcePalettePath) {
         InsertZeroColour(palette);
@@ -261,30 +269,19 @@ ConversionFailure TileRun::Run() {
             const size_t cell = static_cast<size_t>(ty) * mapWidth + tx;
             CutTile(indexes.data(), destWidth, tx * tileWidth, ty * tileHeight, tileWidth,
                     tileHeight, cut.data());
-            int number = -1;
-            if (mirrored) {
-                MirrorMatch match = mirrors.Find(tiles, cut.data());
-                number = match.number;
-                flips[cell] = static_cast<uint8_t>(match.flip);
-            } else if (parameters.optimizeTiles) {
-                number = tiles.Find(cut.data());
+            const MirrorMatch match = placer.Place(cut.data());
+            if (match.number < 0) {
+                return TooManyTiles();
             }
-            if (number < 0) {
-                if (tiles.Full()) {
-                    ShowMessageBox("Tiles converter",
-                                   "Unable to convert because there are too many tiles.",
-                                   MsgButtons::Ok, MsgIcon::Error);
-                    return ConversionFailure::Reported;
-                }
-                number = tiles.Append(cut.data());
-                if (mirrored) {
-                    mirrors.AddNotFound(number);
-                }
-            }
-            map[cell] = static_cast<uint32_t>(number);
+            flips[cell] = static_cast<uint8_t>(match.flip);
+            map[cell] = static_cast<uint32_t>(match.number);
         }
     }
-    indexes = std::vector<uint32_t>();
+    // Dithering onto the banks needs the picture once the banks are known.
+    const bool ditherBanks = multi && parameters.dither.Active() && Settings.convert.mode != 1;
+    if (!ditherBanks) {
+        indexes = std::vector<uint32_t>();
+    }
     PutBankInMap(map, loadedTiles);
 
     if (multi) {
@@ -316,6 +313,30 @@ ConversionFailure TileRun::Run() {
                        KeepExistingBanks(tiles, loadedTiles, options, mapValues);
                    failure != ConversionFailure::None) {
             return failure;
+        }
+        if (ditherBanks) {
+            const bool emptyFirst =
+                Settings.convert.firsttileempty && !parameters.useExistingTileset;
+            BankedPicture picture{&indexes,
+                                  destWidth,
+                                  destHeight,
+                                  mode.coloursPerBank,
+                                  options.paletteMask,
+                                  options.paletteShift};
+            BankedTiles banked{&tiles,
+                               emptyFirst ? 1 : loadedTiles,
+                               matchStart,
+                               mirrored,
+                               parameters.optimizeTiles,
+                               &map,
+                               &flips,
+                               &mapValues};
+            if (DitherOntoBanks(picture, banked, palette, paletteCount / mode.coloursPerBank,
+                                parameters.dither,
+                                options.best ? fixedBanks : -1) != BankDitherOutcome::Done) {
+                return TooManyTiles();
+            }
+            indexes = std::vector<uint32_t>();
         }
         TileRemap shared;
         if (parameters.shareBankTiles) {

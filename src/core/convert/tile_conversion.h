@@ -17,6 +17,7 @@
 #include <string>
 
 #include "base/element.h"
+#include "convert/palette_reduction/dither_options.h"
 
 // Parameters of a conversion, set by its caller (the conversion command, the element creation
 // form).
@@ -40,6 +41,9 @@ struct ConversionParameters {
     // multi-palette case tiles whose bank-relative pixels are equal.
     bool mirrorTiles = false;
     bool shareBankTiles = false;
+    // How pixels are mapped onto the built palette (not used by the Dithered method, which
+    // diffuses in its own way): the nearest entry by default.
+    DitherOptions dither;
 };
 
 // C symbol names written instead of the elements' names (nametil, namebmp, namepal, namemap);

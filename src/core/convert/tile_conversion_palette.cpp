@@ -5,6 +5,7 @@
 #include "base/host.h"
 #include "base/settings.h"
 #include "convert/palette_reduction/best_quantizer.h"
+#include "convert/palette_reduction/dither_reduction.h"
 #include "convert/palette_reduction/dithered_quantizer.h"
 #include "convert/palette_reduction/halftone.h"
 #include "convert/palette_reduction/optimal_quantizer.h"
@@ -57,6 +58,14 @@ int ReduceColours(ReductionJob& job, StandardVariant variant, const StandardPara
     int errorsBefore = ErrorBoxCount();
     int count = 0;
     const int method = Settings.convert.mode;
+    // The Dithered method keeps its own diffusion.
+    const bool dither = job.dither.Active() && method != 1;
+    // The padding entries of "Always fill palettes" are no colours of the image: the dither
+    // must only choose among the entries the method really built.
+    const int32_t fillPalettes = Settings.convert.useMaxColors;
+    if (dither) {
+        Settings.convert.useMaxColors = 0;
+    }
     bool withoutColours = false;  // the method may fit an image that has no opaque pixel
     if (method == 1 && HalftoneFits(params, existingPalette)) {
         count = QuantizeHalftone(job);
@@ -71,6 +80,19 @@ int ReduceColours(ReductionJob& job, StandardVariant variant, const StandardPara
             count = QuantizeStandardWithSearch(job, variant, params);
         }
         withoutColours = count == 0 && params.firstFree == 0 && ErrorBoxCount() == errorsBefore;
+    }
+    Settings.convert.useMaxColors = fillPalettes;
+    if (dither && count > 0) {
+        // The optimal method maps onto every entry, the others from the search start on.
+        const int32_t from = method == 2 ? 0 : std::clamp(params.searchStart, 0, count);
+        if (!DitherReduction(job, from, std::clamp(params.firstFree, from, count), count,
+                             method == 3)) {
+            failure = ConversionFailure::NoMemory;
+            return -1;
+        }
+        if (fillPalettes && method != 2) {
+            count = std::min(params.limit - (job.rules.reservesColourZero ? 1 : 0), 256);
+        }
     }
     // An image without an opaque pixel fits the exact pass with no colour at all.
     if (withoutColours && !HasOpaquePixel(job)) {

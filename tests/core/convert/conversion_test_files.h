@@ -95,3 +95,41 @@ inline std::string FileText(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+// Pixel (x, y) of a tile held in 8x8 block order.
+inline size_t BlockOrderIndex(int x, int y, int tileWidth) {
+    return static_cast<size_t>((y / 8) * (tileWidth / 8) + x / 8) * 64 + (y % 8) * 8 + x % 8;
+}
+
+// The picture the console shows for written tileset, map and palette files: each entry's tile,
+// mirrored by its bits, in its bank in a banked mode; colour 0 transparent (0).
+inline std::vector<uint32_t> PictureOfFiles(const std::string& mapBase, int tileWidth,
+                                            int tileHeight, bool banked,
+                                            const std::string& tilesBase = "") {
+    const std::string base = tilesBase.empty() ? mapBase : tilesBase;
+    WrittenTiles tiles = ReadTiles(base + ".til.c");
+    WrittenMap map = ReadMap(mapBase + ".map.c");
+    std::vector<uint32_t> palette = ReadPalette(base + ".pal.c");
+    const int width = map.width * tileWidth, height = map.height * tileHeight;
+    std::vector<uint32_t> picture(static_cast<size_t>(width) * height);
+    const size_t tileValues = static_cast<size_t>(tileWidth) * tileHeight;
+    for (int cy = 0; cy < map.height; ++cy) {
+        for (int cx = 0; cx < map.width; ++cx) {
+            uint32_t entry = map.entries[static_cast<size_t>(cy) * map.width + cx];
+            size_t number = entry & 0x3FF;
+            int bank = banked ? static_cast<int>(entry >> 12 & 0xF) : 0;
+            for (int y = 0; y < tileHeight; ++y) {
+                for (int x = 0; x < tileWidth; ++x) {
+                    int fromX = entry & 0x400 ? tileWidth - 1 - x : x;
+                    int fromY = entry & 0x800 ? tileHeight - 1 - y : y;
+                    size_t at = number * tileValues + BlockOrderIndex(fromX, fromY, tileWidth);
+                    uint32_t index = at < tiles.values.size() ? tiles.values[at] : 0;
+                    size_t colour = static_cast<size_t>(bank) * 16 + index;
+                    picture[static_cast<size_t>(cy * tileHeight + y) * width + cx * tileWidth + x] =
+                        index == 0 || colour >= palette.size() ? 0 : palette[colour];
+                }
+            }
+        }
+    }
+    return picture;
+}

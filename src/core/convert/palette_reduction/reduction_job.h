@@ -12,6 +12,7 @@
 #include <span>
 
 #include "convert/image_codecs/image_codecs.h"
+#include "convert/palette_reduction/dither_options.h"
 #include "formats/platform.h"
 
 // Pixel (x, y) of a view (image_codecs.h: rows top-down from `top`, rowStep apart), or 0 outside
@@ -57,6 +58,9 @@ struct ReductionJob {
     int32_t destWidth = 0, destHeight = 0;
     ReductionRules rules;
     ReductionSource source;
+    // How the pixels are mapped onto the palette once it is built (tile_conversion_palette.h):
+    // the nearest entry, or dithered.
+    DitherOptions dither;
 };
 
 // A job on the current source image with the current colour mode's rules.
