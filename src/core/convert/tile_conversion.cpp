@@ -7,6 +7,7 @@
 #include "base/host.h"
 #include "base/settings.h"
 #include "base/write_group.h"
+#include "convert/bank_colour_order.h"
 #include "convert/bank_dither.h"
 #include "convert/multi_palette.h"
 #include "convert/palette_reduction/source_palette.h"
@@ -340,7 +341,14 @@ ConversionFailure TileRun::Run() {
         }
         TileRemap shared;
         if (parameters.shareBankTiles) {
-            shared = MergeEqualTiles(tiles, matchStart, mirrored);
+            BankOrderInput order{loadedTiles,
+                                 mode.coloursPerBank,
+                                 paletteCount / mode.coloursPerBank,
+                                 fixedBanks,
+                                 mirrored,
+                                 options.paletteMask,
+                                 options.paletteShift};
+            shared = ShareBankTiles(tiles, matchStart, mapValues, palette, order);
         }
         for (size_t cell = 0; cell < map.size(); ++cell) {
             const uint32_t tile = map[cell];

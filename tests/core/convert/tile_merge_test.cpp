@@ -282,6 +282,52 @@ TEST_F(TileMergeFiles, TilesRepeatedInTwoBanksAreSharedWithShare) {
     EXPECT_EQ(plain, ReducedPixels(sheet.pixels));
 }
 
+// Palette swaps: the same drawings in three colour sets, each bank listing its colours in its
+// own order, are stored once with +share, with every method.
+TEST_F(TileMergeFiles, PaletteSwapsAreStoredOnceWithShare) {
+    WritePng(folder / "w.png", 64, 32, PaletteSwapSheet);
+    std::vector<uint32_t> source;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const uint32_t colour = PaletteSwapSheet(x, y);
+            source.push_back(colour == Rgb(255, 0, 254) ? 0 : Reduced(colour));
+        }
+    }
+    for (int method : {0, 2, 3}) {
+        SCOPED_TRACE(testing::Message() << "method " << method);
+        Settings.convert.mode = method;
+        ASSERT_TRUE(RunConversionCommand("tset src=w +16c col=48"));
+        EXPECT_EQ(ReadTiles("w.til.c").tiles8, 24);
+        for (const char* options : {"+share", "+share +flip"}) {
+            ASSERT_TRUE(RunConversionCommand(std::string("tset src=w +16c col=48 ") + options));
+            EXPECT_EQ(ReadTiles("w.til.c").tiles8, 8) << options;
+            EXPECT_EQ(PictureOfFiles("w", 8, 8, true), source) << options;
+        }
+    }
+}
+
+// With an existing palette its entries stay where they are: the new banks are ordered after
+// the drawings of its bank.
+TEST_F(TileMergeFiles, PaletteSwapsAfterAnExistingPaletteOrderOnlyTheNewBanks) {
+    WritePng(folder / "a.png", 64, 8, PaletteSwapSheet);
+    WritePng(folder / "w.png", 64, 32, PaletteSwapSheet);
+    ASSERT_TRUE(RunConversionCommand("tset src=a +16c col=16"));
+    const std::vector<uint32_t> existing = ReadPalette("a.pal.c");
+    ASSERT_TRUE(RunConversionCommand("tset src=w upal=a +16c col=48 +share"));
+    const std::vector<uint32_t> palette = ReadPalette("a.pal.c");
+    ASSERT_GE(palette.size(), 48u);
+    EXPECT_TRUE(std::equal(existing.begin(), existing.end(), palette.begin()));
+    EXPECT_EQ(ReadTiles("w.til.c").tiles8, 8);
+    std::vector<uint32_t> source;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const uint32_t colour = PaletteSwapSheet(x, y);
+            source.push_back(colour == Rgb(255, 0, 254) ? 0 : Reduced(colour));
+        }
+    }
+    EXPECT_EQ(PictureOfFiles("w", 8, 8, true, "w", "a"), source);
+}
+
 TEST_F(TileMergeFiles, OptionsThatCannotApplyAreRefusedBeforeAnythingIsWritten) {
     struct Case {
         const char* command;
