@@ -12,9 +12,9 @@ using namespace dither_levels;
 namespace {
 // The pull towards the current colours, relative to the weight of an entry's own pixels.
 constexpr double kPull = 1e-3;
-// The low-pass applied twice (what the normal equations hold) reaches 6 pixels; beyond 4 its
-// taps are below 1 % of the centre's and are left out.
-constexpr int kReach = 4;
+// The low-pass applied twice (what the normal equations hold) reaches 6 pixels; from 4 pixels
+// on its taps are below 2 % of the centre's and are left out.
+constexpr int kReach = 3;
 
 // The 1-D taps of the low-pass convolved with itself, from -kReach to kReach.
 std::vector<double> TwiceBlurredTaps() {
@@ -80,10 +80,18 @@ std::vector<uint32_t> BlurredLeastSquaresPalette(const DitherPicture& picture,
     }
     const std::vector<double> taps = TwiceBlurredTaps();
     const size_t pixels = size_t(width) * size_t(height);
-    auto unknownAt = [&](size_t at) {
+    // The unknown each pixel shows, -1 for pixels left alone or on fixed entries.
+    std::vector<int32_t> unknowns(pixels, -1);
+    for (size_t at = 0; at < pixels; ++at) {
         const int32_t entry = dithered.entries[at];
-        return entry < 0 ? -1 : unknownOf[size_t(entry)];
-    };
+        unknowns[at] = entry < 0 ? -1 : unknownOf[size_t(entry)];
+    }
+    double weights[2 * kReach + 1][2 * kReach + 1];
+    for (int dy = 0; dy <= 2 * kReach; ++dy) {
+        for (int dx = 0; dx <= 2 * kReach; ++dx) {
+            weights[dy][dx] = taps[size_t(dy)] * taps[size_t(dx)];
+        }
+    }
 
     // b: the source less what the fixed entries show, blurred twice, summed over each movable
     // entry's pixels.
@@ -110,7 +118,7 @@ std::vector<uint32_t> BlurredLeastSquaresPalette(const DitherPicture& picture,
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
             const size_t at = size_t(y) * size_t(width) + size_t(x);
-            const int32_t u = unknownAt(at);
+            const int32_t u = unknowns[at];
             if (u < 0) {
                 continue;
             }
@@ -119,20 +127,15 @@ std::vector<uint32_t> BlurredLeastSquaresPalette(const DitherPicture& picture,
             }
             // A: pairs of pixels of movable entries, weighted by the twice-blurred taps.
             double* rowOfA = &a[size_t(u) * size_t(n)];
-            for (int dy = -kReach; dy <= kReach; ++dy) {
-                const int32_t qy = y + dy;
-                if (qy < 0 || qy >= height) {
-                    continue;
-                }
-                const double tapY = taps[size_t(dy + kReach)];
-                for (int dx = -kReach; dx <= kReach; ++dx) {
-                    const int32_t qx = x + dx;
-                    if (qx < 0 || qx >= width) {
-                        continue;
-                    }
-                    const int32_t v = unknownAt(size_t(qy) * size_t(width) + size_t(qx));
+            const int32_t x0 = std::max(x - kReach, 0), x1 = std::min(x + kReach, width - 1);
+            for (int32_t qy = std::max(y - kReach, 0); qy <= std::min(y + kReach, height - 1);
+                 ++qy) {
+                const int32_t* row = &unknowns[size_t(qy) * size_t(width)];
+                const double* weightRow = weights[qy - y + kReach];
+                for (int32_t qx = x0; qx <= x1; ++qx) {
+                    const int32_t v = row[qx];
                     if (v >= 0) {
-                        rowOfA[v] += tapY * taps[size_t(dx + kReach)];
+                        rowOfA[v] += weightRow[qx - x + kReach];
                     }
                 }
             }

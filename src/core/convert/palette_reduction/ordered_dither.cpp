@@ -31,16 +31,44 @@ int32_t Brightness(uint32_t word) {
     return 299 * Channel(word, 16) + 587 * Channel(word, 8) + 114 * Channel(word, 0);
 }
 
+// An opaque colour whose channels are all below 32, the console's colours: its mixes are found
+// through a table instead of a hash.
+bool FiveBitOpaque(uint32_t colour) {
+    return (colour & 0xFFE0E0E0u) == 0xFF000000u;
+}
+
+uint32_t Key(uint32_t colour) {
+    return ((colour >> 6) & 0x7C00u) | ((colour >> 3) & 0x03E0u) | (colour & 0x1Fu);
+}
+
 // The mixes of the colours met so far, per palette: `cells` entries each.
 class Mixes {
   public:
-    Mixes(PaletteLookup& lookup, int32_t cells, double strength, int32_t high16)
+    Mixes(PaletteLookup& lookup, size_t ranges, int32_t cells, double strength, int32_t high16)
         : lookup_(lookup),
           cells_(cells),
           strength256_(int32_t(std::lround(strength * 256))),
-          high16_(high16) {}
+          high16_(high16),
+          tables_(ranges),
+          sorted_(size_t(cells)) {
+        for (uint32_t entry : lookup.palette()) {
+            brightness_.push_back(Brightness(entry));
+        }
+    }
 
     const int16_t* Of(size_t range, uint32_t colour) {
+        if (FiveBitOpaque(colour)) {
+            std::vector<int32_t>& table = tables_[range];
+            if (table.empty()) {
+                table.assign(32768, -1);
+            }
+            int32_t& offset = table[Key(colour)];
+            if (offset < 0) {
+                offset = int32_t(store_.size());
+                Build(range, colour);
+            }
+            return store_.data() + offset;
+        }
         const uint64_t key = uint64_t(range) << 32 | colour;
         auto [it, added] = offsets_.try_emplace(key, store_.size());
         if (added) {
@@ -72,16 +100,28 @@ class Mixes {
                 error16[c] += colour16[c] - Channel(palette[size_t(entry)], kShifts[c]) * 16;
             }
         }
-        std::stable_sort(store_.begin() + std::ptrdiff_t(start), store_.end(),
-                         [&](int16_t a, int16_t b) {
-                             return Brightness(palette[size_t(a)]) < Brightness(palette[size_t(b)]);
-                         });
+        // By brightness, equal ones in the order they were found.
+        keys_.clear();
+        for (int32_t i = 0; i < cells_; ++i) {
+            keys_.push_back(brightness_[size_t(store_[start + size_t(i)])] * cells_ + i);
+        }
+        std::sort(keys_.begin(), keys_.end());
+        for (int32_t i = 0; i < cells_; ++i) {
+            sorted_[size_t(i)] = store_[start + size_t(keys_[size_t(i)] % cells_)];
+        }
+        std::copy(sorted_.begin(), sorted_.end(), store_.begin() + std::ptrdiff_t(start));
     }
 
     PaletteLookup& lookup_;
     int32_t cells_, strength256_, high16_;
+    std::vector<int32_t> brightness_;
+    // Per palette, for each 15-bit colour, where its mix starts (-1 not yet made); other colours
+    // through the hash.
+    std::vector<std::vector<int32_t>> tables_;
     std::unordered_map<uint64_t, size_t> offsets_;
     std::vector<int16_t> store_;
+    std::vector<int32_t> keys_;
+    std::vector<int16_t> sorted_;
 };
 }  // namespace
 
@@ -89,7 +129,7 @@ void DitherOrdered(const DitherPicture& picture, PaletteLookup& lookup,
                    std::span<const PaletteRange> ranges, double strength, int side,
                    DitheredPicture& out) {
     const std::vector<int32_t> matrix = BayerMatrix(side);
-    Mixes mixes(lookup, side * side, strength,
+    Mixes mixes(lookup, ranges.size(), side * side, strength,
                 HighestLevel(picture, lookup.palette(), ranges) * 16);
     for (int32_t y = 0; y < picture.height; ++y) {
         const uint32_t* colours = picture.colours + size_t(y) * picture.stride;
