@@ -34,8 +34,8 @@ std::vector<double> TwiceBlurredTaps() {
 
 // One separable pass of `taps` over a plane of 3 channels, nothing beyond the edges: the same
 // measure of the error as the pairs of pixels of the matrix, which stop at the edges too.
-void Convolve(const std::vector<double>& in, std::vector<double>& out, int32_t width,
-              int32_t height, bool alongRows, const std::vector<double>& taps) {
+void Convolve(const std::vector<float>& in, std::vector<float>& out, int32_t width, int32_t height,
+              bool alongRows, const std::vector<double>& taps) {
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
             double sum[3] = {0, 0, 0};
@@ -45,14 +45,16 @@ void Convolve(const std::vector<double>& in, std::vector<double>& out, int32_t w
                 if (sx < 0 || sx >= width || sy < 0 || sy >= height) {
                     continue;
                 }
-                const double* from = &in[(size_t(sy) * size_t(width) + size_t(sx)) * 3];
+                const float* from = &in[(size_t(sy) * size_t(width) + size_t(sx)) * 3];
                 const double tap = taps[size_t(i + kReach)];
                 for (int c = 0; c < 3; ++c) {
                     sum[c] += tap * from[c];
                 }
             }
-            double* to = &out[(size_t(y) * size_t(width) + size_t(x)) * 3];
-            std::copy(sum, sum + 3, to);
+            float* to = &out[(size_t(y) * size_t(width) + size_t(x)) * 3];
+            for (int c = 0; c < 3; ++c) {
+                to[c] = float(sum[c]);
+            }
         }
     }
 }
@@ -95,7 +97,7 @@ std::vector<uint32_t> BlurredLeastSquaresPalette(const DitherPicture& picture,
 
     // b: the source less what the fixed entries show, blurred twice, summed over each movable
     // entry's pixels.
-    std::vector<double> rest(pixels * 3, 0.0), across(pixels * 3), twice(pixels * 3);
+    std::vector<float> rest(pixels * 3, 0.0f), across(pixels * 3), twice(pixels * 3);
     for (int32_t y = 0; y < height; ++y) {
         const uint32_t* row = picture.colours + size_t(y) * picture.stride;
         for (int32_t x = 0; x < width; ++x) {
@@ -107,8 +109,8 @@ std::vector<uint32_t> BlurredLeastSquaresPalette(const DitherPicture& picture,
             const bool fixed = unknownOf[size_t(entry)] < 0;
             for (int c = 0; c < 3; ++c) {
                 rest[at * 3 + size_t(c)] =
-                    Channel(row[x], kShifts[c]) -
-                    (fixed ? Channel(palette[size_t(entry)], kShifts[c]) : 0);
+                    float(Channel(row[x], kShifts[c]) -
+                          (fixed ? Channel(palette[size_t(entry)], kShifts[c]) : 0));
             }
         }
     }

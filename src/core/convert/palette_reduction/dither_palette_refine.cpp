@@ -1,6 +1,7 @@
 #include "convert/palette_reduction/dither_palette_refine.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "convert/palette_reduction/blurred_error.h"
@@ -59,22 +60,30 @@ double RefinePaletteForDither(const DitherPicture& picture, std::span<uint32_t> 
                               std::span<const PaletteRange> ranges,
                               std::span<const PaletteRange> movable, const DitherOptions& options) {
     const int32_t high = HighestLevel(picture, palette, ranges);
-    Trial kept =
-        Try(std::vector<uint32_t>(palette.begin(), palette.end()), picture, ranges, options);
-    // Two moves each round, the better one kept: the least-squares colours for the pattern the
-    // pixels took, which serve most palettes best, and the means of what the pixels aimed at,
-    // which serve large palettes (each entry taken by few pixels) better.
-    for (int round = 0; round < kMaxRounds && kept.error > 0; ++round) {
-        Trial solved =
-            Try(BlurredLeastSquaresPalette(picture, kept.dithered, kept.palette, movable, high),
-                picture, ranges, options);
-        Trial means =
-            Try(TargetMeans(kept.palette, movable, kept.dithered, high), picture, ranges, options);
-        Trial& better = means.error < solved.error ? means : solved;
-        if (better.error >= kept.error) {
-            break;
+    Trial kept;
+    try {
+        kept = Try(std::vector<uint32_t>(palette.begin(), palette.end()), picture, ranges, options);
+        // Two moves each round, the better one kept: the least-squares colours for the pattern
+        // the pixels took, which serve most palettes best, and the means of what the pixels aimed
+        // at, which serve large palettes (each entry taken by few pixels) better.
+        for (int round = 0; round < kMaxRounds && kept.error > 0; ++round) {
+            Trial solved =
+                Try(BlurredLeastSquaresPalette(picture, kept.dithered, kept.palette, movable, high),
+                    picture, ranges, options);
+            Trial means = Try(TargetMeans(kept.palette, movable, kept.dithered, high), picture,
+                              ranges, options);
+            Trial& better = means.error < solved.error ? means : solved;
+            if (better.error >= kept.error) {
+                break;
+            }
+            kept = std::move(better);
         }
-        kept = std::move(better);
+    } catch (const std::bad_alloc&) {
+        // The refinement is a gain, not a need: without memory for it the palette stays as far
+        // as it got.
+        if (kept.palette.empty()) {
+            return -1;
+        }
     }
     std::copy(kept.palette.begin(), kept.palette.end(), palette.begin());
     return kept.error;

@@ -12,8 +12,9 @@
 #include "convert/palette_reduction/dither_picture.h"
 
 // Refines the entries of `movable` (ranges within `ranges`; the others are fixed) in place and
-// returns the blurred error of the palette kept, which is never worse than the one given. May
-// throw std::bad_alloc.
+// returns the blurred error of the palette kept, which is never worse than the one given.
+// Without memory for it the palette stays as far as the refinement got (-1 when it never
+// started).
 double RefinePaletteForDither(const DitherPicture& picture, std::span<uint32_t> palette,
                               std::span<const PaletteRange> ranges,
                               std::span<const PaletteRange> movable, const DitherOptions& options);
