@@ -2,6 +2,7 @@
 
 #include "convert/palette_reduction/dither_palette_refine.h"
 #include "convert/palette_reduction/dither_picture.h"
+#include "convert/tile_mirror.h"
 #include "convert/tile_placement.h"
 
 namespace {
@@ -45,10 +46,11 @@ BankDitherOutcome DitherOntoBanks(const BankedPicture& picture, BankedTiles& ban
     std::vector<uint32_t> colours(pixels, 0);
     std::vector<uint8_t> bankOf(pixels, 0);
     for (size_t cell = 0; cell < map.size(); ++cell) {
-        if (static_cast<int>(map[cell]) < banked.firstNew) {
+        const int bankOfCell = BankOf(mapValues[map[cell]], picture);
+        if (static_cast<int>(map[cell]) < banked.firstNew || bankOfCell >= banks) {
             continue;
         }
-        const auto bank = static_cast<uint8_t>(BankOf(mapValues[map[cell]], picture) % banks);
+        const auto bank = static_cast<uint8_t>(bankOfCell);
         const int x0 = static_cast<int>(cell % columns) * tileWidth;
         const int y0 = static_cast<int>(cell / columns) * tileHeight;
         for (int y = y0; y < y0 + tileHeight; ++y) {
@@ -84,21 +86,34 @@ BankDitherOutcome DitherOntoBanks(const BankedPicture& picture, BankedTiles& ban
     std::vector<uint32_t> values(mapValues.begin(), mapValues.begin() + banked.firstNew);
     std::vector<uint32_t> cut(static_cast<size_t>(tileWidth) * tileHeight);
     for (size_t cell = 0; cell < map.size(); ++cell) {
-        if (static_cast<int>(map[cell]) < banked.firstNew) {
+        const uint32_t old = map[cell];
+        if (static_cast<int>(old) < banked.firstNew) {
             continue;
         }
-        const uint32_t bankField = mapValues[map[cell]] & picture.paletteMask;
-        CutTile(tagged.data(), picture.width, static_cast<int>(cell % columns) * tileWidth,
-                static_cast<int>(cell / columns) * tileHeight, tileWidth, tileHeight, cut.data());
+        const int bank = BankOf(mapValues[old], picture);
+        uint8_t& flip = (*banked.flips)[cell];
+        if (bank < banks) {
+            CutTile(tagged.data(), picture.width, static_cast<int>(cell % columns) * tileWidth,
+                    static_cast<int>(cell / columns) * tileHeight, tileWidth, tileHeight,
+                    cut.data());
+            flip = FLIP_NONE;
+        } else {
+            // A bank beyond the palette's (no colours to dither onto): the tile as it was.
+            const uint32_t* tile = tiles.tile(static_cast<int>(old));
+            for (size_t i = 0; i < cut.size(); ++i) {
+                cut[i] = tile[i] == 0 ? 0 : tile[i] | static_cast<uint32_t>(bank + 1) << 8;
+            }
+        }
         const MirrorMatch match = placer.Place(cut.data());
         if (match.number < 0) {
             return BankDitherOutcome::TooManyTiles;
         }
         if (match.number >= static_cast<int>(values.size())) {
-            values.push_back(static_cast<uint32_t>(match.number) | bankField);
+            values.push_back(static_cast<uint32_t>(match.number) |
+                             (mapValues[old] & picture.paletteMask));
         }
         map[cell] = static_cast<uint32_t>(match.number);
-        (*banked.flips)[cell] = static_cast<uint8_t>(match.flip);
+        flip = static_cast<uint8_t>(flip ^ match.flip);
     }
     for (int t = banked.firstNew; t < placed.count(); ++t) {
         uint32_t* tile = placed.tile(t);

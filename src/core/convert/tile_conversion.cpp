@@ -96,6 +96,13 @@ struct TileRun {
                                         const MultiPaletteOptions& options,
                                         std::vector<uint32_t>& mapValues);
     void PutBankInMap(std::vector<uint32_t>& map, int loadedTiles) const;
+    int Banks() const;  // the banks of the palette, the last one possibly in part
+    ConversionFailure DitherBanks(TileBuffer& tiles, int loadedTiles, int matchStart,
+                                  const MultiPaletteOptions& options, std::vector<uint32_t>& map,
+                                  std::vector<uint8_t>& flips, std::vector<uint32_t>& mapValues);
+    TileRemap ShareTiles(TileBuffer& tiles, int loadedTiles, int matchStart,
+                         const MultiPaletteOptions& options,
+                         const std::vector<uint32_t>& mapValues);
     const MapEntryLayout& Layout() const {
         return platform.mapLayouts[std::clamp(parameters.mapType, 0, 2)];
     }
@@ -174,6 +181,47 @@ ConversionFailure TileRun::Reduce() {
         return failure;
     }
     return ConversionFailure::None;
+}
+
+int TileRun::Banks() const {
+    return (paletteCount + mode.coloursPerBank - 1) / mode.coloursPerBank;
+}
+
+// The picture dithered onto the banks chosen, the tiles cut again from it.
+ConversionFailure TileRun::DitherBanks(TileBuffer& tiles, int loadedTiles, int matchStart,
+                                       const MultiPaletteOptions& options,
+                                       std::vector<uint32_t>& map, std::vector<uint8_t>& flips,
+                                       std::vector<uint32_t>& mapValues) {
+    const bool emptyFirst = Settings.convert.firsttileempty && !parameters.useExistingTileset;
+    BankedPicture picture{&indexes,
+                          destWidth,
+                          destHeight,
+                          mode.coloursPerBank,
+                          options.paletteMask,
+                          options.paletteShift};
+    BankedTiles banked{&tiles,
+                       emptyFirst ? 1 : loadedTiles,
+                       matchStart,
+                       parameters.mirrorTiles,
+                       parameters.optimizeTiles,
+                       &map,
+                       &flips,
+                       &mapValues};
+    if (DitherOntoBanks(picture, banked, palette, Banks(), parameters.dither,
+                        options.best ? fixedBanks : -1) != BankDitherOutcome::Done) {
+        return TooManyTiles();
+    }
+    return ConversionFailure::None;
+}
+
+// +share: tiles of equal bank-relative pixels stored once, palette swaps too.
+TileRemap TileRun::ShareTiles(TileBuffer& tiles, int loadedTiles, int matchStart,
+                              const MultiPaletteOptions& options,
+                              const std::vector<uint32_t>& mapValues) {
+    BankOrderInput order{loadedTiles,         mode.coloursPerBank,    Banks(),
+                         fixedBanks,          parameters.mirrorTiles, options.paletteMask,
+                         options.paletteShift};
+    return ShareBankTiles(tiles, matchStart, mapValues, palette, order);
 }
 
 // Several banks after an existing palette: what is in it stays where it is, so the images that
@@ -316,39 +364,16 @@ ConversionFailure TileRun::Run() {
             return failure;
         }
         if (ditherBanks) {
-            const bool emptyFirst =
-                Settings.convert.firsttileempty && !parameters.useExistingTileset;
-            BankedPicture picture{&indexes,
-                                  destWidth,
-                                  destHeight,
-                                  mode.coloursPerBank,
-                                  options.paletteMask,
-                                  options.paletteShift};
-            BankedTiles banked{&tiles,
-                               emptyFirst ? 1 : loadedTiles,
-                               matchStart,
-                               mirrored,
-                               parameters.optimizeTiles,
-                               &map,
-                               &flips,
-                               &mapValues};
-            if (DitherOntoBanks(picture, banked, palette, paletteCount / mode.coloursPerBank,
-                                parameters.dither,
-                                options.best ? fixedBanks : -1) != BankDitherOutcome::Done) {
-                return TooManyTiles();
+            if (ConversionFailure failure =
+                    DitherBanks(tiles, loadedTiles, matchStart, options, map, flips, mapValues);
+                failure != ConversionFailure::None) {
+                return failure;
             }
             indexes = std::vector<uint32_t>();
         }
         TileRemap shared;
         if (parameters.shareBankTiles) {
-            BankOrderInput order{loadedTiles,
-                                 mode.coloursPerBank,
-                                 paletteCount / mode.coloursPerBank,
-                                 fixedBanks,
-                                 mirrored,
-                                 options.paletteMask,
-                                 options.paletteShift};
-            shared = ShareBankTiles(tiles, matchStart, mapValues, palette, order);
+            shared = ShareTiles(tiles, loadedTiles, matchStart, options, mapValues);
         }
         for (size_t cell = 0; cell < map.size(); ++cell) {
             const uint32_t tile = map[cell];

@@ -190,3 +190,26 @@ TEST_F(DitherConversion, TheSettingAndTheToken) {
               "ord4 or ord8.");
     EXPECT_FALSE(std::filesystem::exists(folder / "p.til.c"));
 }
+
+// An existing palette that ends within a bank (20 entries of an 8-bit palette): tiles drawn
+// with the colours of its last bank keep them, dithered or not.
+TEST_F(DitherConversion, TheLastBankOfAnExistingPaletteKeepsItsColours) {
+    auto colour = [](int i) { return Rgb(30 + i * 11, 200 - i * 9, (i * 37) % 256); };
+    WritePng(folder / "a.png", 19, 1, [&](int x, int) { return colour(x); });
+    ASSERT_TRUE(RunConversionCommand("tset src=a col=256"));
+    ASSERT_EQ(ReadPalette("a.pal.c").size(), 20u);
+    // Entries 17 to 19 of the palette: bank 1 of the 4-bit mode.
+    WritePng(folder / "b.png", 16, 8, [&](int x, int y) { return colour(16 + (x + y) % 3); });
+    std::vector<uint32_t> source;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            source.push_back(Reduced(colour(16 + (x + y) % 3)));
+        }
+    }
+    for (const char* dither : {"none", "floyd", "ord4"}) {
+        SCOPED_TRACE(dither);
+        ASSERT_TRUE(
+            RunConversionCommand(std::string("tset src=b upal=a +16c col=48 dither=") + dither));
+        EXPECT_EQ(PictureOfFiles("b", 8, 8, true, "b", "a"), source);
+    }
+}
