@@ -123,7 +123,8 @@ int ReadTileCount(const std::string& name) {
 
 // The screen the written files make, 5-bit channels as 0x00RRGGBB words; empty when a file
 // could not be read. Index 0 shows the backdrop, palette entry 0.
-std::vector<uint32_t> Screen(const std::string& name, bool fourBit, int width, int height) {
+std::vector<uint32_t> Screen(const std::string& name, bool fourBit, bool wholeNumbers, int width,
+                             int height) {
     const fs::path base = name;
     PaletteEntries entries{};
     int colours = LoadPaletteScaled(entries, base.string() + ".pal.c", true, true);
@@ -145,9 +146,10 @@ std::vector<uint32_t> Screen(const std::string& name, bool fourBit, int width, i
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             uint32_t entry = map[static_cast<size_t>(y / 8) * mapWidth + x / 8];
-            // No mirror bits are written, so pictures of more tiles than one screen holds
-            // (1024) keep whole tile numbers below the bank field (4-bit) or in all bits.
-            uint32_t tile = fourBit ? entry & 0xFFF : entry, bank = fourBit ? entry >> 12 : 0;
+            // Text map entries of the 4-bit mode hold the bank above the tile number (no mirror
+            // bits are written); 32-bit entries hold the whole tile number.
+            const bool banked = fourBit && !wholeNumbers;
+            uint32_t tile = banked ? entry & 0x3FF : entry, bank = banked ? entry >> 12 : 0;
             if (tile >= static_cast<uint32_t>(tileCount)) {
                 return {};
             }
@@ -227,29 +229,41 @@ const Case kCases[] = {{"8bit256", "col=256", false},
                        {"banks64", "+16c col=64", true},
                        {"banks240", "+16c col=240", true}};
 
+// A 16-bit text map names 1024 tiles. A picture of more positions is converted with 32-bit
+// entries (whole tile numbers) when it takes one bank; with several banks no map layout holds
+// both the banks and the numbers, and the program refuses it.
+constexpr int kTextMapTiles = 1024;
+
 // The dithering of a conversion: none, or the dither= token's value.
 const char* const kDithers[] = {"none", "floyd", "ord4", "ord8"};
 
 void Convert(benchmark::State& state, const std::string& picture, const Case& c, int method,
              const std::string& dither) {
-    const std::string destination =
-        picture + "_" + c.name + "_m" + std::to_string(method) + "_" + dither;
-    const std::string project = "m" + std::to_string(method) + ".kpj";
-    const std::string command = "-tset src=" + picture + " dst=" + destination + " " +
-                                std::string(c.options) + " dither=" + dither;
-    for (auto _ : state) {
-        if (!RunProgram(project, command)) {
-            state.SkipWithError("the conversion failed");
-            return;
-        }
-    }
     std::optional<DecodedImage> source =
         DecodePng(ReadFile(Data().folder / (picture + ".png")), uint64_t{1} << 32);
     if (!source) {
         state.SkipWithError("the picture cannot be decoded");
         return;
     }
-    std::vector<uint32_t> screen = Screen(destination, c.fourBit, source->width, source->height);
+    const bool manyTiles = (source->width + 7) / 8 * ((source->height + 7) / 8) > kTextMapTiles;
+    const bool banks = std::string(c.name).starts_with("banks");
+    const bool wholeNumbers = manyTiles && !banks;
+    const std::string destination =
+        picture + "_" + c.name + "_m" + std::to_string(method) + "_" + dither;
+    const std::string project = "m" + std::to_string(method) + ".kpj";
+    const std::string command = "-tset src=" + picture + " dst=" + destination + " " +
+                                std::string(c.options) + " dither=" + dither +
+                                (wholeNumbers ? " mapmode=32" : "");
+    for (auto _ : state) {
+        if (!RunProgram(project, command)) {
+            state.SkipWithError(manyTiles && banks
+                                    ? "refused: more tiles than a text map names, in banks"
+                                    : "the conversion failed");
+            return;
+        }
+    }
+    std::vector<uint32_t> screen =
+        Screen(destination, c.fourBit, wholeNumbers, source->width, source->height);
     if (screen.empty()) {
         state.SkipWithError("the written files cannot be read back");
         return;

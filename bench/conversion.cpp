@@ -133,7 +133,8 @@ Fixture& Data() {
     return fixture;
 }
 
-// Runs the program in the fixture's folder; aborts when it fails.
+// Runs the program in the fixture's folder; aborts when it fails (a command the program refuses
+// would measure nothing).
 void RunProgram(const std::string& command) {
     if (!SpawnProgram(Data().folder, {"bench.kpj", command})) {
         std::abort();
@@ -165,22 +166,27 @@ void Decode(benchmark::State& state, const std::string& file) {
     }                                                                            \
     BENCHMARK(name##_decode)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
 
-CONVERSION(Photo512To8BitTiles, "photo512.png", "-tset src=photo512 col=256")
+// A 512x512 photo has some 4000 different tiles: more than a 16-bit text map names (1024), so
+// its map takes 32-bit entries, and with several banks it is converted without a map.
+CONVERSION(Photo512To8BitTiles, "photo512.png", "-tset src=photo512 col=256 mapmode=32")
 CONVERSION(Photo240To8BitTiles, "photo240.png", "-tset src=photo240 col=256")
-CONVERSION(Photo512To4Bit16Colours, "photo512.png", "-tset src=photo512 dst=photo512_4 +16c")
-CONVERSION(SixteenColours512To4BitTiles, "colours16.png", "-tset src=colours16 +16c")
+CONVERSION(Photo512To4Bit16Colours, "photo512.png",
+           "-tset src=photo512 dst=photo512_4 +16c mapmode=32")
+CONVERSION(SixteenColours512To4BitTiles, "colours16.png", "-tset src=colours16 +16c mapmode=32")
 CONVERSION(Photo1024To8BitBitmap, "photo1024.png", "-bmp src=photo1024 col=256")
 CONVERSION(PixelArt1024To4BitTiles, "pixelart1024.png", "-tset src=pixelart1024 +16c")
 CONVERSION(ColourSets240To4Banks, "sets240.png", "-tset src=sets240 +16c col=64")
 CONVERSION(Photo240To16Banks, "photo240.png", "-tset src=photo240 dst=photo240_16 +16c col=255")
-CONVERSION(Photo512To16Banks, "photo512.png", "-tset src=photo512 dst=photo512_16 +16c col=255")
+CONVERSION(Photo512To16Banks, "photo512.png",
+           "-tset src=photo512 dst=photo512_16 +16c col=255 -gmap")
 // Merging mirrored tiles and tiles shared between banks, beside the plain merge.
 CONVERSION(Sheet512To4BitTiles, "sheet512.png", "-tset src=sheet512 +16c col=32")
 CONVERSION(Sheet512To4BitTilesFlip, "sheet512.png", "-tset src=sheet512 +16c col=32 +flip")
 CONVERSION(Sheet512To4BitTilesShare, "sheet512.png", "-tset src=sheet512 +16c col=32 +share")
 CONVERSION(Sheet512To4BitTilesFlipShare, "sheet512.png",
            "-tset src=sheet512 +16c col=32 +flip +share")
-CONVERSION(Photo512To8BitTilesFlip, "photo512.png", "-tset src=photo512 col=256 +flip")
+// Mirror bits are in 16-bit text map entries only, so the photo is one that such a map holds.
+CONVERSION(Photo240To8BitTilesFlip, "photo240.png", "-tset src=photo240 col=256 +flip")
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -12,9 +12,14 @@
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
+#include "base/trash.h"
+#include "gui/document_window.h"
 #include "gui/engine_text.h"
 
 namespace {
@@ -157,11 +162,29 @@ bool SafeToOpen(const QString& path) {
 
 bool DesktopHost::OpenDocument(const std::string& path) {
     QString file = QFileInfo(FromPath(path)).absoluteFilePath();
-    return SafeToOpen(file) && QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    if (!SafeToOpen(file)) {
+        return false;
+    }
+    // Without a desktop launcher (a bare X server, a build machine) the program shows the file
+    // itself.
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(file)) || ShowDocumentWindow(file);
 }
 
 bool DesktopHost::MoveToTrash(const std::string& path) {
-    return QFile::moveToTrash(FromPath(path));
+    return MoveToTrashOrAsk(path, [&path](const std::filesystem::path& trash) {
+        // Qt's move also knows the trash folders of other disks, but where it looks for the
+        // home trash in another folder than this one (a relative XDG_DATA_HOME), it would make
+        // one wherever that leads, even inside the project: the engine's move is used then.
+        std::filesystem::path qtHomeTrash =
+            std::filesystem::path(
+                ToPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))) /
+            "Trash";
+        std::error_code ec;
+        if (std::filesystem::equivalent(qtHomeTrash, trash, ec)) {
+            return QFile::moveToTrash(FromPath(path));
+        }
+        return MoveToFreedesktopTrash(path, trash);
+    });
 }
 
 bool DesktopHost::StartProgram(const std::vector<std::string>& argv) {
@@ -173,6 +196,12 @@ bool DesktopHost::StartProgram(const std::vector<std::string>& argv) {
         arguments << FromPath(argv[i]);
     }
     return QProcess::startDetached(FromPath(argv[0]), arguments);
+}
+
+void DesktopHost::Notice(const std::string& text) {
+    if (notice_) {
+        notice_(text);
+    }
 }
 
 bool DesktopHost::Progress(const std::string& what, long long done, long long total) {

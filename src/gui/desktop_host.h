@@ -1,6 +1,7 @@
 // The desktop's host: Qt message boxes with the engine's titles, texts, buttons, icons and
 // default buttons; Qt's native file dialogs; the desktop's document handlers, trash and process
-// start; progress reported to the main window, whose Stop button answers it.
+// start; progress reported to the main window, whose Stop button answers it; notices shown in
+// the main window's banner.
 #pragma once
 
 #include <QPointer>
@@ -12,12 +13,16 @@
 class DesktopHost : public Host {
   public:
     using ProgressSink = std::function<bool(const std::string&, long long, long long)>;
+    using NoticeSink = std::function<void(const std::string&)>;
 
     // Boxes and dialogs get this window as their owner while it exists.
     void SetOwner(QWidget* owner) { owner_ = owner; }
     void SetProgressSink(ProgressSink sink) { progress_ = std::move(sink); }
+    // Where notices go (the main window's banner); without one they are dropped.
+    void SetNoticeSink(NoticeSink sink) { notice_ = std::move(sink); }
 
     MsgAnswer MessageBox(const MessageBoxSpec& box) override;
+    void Notice(const std::string& text) override;
     std::optional<std::string> OpenFileDialog(const FileDialogSpec& dialog) override;
     std::optional<std::string> SaveFileDialog(const FileDialogSpec& dialog) override;
     bool OpenDocument(const std::string& path) override;
@@ -33,6 +38,7 @@ class DesktopHost : public Host {
   private:
     QPointer<QWidget> owner_;
     ProgressSink progress_;
+    NoticeSink notice_;
 };
 
 // Whether a file may be handed to the desktop's handler: files named by a project (element files,

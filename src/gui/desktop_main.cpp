@@ -32,6 +32,7 @@ extern "C" int TessellatrixDesktopMain(int argc, char** argv) {
         host.SetProgressSink([&window](const std::string& what, long long done, long long total) {
             return window.ReportProgress(what, done, total);
         });
+        host.SetNoticeSink([&window](const std::string& text) { window.ShowNotice(text); });
         InstallDialogHooks();
         window.show();
         if (splash) {
@@ -41,6 +42,7 @@ extern "C" int TessellatrixDesktopMain(int argc, char** argv) {
         busy.reset();
         status = application.exec();
         host.SetProgressSink(nullptr);
+        host.SetNoticeSink(nullptr);
     }
     SetHost(nullptr);
     return status;

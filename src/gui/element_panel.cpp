@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
@@ -24,12 +25,19 @@ ElementPanel::ElementPanel(ProjectTree* tree, QWidget* parent) : QWidget(parent)
     edit_ = new QPushButton("Edit", this);
     config_ = new QPushButton("Config.", this);
     options_ = new QPushButton("Options", this);
+    bankLabel_ = new QLabel("Bank", this);
+    bank_ = new QComboBox(this);
+    bank_->setObjectName("bank");
+    bankLabel_->setBuddy(bank_);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(facts_);
     buttons->addSpacing(16);
     buttons->addWidget(edit_);
     buttons->addWidget(config_);
     buttons->addWidget(options_);
+    buttons->addSpacing(16);
+    buttons->addWidget(bankLabel_);
+    buttons->addWidget(bank_);
     buttons->addStretch();
     formArea_ = new QWidget(this);
     auto* formLayout = new QVBoxLayout(formArea_);
@@ -50,7 +58,15 @@ ElementPanel::ElementPanel(ProjectTree* tree, QWidget* parent) : QWidget(parent)
             ShowWidthOptions(Project[index].Type() == TYPE_MOSAIQUE);
         }
     });
+    connect(bank_, &QComboBox::activated, this, &ElementPanel::BankChosen);
     ShowItem(nullptr);
+}
+
+void ElementPanel::FitPreview(QSize room) {
+    const int spacing = std::max(0, layout()->spacing());
+    const int buttons = std::max(
+        {edit_->sizeHint().height(), facts_->sizeHint().height(), options_->sizeHint().height()});
+    preview_->SetZoom(preview_->ZoomFor(room - QSize(0, buttons + 2 * spacing)));
 }
 
 uint32_t ElementPanel::Background() const {
@@ -62,6 +78,8 @@ void ElementPanel::ClearButtons() {
     for (QPushButton* button : {edit_, config_, options_}) {
         button->hide();
     }
+    bankLabel_->hide();
+    bank_->hide();
     if (form_) {
         delete form_;
     }
@@ -95,6 +113,10 @@ void ElementPanel::ShowRecord(int index) {
     }
     emit statusText(FromEngine(record.name) + " (" + FromPath(record.file) + ")");
     preview_->show();
+    if (record.file != shownFile_) {
+        widths_.tilesetBank = TILESET_BANK_OF_MAP;
+        shownFile_ = record.file;
+    }
     ElementPicture picture = BuildElementPicture(record, Background(), widths_);
     ShownPicture shown;
     shown.kind = picture.kind;
@@ -115,6 +137,9 @@ void ElementPanel::ShowRecord(int index) {
             config_->setEnabled(ElementFileExists(ElementScriptName(record.file)));
             break;
         case TYPE_MOSAIQUE:
+            options_->show();
+            ShowBankList(picture);
+            break;
         case TYPE_PALETTE:
             options_->show();
             break;
@@ -162,12 +187,41 @@ bool ElementPanel::Confirm() {
     }
     bool created = false;
     QPointer<QWidget> form = form_;
+    const int addedBefore = tree_->AddedCount();
     emit longWork([&created, form] {
         if (form) {
             created = RunCreationForm(form);
         }
     });
+    if (created) {
+        ShowCreatedElement(tree_->AddedCount() - addedBefore);
+    }
     return created;
+}
+
+void ElementPanel::ShowCreatedElement(int addedCount) {
+    const int index = ElementShownAfterCreation(addedCount);
+    if (index < 0) {
+        return;
+    }
+    // Selecting it replaces the form, whose Ok! button may be what called: the selection waits
+    // until that click has returned. The record is found again by what it is, in case the table
+    // moved meanwhile.
+    const Element record = Project[index];
+    QMetaObject::invokeMethod(
+        this,
+        [this, record] {
+            for (int i = 0; i < Project.count(); ++i) {
+                const Element& now = Project[i];
+                if (now.Type() == record.Type() && now.name == record.name &&
+                    now.file == record.file) {
+                    tree_->SelectRecord(i);
+                    emit createdElementShown();
+                    return;
+                }
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void ElementPanel::ShowConfigMenu(int index) {
@@ -189,6 +243,25 @@ void ElementPanel::ShowConfigMenu(int index) {
         }
     });
     menu.exec(config_->mapToGlobal(QPoint(0, config_->height())));
+}
+
+void ElementPanel::ShowBankList(const ElementPicture& picture) {
+    if (picture.kind != PREVIEW_TILESET || picture.banks < 2) {
+        return;
+    }
+    const QSignalBlocker quiet(bank_);
+    bank_->clear();
+    for (const std::string& choice : TilesetBankChoices(picture.banks, picture.banksFromMap)) {
+        bank_->addItem(FromEngine(choice));
+    }
+    bank_->setCurrentIndex(TilesetBankChoiceIndex(widths_.tilesetBank, picture.banksFromMap));
+    bankLabel_->show();
+    bank_->show();
+}
+
+void ElementPanel::BankChosen(int index) {
+    widths_.tilesetBank = TilesetBankOfChoiceIndex(index, picture_.banksFromMap);
+    Refresh();
 }
 
 void ElementPanel::ShowWidthOptions(bool tileset) {

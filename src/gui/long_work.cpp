@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QWidget>
 
@@ -103,6 +104,7 @@ bool LongWork::Report(const std::string& what, long long done, long long total) 
     stop_->show();
     stop_->setEnabled(!stopRequested_);
     bar_->setFormat(FromEngine(what) + " %p%");
+    FitBarToText();
     if (total > 0) {
         bar_->setRange(0, 1000);
         bar_->setValue(static_cast<int>(std::min(done, total) * 1000 / total));
@@ -110,6 +112,15 @@ bool LongWork::Report(const std::string& what, long long done, long long total) 
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     --reporting_;
     return !stopRequested_;
+}
+
+void LongWork::FitBarToText() {
+    // The bar is never narrower than its text at its widest ("100%"), so the text is never cut;
+    // in a narrow window the panel scrolls instead.
+    QString widest = bar_->format();
+    widest.replace("%p", "100");
+    const int frame = bar_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, bar_);
+    bar_->setMinimumWidth(bar_->fontMetrics().horizontalAdvance(widest) + 2 * frame + 24);
 }
 
 bool LongWork::eventFilter(QObject* watched, QEvent* event) {

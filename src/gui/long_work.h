@@ -42,6 +42,7 @@ class LongWork : public QObject {
     void Begin();
     void End();
     void EndWhenIdle();
+    void FitBarToText();
 
     QPointer<QProgressBar> bar_;
     QPointer<QPushButton> stop_;

@@ -27,6 +27,8 @@
 #include "gui/project_tree.h"
 #include "gui/script_prompt.h"
 #include "gui/status_banner.h"
+#include "interchange/tmx_commands.h"
+#include "interchange/tmx_import.h"
 #include "preview/image_export.h"
 #include "project/elements.h"
 #include "script/script_events.h"
@@ -83,6 +85,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     scroll->setWidget(right);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The preview grows with the free part of the window (see FitPreview).
+    panelRoom_ = scroll->viewport();
+    panelRoom_->installEventFilter(this);
+    bannerRow_ = bannerRow;
     auto* splitter = new QSplitter(this);
     splitter->addWidget(tree_);
     splitter->addWidget(scroll);
@@ -99,6 +105,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     connect(tree_, &ProjectTree::statusText, this, &MainWindow::SetStatusText);
     connect(panel_, &ElementPanel::statusText, this, &MainWindow::SetStatusText);
     connect(panel_, &ElementPanel::longWork, this, &MainWindow::RunLong);
+    // A notice of the form's work (what a C name became) stays in the banner over the new
+    // element's own text.
+    connect(panel_, &ElementPanel::createdElementShown, this, [this] {
+        if (!workNotice_.isEmpty()) {
+            SetStatusText(workNotice_);
+        }
+    });
     connect(tree_, &ProjectTree::propertiesRequested, this, [this](int index) {
         if (OpenInEditor(index) && RefusedWhileEditing()) {
             return;
@@ -183,6 +196,15 @@ void MainWindow::BuildMenus() {
         RefreshCaption();
     });
     file->addSeparator();
+    AddCommand(file, "actionImportTmx", "Import a TMX map...", {}, [this] {
+        if (RefusedWhileEditing()) {
+            return;
+        }
+        if (std::optional<std::string> path = AskTmxToImport()) {
+            RunLong([&path] { ImportTmx(*path, ""); });
+        }
+    });
+    file->addSeparator();
     AddCommand(file, "actionPlatform", "Platform...", {}, [this] { ShowPlatformsDialog(this); });
     AddCommand(file, "actionFormats", "File formats...", {}, [this] { ShowFormatsDialog(this); });
     file->addSeparator();
@@ -262,6 +284,7 @@ void MainWindow::FillProcedures() {
 }
 
 void MainWindow::RunLong(const std::function<void()>& work) {
+    workNotice_.clear();
     work_->Run(work);
 }
 
@@ -276,11 +299,20 @@ void MainWindow::SetStatusText(const QString& text) {
     }
 }
 
+void MainWindow::ShowNotice(const std::string& text) {
+    workNotice_ = FromEngine(text);
+    SetStatusText(workNotice_);
+}
+
 void MainWindow::RefreshCaption() {
     setWindowTitle(FromEngine(MainWindowCaption()));
 }
 
 void MainWindow::CopyPreview() {
+    if (std::string why = NoPictureText(panel_->Picture(), false); !why.empty()) {
+        SetStatusText(FromEngine(why));
+        return;
+    }
     std::optional<DecodedImage> picture = CopyShownPicture(panel_->Picture(), panel_->Background());
     if (!picture || picture->width < 1 || picture->height < 1) {
         return;
@@ -291,6 +323,10 @@ void MainWindow::CopyPreview() {
 }
 
 void MainWindow::ExportImage() {
+    if (std::string why = NoPictureText(panel_->Picture(), true); !why.empty()) {
+        SetStatusText(FromEngine(why));
+        return;
+    }
     ExportShownPicture(panel_->Picture(), panel_->Background());
 }
 
@@ -322,7 +358,21 @@ void MainWindow::Escape() {
     tree_->EndLabelEdit(false);
 }
 
+void MainWindow::FitPreview() {
+    // The panel's room: the scroll area's view less the banner row and the margins around them.
+    // It is taken from the view, not from the panel, so a larger preview never makes its own
+    // room larger.
+    const QMargins margins = panel_->parentWidget()->layout()->contentsMargins();
+    const int spacing = std::max(0, panel_->parentWidget()->layout()->spacing());
+    QSize room =
+        panelRoom_->size().shrunkBy(margins) - QSize(0, bannerRow_->sizeHint().height() + spacing);
+    panel_->FitPreview(room);
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == panelRoom_ && event->type() == QEvent::Resize) {
+        FitPreview();
+    }
     // A double click on a map opens the editor; the tree opens the other elements' files.
     if (watched == tree_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();

@@ -13,6 +13,7 @@ class ElementPanel;
 class LongWork;
 class OutsideWatch;
 class ProjectTree;
+class QLayout;
 class QMenu;
 class QProgressBar;
 class QPushButton;
@@ -43,6 +44,8 @@ class MainWindow : public QMainWindow {
     bool ReportProgress(const std::string& what, long long done, long long total);
     // The status text shown when no long work runs.
     void SetStatusText(const QString& text);
+    // The host's notice (engine text): the banner shows it.
+    void ShowNotice(const std::string& text);
     void RefreshCaption();
     // "Edit" and a double click on a map: opens the map editor on project element `index`, or
     // brings the open editor to the front.
@@ -69,6 +72,7 @@ class MainWindow : public QMainWindow {
     bool RefusedWhileEditing();
     void Enter();
     void Escape();
+    void FitPreview();
 
     ProjectTree* tree_;
     ElementPanel* panel_;
@@ -78,7 +82,10 @@ class MainWindow : public QMainWindow {
     LongWork* work_;
     OutsideWatch* watch_;
     QMenu* procedures_ = nullptr;
+    QWidget* panelRoom_ = nullptr;
+    QLayout* bannerRow_ = nullptr;
     QString statusText_;
+    QString workNotice_;  // the last notice of the long work that ran last
     bool quitting_ = false;
     QPointer<EditorWindow> editor_;
 };

@@ -14,6 +14,7 @@ namespace {
 constexpr int kWindow = 256;
 constexpr int kPaletteZoom = 16;
 constexpr int kMagnified = 64;
+constexpr int kSideWidth = 120;  // the magnified block and the information lines
 
 // The information shows colour components as the platform stores them (0 to 31 on the GBA).
 int ChannelScale() {
@@ -38,7 +39,8 @@ QImage PreviewBitmapImage() {
 }
 }  // namespace
 
-// The 256 x 256 window itself; reports the pointer to the view.
+// The window itself: 256 x 256 pixels of the picture, each shown `zoom` times larger by
+// nearest pixel; reports the pointer to the view.
 class PreviewCanvas : public QWidget {
   public:
     explicit PreviewCanvas(PreviewView* view) : QWidget(view), view_(view) {
@@ -47,6 +49,7 @@ class PreviewCanvas : public QWidget {
     }
     QImage picture;
     QPoint offset;
+    int zoom = 1;
 
   protected:
     void paintEvent(QPaintEvent*) override {
@@ -54,9 +57,9 @@ class PreviewCanvas : public QWidget {
             return;
         }
         QPainter painter(this);
-        QRect source(
-            offset, QSize(std::min(picture.width(), kWindow), std::min(picture.height(), kWindow)));
-        painter.drawImage(QPoint(0, 0), picture, source);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        QSize size(std::min(picture.width(), kWindow), std::min(picture.height(), kWindow));
+        painter.drawImage(QRect(QPoint(0, 0), size * zoom), picture, QRect(offset, size));
     }
     void mouseMoveEvent(QMouseEvent* event) override {
         QPoint p = event->position().toPoint();
@@ -124,8 +127,29 @@ PreviewView::PreviewView(QWidget* parent) : QWidget(parent) {
     grid->addWidget(vertical_, 0, 1);
     grid->addWidget(horizontal_, 1, 0);
     grid->addLayout(side, 0, 2, 2, 1);
-    grid->setColumnMinimumWidth(2, 120);
+    grid->setColumnMinimumWidth(2, kSideWidth);
     grid->setColumnStretch(3, 1);
+}
+
+int PreviewView::ZoomFor(QSize available) {
+    const int bar = horizontal_->sizeHint().height();
+    const int width = available.width() - vertical_->sizeHint().width() - kSideWidth - 16;
+    const int height = available.height() - bar;
+    return std::max(1, std::min(width / kWindow, height / kWindow));
+}
+
+void PreviewView::SetZoom(int zoom) {
+    zoom = std::max(1, zoom);
+    if (zoom == canvas_->zoom) {
+        return;
+    }
+    canvas_->zoom = zoom;
+    canvas_->setFixedSize(kWindow * zoom, kWindow * zoom);
+    canvas_->update();
+}
+
+int PreviewView::Zoom() const {
+    return canvas_->zoom;
 }
 
 void PreviewView::Show(const ShownPicture& picture, uint32_t background) {
@@ -172,6 +196,8 @@ QImage PreviewView::Magnified() const {
 }
 
 void PreviewView::PointAt(int x, int y) {
+    x /= canvas_->zoom;
+    y /= canvas_->zoom;
     if (source_.isNull() || x < 0 || y < 0 || x >= kWindow || y >= kWindow) {
         return;
     }

@@ -1,6 +1,8 @@
 // The preview of the selected element: a 256 x 256 window onto the picture in PreviewBitmap with
 // its scroll bars (line 32, page 192 pixels), the pixel information under the cursor and the
-// block under the cursor magnified to 64 x 64. Palettes are shown 16 times larger, each colour a
+// block under the cursor magnified to 64 x 64. In a larger main window the same 256 x 256
+// pixels are shown 2, 3... times larger (whole factors, by nearest pixel, so pixel art stays
+// sharp). Palettes are shown 16 times larger, each colour a
 // 16 x 16 square; every enlargement is by nearest pixel, also on high-DPI screens.
 #pragma once
 
@@ -40,8 +42,14 @@ class PreviewView : public QWidget {
     QString InfoText() const;
     QImage Magnified() const;
 
-    // The information for the point (x, y) of the 256 x 256 window, as a mouse move gives it.
+    // The information for the point (x, y) of the window, as a mouse move gives it.
     void PointAt(int x, int y);
+
+    // The largest whole zoom at which the view (window, scroll bars, side column) fits in
+    // `available`; 1 at least.
+    int ZoomFor(QSize available);
+    void SetZoom(int zoom);
+    int Zoom() const;
 
   private:
     PreviewCanvas* canvas_;

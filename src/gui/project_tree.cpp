@@ -15,6 +15,7 @@
 #include "app/open_in_editor.h"
 #include "app/window_commands.h"
 #include "gui/engine_text.h"
+#include "interchange/tmx_commands.h"
 
 namespace {
 constexpr int kKindRole = Qt::UserRole;      // 1 categories, 100 records
@@ -223,8 +224,25 @@ bool ProjectTree::EndLabelEdit(bool keep) {
 // The table tells its changes only to the tree; the editor's planes, which name their elements
 // by table index, are kept in step from here.
 void ProjectTree::ElementAdded(int index) {
+    ++added_;
     AppendRecordItem(index);
     EditorFollowsAddition(index);
+}
+
+void ProjectTree::SelectRecord(int index) {
+    QTreeWidgetItem* item = ItemOf(index);
+    if (!item) {
+        return;
+    }
+    for (QTreeWidgetItem* parent = item->parent(); parent; parent = parent->parent()) {
+        parent->setExpanded(true);
+    }
+    setCurrentItem(item);
+    scrollToItem(item);
+}
+
+void ProjectTree::ElementFileMoved(const std::string& oldFile, const std::string& newFile) {
+    EditorFollowsFileMove(oldFile, newFile);
 }
 
 void ProjectTree::ForgetItems(QTreeWidgetItem* item) {
@@ -358,6 +376,8 @@ void ProjectTree::ShowRecordMenu(int index, const QPoint& pos) {
     }
     if (record.Type() == TYPE_CARTE) {
         chosen.Offer(menu.addAction("Edit"), [this, index] { emit editRequested(index); });
+        chosen.Offer(menu.addAction("Export as TMX..."),
+                     [index] { ExportElementWithDialog(index); });
     }
     if (ElementFileExists(record.base)) {
         chosen.Offer(menu.addAction("Base file"), [this, base = record.base] {

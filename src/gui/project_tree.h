@@ -36,6 +36,12 @@ class ProjectTree : public QTreeWidget, public ProjectObserver {
     bool EndLabelEdit(bool keep);
     bool LabelEditOpen() const;
 
+    // How many records the table has added since the tree was made (a form's new records are
+    // the last ones of the table).
+    int AddedCount() const { return added_; }
+    // Selects record index's item and shows it (its category or folder opened).
+    void SelectRecord(int index);
+
     // Off while a script runs: selection changes do not rebuild the element panel then.
     void SetReactions(bool on) { reactions_ = on; }
 
@@ -52,6 +58,7 @@ class ProjectTree : public QTreeWidget, public ProjectObserver {
     void ElementRenamed(int index) override;
     void ElementMoved(int index) override;
     void TreeRebuildNeeded() override;
+    void ElementFileMoved(const std::string& oldFile, const std::string& newFile) override;
 
   signals:
     // The selected item changed (and reactions are on): the element panel shows it.
@@ -86,6 +93,7 @@ class ProjectTree : public QTreeWidget, public ProjectObserver {
     // The item of each record, by table index (nullptr while a record has none); kept in step
     // with the table through the observer's notifications.
     std::vector<QTreeWidgetItem*> items_;
+    int added_ = 0;
     bool rebuilding_ = false;
     bool reactions_ = true;
     int dragIndex_ = -1;

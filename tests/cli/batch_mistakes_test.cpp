@@ -63,6 +63,21 @@ TEST_F(BatchMistakes, RefusedCommandsWriteNothing) {
         {"-bmp src=hero cmode=16",
          "Error: Unable to convert: cmode=16 is not a colour mode; cmode takes 4, 8, 15 or "
          "32.\n"},
+        {"-tset src=hero mdim=abc",
+         "Error: Unable to convert: mdim=abc is not a size; mdim takes N or NxM in pixels, such "
+         "as mdim=256x256.\n"},
+        {"-tset src=hero mdim=256x",
+         "Error: Unable to convert: mdim=256x is not a size; mdim takes N or NxM in pixels, such "
+         "as mdim=256x256.\n"},
+        {"-tset src=hero tdim=8x8x8",
+         "Error: Unable to convert: tdim=8x8x8 is not a tile size; tdim takes N or NxM, such as "
+         "tdim=16x16 (tdim=16 is 16x8).\n"},
+        {"-tset src=hero tdim=72x8",
+         "Debuging: Error on tileset dimensions (must be a multiple of 8 from 8 to 64)\n"},
+        // A bitmap of the same image would replace the tileset's palette.
+        {"-bmp src=hero",
+         "Error: Unable to convert: hero.pal.c is the palette of the tileset hero; give upal=hero "
+         "to share it, or pal= another name.\n"},
         {"-tset +16c col=64 src=hero mapmode=8",
          "Error: Unable to convert: 64 colours need 4 palette banks, and 8-bit map entries" +
              std::string(kBankAdvice)},

@@ -132,16 +132,21 @@ double ConvertedPsnr(const Request& r, const std::string& name, const PixelFunct
 TEST_F(ColourMethods, DitheredWritesTheAskedEntriesAndASanePicture) {
     for (const Request& r : kRequests) {
         const std::string kind = r.bitmap ? "-bmp" : "-tset";
-        ProgramResult normal = Convert("normal", kind + " src=photo dst=normal " + r.options);
+        // A bitmap may not replace the palettes of the tilesets converted before it.
+        const std::string normalName = r.bitmap ? "normal_bitmap" : "normal";
+        const std::string dithName = r.bitmap ? "dith_bitmap" : "dith";
+        ProgramResult normal =
+            Convert("normal", kind + " src=photo dst=" + normalName + " " + r.options);
         ASSERT_EQ(normal.status, 0) << normal.err;
-        ProgramResult dithered = Convert("tram\xC3\xA9", kind + " src=photo dst=dith " + r.options);
+        ProgramResult dithered =
+            Convert("tram\xC3\xA9", kind + " src=photo dst=" + dithName + " " + r.options);
         ASSERT_EQ(dithered.status, 0) << dithered.err;
-        EXPECT_LE(ReadPalette("dith.pal.c").size(), r.entries) << r.options;
+        EXPECT_LE(ReadPalette(dithName + ".pal.c").size(), r.entries) << r.options;
         if (!r.bitmap) {
             EXPECT_GT(ReadTiles("dith.til.c").tiles8, 1) << r.options;
         }
-        double normalDb = ConvertedPsnr(r, "normal", Photo);
-        double ditheredDb = ConvertedPsnr(r, "dith", Photo);
+        double normalDb = ConvertedPsnr(r, normalName, Photo);
+        double ditheredDb = ConvertedPsnr(r, dithName, Photo);
         EXPECT_GT(ditheredDb, normalDb - 3) << r.options;
     }
     // Where the halftone palette fits (8-bit, 256 colours) it is still the one written.
@@ -162,11 +167,15 @@ TEST_F(ColourMethods, BestBeatsNormalAndKeepsColoursThatFit) {
                                 {"+16c col=240", 240, true, false}};
     for (const Request& r : requests) {
         const std::string kind = r.bitmap ? "-bmp" : "-tset";
-        ASSERT_EQ(Convert("0", kind + " src=photo dst=normal " + r.options).status, 0);
-        ProgramResult best = Convert("best", kind + " src=photo dst=best " + r.options);
+        // A bitmap may not replace the palettes of the tilesets converted before it.
+        const std::string normalName = r.bitmap ? "normal_bitmap" : "normal";
+        const std::string bestName = r.bitmap ? "best_bitmap" : "best";
+        ASSERT_EQ(Convert("0", kind + " src=photo dst=" + normalName + " " + r.options).status, 0);
+        ProgramResult best = Convert("best", kind + " src=photo dst=" + bestName + " " + r.options);
         ASSERT_EQ(best.status, 0) << best.err;
-        EXPECT_LE(ReadPalette("best.pal.c").size(), r.entries) << r.options;
-        EXPECT_GT(ConvertedPsnr(r, "best", Photo), ConvertedPsnr(r, "normal", Photo)) << r.options;
+        EXPECT_LE(ReadPalette(bestName + ".pal.c").size(), r.entries) << r.options;
+        EXPECT_GT(ConvertedPsnr(r, bestName, Photo), ConvertedPsnr(r, normalName, Photo))
+            << r.options;
     }
     // 60 colours in 4 sets of 15: the 4 banks hold them all, every pixel exact.
     ProgramResult sets = Convert("qualit\xC3\xA9", "-tset src=sets +16c col=64");

@@ -2,7 +2,7 @@
 // built from the written files shows it (a text or rotation background, or a bitmap mode), and
 // the mGBA emulator runs it. The screen must show the picture's colours at 5 bits a channel
 // with the mask colour giving way to the backdrop, and the element pictures of the previews
-// (with GBA bits emulation) must equal the screen over the area both show.
+// (drawn with the settings a project starts with) must equal the screen over the area both show.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "base/settings.h"
 #include "cli/console_rom.h"
 #include "cli/run_program.h"
 #include "convert/work_bitmap.h"
@@ -153,12 +152,12 @@ class ConsoleDisplay : public testing::TestWithParam<Conversion> {
 #endif
     }
 
-    // PreviewBitmap, drawn for the element with GBA bits emulation, against the screen over the
-    // area both show; the background of the preview is the console's backdrop.
+    // PreviewBitmap, drawn for the element as a map opens by default (a text map with its
+    // entries' bank and mirror bits), against the screen over the area both show; the
+    // background of the preview is the console's backdrop.
     void ExpectPreviewShowsTheScreen(const Element& element, const std::vector<uint16_t>& screen,
                                      uint16_t backdrop) {
         ASSERT_EQ(screen.size(), static_cast<size_t>(kScreenWidth) * kScreenHeight);
-        Settings.system.emulGBA = 1;
         ElementPicture picture = BuildElementPicture(element, Expanded(backdrop), PreviewOptions{});
         ASSERT_NE(picture.kind, PREVIEW_NONE) << element.file;
         int width = std::min(PreviewBitmap.width, kScreenWidth);
@@ -400,5 +399,60 @@ TEST_F(PreviewOnConsole, MapEditedAndSavedByTheEditorEqualsTheScreen) {
     std::vector<uint16_t> screen = ShowOnConsole(conversion);
     ASSERT_FALSE(HasFailure());
     ExpectPreviewShowsTheScreen(MakeElement(TYPE_CARTE, "pic", "pic.map.c"), screen, Backdrop());
+}
+}  // namespace
+
+namespace {
+// Images whose file names are no C identifiers, converted in one run: each one's files compile
+// into the ROM beside the others', and the console shows each as its picture.
+TEST_F(ConsoleDisplay, ImagesNamedWithAHyphenADigitAndAnAccentCompileAndShow) {
+    struct Named {
+        const char* image;  // without its extension
+        const char* cName;
+        uint32_t (*picture)(int, int);
+    } images[] = {
+        {"my-pic", "my_pic", Picture},
+        {"1pic", "_1pic", MirroredTiles},
+        {"h\xC3\xA9ros", "h_ros", Opaque},
+    };
+    std::string commands;
+    for (const Named& named : images) {
+        WritePng(folder / (std::string(named.image) + ".png"), kPictureWidth, kPictureHeight,
+                 named.picture);
+        commands +=
+            std::string(commands.empty() ? "" : ":") + "-tset src=" + named.image + " col=16 +16c";
+    }
+    ProgramResult result = RunTessellatrix({"game.kpj", commands}, folder.path());
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out,
+              "C name of my-pic: my_pic\nC name of 1pic: _1pic\nC name of h\xC3\xA9ros: h_ros\n");
+
+    for (const Named& shown : images) {
+        SCOPED_TRACE(shown.image);
+        // The ROM shows pic_*: each kind's file includes the three conversions' files and
+        // names the shown one's data.
+        for (const char* kind : {"pal", "til", "map"}) {
+            std::string text;
+            for (const Named& named : images) {
+                text += std::string("#include \"") + named.image + "." + kind + ".c\"\n";
+            }
+            const std::string suffix = kind == std::string("pal")   ? "palette"
+                                       : kind == std::string("til") ? "tiles"
+                                                                    : "map";
+            text += "#define pic_" + suffix + " " + shown.cName + "_" + suffix + "\n";
+            folder.Write(std::string("pic.") + kind + ".c", text);
+        }
+        ASSERT_TRUE(BuildRom(Conversion{"named", "", 4})) << folder.Read("build.log");
+        std::optional<uint16_t> backdrop =
+            FirstPaletteEntry(FileText(folder / (std::string(shown.image) + ".pal.c")));
+        ASSERT_TRUE(backdrop.has_value());
+#ifdef TESSELLATRIX_HAVE_MGBA
+        std::vector<uint16_t> screen = RunRom(folder / "rom.gba", 4);
+        EXPECT_EQ(WrongPixels(screen, kPictureWidth, kPictureHeight, shown.picture, kMask,
+                              *backdrop & 0x7FFF),
+                  0);
+#endif
+    }
 }
 }  // namespace

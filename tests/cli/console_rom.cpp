@@ -1,12 +1,12 @@
 #include "cli/console_rom.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <regex>
 
 #include "cli/run_program.h"
+#include "support/cross_compiler.h"
 
 #ifdef TESSELLATRIX_HAVE_MGBA
 #include <mgba-util/vfs.h>
@@ -17,24 +17,6 @@
 #endif
 
 namespace {
-std::optional<std::filesystem::path> FindOnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::string folders = path ? path : "";
-    for (size_t start = 0; start <= folders.size();) {
-        size_t end = folders.find(':', start);
-        if (end == std::string::npos) {
-            end = folders.size();
-        }
-        std::filesystem::path candidate =
-            std::filesystem::path(folders.substr(start, end - start)) / program;
-        if (end > start && access(candidate.c_str(), X_OK) == 0) {
-            return candidate;
-        }
-        start = end + 1;
-    }
-    return std::nullopt;
-}
-
 #ifdef TESSELLATRIX_HAVE_MGBA
 // The emulator's messages would only clutter the test output.
 void IgnoreLog(mLogger*, int, mLogLevel, const char*, va_list) {}
@@ -70,22 +52,19 @@ std::optional<ConsoleTools> ConsoleToolsOrSkip() {
 
 bool BuildRom(const ConsoleTools& tools, const std::filesystem::path& folder,
               const RomContents& contents) {
-    bool bitmap = contents.show == Show::Bitmap15 || contents.show == Show::Bitmap8;
     std::filesystem::path sources = TESSELLATRIX_GBA_ROM_SOURCES;
     std::string build = Quoted(tools.compiler) +
                         " -mcpu=arm7tdmi -marm -O1 -ffreestanding -nostdlib -nostartfiles"
                         " -Wall -Werror -DTILE_BITS=" +
                         std::to_string(contents.bits) +
                         " -DSHOW=" + std::to_string(static_cast<int>(contents.show)) +
-                        " -DTILE_SIZE=" + std::to_string(contents.tileSize) +
-                        // The bitmap declaration is two-dimensional with one flat list.
-                        (bitmap ? " -Wno-missing-braces" : "") + " -I " + Quoted(folder) + " -T " +
-                        Quoted(sources / "gba.ld") + " " + Quoted(sources / "crt0.s") + " " +
-                        Quoted(sources / "main.c") + " -o " + Quoted(folder / "rom.elf") + " > " +
-                        Quoted(folder / "build.log") + " 2>&1 && " + Quoted(tools.objcopy) +
-                        " -O binary " + Quoted(folder / "rom.elf") + " " +
-                        Quoted(folder / "rom.gba") + " >> " + Quoted(folder / "build.log") +
-                        " 2>&1";
+                        " -DTILE_SIZE=" + std::to_string(contents.tileSize) + " -I " +
+                        Quoted(folder) + " -T " + Quoted(sources / "gba.ld") + " " +
+                        Quoted(sources / "crt0.s") + " " + Quoted(sources / "main.c") + " -o " +
+                        Quoted(folder / "rom.elf") + " > " + Quoted(folder / "build.log") +
+                        " 2>&1 && " + Quoted(tools.objcopy) + " -O binary " +
+                        Quoted(folder / "rom.elf") + " " + Quoted(folder / "rom.gba") + " >> " +
+                        Quoted(folder / "build.log") + " 2>&1";
     return std::system(build.c_str()) == 0;
 }
 
@@ -134,4 +113,26 @@ std::optional<uint16_t> FirstPaletteEntry(const std::string& text) {
         return std::nullopt;
     }
     return static_cast<uint16_t>(std::stoul(match[1].str(), nullptr, 16));
+}
+
+int WrongPixels(const std::vector<uint16_t>& screen, int width, int height,
+                const std::function<uint32_t(int, int)>& picture, uint32_t mask,
+                uint16_t backdrop) {
+    if (screen.size() != static_cast<size_t>(kScreenWidth) * kScreenHeight) {
+        ADD_FAILURE() << "no screen";
+        return width * height;
+    }
+    int wrong = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint32_t source = picture(x, y) & 0xFFFFFF;
+            const uint16_t expected = source == (mask & 0xFFFFFF) ? backdrop : To15(source);
+            const uint16_t shown = screen[static_cast<size_t>(y) * kScreenWidth + x];
+            if (shown != expected && ++wrong <= 10) {
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") shows 0x" << std::hex << shown
+                              << ", expected 0x" << expected;
+            }
+        }
+    }
+    return wrong;
 }

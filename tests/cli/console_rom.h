@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,3 +43,8 @@ uint16_t To15(uint32_t rgb);
 
 // The first entry of a written palette, the backdrop of the console.
 std::optional<uint16_t> FirstPaletteEntry(const std::string& text);
+
+// The pixels of a width x height picture that the screen shows otherwise than the picture at 5
+// bits a channel, with `mask` showing `backdrop`; the first ten are reported as test failures.
+int WrongPixels(const std::vector<uint16_t>& screen, int width, int height,
+                const std::function<uint32_t(int, int)>& picture, uint32_t mask, uint16_t backdrop);

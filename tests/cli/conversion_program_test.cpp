@@ -329,20 +329,6 @@ TEST_F(ConversionProgram, EightThousandOneHundredNinetyTwoTilesAndNoMore) {
     }
 }
 
-TEST_F(ConversionProgram, TileThreeHundredInAnEightBitMap) {
-    // 320 different tiles, 40 across.
-    WritePng(folder / "many.png", 8 * 40, 8 * 8, [](int x, int y) {
-        return NumberedTilePixel((y / 8) * 40 + x / 8 + 1, x % 8, y % 8, 8);
-    });
-    ProgramResult result = Run("-tset src=many mapmode=8");
-    ASSERT_EQ(result.status, 0) << result.err;
-    WrittenMap map = ReadMap("many.map.c");
-    ASSERT_EQ(map.entries.size(), 320u);
-    EXPECT_EQ(map.entries[300], 44u);
-    EXPECT_EQ(map.entries[255], 255u);
-    EXPECT_EQ(map.entries[256], 0u);
-}
-
 TEST_F(ConversionProgram, FailuresGiveTheExitStatusAndSayWhy) {
     WritePng(folder / "hero.png", 32, 8, FourTiles);
     struct Case {
@@ -356,9 +342,10 @@ TEST_F(ConversionProgram, FailuresGiveTheExitStatusAndSayWhy) {
          "Error: Conversion stopped: 300 colours is not between 1 and 255 for the colour mode "
          "\"4 bits (16 col.)\".\n"},
         {"-tset src=hero tdim=72",
-         "Debuging: Error on tileset dimensions (must be multiple of 8 and less than 128)\n"},
+         "Debuging: Error on tileset dimensions (must be a multiple of 8 from 8 to 64)\n"},
         {"-tset upal=nothing src=hero",
-         "Debuging: Internal error: TrouveElement(TYPE_PALETTE,chneUPal)\n"},
+         "Error: Conversion stopped: the project has no palette element named nothing "
+         "(upal=nothing).\n"},
         {"-tset src=hero zork", "Debuging: Unrecognized convertion identifier: zork\n"},
     };
     for (const Case& c : cases) {

@@ -36,3 +36,20 @@ TEST(ProjectFileProgram, AProjectThatCannotBeReadIsNotSavedOver) {
               std::string::npos)
         << result.err;
 }
+
+// The GBA bits emulation turned off by a script is written to the project and stays off through
+// later runs; a project that never set it writes no line for it.
+TEST(ProjectFileProgram, GbaBitsEmulationTurnedOffStaysOffAndUnsetWritesNothing) {
+    ScratchFolder folder;
+    ProgramResult untouched = RunTessellatrix({"p.kpj", "convert.shades 16"}, folder.path());
+    EXPECT_EQ(untouched.status, 0) << untouched.err;
+    EXPECT_EQ(folder.Read("p.kpj").find("system.emulGBA"), std::string::npos);
+
+    ProgramResult off = RunTessellatrix({"p.kpj", "system.emulGBA false"}, folder.path());
+    EXPECT_EQ(off.status, 0) << off.err;
+    const std::string saved = folder.Read("p.kpj");
+    EXPECT_NE(saved.find("\r\n  system.emulGBA = false\r\n"), std::string::npos) << saved;
+    ProgramResult again = RunTessellatrix({"p.kpj", "messages 0"}, folder.path());
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(folder.Read("p.kpj"), saved);
+}

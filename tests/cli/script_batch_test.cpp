@@ -19,3 +19,21 @@ TEST(ScriptBatchProgram, ABadStatementIsReportedOnStderrAndFailsTheRun) {
     EXPECT_EQ(clean.status, 0) << clean.err;
     EXPECT_EQ(clean.err, "");
 }
+
+// What was typed in UTF-8 comes back as it was typed, beside the program's own accented texts.
+TEST(ScriptBatchProgram, TypedUtf8IsEchoedUnchanged) {
+    ScratchFolder folder;
+    const std::string quoted = "\xE2\x80\x9Chero\xE2\x80\x9D";  // “hero”
+    ProgramResult command = RunTessellatrix({"p.kpj", "-tset src=" + quoted}, folder.path());
+    EXPECT_EQ(command.status, 1);
+    EXPECT_EQ(command.err, "Error: Conversion stopped: no image file " + quoted + ".bmp, " +
+                               quoted + ".png, " + quoted + ".jpg, " + quoted + ".gif or " +
+                               quoted + ".tif.\n");
+    ProgramResult statement = RunTessellatrix(
+        {"p.kpj", "convert.mode \xE2\x80\x9Ctram\xC3\xA9\xE2\x80\x9D"}, folder.path());
+    EXPECT_EQ(statement.status, 1);
+    EXPECT_EQ(statement.err,
+              "Erreur d'ex\xC3\xA9"
+              "cution du script: The following color quantization method was not found: "
+              "\xE2\x80\x9Ctram\xC3\xA9\xE2\x80\x9D\n");
+}

@@ -1,13 +1,16 @@
-// The desktop host's own rules: which files it hands to the desktop's handlers, and the file
-// dialogs' filter text.
+// The desktop host's own rules: which files it hands to the desktop's handlers, the file
+// dialogs' filter text, where its trash is and where its notices go.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
 #include "gui/desktop_host.h"
 #include "gui/dialog_test_support.h"
 #include "gui/engine_text.h"
+#include "support/home_environment.h"
+#include "support/recording_host.h"
 #include "support/scratch_folder.h"
 
 TEST(DesktopHost, LaunchersAndProgramsAreNeverHandedToTheDesktop) {
@@ -79,4 +82,63 @@ TEST(DesktopHost, TextIsDrawnInItsColourInsideTheClipKeepingAlpha) {
     }
     EXPECT_GT(ink, 20);
     EXPECT_EQ(host.TextWidth(""), 0);
+}
+
+TEST(DesktopHost, DeleteToTrashUsesTheHomeTrashAndLeavesNoTrashFoldersInTheProject) {
+    DialogTestApp();
+    namespace fs = std::filesystem;
+    ScratchFolder dir;
+    fs::create_directory(dir / "home");  // no ~/.local/share in it
+    dir.Write("project/hero.til.c", "tiles");
+    dir.Write("project/hero.pal.c", "colours");
+    fs::current_path(dir / "project");
+    DesktopHost host;
+    const fs::path trash = dir / "home/.local/share/Trash";
+    {
+        HomeEnvironment environment((dir / "home").string(), std::nullopt);
+        ASSERT_TRUE(host.MoveToTrash("hero.til.c"));
+    }
+    {
+        // A relative data folder is no place for a trash: the home one serves.
+        HomeEnvironment environment((dir / "home").string(), "data");
+        ASSERT_TRUE(host.MoveToTrash("hero.pal.c"));
+    }
+    EXPECT_TRUE(fs::is_empty(dir / "project"));
+    EXPECT_EQ(dir.Read("home/.local/share/Trash/files/hero.til.c"), "tiles");
+    EXPECT_EQ(dir.Read("home/.local/share/Trash/files/hero.pal.c"), "colours");
+    EXPECT_TRUE(fs::exists(trash / "info/hero.til.c.trashinfo"));
+    EXPECT_TRUE(fs::exists(trash / "info/hero.pal.c.trashinfo"));
+}
+
+TEST(DesktopHost, WithoutATrashItAsksBeforeDeletingForGood) {
+    DialogTestApp();
+    namespace fs = std::filesystem;
+    ScratchFolder dir;
+    dir.Enter();
+    dir.Write("hero.til.c", "tiles");
+    dir.Write("home", "");  // a file: no trash can be made below it
+    HomeEnvironment environment((dir / "home").string(), std::nullopt);
+    DesktopHost host;
+    TestHost().answers = {MsgAnswer::No};
+    EXPECT_FALSE(host.MoveToTrash("hero.til.c"));
+    EXPECT_EQ(dir.Read("hero.til.c"), "tiles");
+    ASSERT_EQ(TestHost().boxes.size(), 1u);
+    EXPECT_EQ(TestHost().boxes[0].defaultButton, 1);
+    EXPECT_NE(TestHost().boxes[0].text.find("Do you want to delete the file for good?"),
+              std::string::npos);
+    TestHost().answers = {MsgAnswer::Yes};
+    EXPECT_TRUE(host.MoveToTrash("hero.til.c"));
+    EXPECT_FALSE(fs::exists(dir / "hero.til.c"));
+    EXPECT_FALSE(fs::exists(dir / "files"));
+    EXPECT_FALSE(fs::exists(dir / "info"));
+}
+
+TEST(DesktopHost, NoticesGoToTheirSink) {
+    DialogTestApp();
+    DesktopHost host;
+    host.Notice("C name of hero-1: hero_1");  // no sink yet: dropped
+    std::vector<std::string> said;
+    host.SetNoticeSink([&said](const std::string& text) { said.push_back(text); });
+    host.Notice("C name of hero-2: hero_2");
+    EXPECT_EQ(said, std::vector<std::string>{"C name of hero-2: hero_2"});
 }

@@ -1,6 +1,7 @@
-// Pictures of the tilemap form, the options dialog and the properties dialog for a person to
-// look at, written to screenshots/ beside the test program. Under Xvfb (QT_QPA_PLATFORM=xcb)
-// the whole screen is taken with ImageMagick's import; elsewhere each window draws itself.
+// Pictures of the tilemap and simple image forms, the options dialog and the properties dialog for
+// a person to look at, written to screenshots/ beside the test program. Under Xvfb
+// (QT_QPA_PLATFORM=xcb) the whole screen is taken with ImageMagick's import; elsewhere each window
+// draws itself.
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -69,6 +70,14 @@ TEST(DialogScreenshots, TilemapFormOptionsAndProperties) {
     form->show();
     Capture(form.get(), "tilemap_form");
     form->hide();
+
+    std::unique_ptr<QWidget> image(ShowCreationForm(CreationForm::SimpleImage, nullptr));
+    image->findChild<QLineEdit*>("source")->setText("gfx/title-screen.png");
+    image->setWindowTitle("Create a simple image");
+    image->move(20, 20);
+    image->show();
+    Capture(image.get(), "simple_image_form");
+    image->hide();
 
     OptionsDialogWidget options;
     options.move(20, 20);

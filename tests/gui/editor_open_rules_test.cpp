@@ -193,3 +193,31 @@ TEST_F(EditorOpenRules, PlanesKeepTheirElementsWhenOthersLeaveAndTheMapIsRenamed
         << dir.Read(script.string());
     EXPECT_TRUE(TestHost().boxes.empty());
 }
+
+TEST_F(EditorOpenRules, ATilesetRenamedInItsPropertiesTakesItsOpenMapAlong) {
+    EditorWindow* editor = OpenEditorOn("hero");
+    ASSERT_NE(editor, nullptr);
+    fs::create_directory(dir / "gfx");
+    TestHost().boxes.clear();
+    WhenShown("elementProperties", [](QWidget* dialog) {
+        Child<QLineEdit>(dialog, "file")->setText("gfx/hero-tiles.til.c");
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    ChooseFromMenu(ItemOf(TYPE_MOSAIQUE, "hero"), "Properties");
+    ASSERT_EQ(Project[TrouveElement(TYPE_MOSAIQUE, "hero")].file, "gfx/hero-tiles.til.c");
+    ASSERT_TRUE(fs::exists(dir / "gfx/hero-tiles.til.c"));
+    const std::string link = "\"gfx/hero-tiles.til.c\"";
+    EXPECT_NE(dir.Read("hero.map.c").find(link), std::string::npos) << dir.Read("hero.map.c");
+
+    // The open map names the new file too: saving it keeps the link.
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_NE(dir.Read("hero.map.c").find(link), std::string::npos) << dir.Read("hero.map.c");
+    editor->close();
+    QTest::qWait(0);
+
+    // Shown again, the map finds its tileset.
+    Tree()->setCurrentItem(ItemOf(TYPE_CARTE, "hero"));
+    QTest::qWait(0);
+    EXPECT_TRUE(TestHost().boxes.empty()) << TestHost().BoxLines()[0];
+}

@@ -1,6 +1,7 @@
 // The main window driven through its real widgets on the offscreen platform: the tree's
-// commands, drops, folders, the script prompt, the close request, Enter on the panel and long
-// work.
+// commands, drops, folders, the script prompt, the close request, Enter on the panel, long work,
+// and what the window tells the person (the element a form made shown, documents without a
+// desktop launcher, the progress text, the preview's zoom).
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -16,7 +17,10 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBrowser>
 #include <QUrl>
 #include <bit>
 #include <filesystem>
@@ -28,8 +32,10 @@
 #include "core/convert/conversion_test_files.h"
 #include "formats/platform.h"
 #include "gui/desktop_fixture.h"
+#include "gui/desktop_host.h"
 #include "gui/dialog_test_support.h"
 #include "gui/dialogs/dialogs.h"
+#include "gui/document_window.h"
 #include "gui/element_panel.h"
 #include "gui/engine_text.h"
 #include "gui/long_work.h"
@@ -112,8 +118,9 @@ TEST_F(MainWindowGui, MenusAndCaption) {
     for (QAction* item : Window().menuBar()->actions()[0]->menu()->actions()) {
         file << (item->isSeparator() ? QString("-") : item->text());
     }
-    EXPECT_EQ(file, QStringList({"New", "Open", "Save", "Save as...", "-", "Platform...",
-                                 "File formats...", "-", "Quit without saving"}));
+    EXPECT_EQ(file,
+              QStringList({"New", "Open", "Save", "Save as...", "-", "Import a TMX map...", "-",
+                           "Platform...", "File formats...", "-", "Quit without saving"}));
     EXPECT_EQ(Window().Banner()->Text(), "Welcome! Please select an element...");
 }
 
@@ -139,6 +146,24 @@ TEST_F(MainWindowGui, RenameByF2KeepsWithEnterAndDiscardsWithEscape) {
         EXPECT_EQ(Tree()->ItemOf(now)->text(0), c.name);
     }
     EXPECT_EQ(TrouveElement(TYPE_MOSAIQUE, "hero"), -1);
+}
+
+TEST_F(MainWindowGui, RenameOntoATakenNameSaysSoAndKeepsTheLabel) {
+    ConvertHero();
+    ASSERT_TRUE(RunConversionCommand("-tset src=hero.png dst=boss name=boss"));
+    const int hero = TrouveElement(TYPE_MOSAIQUE, "hero");
+    Tree()->setCurrentItem(Tree()->ItemOf(hero));
+    QTest::keyClick(Tree(), Qt::Key_F2);
+    QLineEdit* editor = LabelEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("boss");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(TestHost().BoxLines(),
+              std::vector<std::string>{"Error: The name boss is already taken by another "
+                                       "tileset: please choose another one."});
+    EXPECT_EQ(TrouveElement(TYPE_MOSAIQUE, "hero"), hero);
+    EXPECT_EQ(Tree()->ItemOf(hero)->text(0), "hero");
+    EXPECT_EQ(TrouveElement(TYPE_MOSAIQUE, "boss2"), -1);
 }
 
 TEST_F(MainWindowGui, DuplicateGetsItsOwnFileUnderTheNameTyped) {
@@ -547,6 +572,14 @@ uint32_t BankedPicture(int x, int y) {
     return (x + y) % 3 == 1 ? Rgb(24 * tile + 9, 255 - 20 * tile, 100)
                             : Rgb(60, 13 * tile, 240 - 9 * tile);
 }
+
+// Ten tiles, each one asymmetric pattern mirrored one of four ways: +flip stores it once.
+uint32_t MirroredPicture(int x, int y) {
+    const int tile = (y / 8) * 5 + x / 8, flip = tile % 4;
+    const int cx = flip & 1 ? 7 - x % 8 : x % 8, cy = flip & 2 ? 7 - y % 8 : y % 8;
+    const int shade = (cx * 2 + cy * 3 + (cx > cy ? 5 : 0)) % 7;
+    return shade == 0 ? Rgb(255, 0, 254) : Rgb(255 - shade * 33, shade * 29 + 7, 40 + shade * 17);
+}
 }  // namespace
 
 // What the console shows at (x, y) of a 16-bit text map, by the console's own rule: the map
@@ -582,11 +615,12 @@ TEST_F(MainWindowGui, MapPreviewShowsWhatTheConsoleShows) {
         {"-tset src=pic.png col=256", ConsolePicture, false, true},
         // Several banks: each entry names its own.
         {"-tset src=pic.png +16c col=64", BankedPicture, true, false},
+        // Tiles stored once for their mirror images: the entries mirror them.
+        {"-tset src=pic.png +16c col=16 +flip", MirroredPicture, true, true},
     };
     for (const Case& c : cases) {
-        // The preview reads a map entry's bank and mirror bits as the console does only with
-        // the GBA bits emulation on; off, the whole entry is the tile number.
-        Settings.system.emulGBA = c.banked ? 1 : 0;
+        // With the settings a project starts with: the preview reads a text map entry's bank
+        // and mirror bits as the console does.
         WritePng(dir / "pic.png", 40, 16, c.picture);
         ASSERT_TRUE(RunConversionCommand(c.command)) << c.command;
         WrittenMap map = ReadMap("pic.map.c");
@@ -598,12 +632,14 @@ TEST_F(MainWindowGui, MapPreviewShowsWhatTheConsoleShows) {
         QImage shown = Window().Panel()->Preview()->Picture();
         ASSERT_EQ(shown.size(), QSize(40, 16)) << c.command;
         QRgb background = 0xFF000000u | Window().Panel()->Background();
-        int banksUsed = 0;
+        int banksUsed = 0, mirrorsUsed = 0;
         for (int y = 0; y < 16; ++y) {
             for (int x = 0; x < 40; ++x) {
                 std::optional<uint32_t> console = ConsolePixel(map, tiles, palette, c.banked, x, y);
                 QRgb pixel = shown.pixel(x, y);
-                banksUsed |= 1 << (map.entries[static_cast<size_t>(y / 8) * 5 + x / 8] >> 12);
+                const uint32_t entry = map.entries[static_cast<size_t>(y / 8) * 5 + x / 8];
+                banksUsed |= 1 << (entry >> 12);
+                mirrorsUsed |= 1 << (entry >> 10 & 3);
                 if (!console) {
                     ASSERT_EQ(pixel, background) << c.command << " at " << x << "," << y;
                     continue;
@@ -619,9 +655,78 @@ TEST_F(MainWindowGui, MapPreviewShowsWhatTheConsoleShows) {
         if (!c.exact) {
             EXPECT_GT(std::popcount(static_cast<unsigned>(banksUsed)), 1) << c.command;
         }
+        if (c.picture == MirroredPicture) {
+            EXPECT_EQ(mirrorsUsed, 0xF) << c.command;  // all four ways
+        }
         Tree()->setCurrentItem(nullptr);
         ClearProject();
     }
+}
+
+// A tileset converted into several banks: its preview starts with each tile in the bank its map
+// gives it, and the "Bank" list shows every tile in one bank instead; selecting the tileset
+// again starts from the map's banks.
+TEST_F(MainWindowGui, ABankedTilesetShowsTheBanksOfItsMapOrTheOneChosen) {
+    WritePng(dir / "pic.png", 40, 16, BankedPicture);
+    ASSERT_TRUE(RunConversionCommand("-tset src=pic.png +16c col=64"));
+    const WrittenMap map = ReadMap("pic.map.c");
+    const WrittenTiles tiles = ReadTiles("pic.til.c", true);
+    const std::vector<uint32_t> palette = ReadPalette("pic.pal.c");
+    const int tileCount = tiles.tiles8;
+    ASSERT_GT(tileCount, 0);
+    std::vector<int> mapBank(static_cast<size_t>(tileCount), -1);
+    for (uint32_t entry : map.entries) {
+        int& bank = mapBank.at(entry & 0x3FF);
+        if (bank < 0) {
+            bank = static_cast<int>(entry >> 12);
+        }
+    }
+    ASSERT_GT(*std::max_element(mapBank.begin(), mapBank.end()), 0) << "the tiles use one bank";
+    const int banks = static_cast<int>(palette.size() + 15) / 16;
+
+    Tree()->setCurrentItem(ItemOf(TYPE_MOSAIQUE, "pic"));
+    QComboBox* list = Window().Panel()->BankList();
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_EQ(list->count(), banks + 1);
+    EXPECT_EQ(list->itemText(0), "From the map");
+    EXPECT_EQ(list->itemText(banks), QString::number(banks - 1));
+    EXPECT_EQ(list->currentIndex(), 0);
+    ASSERT_TRUE(Window().grab().save(ShotFolder() + "/main-tileset-banks.png"));
+
+    // Every tile in its bank: the preview's pixels against the written files.
+    const QRgb background = 0xFF000000u | Window().Panel()->Background();
+    auto expectBanks = [&](auto bankOf, const char* shown) {
+        const QImage picture = Window().Panel()->Preview()->Picture();
+        for (int t = 0; t < tileCount; ++t) {
+            for (int p = 0; p < 64; ++p) {
+                // Index 0 and the entries a bank leaves unused (alpha 0) show the background.
+                const uint32_t index = tiles.values[size_t(t) * 64 + size_t(p)];
+                const size_t at = size_t(bankOf(t)) * 16 + index;
+                const uint32_t entry = index == 0 || at >= palette.size() ? 0 : palette[at];
+                const QRgb pixel = picture.pixel(t % 32 * 8 + p % 8, t / 32 * 8 + p / 8);
+                if ((entry >> 24) == 0) {
+                    ASSERT_EQ(pixel, background) << shown << ": tile " << t << " pixel " << p;
+                } else {
+                    ASSERT_EQ(Reduced(pixel) & 0xFFFFFF, entry & 0xFFFFFF)
+                        << shown << ": tile " << t << " pixel " << p;
+                }
+            }
+        }
+    };
+    expectBanks([&](int t) { return std::max(mapBank[size_t(t)], 0); }, "the map's banks");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->currentIndex(), 1);
+    expectBanks([](int) { return 0; }, "bank 0");
+    QTest::keyClick(list, Qt::Key_End);
+    ASSERT_EQ(Window().Panel()->BankList()->currentIndex(), banks);
+    expectBanks([banks](int) { return banks - 1; }, "the last bank");
+
+    Tree()->setCurrentItem(ItemOf(TYPE_CARTE, "pic"));
+    EXPECT_FALSE(list->isVisible());
+    Tree()->setCurrentItem(ItemOf(TYPE_MOSAIQUE, "pic"));
+    EXPECT_EQ(list->currentIndex(), 0);
+    expectBanks([&](int t) { return std::max(mapBank[size_t(t)], 0); }, "the map's banks again");
 }
 
 TEST_F(MainWindowGui, ABoxThatLongWorkOpensCanBeAnswered) {
@@ -765,4 +870,151 @@ TEST_F(MainWindowGui, APlatformChangeBuildsThePanelAgain) {
     Platforms.onPlatformChanged();
     EXPECT_TRUE(Window().Panel()->Facts()->text().isEmpty());
     EXPECT_EQ(Window().Panel()->Picture().kind, PREVIEW_NONE);
+}
+
+namespace {
+// The tilemap form filled in for hero.png and its three files.
+void FillHeroForm(QWidget* form) {
+    Child<QLineEdit>(form, "source")->setText("hero.png");
+    Child<QLineEdit>(form, "tilesetFile")->setText("hero.til.c");
+    Child<QLineEdit>(form, "paletteFile")->setText("hero.pal.c");
+    Child<QLineEdit>(form, "mapFile")->setText("hero.map.c");
+}
+
+// The main window resized and its layouts settled.
+void ResizeWindow(MainWindow& window, int width, int height) {
+    window.resize(width, height);
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+    }
+}
+}  // namespace
+
+TEST_F(MainWindowGui, OkOfTheTilemapFormSelectsAndShowsTheNewMap) {
+    WritePng(dir / "hero.png", 24, 8, ThreeTiles);
+    Tree()->setCurrentItem(Tree()->CategoryItem(TYPE_MOSAIQUE));
+    QWidget* form = Window().Panel()->Form();
+    ASSERT_NE(form, nullptr);
+    FillHeroForm(form);
+    QTest::mouseClick(Child<QPushButton>(form, "ok"), Qt::LeftButton);
+    QTRY_COMPARE(Tree()->currentItem(), ItemOf(TYPE_CARTE, "hero"));
+    EXPECT_EQ(Window().Panel()->Form(), nullptr);
+    EXPECT_EQ(Window().Panel()->Picture().kind, PREVIEW_MAP);
+    EXPECT_EQ(Window().Panel()->Preview()->Picture().size(), QSize(24, 8));
+
+    // The same form again over the same files (a re-conversion): its map is shown again.
+    Tree()->setCurrentItem(Tree()->CategoryItem(TYPE_MOSAIQUE));
+    form = Window().Panel()->Form();
+    ASSERT_NE(form, nullptr);
+    FillHeroForm(form);
+    QTest::mouseClick(Child<QPushButton>(form, "ok"), Qt::LeftButton);
+    QTRY_COMPARE(Tree()->currentItem(), ItemOf(TYPE_CARTE, "hero"));
+    EXPECT_EQ(Project.count(), 3);
+}
+
+TEST_F(MainWindowGui, CopyAndExportWithNothingShownSayWhy) {
+    ConvertHero();
+    Tree()->setCurrentItem(Tree()->CategoryItem(TYPE_PALETTE));
+    QApplication::clipboard()->clear();
+    Tree()->setFocus();
+    QTest::keyClick(Tree(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(Window().Banner()->Text().startsWith("Nothing to copy: select a tileset"))
+        << Window().Banner()->Text().toStdString();
+    EXPECT_TRUE(QApplication::clipboard()->image().isNull());
+    QTest::keyClick(Tree(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(Window().Banner()->Text().startsWith("Nothing to export: select a tileset"))
+        << Window().Banner()->Text().toStdString();
+    EXPECT_TRUE(TestHost().dialogs.empty());
+    EXPECT_TRUE(TestHost().boxes.empty());
+}
+
+TEST_F(MainWindowGui, WithoutALauncherDocumentsOpenInAWindowOfTheirOwn) {
+    struct Closed {
+        ~Closed() { qDeleteAll(OpenDocumentWindows()); }
+    } closed;
+    ConvertHero();
+    dir.Write("notes.html",
+              "<html><body><h1>Level notes</h1><a href='hero.png'>hero</a>"
+              "</body></html>");
+    // A PATH without any desktop launcher, as on a build machine or a bare X server.
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", (dir / "no-launchers").string().c_str());
+    DesktopHost host;
+    const bool opened[] = {host.OpenDocument((dir / "notes.html").string()),
+                           host.OpenDocument((dir / "hero.til.c").string()),
+                           host.OpenDocument((dir / "hero.png").string())};
+    qputenv("PATH", path);
+    for (bool one : opened) {
+        EXPECT_TRUE(one);
+    }
+    QList<QWidget*> windows = OpenDocumentWindows();
+    ASSERT_EQ(windows.size(), 3);
+    auto* page = qobject_cast<QTextBrowser*>(windows[0]);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->toPlainText().contains("Level notes"));
+    EXPECT_EQ(page->windowTitle(), "notes.html");
+    auto* code = qobject_cast<QPlainTextEdit*>(windows[1]);
+    ASSERT_NE(code, nullptr);
+    EXPECT_TRUE(code->isReadOnly());
+    EXPECT_TRUE(code->toPlainText().contains("hero_tiles")) << code->toPlainText().toStdString();
+    EXPECT_EQ(windows[2]->windowTitle(), "hero.png");
+    // Nothing is shown for what is no document (a missing file, binary bytes).
+    dir.Write("blob.bin", std::string("\x01\x00\x02", 3));
+    EXPECT_FALSE(ShowDocumentWindow(QString::fromStdString((dir / "missing.c").string())));
+    EXPECT_FALSE(ShowDocumentWindow(QString::fromStdString((dir / "blob.bin").string())));
+    EXPECT_EQ(OpenDocumentWindows().size(), 3);
+}
+
+TEST_F(MainWindowGui, TheProgressTextIsNeverCut) {
+    ResizeWindow(Window(), 500, 400);
+    const std::string what = "Building the palettes of a rather long conversion step";
+    QProgressBar* bar = Window().findChild<QProgressBar*>();
+    ASSERT_NE(bar, nullptr);
+    Window().RunLong([&] { Window().ReportProgress(what, 50, 100); });
+    QString shown = QString::fromStdString(what) + " 100%";
+    EXPECT_GE(bar->width(), bar->fontMetrics().horizontalAdvance(shown))
+        << "bar " << bar->width() << " px";
+    EXPECT_GE(bar->minimumWidth(), bar->fontMetrics().horizontalAdvance(shown));
+}
+
+TEST_F(MainWindowGui, ThePreviewGrowsWithTheWindowByWholeZoomFactors) {
+    ConvertHero();
+    Tree()->setCurrentItem(ItemOf(TYPE_CARTE, "hero"));
+    PreviewView* preview = Window().Panel()->Preview();
+    const QImage picture = preview->Picture();
+    ASSERT_EQ(picture.size(), QSize(24, 8));
+    // The window's own size keeps the 256 x 256 preview at its own size; larger windows zoom it.
+    QScrollArea* room = Window().findChild<QScrollArea*>();
+    ASSERT_NE(room, nullptr);
+    int lastZoom = 0;
+    for (QSize size : {QSize(640, 480), QSize(800, 560), QSize(1200, 900), QSize(1600, 1200)}) {
+        ResizeWindow(Window(), size.width(), size.height());
+        const int zoom = preview->Zoom();
+        const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height());
+        EXPECT_GE(zoom, lastZoom) << at;
+        lastZoom = zoom;
+        if (size.width() <= 800) {
+            EXPECT_EQ(zoom, 1) << at;
+        } else {
+            EXPECT_GE(zoom, 2) << at;
+        }
+        // Every pixel of the picture is a zoom x zoom square of its own colour on screen.
+        QImage screen = preview->grab().toImage();
+        for (int y = 0; y < picture.height() * zoom; ++y) {
+            for (int x = 0; x < picture.width() * zoom; ++x) {
+                ASSERT_EQ(screen.pixel(x, y) & 0xFFFFFFu,
+                          picture.pixel(x / zoom, y / zoom) & 0xFFFFFFu)
+                    << at << " at " << x << "," << y;
+            }
+        }
+        // The pointer's information is that of the picture's pixel under it.
+        preview->PointAt(9 * zoom, 3 * zoom);
+        EXPECT_EQ(preview->InfoText(), "01,00|") << at;
+        // A zoom larger than the smallest always fits: the panel needs no scrolling for it.
+        if (zoom > 1) {
+            EXPECT_EQ(room->verticalScrollBar()->maximum(), 0) << at;
+            EXPECT_EQ(room->horizontalScrollBar()->maximum(), 0) << at;
+        }
+    }
+    EXPECT_GE(lastZoom, 3);
 }

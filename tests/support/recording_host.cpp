@@ -16,6 +16,10 @@ MsgAnswer RecordingHost::MessageBox(const MessageBoxSpec& box) {
     return answer;
 }
 
+void RecordingHost::Notice(const std::string& text) {
+    notices.push_back(text);
+}
+
 namespace {
 std::optional<std::string> Take(std::deque<std::string>& queue) {
     if (queue.empty()) {

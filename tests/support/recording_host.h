@@ -18,6 +18,7 @@ struct DrawnText {
 class RecordingHost : public Host {
   public:
     std::vector<MessageBoxSpec> boxes;
+    std::vector<std::string> notices;  // the texts of Notice, in order
     std::deque<MsgAnswer> answers;
     std::deque<std::string> openDialogAnswers;  // empty text means Cancel
     std::deque<std::string> saveDialogAnswers;
@@ -30,6 +31,7 @@ class RecordingHost : public Host {
     std::vector<DrawnText> texts;  // drawn with the built-in font, as the console host does
 
     MsgAnswer MessageBox(const MessageBoxSpec& box) override;
+    void Notice(const std::string& text) override;
     std::optional<std::string> OpenFileDialog(const FileDialogSpec& dialog) override;
     std::optional<std::string> SaveFileDialog(const FileDialogSpec& dialog) override;
     bool OpenDocument(const std::string& path) override;

@@ -1,5 +1,8 @@
 #include "app/open_in_editor.h"
 
+#include <filesystem>
+
+#include "base/file_io.h"
 #include "base/host.h"
 #include "editor/editor.h"
 #include "editor/editor_planes.h"
@@ -30,6 +33,20 @@ namespace {
 // negative, so the session script is not written meanwhile, and the plane's return restores it.
 int32_t DetachedMark(int plane) {
     return -2 - plane;
+}
+
+// Whether two link texts name the same path, as "./gfx/a.c" and "gfx/a.c" do (a "\\" of a
+// Windows project counts as "/"): the file has moved, so they are compared as texts.
+bool SamePath(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    return fs::absolute(fs::path(ResolvePath(a))).lexically_normal() ==
+           fs::absolute(fs::path(ResolvePath(b))).lexically_normal();
+}
+
+void Follow(std::string& link, const std::string& oldFile, const std::string& newFile) {
+    if (!link.empty() && SamePath(link, oldFile)) {
+        link = newFile;
+    }
 }
 }  // namespace
 
@@ -73,6 +90,21 @@ void EditorFollowsAddition(int index) {
             }
             UpdateTitle();  // a renamed map shows its new name
             return;
+        }
+    }
+}
+
+void EditorFollowsFileMove(const std::string& oldFile, const std::string& newFile) {
+    MapEditor& editor = CurrentEditor();
+    if (!editor.open) {
+        return;
+    }
+    for (int plane = 0; plane < editor.planeCount; ++plane) {
+        MapPlane& shown = editor.planes[size_t(plane)];
+        for (std::string* link :
+             {&shown.tilesetName, &shown.paletteName, &shown.loaderState.tilesetName,
+              &shown.loaderState.paletteName, &shown.list.tilesetName}) {
+            Follow(*link, oldFile, newFile);
         }
     }
 }

@@ -4,6 +4,8 @@
 // table (a plane names its element by table index, and removals move the later records down).
 #pragma once
 
+#include <string>
+
 // "Impossible while the map editor is open. Please close it before." (titled "Error").
 void ShowEditorOpenRefusal();
 // Whether a plane of the open editor shows project element `index`.
@@ -18,3 +20,7 @@ void EditorFollowsRemoval(int index);
 // Record `index` joined the table: a plane that lost its element takes it when it names the
 // plane's file (a renamed or moved record is removed and added again at the end).
 void EditorFollowsAddition(int index);
+// A data file moved from oldFile to newFile and the element files that linked to it were
+// rewritten: the planes' links that name oldFile (a map's tileset, a tileset's palette) name
+// newFile, so saving a plane writes the new link.
+void EditorFollowsFileMove(const std::string& oldFile, const std::string& newFile);

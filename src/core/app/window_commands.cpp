@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/command_line.h"
+#include "app/interrupted_writes.h"
 #include "app/outside_changes.h"
 #include "app/recovery_offer.h"
 #include "app/startup.h"
@@ -141,6 +142,7 @@ bool OpenProject(const std::string& path) {
     // project's own statements find their files the same way in both cases.
     ClearProject();
     SetProjectPath(path);
+    SettleInterruptedWrites(ProjectPath);
     if (!LoadProject(ProjectPath)) {
         StartNewProject();
         return false;
@@ -218,6 +220,20 @@ bool OpenElementFile(const std::string& path) {
 bool DeleteCompanionScript(const std::string& mapFile) {
     std::string script = ElementScriptName(mapFile);
     return ElementFileExists(script) && CurrentHost().MoveToTrash(ResolvePath(script));
+}
+
+int ElementShownAfterCreation(int addedCount) {
+    const int count = Project.count();
+    if (addedCount <= 0 || addedCount > count) {
+        return -1;
+    }
+    const int first = count - addedCount;
+    for (int i = first; i < count; ++i) {
+        if (!Project[i].IsFolder() && Project[i].Type() == TYPE_CARTE) {
+            return i;
+        }
+    }
+    return first;
 }
 
 void ResetWindowCommands() {

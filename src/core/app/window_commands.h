@@ -75,4 +75,9 @@ bool DeleteCompanionScript(const std::string& mapFile);
 // Whether the file exists (after the Windows path rules), as the tree's menus need to know.
 bool ElementFileExists(const std::string& path);
 
+// After a creation form added `addedCount` records (the last ones of the table): the one the
+// window selects and shows, the map when the form made one (the converted image as the console
+// shows it), else the first record it added. -1 when it added none.
+int ElementShownAfterCreation(int addedCount);
+
 void ResetWindowCommands();

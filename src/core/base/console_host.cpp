@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "base/interrupts.h"
 #include "base/text_encoding.h"
 #include "base/trash.h"
 
@@ -15,13 +16,19 @@ MsgAnswer ConsoleHost::MessageBox(const MessageBoxSpec& box) {
     size_t pick = box.defaultButton >= 0 && static_cast<size_t>(box.defaultButton) < buttons.size()
                       ? static_cast<size_t>(box.defaultButton)
                       : 0;
-    std::string line = Cp1252ToUtf8(box.title) + ": " + Cp1252ToUtf8(box.text);
+    // Messages carry the person's own UTF-8 (file names, the command) beside the engine's texts.
+    std::string line = EngineTextToUtf8(box.title) + ": " + EngineTextToUtf8(box.text);
     if (buttons.size() > 1) {
         line += std::string(" -> ") + AnswerLabel(buttons[pick]);
     }
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
     return buttons[pick];
+}
+
+void ConsoleHost::Notice(const std::string& text) {
+    std::fprintf(stdout, "%s\n", Cp1252ToUtf8(text).c_str());
+    std::fflush(stdout);
 }
 
 std::optional<std::string> ConsoleHost::OpenFileDialog(const FileDialogSpec&) {
@@ -36,7 +43,9 @@ bool ConsoleHost::OpenDocument(const std::string& path) {
 }
 
 bool ConsoleHost::MoveToTrash(const std::string& path) {
-    return MoveToFreedesktopTrash(path);
+    return MoveToTrashOrAsk(path, [&path](const std::filesystem::path& trash) {
+        return MoveToFreedesktopTrash(path, trash);
+    });
 }
 
 bool ConsoleHost::StartProgram(const std::vector<std::string>& argv) {
@@ -65,9 +74,10 @@ bool ConsoleHost::StartProgram(const std::vector<std::string>& argv) {
 bool ConsoleHost::Progress(const std::string& what, long long done, long long total) {
     if (isatty(STDERR_FILENO)) {
         int percent = total > 0 ? static_cast<int>(done * 100 / total) : 0;
-        std::fprintf(stderr, "\r%s %3d%%%s", Cp1252ToUtf8(what).c_str(), percent,
+        std::fprintf(stderr, "\r%s %3d%%%s", EngineTextToUtf8(what).c_str(), percent,
                      done >= total ? "\n" : "");
         std::fflush(stderr);
     }
-    return true;
+    // A termination signal waits for the files being written: the work stops soon instead.
+    return !InterruptRequested();
 }

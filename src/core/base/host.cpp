@@ -6,6 +6,7 @@
 namespace {
 Host* installedHost = nullptr;
 int errorBoxes = 0;
+int quietScopes = 0;
 
 bool IsErrorBox(const MessageBoxSpec& box) {
     return box.icon == MsgIcon::Error || box.title == kDebugingTitle ||
@@ -64,6 +65,11 @@ std::vector<MsgAnswer> ButtonsOf(MsgButtons buttons) {
 }
 
 MsgAnswer ShowMessageBox(const MessageBoxSpec& box) {
+    if (quietScopes > 0) {
+        const std::vector<MsgAnswer> answers = ButtonsOf(box.buttons);
+        const size_t index = static_cast<size_t>(box.defaultButton);
+        return index < answers.size() ? answers[index] : answers.front();
+    }
     if (IsErrorBox(box)) {
         ++errorBoxes;
     }
@@ -80,6 +86,18 @@ int ErrorBoxCount() {
 }
 void ClearErrorBoxCount() {
     errorBoxes = 0;
+}
+
+QuietBoxes::QuietBoxes() {
+    ++quietScopes;
+}
+
+QuietBoxes::~QuietBoxes() {
+    --quietScopes;
+}
+
+void ShowNotice(const std::string& text) {
+    CurrentHost().Notice(text);
 }
 
 void DebugBox(const std::string& text) {

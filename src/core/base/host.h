@@ -1,9 +1,11 @@
-// The engine's only way to reach a person: message boxes, file dialogs, opening documents, the
-// trash, starting programs and progress of long work. The desktop module, the console (batch
-// modes) and the tests each install their own Host; the engine never prints or opens a window.
+// The engine's only way to reach a person: message boxes, notices, file dialogs, opening
+// documents, the trash, starting programs and progress of long work. The desktop module, the
+// console (batch modes) and the tests each install their own Host; the engine never prints or
+// opens a window.
 //
 // All texts given to and returned by a Host are Windows-1252 bytes, the engine's encoding; each
-// Host converts them for its display.
+// Host converts them for its display. File names and text from the command line are the system's
+// own bytes (UTF-8) inside those texts: the console shows them unchanged (EngineTextToUtf8).
 #pragma once
 
 #include <cstddef>
@@ -61,6 +63,9 @@ class Host {
     virtual bool MoveToTrash(const std::string& path) = 0;
     // Starts a program without a shell; argv[0] is looked up on PATH. False when it did not start.
     virtual bool StartProgram(const std::vector<std::string>& argv) = 0;
+    // Tells the person a fact that needs no answer (what a derived name became): the console
+    // prints it as a line on standard output, the desktop shows it in the status banner.
+    virtual void Notice(const std::string& text) = 0;
     // Reports progress of long work (done out of total). Returns false when the person asked to
     // stop; the work then ends as soon as it can.
     virtual bool Progress(const std::string& what, long long done, long long total) = 0;
@@ -98,9 +103,23 @@ MsgAnswer ShowMessageBox(const std::string& title, const std::string& text,
                          MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None,
                          int defaultButton = 0);
 
+// Tells the person a fact through the current host's Notice; never a box, never an error.
+void ShowNotice(const std::string& text);
+
 // The box titled kDebugingTitle with an OK button, for internal and format-reading errors.
 void DebugBox(const std::string& text);
 
 // How many error boxes have been shown since the count was last cleared.
 int ErrorBoxCount();
 void ClearErrorBoxCount();
+
+// While one is alive, ShowMessageBox shows and counts nothing and answers with the box's
+// default button: for files the program reads on its own to find out something (which maps use
+// a tileset), whose faults are said when the person opens them.
+class QuietBoxes {
+  public:
+    QuietBoxes();
+    ~QuietBoxes();
+    QuietBoxes(const QuietBoxes&) = delete;
+    QuietBoxes& operator=(const QuietBoxes&) = delete;
+};

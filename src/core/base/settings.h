@@ -19,13 +19,21 @@ struct ProjectTexts {
     std::string UserHelp = "lisezmoi.htm";
 };
 
+// system.emulGBA before a person, a script or the project file set it: the maps whose entries
+// carry palette-bank or mirror bits are drawn with them, the others as whole tile numbers.
+constexpr int32_t EMUL_GBA_UNSET = -1;
+
 struct SystemSettings {
     int32_t saveMapsParams = 1;
     int32_t saveMapsParamsAuto = 0;
     int32_t maxObjects = 1024;
     uint32_t MaxMemory = 33554432;  // preview surfaces only; 0 means no limit
+    // The longest side of an image a conversion takes on (convert/image_limits.h); 0: any.
+    int32_t maxImageSide = 8192;
     int32_t autoFormatSelection = 1;
-    int32_t emulGBA = 0;
+    // GBA bits emulation of the previews and of newly opened editor planes: 0 off, 1 on, or
+    // EMUL_GBA_UNSET (render/attribute_bits.h decides per map type).
+    int32_t emulGBA = EMUL_GBA_UNSET;
 };
 
 // Channels are indexed red 0, green 1, blue 2.

@@ -42,7 +42,56 @@ int ByteForCodePoint(char32_t cp) {
     }
     return -1;
 }
+// The length of the well-formed UTF-8 sequence of two to four bytes at text[i], or 0: no overlong
+// forms, no surrogates, nothing above U+10FFFF.
+size_t Utf8SequenceAt(const std::string& text, size_t i) {
+    auto byte = [&text](size_t k) { return static_cast<unsigned char>(text[k]); };
+    unsigned char lead = byte(i);
+    size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                    : lead >= 0xE0 && lead <= 0xEF ? 3
+                    : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                   : 0;
+    if (length == 0 || i + length > text.size()) {
+        return 0;
+    }
+    // The second byte's range depends on the lead; the others are plain continuations.
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead == 0xE0) {
+        low = 0xA0;
+    } else if (lead == 0xED) {
+        high = 0x9F;
+    } else if (lead == 0xF0) {
+        low = 0x90;
+    } else if (lead == 0xF4) {
+        high = 0x8F;
+    }
+    if (byte(i + 1) < low || byte(i + 1) > high) {
+        return 0;
+    }
+    for (size_t k = 2; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) {
+            return 0;
+        }
+    }
+    return length;
+}
 }  // namespace
+
+std::string EngineTextToUtf8(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        size_t length = Utf8SequenceAt(text, i);
+        if (length > 0) {
+            out.append(text, i, length);
+            i += length;
+        } else {
+            AppendUtf8(out, CodePointOf(static_cast<unsigned char>(text[i])));
+            ++i;
+        }
+    }
+    return out;
+}
 
 std::string Cp1252ToUtf8(const std::string& text) {
     std::string out;

@@ -1,6 +1,8 @@
 #include "base/trash.h"
 
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -8,18 +10,46 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <system_error>
+#include <vector>
+
+#include "base/host.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-fs::path TrashFolder() {
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) {
-        return fs::path(data) / "Trash";
+// The data folder of the XDG base directory rules; empty when there is no home to put it in.
+fs::path DataHome() {
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/') {
+        return fs::path(data);
     }
     const char* home = std::getenv("HOME");
-    return fs::path(home && *home ? home : "/tmp") / ".local/share/Trash";
+    if (!home || home[0] != '/') {
+        const struct passwd* user = ::getpwuid(::getuid());
+        home = user && user->pw_dir && user->pw_dir[0] == '/' ? user->pw_dir : nullptr;
+    }
+    return home ? fs::path(home) / ".local/share" : fs::path();
+}
+
+// Makes each missing folder of the path, outermost first, readable by its owner only.
+std::error_code MakeFolders(const fs::path& folder) {
+    std::error_code ec;
+    std::vector<fs::path> missing;
+    for (fs::path p = folder; !fs::exists(fs::symlink_status(p, ec)); p = p.parent_path()) {
+        missing.push_back(p);
+        if (p == p.parent_path()) {
+            break;
+        }
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST) {
+            return std::error_code(errno, std::generic_category());
+        }
+    }
+    if (!fs::is_directory(folder, ec)) {
+        return std::make_error_code(std::errc::not_a_directory);
+    }
+    return {};
 }
 
 std::string PercentEncode(const std::string& path) {
@@ -62,15 +92,33 @@ std::string ReserveInfo(const fs::path& info, const std::string& name, const std
 }
 }  // namespace
 
-bool MoveToFreedesktopTrash(const std::string& path) {
+std::optional<fs::path> FindHomeTrash(std::string* problem) {
+    fs::path data = DataHome();
+    if (data.empty()) {
+        if (problem) {
+            *problem = "there is no home folder to keep a trash in";
+        }
+        return std::nullopt;
+    }
+    fs::path trash = data / "Trash";
+    for (const fs::path& folder : {trash / "files", trash / "info"}) {
+        if (std::error_code ec = MakeFolders(folder)) {
+            if (problem) {
+                *problem =
+                    "the folder " + folder.string() + " cannot be made (" + ec.message() + ")";
+            }
+            return std::nullopt;
+        }
+    }
+    return trash;
+}
+
+bool MoveToFreedesktopTrash(const std::string& path, const fs::path& trash) {
     std::error_code ec;
     fs::path source = fs::absolute(path, ec);
     if (ec || !fs::exists(fs::symlink_status(source, ec))) {
         return false;
     }
-    fs::path trash = TrashFolder();
-    fs::create_directories(trash / "files", ec);
-    fs::create_directories(trash / "info", ec);
     char date[32];
     std::time_t now = std::time(nullptr);
     std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", std::localtime(&now));
@@ -95,4 +143,22 @@ bool MoveToFreedesktopTrash(const std::string& path) {
         return false;
     }
     return true;
+}
+
+bool MoveToTrashOrAsk(const std::string& path,
+                      const std::function<bool(const std::filesystem::path& trash)>& move) {
+    std::string problem;
+    if (std::optional<fs::path> trash = FindHomeTrash(&problem)) {
+        return move(*trash);
+    }
+    MsgAnswer answer =
+        ShowMessageBox("Question",
+                       "There is no trash to move the file " + path + " to: " + problem +
+                           ".\nDo you want to delete the file for good?",
+                       MsgButtons::YesNo, MsgIcon::Warning, 1);
+    if (answer != MsgAnswer::Yes) {
+        return false;
+    }
+    std::error_code ec;
+    return fs::remove(path, ec) && !ec;
 }

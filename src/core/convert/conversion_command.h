@@ -9,7 +9,8 @@
 
 // Parses and runs one command. Returns false when a tileset or bitmap command did not complete
 // (App.commandFailed is then set); in batch mode the reason is also shown where the conversion
-// itself stopped without a message.
+// itself stopped without a message. A command that would replace a file of another element's set
+// (set_ownership.h) without upal= or util= is refused before anything is written.
 bool RunConversionCommand(const std::string& command);
 
 // The handler a registered identifier gives a token of that name: among `registered` (the

@@ -48,6 +48,12 @@ void SetFlag(int& setting, int flag) {
         setting = flag;
     }
 }
+// An on/off option: "-" turns it off, "+" and "!" on.
+void SetFlag(bool& setting, int flag) {
+    if (flag != FLAG_NONE) {
+        setting = flag != FLAG_OFF;
+    }
+}
 
 int PaletteEntriesOf(int mode) {
     const Platform& platform = CurrentPlatform();
@@ -139,20 +145,19 @@ const BuiltIn kBuiltIns[] = {
      }},
     {"cmode",
      [](ConversionCommand& c, const ConversionToken& t) { c.colourModeName = Text(t.value); }},
-    {"gmap", [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.makeMap, t.flag); }},
-    {"opt",
-     [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.optimizeTiles, t.flag); }},
-    {"flip",
-     [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.mirrorTiles, t.flag); }},
-    {"share",
-     [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.shareBankTiles, t.flag); }},
+    {"gmap",
+     [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.options.makeMap, t.flag); }},
+    {"opt", [](ConversionCommand& c,
+               const ConversionToken& t) { SetFlag(c.options.optimizeTiles, t.flag); }},
+    {"flip", [](ConversionCommand& c,
+                const ConversionToken& t) { SetFlag(c.options.mirrorTiles, t.flag); }},
+    {"share", [](ConversionCommand& c,
+                 const ConversionToken& t) { SetFlag(c.options.shareBankTiles, t.flag); }},
     {"dither",
      [](ConversionCommand& c, const ConversionToken& t) {
          c.ditherText = Text(t.value);
          c.ditherGiven = true;
-         if (std::optional<DitherMethod> method = DitherMethodNamed(t.value)) {
-             c.dither = static_cast<int>(*method);
-         }
+         c.dither = DitherMethodNamed(t.value);
      }},
     {"mapmode",
      [](ConversionCommand& c, const ConversionToken& t) {
@@ -175,8 +180,7 @@ const BuiltIn kBuiltIns[] = {
 ConversionCommand NewConversionCommand() {
     ConversionCommand command;
     command.colourMode = CurrentPlatform().defaultMode;
-    command.mirrorTiles = Settings.convert.flip != 0;
-    command.dither = static_cast<int>(DitherOfSettings().method);
+    command.options = DefaultTileOptions();
     return command;
 }
 
@@ -306,6 +310,30 @@ void ParseDimensions(const std::string& text, int missingHeight, int& width, int
     width = DecimalValue(text);
     size_t x = text.find_first_of("xX");
     height = x == std::string::npos ? missingHeight : DecimalValue(text.substr(x + 1));
+}
+
+bool IsSizeText(const std::string& text) {
+    size_t i = 0;
+    auto number = [&text, &i] {
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+            ++i;
+        }
+        size_t digits = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+            ++i;
+        }
+        return i > digits;
+    };
+    if (!number()) {
+        return false;
+    }
+    if (i < text.size() && (text[i] == 'x' || text[i] == 'X')) {
+        ++i;
+        if (!number()) {
+            return false;
+        }
+    }
+    return i == text.size();
 }
 
 bool KnownMapTypeText(const std::string& text) {

@@ -3,10 +3,13 @@
 // names to be derived).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "convert/conversion_command_tokens.h"
+#include "convert/conversion_request.h"
+#include "convert/palette_reduction/dither_options.h"
 #include "formats/gba_platform.h"
 
 // Conversion kinds.
@@ -44,14 +47,11 @@ struct ConversionCommand {
     std::string nameTileset, nameBitmap, namePalette, nameMap;
     int sharePalette = 1;
     int reuseTiles = 1;
-    int mapType = 1;  // 16-bit "Text"
-    int makeMap = 1;
-    int optimizeTiles = 1;
-    int mirrorTiles = 0;     // +flip; starts from convert.flip
-    int shareBankTiles = 0;  // +share
-    // dither=: this command's dithering (a DitherMethod), starting from convert.dither; the text
-    // as given, checked before anything runs.
-    int dither = 0;
+    int mapType = 1;      // 16-bit "Text"
+    TileOptions options;  // gmap, opt, flip, share
+    // dither=: this command's dithering, over the request's from convert.dither (never saved); the
+    // text as given, checked before anything runs.
+    std::optional<DitherMethod> dither;
     std::string ditherText;
     bool ditherGiven = false;
     int colours = 255;
@@ -87,6 +87,10 @@ int ColourModeByShortName(const std::string& name);
 // "16x8" -> 16 and 8; without "x" the height is `missingHeight`. Decimal conversion as atoi
 // (0 for text that is no number).
 void ParseDimensions(const std::string& text, int missingHeight, int& width, int& height);
+
+// Whether text is a size ParseDimensions reads whole: "N" or "NxM" (or "NXM"), each number decimal
+// digits with an optional sign (a negative size has its own message).
+bool IsSizeText(const std::string& text);
 
 // mapmode text: starting with "32" -> 2, "16" -> 1, "8" -> 0, else `current`.
 int MapTypeFromText(const std::string& text, int current);

@@ -23,6 +23,14 @@ int GammaSliderOf(double gamma) {
 bool InRange(int value, int low, int high) {
     return value >= low && value <= high;
 }
+
+void StoreEmulGba(const AdvancedConversionPage& page) {
+    if (page.emulGBADefaults && page.emulGBA) {
+        Settings.system.emulGBA = EMUL_GBA_UNSET;
+    } else if (page.emulGBADefaults || page.emulGBA != page.openedEmulGBA) {
+        Settings.system.emulGBA = page.emulGBA ? 1 : 0;
+    }
+}
 }  // namespace
 
 const std::vector<std::string>& ConversionMethodChoices() {
@@ -124,7 +132,7 @@ AdvancedConversionPage OpenAdvancedConversionPage() {
     page.palReducPost = convert.palReducPost != 0;
     page.truncate = convert.truncate != 0;
     page.useMaxColors = convert.useMaxColors != 0;
-    page.emulGBA = Settings.system.emulGBA != 0;
+    page.emulGBA = page.openedEmulGBA = Settings.system.emulGBA != 0;
     page.firstTileEmpty = convert.firsttileempty != 0;
     page.mirrorTiles = convert.flip != 0;
     page.maxPrecision = std::to_string(convert.maxPrecision);
@@ -152,7 +160,8 @@ void AdvancedConversionDefaults(AdvancedConversionPage& page) {
     page.palReducPost = true;
     page.truncate = false;
     page.useMaxColors = false;
-    page.emulGBA = false;
+    page.emulGBA = true;
+    page.emulGBADefaults = true;
     page.firstTileEmpty = false;
     page.mirrorTiles = false;
     page.maxPrecision = "512";
@@ -178,7 +187,7 @@ void AdvancedConversionOk(const AdvancedConversionPage& page) {
     convert.palReducPost = page.palReducPost;
     convert.truncate = page.truncate;
     convert.useMaxColors = page.useMaxColors;
-    Settings.system.emulGBA = page.emulGBA;
+    StoreEmulGba(page);
     convert.firsttileempty = page.firstTileEmpty;
     convert.flip = page.mirrorTiles;
     convert.maxPrecision = DecimalValue(page.maxPrecision);

@@ -48,7 +48,12 @@ struct AdvancedConversionPage {
     bool shadesBefore = false;
     bool truncate = false;  // shown, not editable
     bool useMaxColors = false;
-    bool emulGBA = false;
+    // "GBA bits emulation (global)": shown ticked until a person or a project turns it off. OK
+    // stores it only when the box changed (or after "Defaults"): an unchanged box keeps
+    // system.emulGBA as it was, unset included (each map type's own start-up rule).
+    bool emulGBA = true;
+    bool openedEmulGBA = true;
+    bool emulGBADefaults = false;  // "Defaults" pressed: a ticked box unsets system.emulGBA
     bool firstTileEmpty = false;
     bool mirrorTiles = false;  // convert.flip: tiles that mirror an earlier one stored once
     bool fastPalReduction = true;

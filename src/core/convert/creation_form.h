@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "convert/conversion_request.h"
+
 // The state of a three-state box as scripts and the rules see it.
 constexpr int FORM_UNCHECKED = 0;
 constexpr int FORM_CHECKED = 1;  // share the palette / reuse the tiles
@@ -102,16 +104,19 @@ struct ImageForm {
     int paletteChoice = 0;  // index in ElementsOfType(TYPE_PALETTE)
     int existingTileset = FORM_UNCHECKED;
     int tilesetChoice = 0;  // index in ElementsOfType(TYPE_MOSAIQUE)
-    bool makeMap = true;
-    bool optimizeTiles = true;
+    // "Generate a map", "Optimized tileset", and the command's +flip and +share.
+    TileOptions options;
     int mapSize = 0;     // index in MapSizeChoices
     int colourMode = 0;  // index in the current platform's modes
     std::string colours;
     BlockSizeList blockSize;
+    // The C name of the new data (the tileset or bitmap, the map, a new palette); an element
+    // started from keeps its own. Empty: each element's name gives its identifier.
+    std::string cName;
 };
 
 // The form as it opens: the current colour mode and its colours, a text map, a map and
-// optimised tiles, "Optimized" size, the current tile size.
+// optimised tiles, mirrored tiles as convert.flip says, "Optimized" size, the current tile size.
 ImageForm NewImageForm();
 
 // What the form's choices enable.
@@ -132,17 +137,25 @@ void ChooseColourMode(ImageForm& form, int mode);
 
 // "Browse..." for the source: the relative path becomes the source and the destinations are the
 // path without its last extension + ".til.c", ".pal.c", ".map.c" (tilemap) or + ".bmp.c",
-// ".pal.c" (simple image).
+// ".pal.c" (simple image); the C name is the one the image's name gives.
 void SetFormSource(ImageForm& form, const std::string& relativePath, bool tilemap);
+// The C name an image's file name gives ("pics/astronaut-240x160.png": astronaut_240x160).
+std::string CNameOfSource(const std::string& source);
 // The source dialog's filter.
 std::pair<std::string, std::string> SourceImageFilter();
 
-// "Ok!" of "Create a tilemap": checks the colours ("The entered color number is invalid.",
-// "Oops..."), loads the image, asks about edges that are not a multiple of the tile size, runs
-// the tile conversion and adds the tileset, the palette (modes with one) and the map (when made).
-// True when the elements were added.
+// "Ok!" of "Create a tilemap": the form's request goes through the conversion command's run
+// (conversion_run.h), so it is refused and warned of as the command is: the C name (an
+// identifier, or empty; "Oops..."), the colours ("The entered color number is invalid.",
+// "Oops..."), the tile size, several banks in map entries without bank bits, mirrored or shared
+// tiles where they cannot apply, an empty destination, a C name another element's file declares.
+// Then the image is loaded, edges that are not a multiple of the tile size are asked about, a
+// destination that belongs to another element's set (set_ownership.h) is named in a question
+// (Yes/No, No preselected; No writes nothing), and the tileset, the palette (modes with one) and
+// the map (when made) are converted and added. True when the elements were added.
 bool RunTilemapForm(ImageForm& form);
-// "Ok!" of "Create a simple image": the same with the bitmap conversion, without the question.
+// "Ok!" of "Create a simple image": the same with the bitmap conversion, without the edges
+// question.
 bool RunSimpleImageForm(ImageForm& form);
 
 // "Create a new table to use as a giant map".
@@ -156,7 +169,8 @@ struct GiantMapForm {
 };
 GiantMapForm NewGiantMapForm();
 // Writes a map of width x height zero cells through the platform's map saver and adds it. A
-// size that is not at least 1 x 1 gives "The table size is invalid." ("Oops...").
+// size that is not at least 1 x 1 gives "The table size is invalid." ("Oops..."). A file that is
+// already an element's is replaced only after the same question as the image forms'.
 bool RunGiantMapForm(GiantMapForm& form);
 
 // "Create a new object list".
@@ -169,7 +183,8 @@ struct ObjectListForm {
 ObjectListForm NewObjectListForm();
 // The "File to create" dialog of the list form: ".lst.c" is added when missing.
 std::string ListFileFromDialog(const std::string& relativePath);
-// Writes an empty list with the chosen model through the platform's list saver and adds it.
+// Writes an empty list with the chosen model through the platform's list saver and adds it,
+// asking first as the giant map form does.
 bool RunObjectListForm(ObjectListForm& form);
 
 // The forms without controls: the text shown instead when the project holds no tileset.

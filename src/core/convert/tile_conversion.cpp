@@ -9,6 +9,10 @@
 #include "base/write_group.h"
 #include "convert/bank_colour_order.h"
 #include "convert/bank_dither.h"
+#include "convert/colour_tables.h"
+#include "convert/conversion_request_check.h"
+#include "convert/image_limits.h"
+#include "convert/map_tile_limit.h"
 #include "convert/multi_palette.h"
 #include "convert/palette_reduction/source_palette.h"
 #include "convert/palette_reduction/source_pixels.h"
@@ -35,20 +39,25 @@ int RoundUp(int value, int step) {
     return (value + step - 1) / step * step;
 }
 
+int64_t RoundUp64(int64_t value, int64_t step) {
+    return (value + step - 1) / step * step;
+}
+
 // The tiles of an existing tileset, appended to the buffer in the conversion's tile size (the
 // tile size the file declares only says how its 8x8 blocks group). False when the file could not
 // be read.
-bool LoadExistingTiles(const Element& tileset, TileBuffer& tiles) {
+bool LoadExistingTiles(const Element& tileset, const ConversionRequest& request,
+                       TileBuffer& tiles) {
     Platform& platform = CurrentPlatform();
     if (platform.loadTileset == nullptr) {
         return false;
     }
-    const ColourMode& mode = CurrentColourMode();
+    const ColourMode& mode = ModeOf(request);
     // Direct 15-bit colours are read as the file's values and unpacked to the converted
     // colours (5-bit channels) that new tiles hold.
     bool fifteenBit = mode.paletteKind == PALETTE_DIRECT && mode.channels.redBits == 5;
     std::vector<uint32_t> pixels;
-    int modeIndex = Platforms.currentMode;
+    int modeIndex = request.colourMode;  // the loader reports the file's mode
     int blocks = platform.loadTileset(0, modeIndex, nullptr, pixels, tileset.file, fifteenBit);
     if (blocks <= 0) {
         return false;
@@ -63,18 +72,29 @@ bool LoadExistingTiles(const Element& tileset, TileBuffer& tiles) {
     return true;
 }
 
-struct TileRun {
-    TileRun(ConversionJob& job, int colours)
-        : job(job),
-          parameters(job.parameters),
-          colours(colours),
-          platform(CurrentPlatform()),
-          mode(CurrentColourMode()),
-          tileWidth(parameters.tileWidth),
-          tileHeight(parameters.tileHeight) {}
+// A map that names tiles past what its entries hold is refused here, before anything is
+// written; `highest` is its highest tile number.
+bool MapHoldsItsTiles(const ConversionRequest& request, uint32_t highest) {
+    std::string refusal = MapTileLimitRefusal(request, static_cast<int>(highest) + 1);
+    if (refusal.empty()) {
+        return true;
+    }
+    ShowMessageBox("Error", refusal, MsgButtons::Ok, MsgIcon::Error);
+    return false;
+}
 
-    ConversionJob& job;
-    ConversionParameters& parameters;
+struct TileRun {
+    explicit TileRun(const ConversionRequest& request)
+        : request(request),
+          records(RecordsOf(request)),
+          colours(request.colours),
+          platform(CurrentPlatform()),
+          mode(ModeOf(request)),
+          tileWidth(request.tileWidth),
+          tileHeight(request.tileHeight) {}
+
+    const ConversionRequest& request;
+    const ConversionRecords records;
     int colours;
     const Platform& platform;
     const ColourMode& mode;
@@ -89,6 +109,7 @@ struct TileRun {
     int newColoursBank = -1;
     // The banks of an existing palette, which the conversion keeps as they are.
     int fixedBanks = 0;
+    ConversionResult result;
 
     ConversionFailure Run();
     ConversionFailure Reduce();
@@ -103,16 +124,14 @@ struct TileRun {
     TileRemap ShareTiles(TileBuffer& tiles, int loadedTiles, int matchStart,
                          const MultiPaletteOptions& options,
                          const std::vector<uint32_t>& mapValues);
-    const MapEntryLayout& Layout() const {
-        return platform.mapLayouts[std::clamp(parameters.mapType, 0, 2)];
-    }
+    const MapEntryLayout& Layout() const { return MapLayoutOf(request); }
 };
 
 // A text map entry chooses the 16-colour bank its tile is drawn with. The tiles of this run hold
 // indexes within newColoursBank, so their entries must name it, or the console would draw them
 // with the existing palette's colours. Tiles of an existing tileset keep their entries as they are.
 void TileRun::PutBankInMap(std::vector<uint32_t>& map, int loadedTiles) const {
-    const MapEntryLayout& layout = platform.mapLayouts[std::clamp(parameters.mapType, 0, 2)];
+    const MapEntryLayout& layout = Layout();
     if (newColoursBank <= 0 || layout.paletteShift >= 32) {
         return;
     }
@@ -126,9 +145,9 @@ void TileRun::PutBankInMap(std::vector<uint32_t>& map, int loadedTiles) const {
 }
 
 ConversionFailure TileRun::Reduce() {
-    ReductionJob reduction = CurrentReductionJob(indexes, palette, parameters.sourceWidth,
-                                                 parameters.sourceHeight, destWidth, destHeight);
-    reduction.dither = parameters.dither;
+    ReductionJob reduction =
+        ReductionJobFor(request.image, mode, indexes, palette, destWidth, destHeight);
+    reduction.dither = request.dither;
     if (!paletted || multi) {
         if (!CopySourcePixels(reduction, true)) {
             return ConversionFailure::NoMemory;
@@ -136,10 +155,10 @@ ConversionFailure TileRun::Reduce() {
         paletteCount = colours;
         return ConversionFailure::None;
     }
-    const bool shared = parameters.sharePalette;
+    const bool shared = request.sharePalette;
     int first = 0, start = 0, limit = colours;
-    if (parameters.useExistingPalette) {
-        int count = LoadExistingPalette(job.palette(), palette);
+    if (request.useExistingPalette) {
+        int count = LoadExistingPalette(records.palette, request.colourMode, palette);
         if (count <= 0) {
             return ConversionFailure::Unreadable;
         }
@@ -174,13 +193,10 @@ ConversionFailure TileRun::Reduce() {
     params.searchStart = start;
     params.limit = limit;
     params.paletteShared = shared;
-    ConversionFailure failure = ConversionFailure::None;
-    paletteCount = ReduceColours(reduction, StandardVariant::Tiles, params, limit - 1,
-                                 parameters.useExistingPalette, failure);
-    if (paletteCount < 0) {
-        return failure;
-    }
-    return ConversionFailure::None;
+    ReducedColours reduced = ReduceColours(reduction, request.method, StandardVariant::Tiles,
+                                           params, limit - 1, request.useExistingPalette);
+    paletteCount = reduced.count;
+    return reduced.failure;
 }
 
 int TileRun::Banks() const {
@@ -192,7 +208,7 @@ ConversionFailure TileRun::DitherBanks(TileBuffer& tiles, int loadedTiles, int m
                                        const MultiPaletteOptions& options,
                                        std::vector<uint32_t>& map, std::vector<uint8_t>& flips,
                                        std::vector<uint32_t>& mapValues) {
-    const bool emptyFirst = Settings.convert.firsttileempty && !parameters.useExistingTileset;
+    const bool emptyFirst = request.firstTileEmpty && !request.useExistingTileset;
     BankedPicture picture{&indexes,
                           destWidth,
                           destHeight,
@@ -202,12 +218,12 @@ ConversionFailure TileRun::DitherBanks(TileBuffer& tiles, int loadedTiles, int m
     BankedTiles banked{&tiles,
                        emptyFirst ? 1 : loadedTiles,
                        matchStart,
-                       parameters.mirrorTiles,
-                       parameters.optimizeTiles,
+                       request.options.mirrorTiles,
+                       request.options.optimizeTiles,
                        &map,
                        &flips,
                        &mapValues};
-    if (DitherOntoBanks(picture, banked, palette, Banks(), parameters.dither,
+    if (DitherOntoBanks(picture, banked, palette, Banks(), request.dither,
                         options.best ? fixedBanks : -1) != BankDitherOutcome::Done) {
         return TooManyTiles();
     }
@@ -218,8 +234,8 @@ ConversionFailure TileRun::DitherBanks(TileBuffer& tiles, int loadedTiles, int m
 TileRemap TileRun::ShareTiles(TileBuffer& tiles, int loadedTiles, int matchStart,
                               const MultiPaletteOptions& options,
                               const std::vector<uint32_t>& mapValues) {
-    BankOrderInput order{loadedTiles,         mode.coloursPerBank,    Banks(),
-                         fixedBanks,          parameters.mirrorTiles, options.paletteMask,
+    BankOrderInput order{loadedTiles,         mode.coloursPerBank,         Banks(),
+                         fixedBanks,          request.options.mirrorTiles, options.paletteMask,
                          options.paletteShift};
     return ShareBankTiles(tiles, matchStart, mapValues, palette, order);
 }
@@ -230,13 +246,13 @@ ConversionFailure TileRun::KeepExistingBanks(TileBuffer& tiles, int loadedTiles,
                                              const MultiPaletteOptions& options,
                                              std::vector<uint32_t>& mapValues) {
     std::vector<uint32_t> existing(palette.size(), 0);
-    int count = LoadExistingPalette(job.palette(), existing);
+    int count = LoadExistingPalette(records.palette, request.colourMode, existing);
     if (count <= 0) {
         return ConversionFailure::Unreadable;
     }
     KeptBanksResult banks = ConvertAfterExistingBanks(
         tiles.values().data(), loadedTiles, tiles.count(), tileWidth, tileHeight, existing, count,
-        parameters.sharePalette, platform.paletteSize, options);
+        request.sharePalette, platform.paletteSize, options);
     switch (banks.outcome) {
         case KeptBanksOutcome::Unreachable:
             ShowMessageBox("Oops...", kCountUnreachable, MsgButtons::Ok, MsgIcon::Error);
@@ -256,51 +272,49 @@ ConversionFailure TileRun::KeepExistingBanks(TileBuffer& tiles, int loadedTiles,
 }
 
 ConversionFailure TileRun::Run() {
-    if (tileWidth < TILE_SIZE_MIN || tileWidth > TILE_SIZE_MAX || tileWidth % 8 != 0 ||
-        tileHeight < TILE_SIZE_MIN || tileHeight > TILE_SIZE_MAX || tileHeight % 8 != 0) {
-        DebugBox("Error on tileset dimensions (must be multiple of 8 and less than 128)");
-        return ConversionFailure::Reported;
-    }
-    paletted = mode.paletteKind != PALETTE_DIRECT;
-    multi = mode.paletteKind == PALETTE_BANKED && colours > mode.coloursPerBank;
-    std::string refusal =
-        TileMergeRefusal(parameters.mirrorTiles, parameters.shareBankTiles, parameters.mapType,
-                         Layout(), multi, parameters.optimizeTiles);
-    if (!refusal.empty()) {
-        ShowMessageBox("Error", refusal, MsgButtons::Ok, MsgIcon::Error);
-        return ConversionFailure::Reported;
-    }
-
-    destWidth = parameters.destWidth > 0 ? parameters.destWidth : parameters.sourceWidth;
-    destHeight = parameters.destHeight > 0 ? parameters.destHeight : parameters.sourceHeight;
-    destWidth = RoundUp(destWidth, tileWidth);
-    destHeight = RoundUp(destHeight, tileHeight);
-    if (destWidth <= 0 || destHeight <= 0) {
+    paletted = Paletted(request);
+    multi = SpreadOverBanks(request);
+    // A map size given with the command (mdim=) has the limits of a source image.
+    const int64_t width =
+        RoundUp64(request.destWidth > 0 ? request.destWidth : request.image.width, tileWidth);
+    const int64_t height =
+        RoundUp64(request.destHeight > 0 ? request.destHeight : request.image.height, tileHeight);
+    if (width <= 0 || height <= 0) {
         return ConversionFailure::NoMemory;
     }
+    const DecodeLimits limits = ConversionLimits();
+    const DecodeReport size{limits.Check(uint64_t(width), uint64_t(height)), uint64_t(width),
+                            uint64_t(height)};
+    if (size.failure != DecodeFailure::None) {
+        ShowMessageBox("Error", PictureRefusalText("map", size, limits), MsgButtons::Ok,
+                       MsgIcon::Error);
+        return ConversionFailure::Reported;
+    }
+    destWidth = static_cast<int>(width);
+    destHeight = static_cast<int>(height);
     indexes.assign(static_cast<size_t>(destWidth) * destHeight, 0);
     palette.assign(static_cast<size_t>(platform.paletteSize) + 100, 0);
 
     if (ConversionFailure failure = Reduce(); failure != ConversionFailure::None) {
         return failure;
     }
-    parameters.sourceWidth = destWidth;
-    parameters.sourceHeight = destHeight;
+    result.width = destWidth;
+    result.height = destHeight;
 
     // Tiles before the image.
     TileBuffer tiles(tileWidth, tileHeight);
     int matchStart = 0;
-    if (parameters.useExistingTileset) {
-        if (!LoadExistingTiles(job.target(), tiles)) {
+    if (request.useExistingTileset) {
+        if (!LoadExistingTiles(records.target, request, tiles)) {
             return ConversionFailure::Unreadable;
         }
-        matchStart = parameters.reuseTiles ? 0 : tiles.count();
-    } else if (Settings.convert.firsttileempty) {
+        matchStart = request.reuseTiles ? 0 : tiles.count();
+    } else if (request.firstTileEmpty) {
         tiles.AppendZeroTile();
     }
-    const int loadedTiles = parameters.useExistingTileset ? tiles.count() : 0;
-    const bool mirrored = parameters.mirrorTiles;
-    TilePlacer placer(tiles, matchStart, mirrored, parameters.optimizeTiles);
+    const int loadedTiles = request.useExistingTileset ? tiles.count() : 0;
+    const bool mirrored = request.options.mirrorTiles;
+    TilePlacer placer(tiles, matchStart, mirrored, request.options.optimizeTiles);
 
     if (paletted && !multi && mode.firstTransparent && !sourcePalettePath) {
         InsertZeroColour(palette);
@@ -327,9 +341,17 @@ ConversionFailure TileRun::Run() {
         }
     }
     // Dithering onto the banks needs the picture once the banks are known.
-    const bool ditherBanks = multi && parameters.dither.Active() && Settings.convert.mode != 1;
+    const bool ditherBanks =
+        multi && request.dither.Active() && request.method != ConversionMethod::Dithered;
     if (!ditherBanks) {
         indexes = std::vector<uint32_t>();
+    }
+    // The numbers are final here, unless the banks' dithering cuts the tiles again or +share
+    // merges the banks' tiles further below.
+    const bool sharedNumbers = multi && request.options.shareBankTiles;
+    if (!sharedNumbers && !ditherBanks &&
+        !MapHoldsItsTiles(request, *std::max_element(map.begin(), map.end()))) {
+        return ConversionFailure::Reported;
     }
     PutBankInMap(map, loadedTiles);
 
@@ -340,13 +362,13 @@ ConversionFailure TileRun::Run() {
         options.colorization = Settings.convert.colorization;
         options.fast = Settings.convert.fastPalReduction != 0;
         options.postProcess = Settings.convert.palReducPost != 0;
-        const MapEntryLayout& layout = platform.mapLayouts[std::clamp(parameters.mapType, 0, 2)];
+        const MapEntryLayout& layout = Layout();
         options.paletteMask = layout.paletteShift < 32 ? layout.paletteMask : 0;
         options.paletteShift = static_cast<int>(layout.paletteShift);
-        options.dither = Settings.convert.mode == 1;
-        options.best = Settings.convert.mode == 3;
+        options.dither = request.method == ConversionMethod::Dithered;
+        options.best = request.method == ConversionMethod::Best;
         std::vector<uint32_t> mapValues;
-        if (!parameters.useExistingPalette) {
+        if (!request.useExistingPalette) {
             MultiPaletteResult banks = ConvertMultiPalette(
                 tiles.values().data(), loadedTiles, tiles.count(), tileWidth, tileHeight, options);
             if (banks.cancelled) {
@@ -370,19 +392,28 @@ ConversionFailure TileRun::Run() {
                 return failure;
             }
             indexes = std::vector<uint32_t>();
+            if (!sharedNumbers &&
+                !MapHoldsItsTiles(request, *std::max_element(map.begin(), map.end()))) {
+                return ConversionFailure::Reported;
+            }
         }
         TileRemap shared;
-        if (parameters.shareBankTiles) {
+        if (request.options.shareBankTiles) {
             shared = ShareTiles(tiles, loadedTiles, matchStart, options, mapValues);
         }
+        uint32_t highest = 0;
         for (size_t cell = 0; cell < map.size(); ++cell) {
             const uint32_t tile = map[cell];
             map[cell] = mapValues[tile];
-            if (parameters.shareBankTiles) {
-                map[cell] =
-                    (map[cell] & options.paletteMask) | static_cast<uint32_t>(shared.number[tile]);
+            if (request.options.shareBankTiles) {
+                const uint32_t number = static_cast<uint32_t>(shared.number[tile]);
+                highest = std::max(highest, number);
+                map[cell] = (map[cell] & options.paletteMask) | number;
                 flips[cell] ^= shared.flip[tile];
             }
+        }
+        if (sharedNumbers && !MapHoldsItsTiles(request, highest)) {
+            return ConversionFailure::Reported;
         }
     }
     if (mirrored) {
@@ -390,46 +421,57 @@ ConversionFailure TileRun::Run() {
             map[cell] |= FlipBits(Layout(), flips[cell]);
         }
     }
-    if (parameters.mapType == MAP_TYPE_8) {
+    if (request.mapType == MAP_TYPE_8) {
         for (uint32_t& entry : map) {
             entry &= 0xFF;
         }
     }
 
-    ElementFiles.mapType = parameters.mapType;
-    if (parameters.makeMap) {
-        ElementFiles.mirrorBitsInEntries = mirrored;
-        bool written =
-            WriteMapElement(job.map(), job.target(), job.palette(), map, mapWidth, mapHeight);
-        ElementFiles.mirrorBitsInEntries = false;
-        if (!written) {
-            return ConversionFailure::Reported;
-        }
+    ElementFiles.mapType = request.mapType;
+    const bool withMap = request.options.makeMap;
+    std::vector<const Element*> written = {&records.target};
+    if (withMap) {
+        written.insert(written.begin(), &records.map);
     }
-    if (!WriteTilesetElement(job.target(), job.palette(), tiles.values(), tiles.count(), tileWidth,
-                             tileHeight)) {
+    if (paletted) {
+        written.push_back(&records.palette);
+    }
+    WarnOfCNamesBeforeWriting(written);
+    const int modeIndex = request.colourMode;
+    if (withMap && !WriteMapElement(records.map, modeIndex, records.target, records.palette, map,
+                                    mapWidth, mapHeight)) {
         return ConversionFailure::Reported;
     }
-    if (paletted && !WritePaletteElement(job.palette(),
+    if (!WriteTilesetElement(records.target, modeIndex, records.palette, tiles.values(),
+                             tiles.count(), tileWidth, tileHeight)) {
+        return ConversionFailure::Reported;
+    }
+    if (paletted && !WritePaletteElement(records.palette, modeIndex,
                                          std::span<const uint32_t>(palette.data(), paletteCount))) {
         return ConversionFailure::Reported;
     }
+    result.tiles = tiles.count();
+    result.colours = paletted ? paletteCount : 0;
     return ConversionFailure::None;
 }
 }  // namespace
 
-ConversionFailure ConvertTiles(ConversionJob& job, int colours) {
+ConversionResult ConvertTiles(const ConversionRequest& request) {
     try {
-        CNameScope names(job.cNames);
+        if (request.kind != ConversionKind::Tileset || CheckConversionRequest(request)) {
+            return {ConversionFailure::Refused};
+        }
+        BuildColourTablesFor(ModeOf(request).channels);
+        CNameScope names(request.cNames);
         // The tileset, map and palette replace the old ones together or not at all.
         WriteGroup files;
-        TileRun run(job, colours);
-        ConversionFailure failure = run.Run();
-        if (failure != ConversionFailure::None) {
-            return failure;
+        TileRun run(request);
+        run.result.failure = run.Run();
+        if (run.result.failure == ConversionFailure::None && !files.Commit()) {
+            run.result.failure = ConversionFailure::Reported;
         }
-        return files.Commit() ? ConversionFailure::None : ConversionFailure::Reported;
+        return run.result;
     } catch (const std::bad_alloc&) {
-        return ConversionFailure::NoMemory;
+        return {ConversionFailure::NoMemory};
     }
 }

@@ -16,6 +16,7 @@
 #include "formats/placeholders.h"
 #include "formats/platform.h"
 #include "project/elements.h"
+#include "render/attribute_bits.h"
 #include "script/script_events.h"
 
 namespace {
@@ -93,7 +94,7 @@ bool LoadPlaneRecord(MapPlane& plane, int element, bool list) {
     plane.paletteName = ElementFiles.loader.paletteName;
     plane.mapDataName = list ? plane.list.cName : ElementFiles.loader.mapName;
     plane.model = std::max(Models.current, 0);
-    plane.gbaBits = Settings.system.emulGBA != 0;
+    plane.gbaBits = DrawsAttributeBits(plane.mapType);
     ReplaceTransparent(plane, editor.view.background);
     return true;
 }

@@ -9,6 +9,7 @@
 #include "editor/editor_undo.h"
 #include "editor/recovery.h"
 #include "editor/session_script.h"
+#include "formats/c_identifier.h"
 #include "formats/element_files.h"
 #include "formats/object_list.h"
 #include "formats/placeholders.h"
@@ -51,7 +52,8 @@ auto WithPlaneState(MapPlane& plane, Write write) {
     const int32_t tileX = Settings.convert.tilex, tileY = Settings.convert.tiley;
     Settings.convert.tilex = plane.blockWidth;
     Settings.convert.tiley = plane.blockHeight;
-    ElementFiles.cNameMap = plane.mapDataName;
+    // A file written before C names were made identifiers holds the file's own name.
+    ElementFiles.cNameMap = CIdentifierFrom(plane.mapDataName);
     auto result = write(tileset, palette);
     ElementFiles.cNameMap.clear();
     Settings.convert.tilex = tileX;
@@ -60,6 +62,18 @@ auto WithPlaneState(MapPlane& plane, Write write) {
 }
 
 int planeWrites = 0;  // plane files being written by the editor itself
+
+// After a save: the name the file now declares becomes the plane's, said once when it is not
+// the one the file held (a list's C name always comes from its element's name).
+void NoteWrittenCName(MapPlane& plane, const Element& element) {
+    const std::string& source =
+        plane.IsList() || plane.mapDataName.empty() ? element.name : plane.mapDataName;
+    std::string written = CIdentifierFrom(source);
+    if (written != plane.mapDataName) {
+        SayCNameNotices(CNameNotices({source}));
+    }
+    plane.mapDataName = std::move(written);
+}
 
 bool WritePlaneFile(MapPlane& plane, const Element& element) {
     ++planeWrites;
@@ -107,6 +121,7 @@ bool SavePlane(int index) {
     if (!written) {
         return false;
     }
+    NoteWrittenCName(plane, element);
     DiscardRecoveryCopy(plane.mapFileName);
     RunSaveEvent(element.name);
     UndoHistory& history = editor.undoHistory[size_t(index)];

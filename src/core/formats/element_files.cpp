@@ -6,6 +6,7 @@
 #include "base/file_io.h"
 #include "base/host.h"
 #include "base/text_values.h"
+#include "formats/c_identifier.h"
 #include "formats/element_files_internal.h"
 #include "formats/gba_platform.h"
 #include "formats/object_list.h"
@@ -36,6 +37,28 @@ void ClearCNameOverrides() {
     ElementFiles.cNameBitmap.clear();
     ElementFiles.cNamePalette.clear();
     ElementFiles.cNameMap.clear();
+    ElementFiles.cNamesChecked = false;
+}
+
+void WarnOfCNamesBeforeWriting(std::span<const Element* const> elements) {
+    for (const Element* element : elements) {
+        const std::string* override = &ElementFiles.cNameMap;
+        switch (element->Type()) {
+            case TYPE_MOSAIQUE:
+                override = &ElementFiles.cNameTileset;
+                break;
+            case TYPE_BITMAP:
+                override = &ElementFiles.cNameBitmap;
+                break;
+            case TYPE_PALETTE:
+                override = &ElementFiles.cNamePalette;
+                break;
+            default:
+                break;
+        }
+        WarnIfNotCIdentifier(CNameFor(*element, *override), element->file);
+    }
+    ElementFiles.cNamesChecked = true;
 }
 
 uint32_t PackColour15(uint32_t entry) {
@@ -212,6 +235,15 @@ size_t ReadElementRows(size_t& position, std::string_view buffer, const Template
     return read;
 }
 
+bool HoldsSeparator(std::string_view buffer, size_t position, std::string_view separator) {
+    size_t start = separator.find_first_not_of('\b');
+    if (start == std::string_view::npos) {
+        return true;
+    }
+    std::string_view piece = separator.substr(start, separator.find('%', start) - start);
+    return piece.empty() || FindLiteral(buffer, position, piece) != std::string_view::npos;
+}
+
 int ModeFromDepth(int64_t depth) {
     switch (depth) {
         case 32:
@@ -268,56 +300,11 @@ int LoadLinkedTileset(int& mode, PaletteEntries* palette, std::vector<uint32_t>&
 }
 
 std::string CNameFor(const Element& element, const std::string& override) {
-    return override.empty() ? element.name : override;
-}
-
-namespace {
-bool IsIdentifierStart(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
-bool IsIdentifierChar(char c) {
-    return IsIdentifierStart(c) || (c >= '0' && c <= '9');
-}
-}  // namespace
-
-bool IsCIdentifier(std::string_view name) {
-    // A name read back from a file written with the alignment attribute carries the attribute
-    // before the identifier; it goes back into the declaration as it came.
-    constexpr std::string_view attribute = "__attribute__";
-    for (;;) {
-        while (!name.empty() && IsBlank(name.front())) {
-            name.remove_prefix(1);
-        }
-        if (name.substr(0, attribute.size()) != attribute) {
-            break;
-        }
-        size_t k = attribute.size();
-        while (k < name.size() && IsBlank(name[k])) {
-            ++k;
-        }
-        if (k >= name.size() || name[k] != '(') {
-            break;
-        }
-        int depth = 0;
-        for (; k < name.size(); ++k) {
-            depth += name[k] == '(' ? 1 : name[k] == ')' ? -1 : 0;
-            if (depth == 0) {
-                break;
-            }
-        }
-        if (k >= name.size()) {
-            return false;
-        }
-        name.remove_prefix(k + 1);
-    }
-    if (name.empty() || !IsIdentifierStart(name.front())) {
-        return false;
-    }
-    return std::all_of(name.begin(), name.end(), IsIdentifierChar);
+    return override.empty() ? CIdentifierFrom(element.name) : override;
 }
 
 void WarnIfNotCIdentifier(const std::string& name, const std::string& file) {
-    if (IsCIdentifier(name)) {
+    if (ElementFiles.cNamesChecked || IsCIdentifier(name)) {
         return;
     }
     ShowMessageBox("Warning",
@@ -329,6 +316,20 @@ void WarnIfNotCIdentifier(const std::string& name, const std::string& file) {
 
 bool SaveElementText(const std::string& file, const CTextWriter& out) {
     return WriteFileSafely(ResolvePath(file), out.Bytes());
+}
+
+bool StreamElementText(const std::string& file, const std::function<void(CTextWriter&)>& write) {
+    const std::string path = ResolvePath(file);
+    SafeFileStream stream;
+    if (!stream.Open(path)) {
+        return ReportSaveFailure(path, stream.error());
+    }
+    CTextWriter out(&stream);
+    write(out);
+    if (!out.Flush() || !stream.Finish()) {
+        return ReportSaveFailure(path, stream.error());
+    }
+    return true;
 }
 
 const TemplateSet& CurrentSet(int kind) {

@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -55,9 +56,9 @@ struct ElementFilesState {
     // C symbol names asked for by a conversion command (nametil, namebmp, namepal, namemap) or
     // given back by the map editor; empty: the element's name. Cleared by ClearCNameOverrides.
     std::string cNameTileset, cNameBitmap, cNamePalette, cNameMap;
-    // The next map written carries mirror bits in its entries (a conversion that merged mirrored
-    // tiles), so they are no tile number bits.
-    bool mirrorBitsInEntries = false;
+    // The C names of the elements being written were already checked (WarnOfCNamesBeforeWriting):
+    // the writers say nothing more about them. Cleared by ClearCNameOverrides.
+    bool cNamesChecked = false;
 };
 
 extern ElementFilesState ElementFiles;
@@ -65,6 +66,10 @@ extern ElementFilesState ElementFiles;
 // Start-up state; fills the GBA's ten handler slots. Runs after ResetPlatforms.
 void ResetElementFiles();
 void ClearCNameOverrides();
+// A conversion's warnings come before its first file is written: the C-name warning that each
+// element's writer would give (with the override names above) is given now, for every element
+// about to be written, and the writers then stay silent about C names.
+void WarnOfCNamesBeforeWriting(std::span<const Element* const> elements);
 
 // Wrappers over the current platform's handlers, with the current colour mode index as the mode
 // argument (loaders set it from the file).
@@ -93,15 +98,16 @@ int GbaLoadMap(int code, int& mode, PaletteEntries* palette, std::vector<uint32_
 int GbaLoadBitmap(int code, int& mode, PaletteEntries* palette, std::vector<uint32_t>& pixels,
                   const std::string& file, bool rawColours);
 int GbaSavePalette(int code, int& mode, const Element& element, std::span<const uint32_t> palette);
-// Code 1 (the map editor) keeps the user texts in the buffers; its entries carry flag bits, so
-// the check for tile numbers that a text map cannot hold applies to other codes only.
+// Code 1 (the map editor) keeps the user texts in the buffers. The map writer writes the entries
+// as given: a conversion refuses, before writing, a map whose tile numbers its entries cannot
+// hold (convert/map_tile_limit.h), and the editor's entries carry flag bits of their own.
 int GbaSaveTileset(int code, int& mode, const Element& element, const Element* paletteElement,
                    std::span<const uint32_t> pixels, int tileCount, int tileWidth, int tileHeight);
 int GbaSaveMap(int code, int& mode, const Element& element, const Element* tilesetElement,
                const Element* paletteElement, std::span<const uint32_t> map, int width, int height);
 // GbaSaveMap's text without writing it: the placeholders and the declaration now, the rows left
 // pending when FinishesWithoutEngine allows (FinishElementText writes them). warn false: no box
-// about the C name or the tile numbers (a copy written in the background).
+// about the C name (a copy written in the background).
 PendingElementText PrepareMapText(int code, const Element& element, const Element* tilesetElement,
                                   std::span<const uint32_t> map, int width, int height,
                                   bool warn = true);

@@ -11,6 +11,8 @@
 
 namespace {
 const char kBitmapMissing[] = "The specified bitmap file doesn't exist";
+// How many 15-bit colours are packed at once (whole rows, at least one).
+constexpr size_t kPackedValues = size_t{1} << 16;
 }  // namespace
 
 int GbaLoadBitmap(int /*code*/, int& mode, PaletteEntries* palette, std::vector<uint32_t>& pixels,
@@ -20,7 +22,7 @@ int GbaLoadBitmap(int /*code*/, int& mode, PaletteEntries* palette, std::vector<
         return 0;
     }
     const std::string_view buffer = *bytes;
-    const TemplateSet set = CurrentSet(KIND_BITMAP);  // the palette may select another format
+    TemplateSet set = CurrentSet(KIND_BITMAP);  // the palette may select another format
     PlaceholderScope scope;
     PrepareUserTexts();
     std::string bits, link;
@@ -40,6 +42,11 @@ int GbaLoadBitmap(int /*code*/, int& mode, PaletteEntries* palette, std::vector<
         !ValidColourMode(fileMode)) {
         RefuseElementFile(file, kBitmapMissing);
         return 0;
+    }
+    // Files written before the rows had a text between them (the unbraced bitmaps) run their
+    // rows on: they are read as one run of values, counted as their writer counted them.
+    if (height > 1 && !HoldsSeparator(buffer, position, set.line)) {
+        set.line.clear();
     }
     mode = fileMode;
     CData.sizeX = width;
@@ -100,17 +107,28 @@ int GbaSaveBitmap(int /*code*/, int& mode, const Element& element, const Element
     SetPlaceholderValue("depth", colourMode.bits);
     WarnIfNotCIdentifier(name, element.file);
 
-    std::vector<uint32_t> values(pixels.begin(), pixels.begin() + std::ptrdiff_t(width) * height);
-    if (mode == GBA_MODE_15BIT) {
-        for (uint32_t& v : values) {
-            v = PackColour15(v);
+    // The text takes up to 12 bytes a pixel: it goes to the file as it is made, and 15-bit
+    // colours are packed a few rows at a time.
+    const std::span<const uint32_t> values = pixels.first(size_t(width) * size_t(height));
+    const ElementFormat format = CompileElementFormat(ElementFormatForMode(set, mode));
+    const size_t rowLength = static_cast<size_t>(width);
+    auto write = [&](CTextWriter& out) {
+        WriteTemplate(set.declaration, out);
+        if (mode != GBA_MODE_15BIT) {
+            WriteElementRows(out, set, format, values, rowLength, true);
+        } else {
+            const size_t piece =
+                std::max<size_t>(1, kPackedValues / std::max<size_t>(rowLength, 1)) * rowLength;
+            std::vector<uint32_t> packed;
+            for (size_t start = 0; start < values.size(); start += piece) {
+                std::span<const uint32_t> rows =
+                    values.subspan(start, std::min(piece, values.size() - start));
+                packed.resize(rows.size());
+                std::transform(rows.begin(), rows.end(), packed.begin(), PackColour15);
+                WriteElementRows(out, set, format, packed, rowLength, true, start);
+            }
         }
-    }
-    CTextWriter out;
-    out.Reserve(1024 + values.size() * 8);
-    WriteTemplate(set.declaration, out);
-    WriteElementRows(out, set, CompileElementFormat(ElementFormatForMode(set, mode)), values,
-                     static_cast<size_t>(width), true);
-    WriteTemplate(set.end, out);
-    return SaveElementText(element.file, out) ? 1 : 0;
+        WriteTemplate(set.end, out);
+    };
+    return StreamElementText(element.file, write) ? 1 : 0;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,6 +30,10 @@ size_t ReadElementRows(size_t& position, std::string_view buffer, const Template
                        const ElementFormat& format, std::span<uint32_t> values, size_t rowLength,
                        bool matchLines);
 
+// Whether the file holds, after the position, the first literal piece of `separator` (after its
+// backspaces); a separator that is empty or starts with a placeholder counts as held.
+bool HoldsSeparator(std::string_view buffer, size_t position, std::string_view separator);
+
 // Colour mode index for a file's %depth%: 32 the 32-bit mode, 15 the 15-bit mode, 4 the 4-bit
 // mode, anything else the 8-bit mode.
 int ModeFromDepth(int64_t depth);
@@ -49,15 +54,19 @@ uint32_t Colour15To32(uint32_t value);
 int LoadLinkedTileset(int& mode, PaletteEntries* palette, std::vector<uint32_t>& tilesetPixels,
                       const std::string& link);
 
-// The C name written for an element: the override when one is set, else the element's name.
+// The C name written for an element: the override when one is set, else the identifier its
+// name gives (c_identifier.h).
 std::string CNameFor(const Element& element, const std::string& override);
-// Whether name (after any leading __attribute__((...)) groups) is a C identifier.
-bool IsCIdentifier(std::string_view name);
-// The warning for a C name that is not an identifier; the file is written as asked.
+// The warning for an override that is not an identifier (the callers refuse or derive such
+// names first); the file is written as asked.
 void WarnIfNotCIdentifier(const std::string& name, const std::string& file);
 
 // Writes the text through WriteFileSafely; false when the file could not be written.
 bool SaveElementText(const std::string& file, const CTextWriter& out);
+// The same for a text too large to hold whole: `write` is given a writer that sends the text to
+// the file (a safe file stream) as it is made. The old file is replaced only when all of it was
+// written; false (after the save failure's box) otherwise.
+bool StreamElementText(const std::string& file, const std::function<void(CTextWriter&)>& write);
 
 // The current templates of a kind.
 const TemplateSet& CurrentSet(int kind);

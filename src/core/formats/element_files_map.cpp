@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "base/element.h"
-#include "base/host.h"
 #include "base/settings.h"
 #include "formats/element_files.h"
 #include "formats/element_files_internal.h"
@@ -42,14 +41,6 @@ int MapTypeFromFile(int64_t depth, const std::string& type) {
         return MAP_TYPE_8;
     }
     return MAP_TYPE_16;
-}
-
-void WarnAboutLargeTileNumbers(const std::string& file) {
-    ShowMessageBox("Warning",
-                   "The text map " + file +
-                       " holds tile numbers above 1023: it is written as asked, but the GBA "
-                       "reads the bits above the tenth as mirror and palette bits.",
-                   MsgButtons::Ok, MsgIcon::Warning);
 }
 }  // namespace
 
@@ -171,17 +162,6 @@ PendingElementText MapText(int code, const Element& element, const Element* tile
     }
 
     std::span<const uint32_t> cells = map.first(size_t(width) * size_t(height));
-    // Entries that come from a conversion are tile numbers, with the palette bank in the
-    // layout's palette field after a multi-palette conversion; the editor's carry flag bits.
-    const MapEntryLayout& textLayout = CurrentPlatform().mapLayouts[MAP_TYPE_16];
-    const uint32_t paletteField =
-        textLayout.paletteMask |
-        (ElementFiles.mirrorBitsInEntries ? textLayout.hMirrorMask | textLayout.vMirrorMask : 0u);
-    if (warn && mapType == MAP_TYPE_16 && code != 1 &&
-        std::any_of(cells.begin(), cells.end(),
-                    [paletteField](uint32_t v) { return (v & ~paletteField) > 1023; })) {
-        WarnAboutLargeTileNumbers(element.file);
-    }
     PendingElementText text;
     text.out.Reserve(1024 + cells.size() * 8);
     WriteTemplate(set.declaration, text.out);

@@ -174,7 +174,7 @@ CTextWriter ListFileText(int code, const Element& element, const Element* linked
         }
     }
     std::string base = element.base;
-    std::string name = element.name;
+    std::string name = CNameFor(element, {});
     std::string link = linkedElement ? linkedElement->file : "";
     std::string modelText = modelName;
     std::string type = typeName;

@@ -19,12 +19,17 @@ OutputFormat StandardFormat() {
     f.name = "Standard";
     f.sets[KIND_EMPTY] = TemplateSet{};
     // The element type comes from %type%, so 15- and 32-bit bitmaps declare what they hold.
+    // Each row of the [HEIGHT][WIDTH] array has its own braces, as the maps' rows do, so the
+    // file compiles with -Wall -Werror; bitmap files written before, whose rows run on with no
+    // braces, still read (the %+if% below, and GbaLoadBitmap for the rows).
     f.sets[KIND_BITMAP] =
         Set("//%file%\r\n//Converti avec Tessellatrix par Zendrik\r\n"
             "//Bitmap %depth% bits (\"%link%\")\r\n//Taille: %sizex%*%sizey%\r\n"
             "//M\xE9moire: %memory% octets\r\n\r\n"
-            "const unsigned %type% %user[2]%%name%_bitmap8[%sizey%][%sizex%]=\t{\r\n",
-            12, "\b\r\n", "0x%02x, ", "0x%04x, ", "0x%08x, ", "", "\b\b};\r\n", ".bmp.c");
+            "const unsigned %type% %user[2]%%name%_bitmap8[%sizey%][%sizex%]=\t{\r\n"
+            "%+if=\t{%\t{%+else%%+end%",
+            12, "\b\r\n", "0x%02x, ", "0x%04x, ", "0x%08x, ", "\b\b},\r\n\t{",
+            "\b\b\b\b\b\r\n};\r\n", ".bmp.c");
     f.sets[KIND_PALETTE] =
         Set("//%file%\r\n//Converti avec Tessellatrix par Zendrik\r\n//Palette\r\n"
             "//Taille: %size%\r\n//M\xE9moire: %memory% octets\r\n\r\n"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "base/host.h"
@@ -116,7 +117,16 @@ size_t FindLiteral(std::string_view buffer, size_t from, std::string_view litera
     return npos;
 }
 
-size_t MatchTemplate(size_t position, std::string_view buffer, std::string_view text) {
+namespace {
+// What FindTemplateValue looks for while it matches: the first value of one placeholder. A
+// match made to find it shows no box.
+struct ValueCapture {
+    std::string_view name;
+    std::optional<TemplateValue> found;
+};
+
+size_t MatchTemplateCapturing(size_t position, std::string_view buffer, std::string_view text,
+                              ValueCapture* capture) {
     const size_t failed = buffer.size() + 1;
     if (position > buffer.size()) {
         return failed;
@@ -131,7 +141,9 @@ size_t MatchTemplate(size_t position, std::string_view buffer, std::string_view 
         size_t literalEnd = PieceEnd(text, t);
         size_t used = MatchLiteralAt(buffer, pos, text.substr(t, literalEnd - t));
         if (used == npos) {
-            DebugBox("The file format doesn't match with the expected one.");
+            if (!capture) {
+                DebugBox("The file format doesn't match with the expected one.");
+            }
             return failed;
         }
         pos += used;
@@ -163,7 +175,7 @@ size_t MatchTemplate(size_t position, std::string_view buffer, std::string_view 
         size_t pieceEnd = PieceEnd(text, t);
         found = FindLiteral(buffer, pos, text.substr(t, pieceEnd - t));
         if (found == npos) {
-            if (!CData.noErrorFlag) {
+            if (!CData.noErrorFlag && !capture) {
                 DebugBox("Attempts to recover from a fatal reading error...");
             }
             // Look for the first later piece of the template, stepping over placeholders.
@@ -199,9 +211,27 @@ size_t MatchTemplate(size_t position, std::string_view buffer, std::string_view 
             } else if (!value.empty()) {
                 SetPlaceholder(name, value);
             }
+            if (capture && !capture->found && name == capture->name && !value.empty()) {
+                capture->found =
+                    TemplateValue{static_cast<size_t>(value.data() - buffer.data()), value.size()};
+            }
         }
         pos = found;
     }
+}
+}  // namespace
+
+size_t MatchTemplate(size_t position, std::string_view buffer, std::string_view text) {
+    return MatchTemplateCapturing(position, buffer, text, nullptr);
+}
+
+std::optional<TemplateValue> FindTemplateValue(size_t position, std::string_view buffer,
+                                               std::string_view text, std::string_view name) {
+    ValueCapture capture{name, std::nullopt};
+    if (MatchTemplateCapturing(position, buffer, text, &capture) > buffer.size()) {
+        return std::nullopt;
+    }
+    return capture.found;
 }
 
 size_t MatchSeparator(size_t position, std::string_view buffer, std::string_view text) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "formats/template_element.h"
@@ -20,6 +21,17 @@ constexpr size_t RECOVERY_PIECE_MIN = 4;
 // ("The file format doesn't match with the expected one."). A missing piece gives "Attempts to
 // recover from a fatal reading error..." (unless %+noerror% is on) and the recovery.
 size_t MatchTemplate(size_t position, std::string_view buffer, std::string_view text);
+
+// Where a placeholder's value lies in the buffer: its first byte and its length.
+struct TemplateValue {
+    size_t offset = 0;
+    size_t length = 0;
+};
+// MatchTemplate without its boxes, telling where it read the first value of the placeholder
+// `name`: nothing when the file does not match or that value is not there (or empty). The values
+// are stored as MatchTemplate stores them: the caller points the table where they may go.
+std::optional<TemplateValue> FindTemplateValue(size_t position, std::string_view buffer,
+                                               std::string_view text, std::string_view name);
 
 // A separator between two values (every_x, line): as MatchTemplate, except that a separator whose
 // first piece appears nowhere further in the file ends the values quietly (buffer.size() + 1,

@@ -25,13 +25,30 @@ ShownSize BitmapSize() {
     return ShownSize{PreviewBitmap.width, PreviewBitmap.height};
 }
 
-bool ModeHasPalette(int32_t colourMode) {
+const ColourMode* ModeOf(int32_t colourMode) {
     const Platform* platform = Platforms.current;
     if (platform == nullptr || colourMode < 0 ||
         static_cast<size_t>(colourMode) >= platform->modes.size()) {
-        return false;
+        return nullptr;
     }
-    return platform->modes[colourMode].paletteKind != PALETTE_DIRECT;
+    return &platform->modes[static_cast<size_t>(colourMode)];
+}
+
+// The palette entries from bank `bank` on in a banked mode (the palette itself otherwise).
+std::span<const uint32_t> BankPalette(const BlockSource& source, uint8_t bank) {
+    const ColourMode* mode = ModeOf(source.colourMode);
+    if (bank == 0 || mode == nullptr || mode->paletteKind != PALETTE_BANKED ||
+        mode->coloursPerBank <= 0) {
+        return source.palette;
+    }
+    const size_t first = size_t{bank} * static_cast<size_t>(mode->coloursPerBank);
+    return first < source.palette.size() ? source.palette.subspan(first)
+                                         : source.palette.subspan(0, 0);
+}
+
+bool ModeHasPalette(int32_t colourMode) {
+    const ColourMode* mode = ModeOf(colourMode);
+    return mode != nullptr && mode->paletteKind != PALETTE_DIRECT;
 }
 
 // The value field of the map type's entries (all bits when there is no platform).
@@ -93,7 +110,8 @@ ShownSize PreviewPalette(std::span<const uint32_t> entries, int32_t count, int32
     return ShownSize{PreviewBitmap.width * 16, PreviewBitmap.height * 16};
 }
 
-ShownSize PreviewTileset(const BlockSource& source, int32_t width, uint32_t background) {
+ShownSize PreviewTileset(const BlockSource& source, int32_t width, uint32_t background,
+                         std::span<const uint8_t> tileBanks) {
     int64_t tileW = source.blockWidth, tileH = source.blockHeight;
     if (tileW < 8 || tileH < 8) {
         return {};
@@ -107,10 +125,17 @@ ShownSize PreviewTileset(const BlockSource& source, int32_t width, uint32_t back
     }
     ShownSource shown = Shown(source, background);
     shown.source.gbaBits = false;
+    BlockSource inBank = shown.source;
     int64_t visibleRows = std::min(rows, (PreviewBitmap.height + tileH - 1) / tileH);
     for (int64_t t = 0; t < std::min(tiles, visibleRows * perRow); ++t) {
         int64_t x = (t % perRow) * tileW, y = (t / perRow) * tileH;
-        DrawBlock(static_cast<int32_t>(x), static_cast<int32_t>(y), shown.source,
+        const size_t at = static_cast<size_t>(t);
+        const uint8_t bank = at < tileBanks.size() ? tileBanks[at] : 0;
+        inBank.palette = BankPalette(shown.source, bank);
+        if (bank != 0 && inBank.palette.empty()) {
+            continue;  // the palette has no such bank
+        }
+        DrawBlock(static_cast<int32_t>(x), static_cast<int32_t>(y), inBank,
                   static_cast<uint32_t>(t), 0, true);
     }
     return BitmapSize();

@@ -26,9 +26,11 @@ ShownSize PreviewPalette(std::span<const uint32_t> entries, int32_t count, int32
 
 // The tileset's tiles (source.blockWidth x blockHeight each, source.blockCount of them) left to
 // right and top to bottom, width / tile width to a row (at least one), drawn through the
-// block drawer with their palette (bank 0 in the banked mode). The picture is `width` pixels
-// wide, or one tile when tiles are wider.
-ShownSize PreviewTileset(const BlockSource& source, int32_t width, uint32_t background);
+// block drawer with their palette. In the banked mode tile t uses palette bank tileBanks[t]
+// (bank 0 past its end, and where the palette has no such bank the tile is not drawn). The
+// picture is `width` pixels wide, or one tile when tiles are wider.
+ShownSize PreviewTileset(const BlockSource& source, int32_t width, uint32_t background,
+                         std::span<const uint8_t> tileBanks = {});
 
 // A bitmap of w x h values: looked up in the palette when the colour mode has one (entry 0
 // shows the background), drawn where the colour is opaque (above 0x00FFFFFF).

@@ -10,6 +10,7 @@
 #include "convert/work_bitmap.h"
 #include "formats/element_files.h"
 #include "formats/placeholders.h"
+#include "render/attribute_bits.h"
 
 namespace {
 std::string Facts(const char* format, int64_t a, int64_t b = 0) {
@@ -47,8 +48,17 @@ BlockSource TilesOf(const PaletteEntries& palette, const std::vector<uint32_t>& 
     source.colourMode = Platforms.currentMode;
     source.palette = palette;
     source.tiles = tiles;
-    source.gbaBits = Settings.system.emulGBA != 0;
+    source.gbaBits = DrawsAttributeBits(ElementFiles.mapType);
     return source;
+}
+
+// The palette banks a tileset just loaded holds: several only in a banked colour mode.
+int32_t LoadedBanks() {
+    const ColourMode& mode = CurrentColourMode();
+    if (mode.paletteKind != PALETTE_BANKED || mode.coloursPerBank <= 0) {
+        return 0;
+    }
+    return (ElementFiles.paletteColours + mode.coloursPerBank - 1) / mode.coloursPerBank;
 }
 
 ElementPicture TilesetPicture(const Element& element, uint32_t background,
@@ -63,8 +73,16 @@ ElementPicture TilesetPicture(const Element& element, uint32_t background,
     TakeLoadedTileSize();
     int32_t count = blocks8 / perTile;
     ElementPicture picture{PREVIEW_TILESET, Facts("%lli tiles", count), {}, 0};
+    picture.banks = LoadedBanks();
+    std::vector<uint8_t> banks;
+    if (picture.banks > 1) {
+        const std::vector<uint8_t> ofMap =
+            TileBanksOfProjectMap(element, count, ElementFiles.tileWidth, ElementFiles.tileHeight);
+        picture.banksFromMap = !ofMap.empty();
+        banks = TileBanksShown(options.tilesetBank, ofMap, count, picture.banks);
+    }
     picture.shown =
-        PreviewTileset(TilesOf(palette, tiles, count), options.tilesetWidth, background);
+        PreviewTileset(TilesOf(palette, tiles, count), options.tilesetWidth, background, banks);
     return picture;
 }
 

@@ -9,6 +9,7 @@
 
 #include "base/element.h"
 #include "preview/element_pictures.h"
+#include "preview/tileset_banks.h"
 
 // Which picture is shown (the main window's preview kinds).
 constexpr int32_t PREVIEW_NONE = 0;
@@ -17,10 +18,12 @@ constexpr int32_t PREVIEW_MAP = 8;
 constexpr int32_t PREVIEW_PALETTE = 10;  // magnified 16 times by the window
 constexpr int32_t PREVIEW_TILESET = 11;
 
-// The widths the main window keeps for its pictures (start-up values 16 and 256).
+// The widths the main window keeps for its pictures (start-up values 16 and 256), and the
+// palette bank a banked tileset is shown in (preview/tileset_banks.h).
 struct PreviewOptions {
     int32_t paletteWidth = 16;   // colours to a row
     int32_t tilesetWidth = 256;  // pixels
+    int32_t tilesetBank = TILESET_BANK_OF_MAP;
 };
 
 struct ElementPicture {
@@ -29,13 +32,18 @@ struct ElementPicture {
     ShownSize shown;              // the picture's size in the window (for its scroll bars)
     // PreviewMemoryNeeded after drawing: what the memory limit cut away, for the export warning.
     uint64_t shortfall = 0;
+    // A tileset in a banked colour mode: the banks its palette holds, and whether a map of the
+    // project gave its tiles their banks (the panel then offers "From the map").
+    int32_t banks = 0;
+    bool banksFromMap = false;
 };
 
 // Reads the element's file with the platform's reader of its type and draws its
 // picture. Reading leaves what the readers set (the current colour mode, the map type), and a
-// tileset or map shown makes its tile size convert.tilex and convert.tiley. A reader that fails
-// (after its own message) or a lack of memory gives no picture. Text maps and other map types
-// draw their attribute bits only with system.emulGBA on.
+// tileset or map shown makes its tile size convert.tilex and convert.tiley. A banked tileset is
+// drawn in the banks of options.tilesetBank. A reader that fails
+// (after its own message) or a lack of memory gives no picture. A map's entries are drawn with
+// their palette bank and mirror bits as DrawsAttributeBits says for its map type.
 ElementPicture BuildElementPicture(const Element& element, uint32_t background,
                                    const PreviewOptions& options);
 

@@ -202,3 +202,11 @@ std::optional<DecodedImage> CopyShownPicture(const ElementPicture& picture, uint
     }
     return PreviewClipboardPicture(background);
 }
+
+std::string NoPictureText(const ElementPicture& picture, bool exporting) {
+    if (picture.kind != PREVIEW_NONE) {
+        return {};
+    }
+    return std::string(exporting ? "Nothing to export" : "Nothing to copy") +
+           ": select a tileset, a map, a palette or a bitmap to show its picture first";
+}

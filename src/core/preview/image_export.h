@@ -52,3 +52,8 @@ DecodedImage PreviewClipboardPicture(uint32_t background);
 // picture. Nothing when the person cancels the check or there is no picture.
 void ExportShownPicture(const ElementPicture& picture, uint32_t background);
 std::optional<DecodedImage> CopyShownPicture(const ElementPicture& picture, uint32_t background);
+
+// What the status banner says when "Copy preview" (exporting false) or "Export (image)" is asked
+// while no picture is shown (a category, a folder, a list or nothing selected); empty when a
+// picture is shown.
+std::string NoPictureText(const ElementPicture& picture, bool exporting);

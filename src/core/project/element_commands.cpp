@@ -7,6 +7,7 @@
 #include "base/host.h"
 #include "project/element_notify.h"
 #include "project/elements.h"
+#include "project/name_clash.h"
 
 namespace fs = std::filesystem;
 
@@ -97,8 +98,11 @@ void FinishDuplicate(int index, const std::string& text) {
         return;
     }
     Element record = Project[index];
+    // A name that another record has is refused: the copy keeps the free name it was given.
+    if (std::string name = CutName(text); !RefuseTakenElementName(index, record.Type(), name)) {
+        record.name = name;
+    }
     RemoveElement(index);
-    record.name = CutName(text);
     std::string newFile = DuplicateFilePath(record.file, record.name);
     std::string target = ResolvePath(newFile);
     std::error_code ec;
@@ -201,6 +205,9 @@ void RenameElement(int index, const std::string& text) {
     }
     std::string name = CutName(text);
     if (Project[index].IsFolder()) {
+        if (RefuseTakenFolderName(index, name)) {
+            return;
+        }
         std::string old = Project[index].name;
         Project[index].name = name;
         for (Element& record : Project.records) {
@@ -215,6 +222,9 @@ void RenameElement(int index, const std::string& text) {
         }
         NotifyRebuild();
         NotifyRenamed(index);
+        return;
+    }
+    if (RefuseTakenElementName(index, Project[index].Type(), name)) {
         return;
     }
     Element record = Project[index];
@@ -309,17 +319,8 @@ bool AddFolder(const std::string& name, const std::string& place) {
                        MsgIcon::Error);
         return false;
     }
-    for (const Element& record : Project.records) {
-        if (record.IsFolder() && record.name == folderName) {
-            ShowMessageBox("Error",
-                           "This folder name already exists in directory " + record.folder +
-                               ".\nPlease use another name. Or if you really want to use the same "
-                               "name, write a special name then a slash to differency them.\nFor "
-                               "example Rep1\\Test and Rep2\\Test are displayed Test but "
-                               "identified by their complete name.",
-                           MsgButtons::Ok, MsgIcon::Error);
-            return false;
-        }
+    if (RefuseTakenFolderName(-1, folderName)) {
+        return false;
     }
     Element folder;
     folder.name = folderName;

@@ -5,8 +5,11 @@
 
 #include "base/file_io.h"
 #include "base/host.h"
+#include "base/write_group.h"
 #include "project/element_notify.h"
 #include "project/elements.h"
+#include "project/link_following.h"
+#include "project/name_clash.h"
 
 namespace fs = std::filesystem;
 
@@ -38,6 +41,31 @@ void ReportFileFailure(const std::string& what, const std::error_code& ec) {
                    MsgIcon::Error);
 }
 
+// Renames the data file, and the files of the elements that link to it are rewritten to name
+// it by its new name: all of them or none (a linking file that cannot be written stops it all).
+bool RenameFollowingLinks(int index, const std::string& oldFile, const std::string& newFile) {
+    const std::vector<LinkRewrite> rewrites = LinksToFollow(index, oldFile, newFile);
+    WriteGroup group;
+    for (const LinkRewrite& rewrite : rewrites) {
+        if (!WriteFileSafely(ResolvePath(rewrite.file), rewrite.bytes)) {
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(ResolvePath(oldFile), ResolvePath(newFile), ec);
+    if (ec) {
+        ReportFileFailure("Unable to rename the file " + oldFile + " to " + newFile + ".", ec);
+        return false;
+    }
+    // A link file that cannot be put in place after all has said so; the data file has moved,
+    // and the record follows it.
+    group.Commit();
+    if (ProjectObserver* observer = CurrentProjectObserver()) {
+        observer->ElementFileMoved(oldFile, newFile);
+    }
+    return true;
+}
+
 // The disk side of a new file name. False (after saying why) when nothing may be applied.
 bool MoveDataFile(int index, const std::string& oldFile, const std::string& newFile) {
     std::error_code ec;
@@ -59,12 +87,7 @@ bool MoveDataFile(int index, const std::string& oldFile, const std::string& newF
             }
             return true;
         }
-        fs::rename(from, to, ec);
-        if (ec) {
-            ReportFileFailure("Unable to rename the file " + oldFile + " to " + newFile + ".", ec);
-            return false;
-        }
-        return true;
+        return RenameFollowingLinks(index, oldFile, newFile);
     }
     if (Exists(oldFile) && !FileUsedElsewhere(index, oldFile)) {
         MsgAnswer answer = ShowMessageBox("Question",
@@ -160,6 +183,16 @@ PropertiesOk ApplyElementProperties(int index, const ElementPropertyFields& fiel
         return PropertiesOk::Stay;
     }
     Element updated = Project[index];
+    // A name that another element of the (new) type has is refused before anything is done.
+    const std::string name = CutName(fields.name);
+    const ElementType type =
+        fields.type >= 0 && fields.type < static_cast<int>(std::size(kListedTypes))
+            ? kListedTypes[fields.type]
+            : updated.Type();
+    if ((name != updated.name || type != updated.Type()) &&
+        RefuseTakenElementName(index, type, name)) {
+        return PropertiesOk::Stay;
+    }
     if (fields.file != updated.file) {
         if (!MoveDataFile(index, updated.file, fields.file)) {
             return PropertiesOk::Stay;
@@ -168,7 +201,6 @@ PropertiesOk ApplyElementProperties(int index, const ElementPropertyFields& fiel
     }
     updated.base = fields.base;
     bool changed = false;
-    std::string name = CutName(fields.name);
     if (name != updated.name) {
         updated.name = name;
         changed = true;
@@ -187,12 +219,9 @@ PropertiesOk ApplyElementProperties(int index, const ElementPropertyFields& fiel
         updated.folder = CutFolderField(folders[static_cast<size_t>(fields.folder)]);
         changed = true;
     }
-    if (fields.type >= 0 && fields.type < static_cast<int>(std::size(kListedTypes))) {
-        ElementType type = kListedTypes[fields.type];
-        if (type != updated.Type()) {
-            updated.flags = (updated.flags & ~MASQUE_TYPE) | type;
-            changed = true;
-        }
+    if (type != updated.Type()) {
+        updated.flags = (updated.flags & ~MASQUE_TYPE) | type;
+        changed = true;
     }
     ProjectObserver* observer = CurrentProjectObserver();
     if (changed && observer) {

@@ -38,10 +38,12 @@ enum class PropertiesOk {
     Stay,     // Cancel in the delete question, or a file operation failed: nothing applied
 };
 
-// OK: a new data file name renames the old file (copies it when another record uses it) when no
-// file has the new name, or else offers to send the old one to the trash; then the base, the
-// name (cut to 30 characters), the folder and the type; a record whose name, folder or type
-// changed gets a new tree item under its new parent and keeps its place in the table. A rename,
-// copy or trash move that fails is reported ("Unable to ...", titled "Error") and nothing is
-// applied.
+// OK: a name (cut to 30 characters) that another element of the record's (new) type has is
+// refused, saying so, and nothing is applied. Then a new data file name renames the old file
+// (copies it when another record uses it) when no file has the new name, and the files of the
+// elements that link to the renamed file are rewritten to name its new name (all of them, or
+// nothing is applied); else the old file is offered to the trash. Then the base, the name, the
+// folder and the type; a record whose name, folder or type changed gets a new tree item under
+// its new parent and keeps its place in the table. A rename, copy or trash move that fails is
+// reported ("Unable to ...", titled "Error") and nothing is applied.
 PropertiesOk ApplyElementProperties(int index, const ElementPropertyFields& fields);

@@ -53,6 +53,9 @@ class ProjectObserver {
     virtual void ElementMoved(int /*index*/) {}
     // The placement of several records changed: clear the tree and build it again.
     virtual void TreeRebuildNeeded() {}
+    // A data file was moved from oldFile to newFile and the element files that linked to it now
+    // name newFile: what else holds a link to oldFile (an open map) follows.
+    virtual void ElementFileMoved(const std::string& /*oldFile*/, const std::string& /*newFile*/) {}
 };
 
 // Installs the tree's observer (not owned); nullptr removes it.

@@ -81,6 +81,9 @@ std::string SettingsLines() {
     if (system.MaxMemory != start.system.MaxMemory) {
         out += Line("system.MaxMemory", FormatMemorySize(system.MaxMemory));
     }
+    if (system.maxImageSide != start.system.maxImageSide) {
+        out += Line("system.maxImageSide", std::to_string(system.maxImageSide));
+    }
     if (!system.autoFormatSelection) {
         out += Line("system.autoFormatSelection", BoolText(system.autoFormatSelection));
     }
@@ -99,7 +102,9 @@ std::string SettingsLines() {
     if (convert.maxPrecision != start.convert.maxPrecision) {
         out += Line("convert.maxPrecision", std::to_string(convert.maxPrecision));
     }
-    if (system.emulGBA) {
+    // Written once set, either way: a project that turned the emulation off keeps it off, one
+    // that never touched it takes the start-up rule of each map type.
+    if (system.emulGBA != EMUL_GBA_UNSET) {
         out += Line("system.emulGBA", BoolText(system.emulGBA));
     }
     if (convert.colorization != start.convert.colorization) {

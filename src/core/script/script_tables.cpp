@@ -22,8 +22,9 @@ void MaxMemory(const char* arguments) {
     Settings.system.MaxMemory = ParseMemorySize(arguments);
 }
 
+// Any value sets it on or off: once set, the start-up rule per map type no longer applies.
 void SystemEmulGba(const char* arguments) {
-    Settings.system.emulGBA = ParseValue(arguments);
+    Settings.system.emulGBA = ParseValue(arguments) != 0 ? 1 : 0;
 }
 
 void EditorGridColor(const char* arguments) {

@@ -16,6 +16,7 @@
 
 #include "base/host.h"
 #include "base/paths.h"
+#include "base/settings.h"
 #include "convert/creation_form.h"
 #include "formats/models.h"
 #include "formats/platform.h"
@@ -208,6 +209,13 @@ void CreationFormWidget::BuildImageForm(bool tilemap) {
         texts_[FORM_TEXT_4] = AddFileRow("Destination for the map", "mapFile", [this] {
             BrowseDestination(texts_[FORM_TEXT_4], ".map.c");
         });
+    }
+    // The C name follows the image, whoever sets it (Browse, typing, a script).
+    cName_ = AddFileRow("C name", "cName", nullptr);
+    connect(texts_[FORM_TEXT_1], &QLineEdit::textChanged, this, [this](const QString& source) {
+        cName_->setText(FromEngine(CNameOfSource(ToPath(source))));
+    });
+    if (tilemap) {
         combos_[FORM_COMBO_MAP] = AddComboRow("Map type", Combo(MapTypeChoices(), "mapType"));
         combos_[FORM_COMBO_MAP]->setCurrentIndex(MAP_TYPE_16);
     }
@@ -259,7 +267,24 @@ void CreationFormWidget::BuildImageForm(bool tilemap) {
     optimize->setObjectName("optimizeTiles");
     optimize->setChecked(true);
     checks_[FORM_CHECK_OPTIMIZE] = optimize;
-    grid_->addWidget(optimize, row_++, 0, 1, 2);
+    grid_->addWidget(optimize, row_, 0);
+    // The command's +flip and +share, beside the merging of identical tiles they go beyond.
+    mirrorTiles_ = new QCheckBox("Mirrored tiles once");
+    mirrorTiles_->setObjectName("mirrorTiles");
+    mirrorTiles_->setChecked(NewImageForm().options.mirrorTiles);
+    mirrorTiles_->setToolTip(
+        "A tile that is another tile mirrored horizontally, vertically or both is not stored "
+        "again: its map entries carry the mirror bits (16-bit text maps; +flip).");
+    shareBankTiles_ = new QCheckBox("Banks share tiles");
+    shareBankTiles_->setObjectName("shareBankTiles");
+    shareBankTiles_->setToolTip(
+        "With more colours than one 16-colour bank holds, tiles whose pixels are equal in their "
+        "own banks are stored once, each map entry keeping its bank (+share).");
+    auto* merges = new QHBoxLayout;
+    merges->addWidget(mirrorTiles_);
+    merges->addWidget(shareBankTiles_);
+    merges->addStretch(1);
+    grid_->addLayout(merges, row_++, 1, 1, 2);
     AddBlockSizeRow("Block size");
 }
 
@@ -325,7 +350,14 @@ void CreationFormWidget::BuildButtons(bool platformOptions) {
     buttons->addWidget(more);
     buttons->addWidget(ok);
     grid_->addLayout(buttons, row_++, 0, 1, 3);
-    connect(more, &QPushButton::clicked, this, [this] { ShowConversionOptions(this); });
+    connect(more, &QPushButton::clicked, this, [this] {
+        // The options' "Store mirrored tiles once" is the start of the form's own box.
+        const int flipBefore = Settings.convert.flip;
+        ShowConversionOptions(this);
+        if (mirrorTiles_ && Settings.convert.flip != flipBefore) {
+            mirrorTiles_->setChecked(Settings.convert.flip != 0);
+        }
+    });
     connect(ok, &QPushButton::clicked, this, [this] { Run(); });
 }
 
@@ -347,7 +379,7 @@ void CreationFormWidget::UpdateFormState() {
     form.existingPalette = EngineCheckState(checks_[FORM_CHECK_PALETTE]);
     if (checks_.count(FORM_CHECK_TILESET)) {
         form.existingTileset = EngineCheckState(checks_[FORM_CHECK_TILESET]);
-        form.makeMap = checks_[FORM_CHECK_MAP]->isChecked();
+        form.options.makeMap = checks_[FORM_CHECK_MAP]->isChecked();
     }
     ImageFormEnables state = ImageFormState(form);
     checks_[FORM_CHECK_PALETTE]->setEnabled(state.existingPaletteBox);
@@ -393,6 +425,7 @@ void CreationFormWidget::BrowseSource() {
     ImageForm form;
     SetFormSource(form, MakeRelativePath(*path), kind_ == CreationForm::Tilemap);
     texts_[FORM_TEXT_1]->setText(FromPath(form.source));
+    cName_->setText(FromEngine(form.cName));
     texts_[FORM_TEXT_2]->setText(FromPath(form.targetFile));
     texts_[FORM_TEXT_3]->setText(FromPath(form.paletteFile));
     if (texts_.count(FORM_TEXT_4)) {
@@ -430,13 +463,16 @@ bool CreationFormWidget::Run() {
             form.existingPalette = EngineCheckState(checks_[FORM_CHECK_PALETTE]);
             form.paletteChoice = combos_[FORM_COMBO_PALETTE]->currentIndex();
             form.blockSize = *blockSize_;
+            form.cName = ToEngine(cName_->text());
             if (kind_ == CreationForm::Tilemap) {
                 form.mapFile = text(FORM_TEXT_4);
                 form.mapType = combos_[FORM_COMBO_MAP]->currentIndex();
                 form.existingTileset = EngineCheckState(checks_[FORM_CHECK_TILESET]);
                 form.tilesetChoice = combos_[FORM_COMBO_TILESET]->currentIndex();
-                form.makeMap = checks_[FORM_CHECK_MAP]->isChecked();
-                form.optimizeTiles = checks_[FORM_CHECK_OPTIMIZE]->isChecked();
+                form.options.makeMap = checks_[FORM_CHECK_MAP]->isChecked();
+                form.options.optimizeTiles = checks_[FORM_CHECK_OPTIMIZE]->isChecked();
+                form.options.mirrorTiles = mirrorTiles_->isChecked();
+                form.options.shareBankTiles = shareBankTiles_->isChecked();
                 form.mapSize = combos_[FORM_COMBO_SIZE]->currentIndex();
                 created = RunTilemapForm(form);
             } else {

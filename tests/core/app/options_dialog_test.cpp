@@ -160,12 +160,12 @@ TEST(AdvancedConversionPage, ColorizationAndDefaults) {
     ColorizationSliderMoved(page);
     EXPECT_EQ(page.colorizationText, "1200");
 
-    page.shadesBefore = page.useMaxColors = page.emulGBA = page.firstTileEmpty = true;
-    page.fastPalReduction = page.palReducPost = false;
+    page.shadesBefore = page.useMaxColors = page.firstTileEmpty = true;
+    page.fastPalReduction = page.palReducPost = page.emulGBA = false;
     page.maxPrecision = "64";
     AdvancedConversionDefaults(page);
-    EXPECT_FALSE(page.shadesBefore || page.useMaxColors || page.emulGBA || page.firstTileEmpty);
-    EXPECT_TRUE(page.fastPalReduction && page.palReducPost);
+    EXPECT_FALSE(page.shadesBefore || page.useMaxColors || page.firstTileEmpty);
+    EXPECT_TRUE(page.fastPalReduction && page.palReducPost && page.emulGBA);
     EXPECT_EQ(page.maxPrecision, "512");
     EXPECT_EQ(page.colorizationText, "1200");  // untouched
 
@@ -175,9 +175,52 @@ TEST(AdvancedConversionPage, ColorizationAndDefaults) {
     EXPECT_EQ(Settings.convert.firsttileempty, 1);
     EXPECT_EQ(Settings.convert.maxPrecision, 300);
     EXPECT_EQ(Settings.convert.colorization, 1200);
+    EXPECT_EQ(Settings.system.emulGBA, EMUL_GBA_UNSET);  // back to each map type's own rule
     // A larger stored value widens the trackbar when the page opens again.
     Settings.convert.colorization = 3000;
     EXPECT_EQ(OpenAdvancedConversionPage().colorizationMax, 3000);
+}
+
+// "GBA bits emulation (global)" starts ticked; OK stores it only when the box changed, so that
+// an OK of an untouched page leaves the setting unset (each map type's own start-up rule) and
+// a person's "off" is kept.
+TEST(AdvancedConversionPage, GbaBitsEmulationIsStoredOnlyWhenItsBoxChanges) {
+    enum Action { Leave, Tick, Untick, Defaults };
+    struct Case {
+        int32_t before;
+        Action action;
+        bool shown;  // the box when the page opens
+        int32_t after;
+    } cases[] = {
+        {EMUL_GBA_UNSET, Leave, true, EMUL_GBA_UNSET},
+        {EMUL_GBA_UNSET, Untick, true, 0},
+        {0, Leave, false, 0},
+        {0, Tick, false, 1},
+        {1, Leave, true, 1},
+        {1, Untick, true, 0},
+        {0, Defaults, false, EMUL_GBA_UNSET},
+        {1, Defaults, true, EMUL_GBA_UNSET},
+    };
+    for (const Case& c : cases) {
+        Settings.system.emulGBA = c.before;
+        AdvancedConversionPage page = OpenAdvancedConversionPage();
+        EXPECT_EQ(page.emulGBA, c.shown) << c.before << " " << c.action;
+        if (c.action == Defaults) {
+            AdvancedConversionDefaults(page);
+            EXPECT_TRUE(page.emulGBA);
+        } else if (c.action != Leave) {
+            page.emulGBA = c.action == Tick;
+        }
+        AdvancedConversionOk(page);
+        EXPECT_EQ(Settings.system.emulGBA, c.after) << c.before << " " << c.action;
+    }
+    // Unticked after "Defaults": off.
+    Settings.system.emulGBA = 1;
+    AdvancedConversionPage page = OpenAdvancedConversionPage();
+    AdvancedConversionDefaults(page);
+    page.emulGBA = false;
+    AdvancedConversionOk(page);
+    EXPECT_EQ(Settings.system.emulGBA, 0);
 }
 
 TEST(OptionsDialog, ModelsWorkingCopyIsConfirmedAgainstItsOwnModel) {

@@ -42,3 +42,22 @@ TEST(Host, TheDebugingAndScriptErrorHelpersShowCountedBoxes) {
                                          "cution du script: statement",
                                      }));
 }
+
+// Within QuietBoxes nothing is shown or counted and each box takes its default button; boxes
+// show again once the scope ends.
+TEST(Host, QuietBoxesAnswerWithTheDefaultButtonAndShowNothing) {
+    ClearErrorBoxCount();
+    {
+        QuietBoxes quiet;
+        DebugBox("internal");
+        EXPECT_EQ(ShowMessageBox("Question", "text", MsgButtons::YesNo, MsgIcon::Question, 1),
+                  MsgAnswer::No);
+        EXPECT_EQ(ShowMessageBox("Error", "text", MsgButtons::OkCancel, MsgIcon::Error),
+                  MsgAnswer::Ok);
+    }
+    EXPECT_EQ(ErrorBoxCount(), 0);
+    EXPECT_TRUE(TestHost().boxes.empty());
+    DebugBox("shown");
+    EXPECT_EQ(ErrorBoxCount(), 1);
+    EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{"Debuging: shown"});
+}

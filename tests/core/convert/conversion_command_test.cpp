@@ -133,8 +133,8 @@ TEST(ConversionCommandState, SettingsFromTheCommand) {
     EXPECT_EQ(defaults.colours, 255);
     EXPECT_EQ(defaults.colourMode, 1);  // the GBA's "8 bits (256 col.)"
     EXPECT_EQ(defaults.mapType, 1);
-    EXPECT_EQ(defaults.makeMap, 1);
-    EXPECT_EQ(defaults.optimizeTiles, 1);
+    EXPECT_EQ(defaults.options.makeMap, 1);
+    EXPECT_EQ(defaults.options.optimizeTiles, 1);
     EXPECT_EQ(defaults.sharePalette, 1);
     EXPECT_EQ(defaults.reuseTiles, 1);
 
@@ -157,8 +157,8 @@ TEST(ConversionCommandState, SettingsFromTheCommand) {
         EXPECT_EQ(command.colours, c.colours) << c.command;
         EXPECT_EQ(command.colourMode, c.mode) << c.command;
         EXPECT_EQ(command.mapType, c.mapType) << c.command;
-        EXPECT_EQ(command.makeMap, c.makeMap) << c.command;
-        EXPECT_EQ(command.optimizeTiles, c.optimize) << c.command;
+        EXPECT_EQ(command.options.makeMap, c.makeMap) << c.command;
+        EXPECT_EQ(command.options.optimizeTiles, c.optimize) << c.command;
         EXPECT_EQ(command.sharePalette, c.share) << c.command;
         EXPECT_EQ(command.reuseTiles, c.reuse) << c.command;
     }
@@ -191,6 +191,13 @@ TEST(ConversionCommandState, DimensionsModesAndMapTypes) {
         EXPECT_EQ(w, c.width) << c.text;
         EXPECT_EQ(h, c.height) << c.text;
     }
+    // What the tokens accept: N or NxM, nothing more.
+    for (const char* size : {"16", "16x16", "256X128", "-8x8", "8x-8", "+16"}) {
+        EXPECT_TRUE(IsSizeText(size)) << size;
+    }
+    for (const char* size : {"", "abc", "x", "16x", "x16", "8x8x8", "16 ", "16x16px", "1e3"}) {
+        EXPECT_FALSE(IsSizeText(size)) << size;
+    }
     EXPECT_EQ(ColourModeByShortName("4"), 0);
     EXPECT_EQ(ColourModeByShortName("8"), 1);
     EXPECT_EQ(ColourModeByShortName("15"), 2);
@@ -213,32 +220,48 @@ TEST(ConversionCommand, MessagesOfTheCommandItself) {
          true,
          {"Debuging: Unrecognized convertion identifier: zork",
           "Debuging: Unrecognized convertion identifier: plugh"}},
+        // An element a command names but the project does not list is named, not taken for a
+        // fault of the program: the files on disk may simply not be in the project.
         {"tset upal=missing src=a.png",
          false,
-         {"Debuging: Internal error: TrouveElement(TYPE_PALETTE,chneUPal)"}},
+         {"Error: Conversion stopped: the project has no palette element named missing "
+          "(upal=missing)."}},
         {"tset util=missing src=a.png",
          false,
-         {"Debuging: Internal error: TrouveElement(TYPE_MOSAIQUE,chneUTil)"}},
+         {"Error: Conversion stopped: the project has no tileset element named missing "
+          "(util=missing)."}},
         {"bmp upal=missing src=a.png",
          false,
-         {"Debuging: Internal error: TrouveElement(TYPE_PALETTE,chneUPal)"}},
-        {"upal=missing", true, {"Debuging: Internal error: TrouveElement(TYPE_PALETTE,chneUPal)"}},
+         {"Error: Conversion stopped: the project has no palette element named missing "
+          "(upal=missing)."}},
+        {"upal=missing",
+         true,
+         {"Error: Conversion stopped: the project has no palette element named missing "
+          "(upal=missing)."}},
         {"tset src=a.png mdim=-8x8", false, {"Debuging: Negative map dimensions"}},
         {"tset src=a.png tdim=12x8",
          false,
-         {"Debuging: Error on tileset dimensions (must be multiple of 8 and less than 128)"}},
+         {"Debuging: Error on tileset dimensions (must be a multiple of 8 from 8 to 64)"}},
         {"tset src=a.png tdim=136x8",
          false,
-         {"Debuging: Error on tileset dimensions (must be multiple of 8 and less than 128)"}},
+         {"Debuging: Error on tileset dimensions (must be a multiple of 8 from 8 to 64)"}},
         {"tset src=a.png tdim=0x8",
          false,
-         {"Debuging: Error on tileset dimensions (must be multiple of 8 and less than 128)"}},
+         {"Debuging: Error on tileset dimensions (must be a multiple of 8 from 8 to 64)"}},
         {"tset src=a.png tdim=72",
          false,
-         {"Debuging: Error on tileset dimensions (must be multiple of 8 and less than 128)"}},
+         {"Debuging: Error on tileset dimensions (must be a multiple of 8 from 8 to 64)"}},
+        {"tset src=a.png tdim=8x8x8",
+         false,
+         {"Error: Unable to convert: tdim=8x8x8 is not a tile size; tdim takes N or NxM, such as "
+          "tdim=16x16 (tdim=16 is 16x8)."}},
+        {"bmp src=a.png mdim=abc",
+         false,
+         {"Error: Unable to convert: mdim=abc is not a size; mdim takes N or NxM in pixels, such "
+          "as mdim=256x256."}},
         {"tset src=a.png tdim=8x128",
          false,
-         {"Debuging: Error on tileset dimensions (must be multiple of 8 and less than 128)"}},
+         {"Debuging: Error on tileset dimensions (must be a multiple of 8 from 8 to 64)"}},
         // Without batch mode these stop silently: the colour count and a missing image.
         {"tset src=a.png col=0", false, {}},
         {"tset src=a.png +16c col=256", false, {}},

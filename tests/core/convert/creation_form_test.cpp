@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "base/settings.h"
 #include "conversion_test_files.h"
+#include "formats/c_identifier.h"
 #include "formats/gba_platform.h"
 #include "formats/models.h"
+#include "huge_images.h"
 #include "project/elements.h"
 #include "script/script_identifiers.h"
 #include "script/script_runner.h"
@@ -171,7 +174,7 @@ TEST(CreationForm, ChoicesEnableTheirControls) {
         form.colourMode = c.mode;
         form.existingPalette = c.palette;
         form.existingTileset = c.tileset;
-        form.makeMap = c.makeMap;
+        form.options.makeMap = c.makeMap;
         ImageFormEnables state = ImageFormState(form);
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.elements);
         EXPECT_EQ(state.colours, c.expected.colours);
@@ -204,6 +207,16 @@ TEST(CreationForm, SourceFillsTheDestinations) {
     SetFormSource(form, "../my.gfx/sky", false);
     EXPECT_EQ(form.targetFile, "../my.gfx/sky.bmp.c");
     EXPECT_EQ(form.paletteFile, "../my.gfx/sky.pal.c");
+    // The C name is the identifier the image's name gives.
+    EXPECT_EQ(form.cName, "sky");
+    for (auto [source, cName] : {std::pair{"gfx/hero.big.png", "hero"},
+                                 {"pics/astronaut-240x160.png", "astronaut_240x160"},
+                                 {"1up.bmp", "_1up"},
+                                 {"h\xC3\xA9ros.gif", "h_ros"}}) {
+        SetFormSource(form, source, true);
+        EXPECT_EQ(form.cName, cName) << source;
+        EXPECT_EQ(CNameOfSource(source), cName) << source;
+    }
     EXPECT_EQ(MapSizePixels(0), 0);
     EXPECT_EQ(MapSizePixels(2), 256);
     EXPECT_EQ(MapSizePixels(4), 1024);
@@ -232,8 +245,8 @@ TEST(CreationForm, TilemapOkConvertsAndAddsThreeElements) {
     ClearProject();
     SetFormSource(form, "hero.png", true);
     form.targetFile = "plain.til.c";
-    form.makeMap = false;
-    form.optimizeTiles = false;
+    form.options.makeMap = false;
+    form.options.optimizeTiles = false;
     ASSERT_TRUE(RunTilemapForm(form));
     EXPECT_EQ(Project.count(), 2);
     EXPECT_EQ(ReadTiles("plain.til.c").tiles8, 5);
@@ -244,6 +257,7 @@ TEST(CreationForm, TilemapOkRefusesBeforeWriting) {
     ScratchFolder dir;
     dir.Enter();
     WritePng(dir / "odd.png", 100, 60, [](int x, int y) { return Rgb(x, y, 0); });
+    dir.Write("huge.gif", HugeImageBytes(kHugeImages[2]));
     struct Case {
         std::string source;
         std::string colours;
@@ -254,6 +268,9 @@ TEST(CreationForm, TilemapOkRefusesBeforeWriting) {
         {"odd.png", "257", GBA_MODE_8BIT, "The entered color number is invalid."},
         {"odd.png", "256", GBA_MODE_4BIT, "The entered color number is invalid."},
         {"missing.png", "16", GBA_MODE_8BIT, "Unable to load the specified bitmap file"},
+        {"huge.gif", "16", GBA_MODE_8BIT,
+         "The image huge.gif is 65535 x 65535 pixels; the largest side allowed is 8192 "
+         "(system.maxImageSide)."},
         {"odd.png", "16", GBA_MODE_8BIT, kEdgeQuestion},  // answered Cancel
     };
     for (const Case& c : cases) {
@@ -270,6 +287,64 @@ TEST(CreationForm, TilemapOkRefusesBeforeWriting) {
         EXPECT_EQ(Project.count(), 0);
         EXPECT_FALSE(fs::exists(dir / "odd.til.c"));
     }
+}
+
+TEST(CreationForm, TheCNameFieldNamesTheNewDataOrIsRefused) {
+    ScratchFolder dir;
+    dir.Enter();
+    WritePng(dir / "bg-1.png", 40, 8, FiveTiles);
+    WritePng(dir / "fg-1.png", 40, 8, FiveTiles);
+    ImageForm background = NewImageForm();
+    SetFormSource(background, "bg-1.png", true);
+    ASSERT_EQ(background.cName, "bg_1");
+    ASSERT_TRUE(RunTilemapForm(background));
+    EXPECT_TRUE(TestHost().boxes.empty());
+    // The field held the derived name: said once, in no box.
+    EXPECT_EQ(TestHost().notices, std::vector<std::string>{"C name of bg-1: bg_1"});
+    for (const char* file : {"bg-1.til.c", "bg-1.pal.c", "bg-1.map.c"}) {
+        EXPECT_NE(dir.Read(file).find(" bg_1_"), std::string::npos) << file;
+    }
+    EXPECT_EQ(Project[0].name, "bg-1");
+
+    // A name that is no identifier is refused before anything is read or written.
+    const auto before = dir.Read("bg-1.til.c");
+    for (const char* refused : {"my-hero", "2hero", "h\xE9ros", "a b"}) {
+        TestHost().boxes.clear();
+        ImageForm form = NewImageForm();
+        SetFormSource(form, "bg-1.png", true);
+        form.cName = refused;
+        EXPECT_FALSE(RunTilemapForm(form)) << refused;
+        EXPECT_FALSE(RunSimpleImageForm(form)) << refused;
+        ASSERT_EQ(TestHost().boxes.size(), 2u) << refused;
+        EXPECT_EQ(TestHost().boxes[0].title, "Oops...");
+        EXPECT_EQ(TestHost().boxes[0].text, NotACIdentifierText(refused));
+        EXPECT_EQ(Project.count(), 3);
+        EXPECT_EQ(dir.Read("bg-1.til.c"), before);
+        EXPECT_FALSE(fs::exists(dir / "bg-1.bmp.c"));
+    }
+
+    // A name of one's own; the palette started from keeps the name its file declares.
+    TestHost().boxes.clear();
+    TestHost().notices.clear();
+    ImageForm figure = NewImageForm();
+    SetFormSource(figure, "fg-1.png", true);
+    figure.cName = "hero";
+    figure.existingPalette = FORM_CHECKED;
+    ASSERT_TRUE(RunTilemapForm(figure));
+    EXPECT_NE(dir.Read("fg-1.til.c").find("const unsigned char hero_tiles["), std::string::npos);
+    EXPECT_NE(dir.Read("fg-1.map.c").find("const unsigned short hero_map["), std::string::npos);
+    EXPECT_NE(dir.Read("bg-1.pal.c").find("const unsigned short bg_1_palette["), std::string::npos);
+    EXPECT_EQ(TestHost().notices, std::vector<std::string>{"C name of bg-1: bg_1"});
+
+    // An empty field: each element's name gives its own.
+    TestHost().notices.clear();
+    ImageForm plain = NewImageForm();
+    SetFormSource(plain, "fg-1.png", false);
+    plain.cName.clear();
+    ASSERT_TRUE(RunSimpleImageForm(plain));
+    EXPECT_NE(dir.Read("fg-1.bmp.c").find("const unsigned char fg_1_bitmap8["), std::string::npos);
+    EXPECT_EQ(TestHost().notices, std::vector<std::string>{"C name of fg-1: fg_1"});
+    EXPECT_TRUE(TestHost().boxes.empty());
 }
 
 TEST(CreationForm, FixedMapSizeAsksNothingAndCoversIt) {
@@ -312,13 +387,136 @@ TEST(CreationForm, ExistingPaletteIsUsedAndNotAddedAgain) {
     EXPECT_EQ(dir.Read("hero.pal.c"), paletteBefore);  // the same colours, shared
 }
 
+TEST(CreationForm, ABitmapOfATilemapsImageAsksBeforeReplacingItsPalette) {
+    ScratchFolder dir;
+    dir.Enter();
+    // More colours than one bank: the 4-bit and 8-bit palettes differ.
+    WritePng(dir / "hero.png", 40, 8, [](int x, int y) { return Rgb(x * 6, y * 30, 0); });
+    ImageForm tilemap = NewImageForm();
+    SetFormSource(tilemap, "hero.png", true);
+    ChooseColourMode(tilemap, GBA_MODE_4BIT);
+    ASSERT_TRUE(RunTilemapForm(tilemap));
+    const std::string paletteBefore = dir.Read("hero.pal.c");
+
+    ImageForm bitmap = NewImageForm();
+    SetFormSource(bitmap, "hero.png", false);
+    ChooseColourMode(bitmap, GBA_MODE_8BIT);
+    EXPECT_EQ(bitmap.paletteFile, "hero.pal.c");  // from the form's own image
+    TestHost().answers = {MsgAnswer::No};
+    EXPECT_FALSE(RunSimpleImageForm(bitmap));
+    ASSERT_EQ(TestHost().boxes.size(), 1u);
+    const MessageBoxSpec& question = TestHost().boxes[0];
+    EXPECT_EQ(question.title, "Oops...");
+    EXPECT_EQ(question.text,
+              "hero.pal.c is the palette of the tileset hero.\nTo share the palette, check "
+              "\"Existing palette\" and choose it.\nReplacing the file changes that element; "
+              "another destination leaves it as it is.\nReplace it anyway?");
+    EXPECT_EQ(question.buttons, MsgButtons::YesNo);
+    EXPECT_EQ(question.icon, MsgIcon::Warning);
+    EXPECT_EQ(question.defaultButton, 1);  // No
+    EXPECT_EQ(dir.Read("hero.pal.c"), paletteBefore);
+    EXPECT_FALSE(fs::exists(dir / "hero.bmp.c"));
+    EXPECT_EQ(Project.count(), 3);
+
+    TestHost().answers = {MsgAnswer::Yes};
+    ASSERT_TRUE(RunSimpleImageForm(bitmap));
+    EXPECT_NE(dir.Read("hero.pal.c"), paletteBefore);
+    EXPECT_EQ(ElementsOfType(TYPE_BITMAP).size(), 1u);
+    // Both now use the palette: converting either again asks nothing (an unasked question
+    // would fail the test).
+    ASSERT_TRUE(RunTilemapForm(tilemap));
+    ASSERT_TRUE(RunSimpleImageForm(bitmap));
+}
+
+TEST(CreationForm, FormsAskBeforeReplacingAnotherElementsFile) {
+    ScratchFolder dir;
+    dir.Enter();
+    WritePng(dir / "hero.png", 40, 8, FiveTiles);
+    WritePng(dir / "other.png", 16, 8, [](int x, int) { return x < 8 ? Rgb(0, 255, 0) : 0u; });
+    ImageForm hero = NewImageForm();
+    SetFormSource(hero, "hero.png", true);
+    ASSERT_TRUE(RunTilemapForm(hero));
+    const std::string kOne =
+        "Replacing the file changes that element; another destination leaves it as it is.\n"
+        "Replace it anyway?";
+    struct Case {
+        const char* name;
+        std::function<bool()> run;
+        std::string question;
+    } cases[] = {
+        {"a tileset of another map",
+         [] {
+             ImageForm form = NewImageForm();
+             SetFormSource(form, "other.png", true);
+             form.targetFile = "hero.til.c";
+             return RunTilemapForm(form);
+         },
+         "hero.til.c is the tileset hero made from hero.png, whose palette hero.pal.c would no "
+         "longer match it.\nTo reuse the tiles, check \"Existing tileset\" and choose it.\n" +
+             kOne},
+        {"a palette and a map of another tileset",
+         [] {
+             ImageForm form = NewImageForm();
+             SetFormSource(form, "other.png", true);
+             form.paletteFile = "hero.pal.c";
+             form.mapFile = "hero.map.c";
+             return RunTilemapForm(form);
+         },
+         "hero.pal.c is the palette of the tileset hero.\nhero.map.c is the map of the tileset "
+         "hero.\nTo share the palette, check \"Existing palette\" and choose it.\nReplacing the "
+         "files changes those elements; other destinations leave them as they are.\nReplace "
+         "them anyway?"},
+        {"an element of another type",
+         [] {
+             ImageForm form = NewImageForm();
+             SetFormSource(form, "other.png", false);
+             form.paletteFile = "hero.til.c";
+             return RunSimpleImageForm(form);
+         },
+         "hero.til.c is the tileset hero made from hero.png.\n" + kOne},
+        {"an empty giant map over a tilemap's map",
+         [] {
+             GiantMapForm form = NewGiantMapForm();
+             form.file = "hero.map.c";
+             return RunGiantMapForm(form);
+         },
+         "hero.map.c is the map of the tileset hero.\n" + kOne},
+        {"an empty list over a palette",
+         [] {
+             ObjectListForm form = NewObjectListForm();
+             form.file = "hero.pal.c";
+             return RunObjectListForm(form);
+         },
+         "hero.pal.c is the palette of the tileset hero.\n" + kOne},
+    };
+    const std::vector<std::string> files = {"hero.til.c", "hero.pal.c", "hero.map.c"};
+    std::vector<std::string> before;
+    for (const std::string& file : files) {
+        before.push_back(dir.Read(file));
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHost().boxes.clear();
+        TestHost().answers = {MsgAnswer::No};
+        EXPECT_FALSE(c.run());
+        ASSERT_EQ(TestHost().boxes.size(), 1u);
+        EXPECT_EQ(TestHost().boxes[0].text, c.question);
+        EXPECT_EQ(Project.count(), 3);
+        for (size_t i = 0; i < files.size(); ++i) {
+            EXPECT_EQ(dir.Read(files[i]), before[i]) << files[i];
+        }
+        EXPECT_FALSE(fs::exists(dir / "other.til.c"));
+        EXPECT_FALSE(fs::exists(dir / "other.bmp.c"));
+    }
+}
+
 TEST(CreationForm, GiantMapAndObjectListWriteEmptyFiles) {
     ScratchFolder dir;
     dir.Enter();
     WritePng(dir / "hero.png", 40, 8, FiveTiles);
     ImageForm image = NewImageForm();
     SetFormSource(image, "hero.png", true);
-    image.makeMap = false;
+    image.options.makeMap = false;
     ASSERT_TRUE(RunTilemapForm(image));
     ASSERT_TRUE(ProjectHasTileset());
 
@@ -348,6 +546,18 @@ TEST(CreationForm, GiantMapAndObjectListWriteEmptyFiles) {
     EXPECT_EQ(added.name, "enemies");
     std::string text = dir.Read("enemies.lst.c");
     EXPECT_NE(text.find("hero.til.c"), std::string::npos);  // linked to the chosen tileset
+
+    // Files named with a hyphen declare identifiers, each said once.
+    EXPECT_TRUE(TestHost().notices.empty());
+    map.file = "my-world.map.c";
+    ASSERT_TRUE(RunGiantMapForm(map));
+    EXPECT_NE(dir.Read("my-world.map.c").find(" my_world_map[3][40]"), std::string::npos);
+    list.file = "my-foes.lst.c";
+    ASSERT_TRUE(RunObjectListForm(list));
+    EXPECT_NE(dir.Read("my-foes.lst.c").find(" my_foes_liste[]"), std::string::npos);
+    EXPECT_EQ(TestHost().notices, (std::vector<std::string>{"C name of my-world: my_world",
+                                                            "C name of my-foes: my_foes"}));
+    EXPECT_EQ(Project[Project.count() - 1].name, "my-foes");
 }
 
 TEST(CreationForm, ScriptStatementsReachTheInstalledForm) {
@@ -447,4 +657,23 @@ TEST(CreationForm, EveryListedMethodConverts) {
         EXPECT_GT(ReadTiles("photo.til.c").tiles8, 0);
     }
     EXPECT_TRUE(TestHost().boxes.empty());
+}
+
+TEST(CreationForm, ACheckedBoxWhoseListNamesNoElementWritesNothing) {
+    ScratchFolder dir;
+    dir.Enter();
+    WritePng(dir / "hero.png", 40, 8, FiveTiles);
+    for (bool tileset : {false, true}) {
+        SCOPED_TRACE(tileset);
+        TestHost().boxes.clear();
+        ImageForm form = NewImageForm();
+        SetFormSource(form, "hero.png", true);
+        (tileset ? form.existingTileset : form.existingPalette) = FORM_CHECKED;
+        EXPECT_FALSE(RunTilemapForm(form));
+        EXPECT_EQ(TestHost().BoxLines(),
+                  std::vector<std::string>{"Oops...: The project holds no such element to start "
+                                           "from."});
+        EXPECT_EQ(Project.count(), 0);
+        EXPECT_FALSE(fs::exists(dir / "hero.til.c"));
+    }
 }

@@ -121,8 +121,9 @@ TEST_F(LargeWork, AMapOverATilesetOf8192TilesShowsAndPicksTheLastOnes) {
     WriteLargeTileset();
     tilesetFile = "many.til.c";
     tileWidth = tileHeight = 8;
-    // 128 x 64 cells: cell i shows block i, so every block of the tileset is on the map.
-    const int map = AddMap("atlas", 128, 64, Numbered(128, 64, 8192));
+    // 128 x 64 cells: cell i shows block i, so every block of the tileset is on the map. Tile
+    // numbers past 1023 need 32-bit entries (a text map's upper bits are mirrors and banks).
+    const int map = AddMap("atlas", 128, 64, Numbered(128, 64, 8192), MAP_TYPE_32);
     ASSERT_TRUE(OpenEditor(map));
     const MapPlane& plane = editor.planes[0];
     ASSERT_EQ(plane.blockCount, 8192);

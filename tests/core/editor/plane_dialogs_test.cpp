@@ -37,18 +37,18 @@ TEST_F(PlaneDialogs, PlanePropertiesOkStoresEveryPageUnlessTheGeneralPageRefuses
     EXPECT_EQ(PlanePropertiesTitle(0), "Properties of plane a");
     PlanePropertiesValues values = PlanePropertiesOf(0);
     EXPECT_EQ(values.properties.width, "4");
-    EXPECT_FALSE(values.gbaBits);
+    EXPECT_TRUE(values.gbaBits);  // a text map opens with its bits emulated
     EXPECT_TRUE(values.conditions.empty());
     values.general.speedX = "300";
     values.properties.width = "6";
-    values.gbaBits = true;
+    values.gbaBits = false;
     values.conditions.push_back(*ReadCondition({"1", "", "5", true}));
 
     TestHost().answers = {MsgAnswer::No};
     editor.bits.needsRefresh = false;
     EXPECT_FALSE(ApplyPlaneProperties(0, values));
     EXPECT_EQ(editor.planes[0].widthCells, 4);
-    EXPECT_FALSE(editor.planes[0].gbaBits);
+    EXPECT_TRUE(editor.planes[0].gbaBits);
     EXPECT_TRUE(editor.planeConditions[0].empty());
     EXPECT_FALSE(editor.bits.needsRefresh);
 
@@ -56,7 +56,7 @@ TEST_F(PlaneDialogs, PlanePropertiesOkStoresEveryPageUnlessTheGeneralPageRefuses
     EXPECT_TRUE(ApplyPlaneProperties(0, values));
     EXPECT_EQ(editor.planes[0].scrollRateX, 0.5);
     EXPECT_EQ(editor.planes[0].widthCells, 6);
-    EXPECT_TRUE(editor.planes[0].gbaBits);
+    EXPECT_FALSE(editor.planes[0].gbaBits);
     ASSERT_EQ(editor.planeConditions[0].size(), 1u);
     EXPECT_EQ(ConditionLine(editor.planeConditions[0][0]), "1-1 -> 5 (exact)");
     EXPECT_TRUE(editor.bits.needsRefresh);  // the bits window takes the Bits page's names

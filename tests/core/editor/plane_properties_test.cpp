@@ -24,6 +24,35 @@ TEST(PlanePropertiesText, RatesShowAsPercentCutToThreeDecimals) {
     }
 }
 
+// A plane's "GBA bits emulation" starts as the previews draw its map type: on for text maps
+// until system.emulGBA is turned off, off for maps of whole tile numbers until it is turned on.
+TEST_F(PlaneProperties, PlanesOpenWithTheGbaBitsEmulationOfTheirMapType) {
+    const int text = AddMap("text", 2, 2, {0, 1, 2, 3});
+    const int rotation = AddMap("rotation", 2, 2, {0, 1, 2, 3}, MAP_TYPE_8);
+    const int wide = AddMap("wide", 2, 2, {0, 1, 2, 3}, MAP_TYPE_32);
+    struct Case {
+        int32_t emulGBA;
+        bool text, rotation, wide;
+    } cases[] = {
+        {EMUL_GBA_UNSET, true, false, false},
+        {0, false, false, false},
+        {1, true, true, true},
+    };
+    for (const Case& c : cases) {
+        Settings.system.emulGBA = c.emulGBA;
+        ASSERT_TRUE(OpenEditor(text));
+        ASSERT_EQ(OpenMapPlane(rotation), OPEN_DONE);
+        ASSERT_EQ(OpenMapPlane(wide), OPEN_DONE);
+        ASSERT_EQ(editor.planeCount, 3);
+        EXPECT_EQ(editor.planes[0].gbaBits, c.text) << c.emulGBA;
+        EXPECT_EQ(editor.planes[1].gbaBits, c.rotation) << c.emulGBA;
+        EXPECT_EQ(editor.planes[2].gbaBits, c.wide) << c.emulGBA;
+        PlanePropertiesValues values = PlanePropertiesOf(0);
+        EXPECT_EQ(values.gbaBits, c.text) << c.emulGBA;  // the Advanced page's box
+        ReleaseEditor();
+    }
+}
+
 TEST_F(PlaneProperties, SpeedsAboveOneHundredPercentAreNormalisedOverEveryPlaneWhenAccepted) {
     const int a = AddMap("a", 2, 2, {0, 0, 0, 0});
     const int b = AddMap("b", 2, 2, {0, 0, 0, 0});
@@ -305,7 +334,7 @@ TEST_F(PlaneProperties, MapsStatementsChangeTheIndexedPlane) {
         "maps[2].addcondition 10, 13, 100\n"
         "maps[2].addcondition 10, 13, 100\n"
         "maps.addcondition 1, 2, 3=\n"
-        "maps[2].emulgba = 1\n"
+        "maps[2].emulgba = 0\n"
         "maps.visible = 0\n"
         "fonds.link 2, 7, 1, 2\n"
         "end\n\n\n");
@@ -322,7 +351,8 @@ TEST_F(PlaneProperties, MapsStatementsChangeTheIndexedPlane) {
     EXPECT_EQ(editor.planes[0].scrollRateY, 0.25);
     EXPECT_EQ(editor.planeConditions[1], (std::vector<PlaneCondition>{{10, 13, -90, 0}}));
     EXPECT_EQ(editor.planeConditions[0], (std::vector<PlaneCondition>{{1, 2, -2, 1}}));
-    EXPECT_TRUE(editor.planes[1].gbaBits);
+    EXPECT_FALSE(editor.planes[1].gbaBits);  // text maps open with it on
+    EXPECT_TRUE(editor.planes[0].gbaBits);
     EXPECT_EQ(editor.visibleFlag[0], 0);
     EXPECT_EQ(editor.visibleFlag[1], 1);
     EXPECT_EQ(LinksText(0), "2, 1");

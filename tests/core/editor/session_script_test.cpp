@@ -22,6 +22,9 @@ void SetUpState(MapEditor& editor) {
     Settings.editor.Grid = 1;
     Settings.maps.AlphaGfx = 100;
     Settings.editor.Zoom = 2.0;
+    // A text map opens with the GBA bits emulation on: turned off on the first plane, kept on
+    // the second.
+    editor.planes[0].gbaBits = false;
     editor.planes[1].gbaBits = true;
     editor.window.geometry = {800, 600, 10, 20, false, true, false};
     editor.specimen.exists = false;
@@ -109,7 +112,7 @@ TEST_F(SessionScript, PlanesNotToReopenAndDefaultsWriteNoLines) {
     Settings.maps.Transparency = 1;
     EXPECT_EQ(SessionScriptText(),
               "    Maps.Add \"ground\", 1\n"
-              "    Maps[1].EmulGBA = false\n"
+              "    Maps[1].EmulGBA = true\n"
               "    Maps.Transparency = true\n"
               "    ModeHexa.Enabled = false\n"
               "    ModeHexa.ActiveMap = true\n"

@@ -231,24 +231,76 @@ TEST_F(ElementFiles_, BitmapRoundTripEveryMode) {
     int paletteMode = GBA_MODE_8BIT;
     std::vector<uint32_t> palette = RandomPalette(random, 256);
     ASSERT_EQ(GbaSavePalette(0, paletteMode, pal, palette), 1);
-    for (int mode : {GBA_MODE_4BIT, GBA_MODE_8BIT, GBA_MODE_15BIT, GBA_MODE_32BIT}) {
-        const int width = 17, height = 6;
-        std::vector<uint32_t> pixels = RandomPixels(random, mode, width * height);
-        Element bmp = MakeElement(TYPE_BITMAP, "pic", "pic.bmp.c");
-        int saveMode = mode;
-        ASSERT_EQ(GbaSaveBitmap(0, saveMode, bmp, &pal, pixels, width, height), 1);
-        for (bool raw : {false, true}) {
-            PaletteEntries readPalette{};
-            std::vector<uint32_t> read;
-            ASSERT_EQ(LoadBitmap(&readPalette, read, "pic.bmp.c", raw), 1);
-            EXPECT_EQ(Platforms.currentMode, mode);
-            EXPECT_EQ(CData.sizeX, width);
-            ASSERT_EQ(read.size(), pixels.size());
-            for (size_t k = 0; k < pixels.size(); ++k) {
-                ASSERT_EQ(read[k], LoadedPixel(mode, pixels[k], raw)) << mode << " " << k;
+    // The larger size's text is written to the file in pieces, its 15-bit colours packed a few
+    // rows at a time.
+    struct Size {
+        int width, height;
+    };
+    for (auto [width, height] : {Size{17, 6}, Size{401, 400}})
+        for (int mode : {GBA_MODE_4BIT, GBA_MODE_8BIT, GBA_MODE_15BIT, GBA_MODE_32BIT}) {
+            SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+            std::vector<uint32_t> pixels = RandomPixels(random, mode, width * height);
+            Element bmp = MakeElement(TYPE_BITMAP, "pic", "pic.bmp.c");
+            int saveMode = mode;
+            ASSERT_EQ(GbaSaveBitmap(0, saveMode, bmp, &pal, pixels, width, height), 1);
+            for (bool raw : {false, true}) {
+                PaletteEntries readPalette{};
+                std::vector<uint32_t> read;
+                ASSERT_EQ(LoadBitmap(&readPalette, read, "pic.bmp.c", raw), 1);
+                EXPECT_EQ(Platforms.currentMode, mode);
+                EXPECT_EQ(CData.sizeX, width);
+                ASSERT_EQ(read.size(), pixels.size());
+                for (size_t k = 0; k < pixels.size(); ++k) {
+                    ASSERT_EQ(read[k], LoadedPixel(mode, pixels[k], raw)) << mode << " " << k;
+                }
             }
         }
+    EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{});
+}
+
+// Bitmap files of earlier versions, whose rows ran on without braces, read to the same values.
+TEST_F(ElementFiles_, UnbracedBitmapsOfEarlierVersionsRead) {
+    std::mt19937 random(5);
+    Element pal = MakeElement(TYPE_PALETTE, "pal", "pal.pal.c");
+    int paletteMode = GBA_MODE_8BIT;
+    ASSERT_EQ(GbaSavePalette(0, paletteMode, pal, RandomPalette(random, 256)), 1);
+    // The bitmap templates as they were.
+    const TemplateSet braced = Formats.templates.sets[KIND_BITMAP];
+    TemplateSet unbraced = braced;
+    unbraced.declaration = braced.declaration.substr(0, braced.declaration.find("%+if"));
+    unbraced.line = "";
+    unbraced.end = "\b\b};\r\n";
+    struct Size {
+        int mode, width, height;
+    } sizes[] = {{GBA_MODE_8BIT, 2, 1},  {GBA_MODE_8BIT, 12, 3},  {GBA_MODE_8BIT, 17, 6},
+                 {GBA_MODE_4BIT, 24, 2}, {GBA_MODE_15BIT, 17, 6}, {GBA_MODE_32BIT, 5, 4}};
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.mode << " " << size.width << "x" << size.height);
+        std::vector<uint32_t> pixels =
+            RandomPixels(random, size.mode, size_t(size.width) * size.height);
+        Element bmp = MakeElement(TYPE_BITMAP, "old", "old.bmp.c");
+        int mode = size.mode;
+        Formats.templates.sets[KIND_BITMAP] = unbraced;
+        ASSERT_EQ(GbaSaveBitmap(0, mode, bmp, &pal, pixels, size.width, size.height), 1);
+        Formats.templates.sets[KIND_BITMAP] = braced;
+        ASSERT_EQ(folder.Read("old.bmp.c").find("\t{0x"), std::string::npos);
+        std::vector<uint32_t> read;
+        ASSERT_EQ(LoadBitmap(nullptr, read, "old.bmp.c", false), 1);
+        EXPECT_EQ(CData.sizeX, size.width);
+        EXPECT_EQ(CData.sizeY, size.height);
+        ASSERT_EQ(read.size(), pixels.size());
+        for (size_t k = 0; k < pixels.size(); ++k) {
+            ASSERT_EQ(read[k], LoadedPixel(mode, pixels[k], false)) << k;
+        }
     }
+    // The oldest text, as the first versions wrote it.
+    folder.Write("first.bmp.c", "//pic.png\r\n" + kHead +
+                                    "//Bitmap 8 bits (\"\")\r\n//Taille: 2*2\r\n" + kMemory +
+                                    "4 octets\r\n\r\nconst unsigned char pic_bitmap8[2][2]=\t{"
+                                    "\r\n0x05, 0x07, 0x09, 0x0b};\r\n");
+    std::vector<uint32_t> first;
+    ASSERT_EQ(LoadBitmap(nullptr, first, "first.bmp.c", false), 1);
+    EXPECT_EQ(first, (std::vector<uint32_t>{5, 7, 9, 11}));
     EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{});
 }
 
@@ -297,13 +349,14 @@ TEST_F(ElementFiles_, StandardTextOfTinyElements) {
     EXPECT_EQ(folder.Read("pic.bmp.c"),
               "//pic.png\r\n" + kHead + "//Bitmap 8 bits (\"pal.pal.c\")\r\n//Taille: 2*1\r\n" +
                   kMemory +
-                  "2 octets\r\n\r\nconst unsigned char pic_bitmap8[1][2]=\t{\r\n0x05, 0x07};\r\n");
+                  "2 octets\r\n\r\nconst unsigned char pic_bitmap8[1][2]=\t{\r\n"
+                  "\t{0x05, 0x07}\r\n};\r\n");
 
     // A 15-bit bitmap declares the type it holds.
     mode = GBA_MODE_15BIT;
     ASSERT_EQ(GbaSaveBitmap(0, mode, bmp, &pal, bitmap, 2, 1), 1);
     EXPECT_NE(folder.Read("pic.bmp.c").find("\r\n//Bitmap 15 bits (\"\")\r\n"), std::string::npos);
-    EXPECT_NE(folder.Read("pic.bmp.c").find("const unsigned short pic_bitmap8[1][2]=\t{\r\n"),
+    EXPECT_NE(folder.Read("pic.bmp.c").find("const unsigned short pic_bitmap8[1][2]=\t{\r\n\t{"),
               std::string::npos);
     EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{});
 }
@@ -575,30 +628,36 @@ TEST_F(ElementFiles_, TruncatedAndRandomFilesStayInsideTheirBuffers) {
     SUCCEED();
 }
 
-TEST_F(ElementFiles_, WarningsForNamesAndLargeTileNumbers) {
+// The writer writes the entries it is given: a conversion refuses tile numbers that its map
+// cannot hold before it writes anything (convert/map_tile_limit.h).
+TEST_F(ElementFiles_, WarningForNamesAndEntriesAsGiven) {
     Element map = MakeElement(TYPE_CARTE, "level 1", "l.map.c");
     Element til = MakeElement(TYPE_MOSAIQUE, "t", "t.til.c");
     std::vector<uint32_t> cells = {1, 1024};
     ElementFiles.mapType = MAP_TYPE_16;
     int mode = GBA_MODE_8BIT;
+    // The element's name gives an identifier without a word; the entries are written as given.
     ASSERT_EQ(GbaSaveMap(0, mode, map, &til, nullptr, cells, 2, 1), 1);
-    ASSERT_EQ(TestHost().boxes.size(), 2u);
-    EXPECT_EQ(TestHost().boxes[0].title, "Warning");
-    EXPECT_NE(TestHost().boxes[0].text.find("\"level 1\""), std::string::npos);
-    EXPECT_NE(TestHost().boxes[1].text.find("above 1023"), std::string::npos);
-    EXPECT_NE(folder.Read("l.map.c").find("level 1_map[1][2]=\t{\r\n\t{0x0001, 0x0400}"),
-              std::string::npos);  // written as asked
-
-    // Palette banks of a multi-palette conversion are no tile numbers; bit 10 still is one.
-    TestHost().boxes.clear();
-    map.name = "level";
-    std::vector<uint32_t> banked = {0xF3FF, 0x1001};
-    ASSERT_EQ(GbaSaveMap(0, mode, map, &til, nullptr, banked, 2, 1), 1);
     EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{});
-    banked[1] = 0x1400;
-    ASSERT_EQ(GbaSaveMap(0, mode, map, &til, nullptr, banked, 2, 1), 1);
+    EXPECT_NE(folder.Read("l.map.c").find("level_1_map[1][2]=\t{\r\n\t{0x0001, 0x0400}"),
+              std::string::npos);
+
+    // A C name handed to the writer is written as given, with a warning when it is none.
+    ElementFiles.cNameMap = "level 2";
+    ASSERT_EQ(GbaSaveMap(0, mode, map, &til, nullptr, cells, 2, 1), 1);
     ASSERT_EQ(TestHost().boxes.size(), 1u);
-    EXPECT_NE(TestHost().boxes[0].text.find("above 1023"), std::string::npos);
+    EXPECT_EQ(TestHost().boxes[0].title, "Warning");
+    EXPECT_NE(TestHost().boxes[0].text.find("\"level 2\""), std::string::npos);
+    EXPECT_NE(folder.Read("l.map.c").find("level 2_map[1][2]"), std::string::npos);
+
+    // Once a conversion has said the names before writing, its writers stay silent about them.
+    TestHost().boxes.clear();
+    const Element* written[] = {&map};
+    WarnOfCNamesBeforeWriting(written);
+    EXPECT_EQ(TestHost().boxes.size(), 1u);
+    ASSERT_EQ(GbaSaveMap(0, mode, map, &til, nullptr, cells, 2, 1), 1);
+    EXPECT_EQ(TestHost().boxes.size(), 1u);
+    ClearCNameOverrides();
 
     TestHost().boxes.clear();
     ElementFiles.mapType = MAP_TYPE_8;

@@ -10,6 +10,7 @@
 #include "formats/gba_platform.h"
 #include "formats/output_format.h"
 #include "project/elements.h"
+#include "support/cross_compiler.h"
 #include "support/make_element.h"
 #include "support/recording_host.h"
 #include "support/scratch_folder.h"
@@ -287,4 +288,41 @@ TEST_F(ObjectLists_, OlderListWithoutModelUsesTheCurrentOne) {
     ASSERT_EQ(loaded.count, 1);
     EXPECT_EQ(RecordInt(loaded.Record(0), 0), 8);
     EXPECT_EQ(RecordText(loaded.Record(0), 16, 8), "zz");
+}
+
+// A list file of the "Standard" templates compiles clean on the console's compiler, as C99 and
+// as C++17 with every warning an error, once the program's def.h gives the record type: an empty
+// list as the creation form writes it, and one with objects.
+TEST_F(ObjectLists_, StandardListFilesCompileClean) {
+    std::optional<CrossCompiler> compiler = CrossCompilerOrSkip();
+    if (!compiler) {
+        return;
+    }
+    folder.Write("def.h",
+                 "typedef struct { int type, x, y, speed; const char* name; } SPRITE_LISTE;\n");
+    EnemiesModel();
+    ObjectList empty;
+    empty.Reset(CurrentModel().recordSize, 8);
+    empty.modelName = "Enemies";
+    empty.typeName = Formats.templates.typesd;
+    ASSERT_EQ(SaveObjectList(2, MakeElement(TYPE_LISTE, "none", "none.lst.c"), &tileset, empty), 1);
+    ObjectList list;
+    list.Reset(CurrentModel().recordSize, 8);
+    AddObject(list, 5, 5, 1, 3, "\"bat\"");
+    AddObject(list, 3, 9, 2, 4, "\"rat\"");
+    list.modelName = "Enemies";
+    list.typeName = Formats.templates.typesd;
+    ASSERT_EQ(
+        SaveObjectList(0, MakeElement(TYPE_LISTE, "enemies", "enemies.lst.c"), &tileset, list), 1);
+    const std::string include = "-I " + folder.path().string();
+    for (const char* name : {"none", "enemies"}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path file = folder / (std::string(name) + ".lst.c");
+        const std::filesystem::path object = folder / "list.o";
+        EXPECT_EQ(CompileMessages(*compiler, file, SourceLanguage::C99, include, object), "");
+        EXPECT_TRUE(DefinesGlobalSymbol(*compiler, object, std::string(name) + "_liste"));
+        EXPECT_TRUE(DefinesGlobalSymbol(*compiler, object, std::string(name) + "_liste_nbEle"));
+        EXPECT_EQ(CompileMessages(*compiler, file, SourceLanguage::Cxx17, include), "");
+    }
+    EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{});
 }

@@ -27,8 +27,10 @@ TEST(OutputFormat, StandardTexts) {
          std::string(head) +
              "//Bitmap %depth% bits (\"%link%\")\r\n//Taille: %sizex%*%sizey%\r\n"
              "//M\xE9moire: %memory% octets\r\n\r\n"
-             "const unsigned %type% %user[2]%%name%_bitmap8[%sizey%][%sizex%]=\t{\r\n",
-         12, "\b\r\n", "0x%02x, ", "0x%04x, ", "0x%08x, ", "", "\b\b};\r\n", ".bmp.c"},
+             "const unsigned %type% %user[2]%%name%_bitmap8[%sizey%][%sizex%]=\t{\r\n"
+             "%+if=\t{%\t{%+else%%+end%",
+         12, "\b\r\n", "0x%02x, ", "0x%04x, ", "0x%08x, ", "\b\b},\r\n\t{", "\b\b\b\b\b\r\n};\r\n",
+         ".bmp.c"},
         {KIND_PALETTE,
          std::string(head) +
              "//Palette\r\n//Taille: %size%\r\n//M\xE9moire: %memory% octets\r\n\r\n"
@@ -144,8 +146,7 @@ TEST(OutputFormat, ChoisitFormatIsExactAndReportsUnknownNames) {
     int mine = AddFormat("Mine", ".mine.c");
     EXPECT_FALSE(ChoisitFormat("mine"));
     EXPECT_EQ(Formats.current, 0);
-    EXPECT_EQ(TestHost().BoxLines(),
-              std::vector<std::string>{"Internal error: ChoisitFormat: Format not found: mine"});
+    EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{"Warning: Format not found: mine"});
     EXPECT_TRUE(ChoisitFormat("Mine"));
     EXPECT_EQ(Formats.current, mine);
 }

@@ -104,8 +104,9 @@ TEST_F(ElementPreview, PaletteTilesetMapAndBitmapFromTheirFiles) {
     BuildElementPicture(Project[tilesetIndex], kBack, PreviewOptions{});
     EXPECT_EQ(PreviewBitmap.PixelAt(8 + 3, 8 + 3), Shown8(palette[34]));
     // The map: tile t shows colour 1 + t, tile 40 is past the tileset; 0x0402 is tile 2 mirrored
-    // (solid either way) with the emulation, and tile 1026 (past the tileset) without.
-    for (int32_t emulate : {1, 0}) {
+    // (solid either way) with the emulation, and tile 1026 (past the tileset) without. A text
+    // map is drawn with its bits until the emulation is turned off.
+    for (int32_t emulate : {1, 0, EMUL_GBA_UNSET}) {
         Settings.system.emulGBA = emulate;
         BuildElementPicture(Project[mapIndex], kBack, PreviewOptions{});
         EXPECT_EQ(PreviewBitmap.PixelAt(1, 1), Shown8(palette[1]));
@@ -118,6 +119,25 @@ TEST_F(ElementPreview, PaletteTilesetMapAndBitmapFromTheirFiles) {
     EXPECT_EQ(PreviewBitmap.PixelAt(0, 0), 0xFFF80000u);
     EXPECT_EQ(PreviewBitmap.PixelAt(1, 0), kBack);
     EXPECT_EQ(PreviewBitmap.PixelAt(1, 1), 0xFFF8F8F8u);
+}
+
+// Maps of tile numbers as a whole (32-bit entries) keep their display by default: an entry
+// above 65535 shows the tile of its low 16 bits, as before the text maps' default changed; with
+// the emulation turned on it names no tile.
+TEST_F(ElementPreview, WideMapsShowWholeTileNumbersUntilTheEmulationIsTurnedOn) {
+    int mode = GBA_MODE_8BIT;
+    int mapIndex = Add(MakeElement(TYPE_CARTE, "wide", "wide.map.c"));
+    ElementFiles.mapType = MAP_TYPE_32;
+    const std::vector<uint32_t> map = {0x10002, 5};
+    ASSERT_EQ(GbaSaveMap(0, mode, Project[mapIndex], &til, &pal, map, 2, 1), 1);
+    for (int32_t emulate : {EMUL_GBA_UNSET, 0, 1}) {
+        Settings.system.emulGBA = emulate;
+        ASSERT_EQ(BuildElementPicture(Project[mapIndex], kBack, PreviewOptions{}).kind,
+                  PREVIEW_MAP);
+        EXPECT_EQ(PreviewBitmap.PixelAt(1, 1), emulate == 1 ? kBack : Shown8(palette[3]))
+            << emulate;
+        EXPECT_EQ(PreviewBitmap.PixelAt(9, 1), Shown8(palette[6])) << emulate;
+    }
 }
 
 TEST_F(ElementPreview, SixteenPixelTilesBecomeTheTileSizeWhenShown) {

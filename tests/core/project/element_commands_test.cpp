@@ -144,12 +144,51 @@ TEST(ElementCommands, RenamingARecordReAddsIt) {
     AppendElement(Record(TYPE_MOSAIQUE, "hero", "hero.til.c"));
     AppendElement(Record(TYPE_MOSAIQUE, "villain", "villain.til.c"));
     AppendElement(Record(TYPE_PALETTE, "pal"));
-    RenameElement(0, "villain");  // clashes: numbered, moved to the end
-    EXPECT_EQ(Project[2].name, "villain2");
+    RenameElement(0, "hero2");  // moved to the end
+    EXPECT_EQ(Project[2].name, "hero2");
     EXPECT_EQ(Project[2].file, "hero.til.c");
     RenameElement(1, std::string(35, 'x'));
     EXPECT_EQ(Project[2].name, std::string(30, 'x'));
     EXPECT_EQ(Project[2].Type(), TYPE_PALETTE);
+}
+
+TEST(ElementCommands, RenamingOntoATakenNameSaysSoAndChangesNothing) {
+    ScratchFolder dir;
+    dir.Enter();
+    dir.Write("stop3.map.c", "map");
+    for (const char* name : {"stop1", "stop3", "stop4", "stop5"}) {
+        AppendElement(Record(TYPE_CARTE, name, std::string(name) + ".map.c"));
+    }
+    AppendElement(Record(TYPE_PALETTE, "colours", "colours.pal.c"));
+    AppendElement(FolderRecord("Levels"));
+    AppendElement(FolderRecord("World"));
+    AppendElement(Record(TYPE_CARTE, "inside", "", "Levels"));
+
+    RenameElement(0, "stop3");
+    RenameElement(6, "Levels");
+    ASSERT_EQ(TestHost().boxes.size(), 2u);
+    EXPECT_EQ(TestHost().BoxLines()[0],
+              "Error: The name stop3 is already taken by another map: please choose another one.");
+    EXPECT_EQ(TestHost().boxes[0].icon, MsgIcon::Error);
+    EXPECT_EQ(TestHost().boxes[1].text.rfind("This folder name already exists in directory", 0),
+              0u);
+    EXPECT_EQ(Project[0].name, "stop1");
+    EXPECT_EQ(Project[6].name, "World");
+    EXPECT_EQ(Project[7].folder, "Levels");
+
+    // Another type's name is free; a copy named after a taken name keeps the free name it got.
+    RenameElement(4, "stop3");
+    EXPECT_EQ(Project[Project.count() - 1].name, "stop3");
+    EXPECT_EQ(Project[Project.count() - 1].Type(), TYPE_PALETTE);
+    int copy = DuplicateElement(1);
+    ASSERT_EQ(Project[copy].name, "stop6");
+    RenameElement(copy, "stop4");
+    ASSERT_EQ(TestHost().boxes.size(), 3u);
+    const Element& made = Project[Project.count() - 1];
+    EXPECT_EQ(made.name, "stop6");
+    EXPECT_EQ(made.file, "stop6.map.c");
+    EXPECT_EQ(dir.Read("stop6.map.c"), "map");
+    EXPECT_EQ(TrouveElement(TYPE_CARTE, "stop4"), 2);
 }
 
 TEST(ElementCommands, DuplicateCopiesTheFileUnderTheNewName) {

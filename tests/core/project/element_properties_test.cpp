@@ -4,8 +4,12 @@
 
 #include <filesystem>
 
+#include "convert/conversion_command.h"
+#include "core/convert/conversion_test_files.h"
 #include "project/elements.h"
 #include "support/make_element.h"
+#include "support/object_lists.h"
+#include "support/ordinary_user.h"
 #include "support/recording_host.h"
 #include "support/scratch_folder.h"
 
@@ -36,6 +40,9 @@ struct TreeLog : ProjectObserver {
     void ElementRemoving(int index) override {
         events.push_back("remove " + std::to_string(index));
     }
+    void ElementFileMoved(const std::string& oldFile, const std::string& newFile) override {
+        events.push_back("moved " + oldFile + " to " + newFile);
+    }
 };
 
 struct ObserverScope {
@@ -47,6 +54,25 @@ ElementPropertyFields WithFile(int index, const std::string& file) {
     ElementPropertyFields fields = OpenElementProperties(index);
     fields.file = file;
     return fields;
+}
+
+uint32_t Stripes(int x, int /*y*/) {
+    return x < 8 ? Rgb(255, 0, 0) : Rgb(0, 0, 255);
+}
+
+// hero.png converted: a tileset, its palette and a map in the scratch folder, and a list of
+// objects on the tileset.
+void ConvertHero(const ScratchFolder& dir) {
+    dir.Enter();
+    WritePng(dir / "hero.png", 16, 16, Stripes);
+    ASSERT_TRUE(RunConversionCommand("-tset src=hero.png tdim=16x16"));
+    ASSERT_GE(AddEnemiesList("hero.til.c", {}), 0);
+    fs::create_directory(dir / "gfx");
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    size_t at = text.find(from);
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
 const std::string kDeleteQuestion =
@@ -241,4 +267,89 @@ TEST(ElementProperties, TypeChangeNeedsConfirmation) {
         EXPECT_EQ(TestHost().boxes[0].buttons, MsgButtons::OkCancel);
         EXPECT_EQ(TestHost().boxes[0].defaultButton, 1);
     }
+}
+
+TEST(ElementProperties, ElementsThatLinkToARenamedFileFollowIt) {
+    ScratchFolder dir;
+    ConvertHero(dir);
+    // A link spelled another way (a Windows project) names the same file.
+    dir.Write("hero.map.c",
+              Replaced(dir.Read("hero.map.c"), "\"hero.til.c\"", "\".\\hero.til.c\""));
+    const std::string map = dir.Read("hero.map.c"), list = dir.Read("enemies.lst.c");
+    TreeLog log;
+    ObserverScope scope(&log);
+
+    const int tileset = TrouveElement(TYPE_MOSAIQUE, "hero");
+    ASSERT_EQ(ApplyElementProperties(tileset, WithFile(tileset, "gfx/tiles.til.c")),
+              PropertiesOk::Applied);
+    EXPECT_EQ(dir.Read("hero.map.c"), Replaced(map, ".\\hero.til.c", "gfx/tiles.til.c"));
+    EXPECT_EQ(dir.Read("enemies.lst.c"), Replaced(list, "hero.til.c", "gfx/tiles.til.c"));
+    EXPECT_TRUE(ReadMap("hero.map.c").loaded);
+
+    // The tileset follows its palette in turn, and the map still loads through both.
+    const std::string tiles = dir.Read("gfx/tiles.til.c");
+    const int palette = TrouveElement(TYPE_PALETTE, "hero");
+    ASSERT_EQ(ApplyElementProperties(palette, WithFile(palette, "gfx/colours.pal.c")),
+              PropertiesOk::Applied);
+    EXPECT_EQ(dir.Read("gfx/tiles.til.c"), Replaced(tiles, "hero.pal.c", "gfx/colours.pal.c"));
+    EXPECT_TRUE(ReadMap("hero.map.c").loaded);
+    EXPECT_TRUE(TestHost().boxes.empty()) << TestHost().BoxLines()[0];
+    EXPECT_EQ(log.events, (std::vector<std::string>{"moved hero.til.c to gfx/tiles.til.c",
+                                                    "moved hero.pal.c to gfx/colours.pal.c"}));
+}
+
+TEST(ElementProperties, ALinkingFileThatCannotBeWrittenStopsTheRename) {
+    const OrdinaryUser user = TestUser();
+    ScratchFolder dir;
+    if (std::string why = HandFolderTo(user, dir.path()); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
+    ConvertHero(dir);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir.path())) {
+        GiveFileTo(user, entry.path(), entry.is_directory() ? 0755 : 0644);
+    }
+    GiveFileTo(user, dir / "hero.map.c", 0444);
+    const std::string map = dir.Read("hero.map.c"), list = dir.Read("enemies.lst.c");
+
+    const int tileset = TrouveElement(TYPE_MOSAIQUE, "hero");
+    std::optional<int> applied = RunAsUser(user, [tileset] {
+        return ApplyElementProperties(tileset, WithFile(tileset, "gfx/tiles.til.c")) ==
+               PropertiesOk::Applied;
+    });
+    ASSERT_TRUE(applied.has_value()) << "cannot become uid " << user.uid;
+    EXPECT_EQ(*applied, 0);
+    EXPECT_TRUE(fs::exists(dir / "hero.til.c"));
+    EXPECT_FALSE(fs::exists(dir / "gfx/tiles.til.c"));
+    EXPECT_EQ(dir.Read("hero.map.c"), map);
+    EXPECT_EQ(dir.Read("enemies.lst.c"), list);
+}
+
+TEST(ElementProperties, ANameAnotherElementHasIsRefusedBeforeTheFileMoves) {
+    ScratchFolder dir;
+    dir.Enter();
+    dir.Write("stop1.map.c", "map");
+    AppendElement(Record(TYPE_CARTE, "stop1", "stop1.map.c"));
+    AppendElement(Record(TYPE_CARTE, "stop3", "stop3.map.c"));
+    AppendElement(Record(TYPE_PALETTE, "stop4", "stop4.pal.c"));
+    ElementPropertyFields fields = WithFile(0, "renamed.map.c");
+    fields.name = "stop3";
+    EXPECT_EQ(ApplyElementProperties(0, fields), PropertiesOk::Stay);
+    fields.name = "stop4";
+    fields.type = 4;  // palette: the name the palette has
+    EXPECT_EQ(ApplyElementProperties(0, fields), PropertiesOk::Stay);
+    EXPECT_EQ(TestHost().BoxLines(),
+              (std::vector<std::string>{
+                  "Error: The name stop3 is already taken by another map: please choose another "
+                  "one.",
+                  "Error: The name stop4 is already taken by another palette: please choose "
+                  "another one."}));
+    EXPECT_EQ(Project[0].name, "stop1");
+    EXPECT_EQ(Project[0].file, "stop1.map.c");
+    EXPECT_TRUE(fs::exists(dir / "stop1.map.c"));
+
+    // Its own name, or a name only another type has, is free.
+    fields.type = 0;
+    EXPECT_EQ(ApplyElementProperties(0, fields), PropertiesOk::Applied);
+    EXPECT_EQ(Project[0].name, "stop4");
+    EXPECT_EQ(dir.Read("renamed.map.c"), "map");
 }

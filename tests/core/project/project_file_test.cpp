@@ -170,6 +170,7 @@ TEST(ProjectFile, ChangedSettingsGetTheirConditionalLines) {
     Settings.system.maxObjects = 12;
     Settings.editor.Timing = 25;
     Settings.system.MaxMemory = 1536;
+    Settings.system.maxImageSide = 4096;
     Settings.system.autoFormatSelection = 0;
     Settings.convert.shades = 15;
     Settings.convert.shadesBefore = 1;
@@ -202,6 +203,7 @@ TEST(ProjectFile, ChangedSettingsGetTheirConditionalLines) {
         "  system.maxObjects = 12\n"
         "  editor.Timing = 25\n"
         "  system.MaxMemory = 1.5 kB\n"
+        "  system.maxImageSide = 4096\n"
         "  system.autoFormatSelection = false\n"
         "  convert.shades = 16\n"
         "  convert.shadesBefore = true\n"
@@ -233,6 +235,36 @@ TEST(ProjectFile, DitheringIsWrittenWhenChangedAndReadBack) {
     EXPECT_EQ(Settings.convert.dither, 3);
     EXPECT_EQ(Settings.convert.ditherStrength, 0.5);
     EXPECT_TRUE(TestHost().boxes.empty());
+}
+
+// The GBA bits emulation: a project that never set it writes no line and, read again, leaves
+// it unset (each map type's start-up rule); one that turned it off or on keeps that. A project
+// file of an older version says nothing when the emulation was off: it takes the new start.
+TEST(ProjectFile, GbaBitsEmulationOnceSetIsKeptEitherWay) {
+    ScratchFolder dir;
+    dir.Enter();
+    struct Case {
+        int32_t value;
+        const char* line;  // nullptr: none
+    } cases[] = {
+        {EMUL_GBA_UNSET, nullptr},
+        {0, "  system.emulGBA = false\n"},
+        {1, "  system.emulGBA = true\n"},
+    };
+    const std::string path = (dir / "p.kpj").string();
+    for (const Case& c : cases) {
+        ResetProgramState();
+        Settings.system.emulGBA = c.value;
+        ASSERT_TRUE(SaveProject(path));
+        const std::string text = Lf(dir.Read("p.kpj"));
+        if (c.line) {
+            EXPECT_NE(text.find(c.line), std::string::npos) << text;
+        } else {
+            EXPECT_EQ(text.find("system.emulGBA"), std::string::npos) << text;
+        }
+        ASSERT_TRUE(LoadFresh(path));
+        EXPECT_EQ(Settings.system.emulGBA, c.value) << text;
+    }
 }
 
 TEST(ProjectFile, ElementsFoldersModelsAndDataSectionRoundTrip) {

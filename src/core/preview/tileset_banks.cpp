@@ -1,0 +1,132 @@
+#include "preview/tileset_banks.h"
+
+#include <algorithm>
+#include <new>
+
+#include "base/host.h"
+#include "formats/element_files.h"
+#include "formats/element_links.h"
+#include "formats/output_format.h"
+#include "formats/placeholders.h"
+#include "formats/platform.h"
+#include "project/elements.h"
+
+namespace {
+// Puts back what loading a map leaves behind: the loaders' state, the C data engine's, the
+// current colour mode and format.
+class LoaderStateScope {
+  public:
+    LoaderStateScope()
+        : files_(ElementFiles),
+          data_(CData),
+          mode_(Platforms.currentMode),
+          format_(Formats.current) {}
+    ~LoaderStateScope() {
+        ElementFiles = files_;
+        CData = data_;
+        Platforms.currentMode = mode_;
+        if (Formats.current != format_) {
+            SelectFormat(format_);
+        }
+    }
+    LoaderStateScope(const LoaderStateScope&) = delete;
+    LoaderStateScope& operator=(const LoaderStateScope&) = delete;
+
+  private:
+    ElementFilesState files_;
+    CDataState data_;
+    int mode_, format_;
+};
+
+const Element* MapNamingTileset(const std::string& tilesetFile) {
+    for (const Element& record : Project.records) {
+        if (!record.IsFolder() && record.Type() == TYPE_CARTE) {
+            std::optional<std::string> link = ReadLinkOfElementFile(record);
+            if (link && *link == tilesetFile) {
+                return &record;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// Per tile, the bank of the first entry that uses it.
+std::vector<uint8_t> BanksOfEntries(const std::vector<uint32_t>& map, const MapEntryLayout& layout,
+                                    int32_t tileCount) {
+    std::vector<uint8_t> banks(static_cast<size_t>(tileCount), 0);
+    std::vector<bool> seen(banks.size(), false);
+    for (uint32_t entry : map) {
+        const uint32_t tile = entry & layout.valueMask;
+        if (tile < banks.size() && !seen[tile]) {
+            seen[tile] = true;
+            banks[tile] = static_cast<uint8_t>((entry & layout.paletteMask) >> layout.paletteShift);
+        }
+    }
+    return banks;
+}
+}  // namespace
+
+std::vector<uint8_t> TileBanksOfProjectMap(const Element& tileset, int32_t tileCount,
+                                           int32_t tileWidth, int32_t tileHeight) {
+    if (tileCount <= 0 || Platforms.current == nullptr) {
+        return {};
+    }
+    LoaderStateScope state;
+    const Element* mapElement = MapNamingTileset(tileset.file);
+    if (mapElement == nullptr) {
+        return {};
+    }
+    PaletteEntries palette{};
+    std::vector<uint32_t> tiles, map;
+    QuietBoxes quiet;  // the map's own faults are said when it is shown
+    try {
+        if (LoadMap(&palette, tiles, map, *mapElement) != 1) {
+            return {};
+        }
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    const MapEntryLayout& layout = Platforms.current->mapLayouts[size_t(ElementFiles.mapType)];
+    if (layout.paletteMask == 0 || layout.paletteShift >= 32 ||
+        ElementFiles.tileWidth != tileWidth || ElementFiles.tileHeight != tileHeight) {
+        return {};
+    }
+    return BanksOfEntries(map, layout, tileCount);
+}
+
+std::vector<uint8_t> TileBanksShown(int32_t choice, const std::vector<uint8_t>& ofMap,
+                                    int32_t tileCount, int32_t banks) {
+    const size_t count = static_cast<size_t>(std::max(tileCount, 0));
+    if (choice == TILESET_BANK_OF_MAP) {
+        std::vector<uint8_t> shown(ofMap.begin(), ofMap.begin() + std::min(count, ofMap.size()));
+        shown.resize(count, 0);
+        return shown;
+    }
+    const int32_t bank = std::clamp(choice, 0, std::max(banks - 1, 0));
+    return std::vector<uint8_t>(count, static_cast<uint8_t>(std::min(bank, 255)));
+}
+
+std::vector<std::string> TilesetBankChoices(int32_t banks, bool fromMap) {
+    std::vector<std::string> choices;
+    if (fromMap) {
+        choices.push_back("From the map");
+    }
+    for (int32_t bank = 0; bank < banks; ++bank) {
+        choices.push_back(std::to_string(bank));
+    }
+    return choices;
+}
+
+int32_t TilesetBankChoiceIndex(int32_t choice, bool fromMap) {
+    if (fromMap) {
+        return choice == TILESET_BANK_OF_MAP ? 0 : choice + 1;
+    }
+    return std::max(choice, 0);
+}
+
+int32_t TilesetBankOfChoiceIndex(int32_t index, bool fromMap) {
+    if (fromMap) {
+        return index <= 0 ? TILESET_BANK_OF_MAP : index - 1;
+    }
+    return std::max(index, 0);
+}
