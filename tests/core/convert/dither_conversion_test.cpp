@@ -53,11 +53,12 @@ std::vector<uint32_t> Shown(const std::string& options) {
     return PictureOfFiles("p", 8, 8, options.find("col=48") != std::string::npos);
 }
 
-// The bitmap as shown: each pixel's palette entry.
+// The bitmap as shown: each pixel's palette entry. Its palette is pb.pal.c: p.pal.c is the
+// tileset p's, which a bitmap conversion may not replace.
 std::vector<uint32_t> ShownBitmap() {
     std::vector<uint32_t> values;
     LoadBitmap(nullptr, values, "p.bmp.c", true);
-    const std::vector<uint32_t> palette = ReadPalette("p.pal.c");
+    const std::vector<uint32_t> palette = ReadPalette("pb.pal.c");
     std::vector<uint32_t> shown;
     for (uint32_t index : values) {
         shown.push_back(index < palette.size() ? palette[index] : 0);
@@ -103,9 +104,9 @@ TEST_F(DitherConversion, DitheringBringsThePictureCloserAsTheEyeSeesIt) {
         }
     }
     Settings.convert.mode = 3;
-    ASSERT_TRUE(RunConversionCommand("bmp src=p col=8"));
+    ASSERT_TRUE(RunConversionCommand("bmp src=p pal=pb col=8"));
     const double plain = BlurredError(source, ShownBitmap());
-    ASSERT_TRUE(RunConversionCommand("bmp src=p col=8 dither=floyd"));
+    ASSERT_TRUE(RunConversionCommand("bmp src=p pal=pb col=8 dither=floyd"));
     EXPECT_LT(BlurredError(source, ShownBitmap()), 0.8 * plain);
     EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{});
 }
