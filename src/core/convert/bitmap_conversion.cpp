@@ -28,6 +28,7 @@ ConversionFailure RunBitmap(const ConversionRequest& request, ConversionResult& 
     // The reduction methods need room for 256 working entries.
     palette.resize(std::max<size_t>(palette.size(), 257), 0);
     ReductionJob reduction = ReductionJobFor(request.image, mode, pixels, palette, width, height);
+    reduction.dither = request.dither;
     const bool paletted = Paletted(request);
     int count = colours;
     if (paletted) {

@@ -5,6 +5,7 @@
 #include "base/host.h"
 #include "base/settings.h"
 #include "convert/palette_reduction/best_quantizer.h"
+#include "convert/palette_reduction/dither_reduction.h"
 #include "convert/palette_reduction/dithered_quantizer.h"
 #include "convert/palette_reduction/halftone.h"
 #include "convert/palette_reduction/optimal_quantizer.h"
@@ -54,6 +55,14 @@ bool HasOpaquePixel(const ReductionJob& job) {
 ReducedColours ReduceColours(ReductionJob& job, ConversionMethod method, StandardVariant variant,
                              const StandardParams& params, int optimalBound, bool existingPalette) {
     int count = 0;
+    // The Dithered method keeps its own diffusion.
+    const bool dither = job.dither.Active() && method != ConversionMethod::Dithered;
+    // The padding entries of "Always fill palettes" are no colours of the image: the dither
+    // must only choose among the entries the method really built.
+    const int32_t fillPalettes = Settings.convert.useMaxColors;
+    if (dither) {
+        Settings.convert.useMaxColors = 0;
+    }
     bool withoutColours = false;  // the method may fit an image that has no opaque pixel
     if (method == ConversionMethod::Dithered && HalftoneFits(params, existingPalette)) {
         count = QuantizeHalftone(job);
@@ -68,6 +77,19 @@ ReducedColours ReduceColours(ReductionJob& job, ConversionMethod method, Standar
             count = QuantizeStandardWithSearch(job, variant, params);
         }
         withoutColours = count == 0 && params.firstFree == 0 && job.stop != ReductionStop::Said;
+    }
+    Settings.convert.useMaxColors = fillPalettes;
+    if (dither && count > 0) {
+        // The optimal method maps onto every entry, the others from the search start on.
+        const int32_t from =
+            method == ConversionMethod::Optimal ? 0 : std::clamp(params.searchStart, 0, count);
+        if (!DitherReduction(job, from, std::clamp(params.firstFree, from, count), count,
+                             method == ConversionMethod::Best)) {
+            return {-1, ConversionFailure::NoMemory};
+        }
+        if (fillPalettes && method != ConversionMethod::Optimal) {
+            count = std::min(params.limit - (job.rules.reservesColourZero ? 1 : 0), 256);
+        }
     }
     // An image without an opaque pixel fits the exact pass with no colour at all.
     if (withoutColours && !HasOpaquePixel(job)) {

@@ -606,6 +606,23 @@ TEST(CreationForm, TheFlipSettingMergesMirroredTiles) {
     }
 }
 
+// The forms dither as convert.dither says.
+TEST(CreationForm, TheDitherSettingDithersFormConversions) {
+    ScratchFolder dir;
+    dir.Enter();
+    WritePng(dir / "sky.png", 32, 16, [](int x, int y) { return Rgb(x * 8, 120, y * 16); });
+    std::string tiles[2];
+    for (int dither : {0, 1}) {
+        Settings.convert.dither = dither;
+        ImageForm form = NewImageForm();
+        SetFormSource(form, "sky.png", true);
+        form.colours = "4";
+        ASSERT_TRUE(RunTilemapForm(form));
+        tiles[dither] = dir.Read("sky.til.c");
+    }
+    EXPECT_NE(tiles[0], tiles[1]);
+}
+
 TEST(CreationForm, FormsWriteWithThePlatformsAlignment) {
     ScratchFolder dir;
     dir.Enter();
