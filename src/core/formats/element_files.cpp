@@ -196,7 +196,7 @@ class Separator {
 }  // namespace
 
 size_t ReadElementRows(size_t& position, std::string_view buffer, const TemplateSet& set,
-                       const ElementFormat& format, std::span<uint32_t> values, size_t rowLength,
+                       const ValueFormat& format, std::span<uint32_t> values, size_t rowLength,
                        bool matchLines) {
     const size_t total = values.size();
     if (rowLength == 0) {
@@ -265,7 +265,7 @@ bool ValidColourMode(int mode) {
     return mode >= 0 && mode < static_cast<int>(CurrentPlatform().modes.size());
 }
 
-const std::string& ElementFormatForMode(const TemplateSet& set, int mode) {
+const std::string& ValueFormatForMode(const TemplateSet& set, int mode) {
     if (mode == GBA_MODE_32BIT) {
         return set.element3;
     }

@@ -62,7 +62,7 @@ int GbaLoadBitmap(int /*code*/, int& mode, PaletteEntries* palette, std::vector<
     }
     std::vector<uint32_t> values(static_cast<size_t>(count));
     size_t read = ReadElementRows(position, buffer, set,
-                                  CompileElementFormat(ElementFormatForMode(set, fileMode)), values,
+                                  CompileValueFormat(ValueFormatForMode(set, fileMode)), values,
                                   static_cast<size_t>(width), true);
     std::fill(values.begin() + static_cast<std::ptrdiff_t>(read), values.end(),
               read ? values[read - 1] : 0);
@@ -114,7 +114,7 @@ int GbaSaveBitmap(int /*code*/, int& mode, const Element& element, const Element
     CTextWriter out;
     out.Reserve(1024 + values.size() * 8);
     WriteTemplate(set.declaration, out);
-    WriteElementRows(out, set, CompileElementFormat(ElementFormatForMode(set, mode)), values,
+    WriteElementRows(out, set, CompileValueFormat(ValueFormatForMode(set, mode)), values,
                      static_cast<size_t>(width), true);
     WriteTemplate(set.end, out);
     return SaveElementText(element.file, out) ? 1 : 0;

@@ -26,7 +26,7 @@ void RefuseElementFile(const std::string& file, const std::string& text);
 // row), matching the set's every_x and (when matchLines) line where the writer wrote them; stops
 // at the first value that cannot be read. Returns the number of values read.
 size_t ReadElementRows(size_t& position, std::string_view buffer, const TemplateSet& set,
-                       const ElementFormat& format, std::span<uint32_t> values, size_t rowLength,
+                       const ValueFormat& format, std::span<uint32_t> values, size_t rowLength,
                        bool matchLines);
 
 // Whether the file holds, after the position, the first literal piece of `separator` (after its
@@ -40,9 +40,9 @@ int ModeFromDepth(int64_t depth);
 bool ValidTileSize(int64_t size);
 // Whether mode is one of the current platform's colour modes.
 bool ValidColourMode(int mode);
-// The element format a tileset or bitmap value takes in a colour mode: element3 in the 32-bit
+// The value format a tileset or bitmap value takes in a colour mode: element3 in the 32-bit
 // mode, element2 in the 15-bit mode, element otherwise.
-const std::string& ElementFormatForMode(const TemplateSet& set, int mode);
+const std::string& ValueFormatForMode(const TemplateSet& set, int mode);
 // The C type of the values of a colour depth: type32 for 32 bits, type16 for 15, else type8.
 const std::string& TypeForBits(int bits);
 // A 15-bit file value as 8-bit components (each 5-bit value times 8, alpha 0xFF or 0).

@@ -13,8 +13,8 @@
 namespace {
 const char kMapMissing[] = "The specified map file doesn't exist";
 
-// Element formats by map type: the 16-bit text map uses the first, the 8-bit map the second.
-const std::string& MapElementFormat(const TemplateSet& set, int mapType) {
+// Value formats by map type: the 16-bit text map uses the first, the 8-bit map the second.
+const std::string& MapValueFormat(const TemplateSet& set, int mapType) {
     if (mapType == MAP_TYPE_32) {
         return set.element3;
     }
@@ -105,7 +105,7 @@ int GbaLoadMap(int /*code*/, int& mode, PaletteEntries* palette,
     ElementFiles.tileHeight = tileY;
     ElementFiles.tileCount = tiles8 / (tileX * tileY / 64);
 
-    const ElementFormat format = CompileElementFormat(MapElementFormat(set, mapType));
+    const ValueFormat format = CompileValueFormat(MapValueFormat(set, mapType));
     if (map.size() == static_cast<size_t>(cells)) {
         ReadElementRows(position, buffer, set, format, map, static_cast<size_t>(width), true);
     } else {
@@ -165,7 +165,7 @@ PendingElementText MapText(int code, const Element& element, const Element* tile
     PendingElementText text;
     text.out.Reserve(1024 + cells.size() * 8);
     WriteTemplate(set.declaration, text.out);
-    text.format = CompileElementFormat(MapElementFormat(set, mapType));
+    text.format = CompileValueFormat(MapValueFormat(set, mapType));
     text.set = set;
     text.rowLength = static_cast<size_t>(width);
     if (pending && FinishesWithoutEngine(text)) {

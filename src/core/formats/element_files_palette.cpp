@@ -26,7 +26,7 @@ int GbaLoadPalette(int /*code*/, int& mode, PaletteEntries& palette, const std::
     }
     std::vector<uint32_t> values(palette.size());
     size_t read =
-        ReadElementRows(position, buffer, set, CompileElementFormat(set.element), values, 0, false);
+        ReadElementRows(position, buffer, set, CompileValueFormat(set.element), values, 0, false);
     palette.fill(0);
     for (size_t i = 0; i < read; ++i) {
         palette[i] = UnpackColour15(values[i]);
@@ -62,7 +62,7 @@ int GbaSavePalette(int code, int& /*mode*/, const Element& element,
     CTextWriter out;
     out.Reserve(512 + values.size() * 8);
     WriteTemplate(set.declaration, out);
-    WriteElementRows(out, set, CompileElementFormat(set.element), values, 0, false);
+    WriteElementRows(out, set, CompileValueFormat(set.element), values, 0, false);
     WriteTemplate(set.end, out);
     return SaveElementText(element.file, out) ? 1 : 0;
 }

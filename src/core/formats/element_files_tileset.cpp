@@ -1,5 +1,5 @@
 // Tileset files: 64 values per 8x8 tile (32 in the 4-bit mode, two pixels per value, the left
-// pixel in the low nibble), written with the element format of the mode's width.
+// pixel in the low nibble), written with the value format of the mode's width.
 #include <algorithm>
 #include <vector>
 
@@ -80,7 +80,7 @@ int GbaLoadTileset(int /*code*/, int& mode, PaletteEntries* palette, std::vector
 
     std::vector<uint32_t> values(static_cast<size_t>(tiles8 * valuesPerTile));
     size_t read = ReadElementRows(position, buffer, set,
-                                  CompileElementFormat(ElementFormatForMode(set, fileMode)), values,
+                                  CompileValueFormat(ValueFormatForMode(set, fileMode)), values,
                                   static_cast<size_t>(valuesPerTile), true);
     // Values missing at the end repeat the last one read.
     std::fill(values.begin() + static_cast<std::ptrdiff_t>(read), values.end(),
@@ -155,7 +155,7 @@ int GbaSaveTileset(int code, int& mode, const Element& element, const Element* p
     CTextWriter out;
     out.Reserve(1024 + values.size() * 6);
     WriteTemplate(set.declaration, out);
-    WriteElementRows(out, set, CompileElementFormat(ElementFormatForMode(set, mode)), values,
+    WriteElementRows(out, set, CompileValueFormat(ValueFormatForMode(set, mode)), values,
                      valuesPerTile, true);
     WriteTemplate(set.end, out);
     return SaveElementText(element.file, out) ? 1 : 0;

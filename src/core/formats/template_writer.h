@@ -45,8 +45,8 @@ class CTextWriter {
 void WriteTemplate(std::string_view text, CTextWriter& out);
 // Writes one placeholder (the name between the "%", without them).
 void ExpandPlaceholder(CTextWriter& out, std::string_view name);
-// Writes one value with an element format; "%i" shows the value as a signed 32-bit number.
-void WriteElement(CTextWriter& out, const ElementFormat& format, uint32_t value);
+// Writes one value with a value format; "%i" shows the value as a signed 32-bit number.
+void WriteElement(CTextWriter& out, const ValueFormat& format, uint32_t value);
 void WriteElement(CTextWriter& out, std::string_view format, uint32_t value);
 
 struct TemplateSet;
@@ -54,5 +54,5 @@ struct TemplateSet;
 // The element part of a file: `values` in rows of `rowLength` (0: one row), with the set's
 // every_x before every n_every-th value (counted within the row when the set's line is not
 // empty, over all values otherwise) and, when `writeLines`, the set's line after each row.
-void WriteElementRows(CTextWriter& out, const TemplateSet& set, const ElementFormat& format,
+void WriteElementRows(CTextWriter& out, const TemplateSet& set, const ValueFormat& format,
                       std::span<const uint32_t> values, size_t rowLength, bool writeLines);

@@ -92,7 +92,7 @@ TEST(TemplateWriter, ElementFormats) {
     EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{});
 
     // A bad binary width is reported once per compiled format.
-    ElementFormat bad = CompileElementFormat("%3b,");
+    ValueFormat bad = CompileValueFormat("%3b,");
     CTextWriter out;
     WriteElement(out, bad, 1);
     WriteElement(out, bad, 2);
@@ -128,7 +128,7 @@ TEST(TemplateReader, MatchElement) {
 
 TEST(TemplateReader, SeparatorAfterTakenBackComma) {
     std::string buffer = "0x7fff,\r\n0x0001};\r\n";
-    ElementFormat format = CompileElementFormat("0x%04x, ");
+    ValueFormat format = CompileValueFormat("0x%04x, ");
     uint32_t value = 0;
     size_t pos = ReadElement(0, buffer, format, value);
     EXPECT_EQ(pos, 7u);
@@ -219,7 +219,7 @@ TEST(TemplateReader, MismatchAndRecovery) {
 
 TEST(TemplateReader, PositionsPastTheEndAndEmptyBuffers) {
     uint32_t value = 5;
-    ElementFormat format = CompileElementFormat("%i, ");
+    ValueFormat format = CompileValueFormat("%i, ");
     EXPECT_EQ(ReadElement(4, "abc", format, value), 4u);
     EXPECT_EQ(ReadElement(3, "abc", format, value), 4u);
     EXPECT_EQ(MatchTemplate(4, "abc", "x"), 4u);
