@@ -61,17 +61,18 @@ ConversionFailure RunBitmap(ConversionJob& job, int colours) {
     } else if (!CopySourcePixels(reduction, true)) {
         return ConversionFailure::NoMemory;
     }
-    std::vector<const Element*> written = {&job.target()};
-    if (paletted) {
-        written.push_back(&job.palette());
-    }
-    WarnOfCNamesBeforeWriting(written);
-    if (!WriteBitmapElement(job.target(), job.palette(), pixels, width, height)) {
+    // The files in the order they are written, each C name said about before the first. A
+    // template that names %tilex% shows the user's tile size in a bitmap's files.
+    const ElementFormat format = CurrentElementFormat();
+    const ElementFormat bitmapFormat = FormatToWrite(job.target(), job.cNames.bitmap, format);
+    const ElementFormat paletteFormat =
+        paletted ? FormatToWrite(job.palette(), job.cNames.palette, format) : format;
+    if (!SaveBitmap(bitmapFormat, job.target(), &job.palette(), pixels, width, height)) {
         return ConversionFailure::Reported;
     }
     count = std::min<int>(count, static_cast<int>(palette.size()));
-    if (paletted &&
-        !WritePaletteElement(job.palette(), std::span<const uint32_t>(palette.data(), count))) {
+    if (paletted && !SavePalette(paletteFormat, job.palette(),
+                                 std::span<const uint32_t>(palette.data(), count))) {
         return ConversionFailure::Reported;
     }
     return ConversionFailure::None;
@@ -80,7 +81,6 @@ ConversionFailure RunBitmap(ConversionJob& job, int colours) {
 
 ConversionFailure ConvertBitmap(ConversionJob& job, int colours) {
     try {
-        CNameScope names(job.cNames);
         // The bitmap and its palette replace the old ones together or not at all.
         WriteGroup files;
         ConversionFailure failure = RunBitmap(job, colours);

@@ -30,19 +30,15 @@ int RoundUp(int value, int step) {
 // The tiles of an existing tileset, appended to the buffer in the conversion's tile size (the
 // tile size the file declares only says how its 8x8 blocks group). False when the file could not
 // be read.
-bool LoadExistingTiles(const Element& tileset, TileBuffer& tiles) {
-    Platform& platform = CurrentPlatform();
-    if (platform.loadTileset == nullptr) {
-        return false;
-    }
+bool LoadExistingTiles(const Element& tileset, const ElementFormat& format, TileBuffer& tiles) {
     const ColourMode& mode = CurrentColourMode();
     // Direct 15-bit colours are read as the file's values and unpacked to the converted
     // colours (5-bit channels) that new tiles hold.
     bool fifteenBit = mode.paletteKind == PALETTE_DIRECT && mode.channels.redBits == 5;
     std::vector<uint32_t> pixels;
-    int modeIndex = Platforms.currentMode;
-    int blocks = platform.loadTileset(0, modeIndex, nullptr, pixels, tileset.file, fifteenBit);
-    if (blocks <= 0) {
+    const ElementReading reading = LoadTileset(format, nullptr, pixels, tileset.file, fifteenBit);
+    const int blocks = reading.tiles;
+    if (!reading.read || blocks <= 0) {
         return false;
     }
     if (fifteenBit) {
@@ -242,7 +238,8 @@ ConversionFailure TileRun::Run() {
     TileBuffer tiles(tileWidth, tileHeight);
     int matchStart = 0;
     if (parameters.useExistingTileset) {
-        if (!LoadExistingTiles(job.target(), tiles)) {
+        if (!LoadExistingTiles(
+                job.target(), ConversionFormat(parameters.mapType, tileWidth, tileHeight), tiles)) {
             return ConversionFailure::Unreadable;
         }
         matchStart = parameters.reuseTiles ? 0 : tiles.count();
@@ -365,25 +362,22 @@ ConversionFailure TileRun::Run() {
         }
     }
 
-    ElementFiles.mapType = parameters.mapType;
-    std::vector<const Element*> written = {&job.target()};
-    if (parameters.makeMap) {
-        written.insert(written.begin(), &job.map());
-    }
-    if (paletted) {
-        written.push_back(&job.palette());
-    }
-    WarnOfCNamesBeforeWriting(written);
+    // The files in the order they are written, each C name said about before the first.
+    const ElementFormat format = ConversionFormat(parameters.mapType, tileWidth, tileHeight);
+    const ElementFormat mapFormat =
+        parameters.makeMap ? FormatToWrite(job.map(), job.cNames.map, format) : format;
+    const ElementFormat tilesetFormat = FormatToWrite(job.target(), job.cNames.tileset, format);
+    const ElementFormat paletteFormat =
+        paletted ? FormatToWrite(job.palette(), job.cNames.palette, format) : format;
     if (parameters.makeMap &&
-        !WriteMapElement(job.map(), job.target(), job.palette(), map, mapWidth, mapHeight)) {
+        !SaveMap(mapFormat, job.map(), &job.target(), map, mapWidth, mapHeight)) {
         return ConversionFailure::Reported;
     }
-    if (!WriteTilesetElement(job.target(), job.palette(), tiles.values(), tiles.count(), tileWidth,
-                             tileHeight)) {
+    if (!SaveTileset(tilesetFormat, job.target(), &job.palette(), tiles.values(), tiles.count())) {
         return ConversionFailure::Reported;
     }
-    if (paletted && !WritePaletteElement(job.palette(),
-                                         std::span<const uint32_t>(palette.data(), paletteCount))) {
+    if (paletted && !SavePalette(paletteFormat, job.palette(),
+                                 std::span<const uint32_t>(palette.data(), paletteCount))) {
         return ConversionFailure::Reported;
     }
     return ConversionFailure::None;
@@ -392,7 +386,6 @@ ConversionFailure TileRun::Run() {
 
 ConversionFailure ConvertTiles(ConversionJob& job, int colours) {
     try {
-        CNameScope names(job.cNames);
         // The tileset, map and palette replace the old ones together or not at all.
         WriteGroup files;
         TileRun run(job, colours);

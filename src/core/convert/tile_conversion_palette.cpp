@@ -13,15 +13,14 @@
 #include "formats/platform.h"
 
 int LoadExistingPalette(const Element& element, std::vector<uint32_t>& palette) {
-    Platform& platform = CurrentPlatform();
-    if (platform.loadPalette == nullptr) {
+    PaletteEntries entries{};
+    const ElementReading reading =
+        LoadPaletteScaled(CurrentElementFormat(), entries, element.file, true);
+    if (!reading.read) {
         return 0;
     }
-    PaletteEntries entries{};
-    // The loader reports the platform's default mode; the conversion keeps its own.
-    int mode = Platforms.currentMode;
-    int count = platform.loadPalette(0, mode, entries, element.file);
-    count = std::min<int>(count, static_cast<int>(std::min(entries.size(), palette.size())));
+    const int count =
+        std::min<int>(reading.colours, static_cast<int>(std::min(entries.size(), palette.size())));
     std::copy(entries.begin(), entries.begin() + std::max(count, 0), palette.begin());
     return std::max(count, 0);
 }
@@ -90,53 +89,17 @@ int ReduceColours(ReductionJob& job, StandardVariant variant, const StandardPara
     return count;
 }
 
-namespace {
-int CurrentModeIndex() {
-    return Platforms.currentMode;
-}
-}  // namespace
-
-CNameScope::CNameScope(const ConversionCNames& names) {
-    ElementFiles.cNameTileset = names.tileset;
-    ElementFiles.cNameBitmap = names.bitmap;
-    ElementFiles.cNamePalette = names.palette;
-    ElementFiles.cNameMap = names.map;
+ElementFormat ConversionFormat(int mapType, int32_t tileWidth, int32_t tileHeight) {
+    ElementFormat format = CurrentElementFormat();
+    format.mapType = mapType;
+    format.tileWidth = tileWidth;
+    format.tileHeight = tileHeight;
+    return format;
 }
 
-CNameScope::~CNameScope() {
-    ClearCNameOverrides();
-}
-
-bool WritePaletteElement(const Element& element, std::span<const uint32_t> palette) {
-    Platform& platform = CurrentPlatform();
-    int mode = CurrentModeIndex();
-    return platform.savePalette != nullptr && platform.savePalette(0, mode, element, palette) != 0;
-}
-
-bool WriteTilesetElement(const Element& element, const Element& paletteElement,
-                         std::span<const uint32_t> tiles, int tileCount, int tileWidth,
-                         int tileHeight) {
-    Platform& platform = CurrentPlatform();
-    int mode = CurrentModeIndex();
-    return platform.saveTileset != nullptr &&
-           platform.saveTileset(0, mode, element, &paletteElement, tiles, tileCount, tileWidth,
-                                tileHeight) != 0;
-}
-
-bool WriteMapElement(const Element& element, const Element& tilesetElement,
-                     const Element& paletteElement, std::span<const uint32_t> map, int width,
-                     int height) {
-    Platform& platform = CurrentPlatform();
-    int mode = CurrentModeIndex();
-    return platform.saveMap != nullptr &&
-           platform.saveMap(0, mode, element, &tilesetElement, &paletteElement, map, width,
-                            height) != 0;
-}
-
-bool WriteBitmapElement(const Element& element, const Element& paletteElement,
-                        std::span<const uint32_t> pixels, int width, int height) {
-    Platform& platform = CurrentPlatform();
-    int mode = CurrentModeIndex();
-    return platform.saveBitmap != nullptr &&
-           platform.saveBitmap(0, mode, element, &paletteElement, pixels, width, height) != 0;
+ElementFormat FormatToWrite(const Element& element, const std::string& cName,
+                            const ElementFormat& format) {
+    ElementFormat named = format;
+    named.cName = cName;
+    return CheckCNameBeforeWriting(element, std::move(named));
 }

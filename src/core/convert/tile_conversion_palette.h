@@ -1,13 +1,16 @@
 // Palette steps shared by the tile and the bitmap conversion: the existing palette read first,
-// the transparent colour 0, the reduction method of convert.mode and the element writers.
+// the transparent colour 0, the reduction method of convert.mode and the formats the elements
+// are written in.
 #pragma once
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "convert/palette_reduction/standard_quantizer.h"
 #include "convert/tile_conversion.h"
+#include "formats/element_format.h"
 
 // Reads the palette file of `element` in the target's precision into the first entries of
 // `palette` (the rest left as it is). Returns the entries read, 0 when the file could not be read
@@ -30,23 +33,10 @@ void InsertZeroColour(std::vector<uint32_t>& palette);
 int ReduceColours(ReductionJob& job, StandardVariant variant, const StandardParams& params,
                   int optimalBound, bool existingPalette, ConversionFailure& failure);
 
-// The job's C names go to the element writers while the scope lives; then the elements' own
-// names again.
-class CNameScope {
-  public:
-    explicit CNameScope(const ConversionCNames& names);
-    ~CNameScope();
-    CNameScope(const CNameScope&) = delete;
-    CNameScope& operator=(const CNameScope&) = delete;
-};
-
-// The platform's writers with the current colour mode; false when the writer failed.
-bool WritePaletteElement(const Element& element, std::span<const uint32_t> palette);
-bool WriteTilesetElement(const Element& element, const Element& paletteElement,
-                         std::span<const uint32_t> tiles, int tileCount, int tileWidth,
-                         int tileHeight);
-bool WriteMapElement(const Element& element, const Element& tilesetElement,
-                     const Element& paletteElement, std::span<const uint32_t> map, int width,
-                     int height);
-bool WriteBitmapElement(const Element& element, const Element& paletteElement,
-                        std::span<const uint32_t> pixels, int width, int height);
+// The format a conversion reads and writes its elements in: the current colour mode, with the
+// map type and tile size given.
+ElementFormat ConversionFormat(int mapType, int32_t tileWidth, int32_t tileHeight);
+// `format` with the C name given (empty: the element's own) for writing `element`, said about
+// now when it is no identifier, so that every warning comes before the first file is written.
+ElementFormat FormatToWrite(const Element& element, const std::string& cName,
+                            const ElementFormat& format);

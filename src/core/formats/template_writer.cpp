@@ -154,8 +154,7 @@ void WriteElement(CTextWriter& out, const ValueFormat& format, uint32_t value) {
                 break;
             case ValuePiece::HexLower:
             case ValuePiece::HexUpper:
-                PutHex(out, value, piece.kind == ValuePiece::HexUpper, piece.width,
-                       piece.zeroPad);
+                PutHex(out, value, piece.kind == ValuePiece::HexUpper, piece.width, piece.zeroPad);
                 break;
             case ValuePiece::Binary:
                 if (piece.width == 1 || piece.width == 2 || piece.width == 4) {

@@ -8,6 +8,7 @@
 #include "convert/conversion_command.h"
 #include "core/convert/conversion_test_files.h"
 #include "formats/output_format.h"
+#include "formats/placeholders.h"
 #include "support/object_lists.h"
 #include "support/recording_host.h"
 #include "support/scratch_folder.h"

@@ -17,18 +17,16 @@ TEST(ReadMapLink, GivesTheTilesetTheMapNamesAndNothingForOtherFiles) {
     folder.Enter();
     Element map = MakeElement(TYPE_CARTE, "level", "level.map.c");
     Element tileset = MakeElement(TYPE_MOSAIQUE, "tiles", "gfx/tiles.til.c");
-    int mode = GBA_MODE_8BIT;
-    ElementFiles.mapType = MAP_TYPE_16;
-    Settings.convert.tilex = 16;
-    ASSERT_EQ(GbaSaveMap(0, mode, map, &tileset, nullptr, std::vector<uint32_t>(6, 1), 3, 2), 1);
-    Settings.convert.tilex = 8;
+    ASSERT_TRUE(GbaSaveMap(FormatOf(GBA_MODE_8BIT, 16, 8), map, &tileset,
+                           std::vector<uint32_t>(6, 1), 3, 2));
     folder.Write("notes.txt", "nothing of a map\n");
-    CData.sizeX = 77;
+    SetUserText(3, "the caller's");
+    const auto userTexts = CData.userTexts;
 
     EXPECT_EQ(ReadMapLink("level.map.c"), std::optional<std::string>("gfx/tiles.til.c"));
     EXPECT_EQ(ReadMapLink("gone.map.c"), std::nullopt);
     EXPECT_EQ(ReadMapLink("notes.txt"), std::nullopt);
     EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{});
     EXPECT_EQ(Settings.convert.tilex, 8);
-    EXPECT_EQ(CData.sizeX, 77);
+    EXPECT_EQ(CData.userTexts, userTexts);
 }
