@@ -430,6 +430,47 @@ TEST_F(ElementFiles_, HandEditedFilesLoad) {
     }
 }
 
+// A format whose tileset and palette declarations also name the sizes, the tile size, the mask
+// and the tile base: loading a map reads its tileset and palette too, and what those files
+// declare stays theirs. (The map's size once came from variables its tileset's read replaced,
+// so a map opened and saved in such a format lost its cells.)
+TEST_F(ElementFiles_, EachFileOfAMapKeepsWhatItDeclares) {
+    const std::string named = "//s%sizex%*%sizey% t%tilex%*%tiley% %$gfxmask% %tilebase%\r\n";
+    for (int kind : {KIND_PALETTE, KIND_TILESET}) {
+        Formats.templates.sets[kind].declaration = named + Formats.templates.sets[kind].declaration;
+    }
+    Element pal = MakeElement(TYPE_PALETTE, "pal", "pal.pal.c");
+    Element til = MakeElement(TYPE_MOSAIQUE, "til", "til.til.c");
+    ASSERT_TRUE(GbaSavePalette(FormatOf(GBA_MODE_8BIT), pal, std::vector<uint32_t>(4, 0xFF)));
+    ASSERT_TRUE(
+        GbaSaveTileset(FormatOf(GBA_MODE_8BIT), til, &pal, std::vector<uint32_t>(16 * 64, 1), 16));
+    EXPECT_NE(folder.Read("til.til.c").find("//s0*0 t8*8 ffffffff 0\r\n"), std::string::npos);
+    ElementFormat format = FormatOf(GBA_MODE_8BIT, 16, 32);
+    format.displayMask = 0x3FF;
+    format.tileBase = 2;
+    const int index = AddToProject(MakeElement(TYPE_CARTE, "m", "m.map.c"));
+    const std::vector<uint32_t> cells = {0, 1, 2, 3, 0, 1};
+    ASSERT_TRUE(GbaSaveMap(format, Project[index], &til, cells, 3, 2));
+    const std::string written = folder.Read("m.map.c");
+
+    std::vector<uint32_t> tiles, map;
+    const ElementReading reading =
+        LoadMap(CurrentElementFormat(), nullptr, tiles, map, Project[index]);
+    ASSERT_TRUE(reading.read);
+    EXPECT_EQ(reading.width, 3);
+    EXPECT_EQ(reading.height, 2);
+    EXPECT_EQ(reading.format.tileWidth, 16);
+    EXPECT_EQ(reading.format.tileHeight, 32);
+    EXPECT_EQ(reading.format.displayMask, 0x3FF);
+    EXPECT_EQ(reading.format.tileBase, 2);
+    EXPECT_EQ(reading.tiles, 2);  // 16 tiles of 8 x 8 make 2 of the map's 16 x 32
+    EXPECT_EQ(map, cells);
+    // Written again in the format it was read in, the file is the same.
+    ASSERT_TRUE(GbaSaveMap(reading.format, Project[index], &til, map, 3, 2));
+    EXPECT_EQ(folder.Read("m.map.c"), written);
+    EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{});
+}
+
 TEST_F(ElementFiles_, OlderTilesetWithoutDepthAndMapWithLongType) {
     folder.Write("old.til.c", "//x\r\n" + kHead + "//Tileset (\"\")\r\n//Taille: 8*8*1\r\n" +
                                   kMemory +
