@@ -6,7 +6,6 @@
 #include "base/host.h"
 #include "base/settings.h"
 #include "convert/colour_tables.h"
-#include "convert/image_loading.h"
 #include "convert/work_bitmap.h"
 #include "editor/editor.h"
 #include "editor/recovery.h"
@@ -35,7 +34,6 @@ void ResetProgramState() {
     ResetCData();
     ResetElementFiles();
     ResetWorkBitmaps();
-    ResetImageLoading();
     ResetEditor();
     ResetRecovery();
     ResetWindowCommands();

@@ -47,6 +47,12 @@ void SetFlag(int& setting, int flag) {
         setting = flag;
     }
 }
+// An on/off option: "-" turns it off, "+" and "!" on.
+void SetFlag(bool& setting, int flag) {
+    if (flag != FLAG_NONE) {
+        setting = flag != FLAG_OFF;
+    }
+}
 
 int PaletteEntriesOf(int mode) {
     const Platform& platform = CurrentPlatform();
@@ -138,13 +144,14 @@ const BuiltIn kBuiltIns[] = {
      }},
     {"cmode",
      [](ConversionCommand& c, const ConversionToken& t) { c.colourModeName = Text(t.value); }},
-    {"gmap", [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.makeMap, t.flag); }},
-    {"opt",
-     [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.optimizeTiles, t.flag); }},
-    {"flip",
-     [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.mirrorTiles, t.flag); }},
-    {"share",
-     [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.shareBankTiles, t.flag); }},
+    {"gmap",
+     [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.options.makeMap, t.flag); }},
+    {"opt", [](ConversionCommand& c,
+               const ConversionToken& t) { SetFlag(c.options.optimizeTiles, t.flag); }},
+    {"flip", [](ConversionCommand& c,
+                const ConversionToken& t) { SetFlag(c.options.mirrorTiles, t.flag); }},
+    {"share", [](ConversionCommand& c,
+                 const ConversionToken& t) { SetFlag(c.options.shareBankTiles, t.flag); }},
     {"mapmode",
      [](ConversionCommand& c, const ConversionToken& t) {
          c.mapTypeText = Text(t.value);
@@ -166,7 +173,7 @@ const BuiltIn kBuiltIns[] = {
 ConversionCommand NewConversionCommand() {
     ConversionCommand command;
     command.colourMode = CurrentPlatform().defaultMode;
-    command.mirrorTiles = Settings.convert.flip != 0;
+    command.options = DefaultTileOptions();
     return command;
 }
 

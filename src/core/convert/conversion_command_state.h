@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "convert/conversion_command_tokens.h"
+#include "convert/conversion_request.h"
 #include "formats/gba_platform.h"
 
 // Conversion kinds.
@@ -44,11 +45,8 @@ struct ConversionCommand {
     std::string nameTileset, nameBitmap, namePalette, nameMap;
     int sharePalette = 1;
     int reuseTiles = 1;
-    int mapType = 1;  // 16-bit "Text"
-    int makeMap = 1;
-    int optimizeTiles = 1;
-    int mirrorTiles = 0;     // +flip; starts from convert.flip
-    int shareBankTiles = 0;  // +share
+    int mapType = 1;      // 16-bit "Text"
+    TileOptions options;  // gmap, opt, flip, share
     int colours = 255;
     int sixteenColours = 0;
     int colourMode = 0;  // index in the current platform's modes

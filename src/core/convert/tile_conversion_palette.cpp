@@ -12,10 +12,12 @@
 #include "formats/element_files.h"
 #include "formats/platform.h"
 
-int LoadExistingPalette(const Element& element, std::vector<uint32_t>& palette) {
+int LoadExistingPalette(const Element& element, int mode, std::vector<uint32_t>& palette) {
     PaletteEntries entries{};
-    const ElementReading reading =
-        LoadPaletteScaled(CurrentElementFormat(), entries, element.file, true);
+    // The loader reports the file's mode; the conversion keeps its own.
+    ElementFormat format = CurrentElementFormat();
+    format.colourMode = mode;
+    const ElementReading reading = LoadPaletteScaled(format, entries, element.file, true);
     if (!reading.read) {
         return 0;
     }
@@ -51,49 +53,51 @@ bool HasOpaquePixel(const ReductionJob& job) {
 }
 }  // namespace
 
-int ReduceColours(ReductionJob& job, StandardVariant variant, const StandardParams& params,
-                  int optimalBound, bool existingPalette, ConversionFailure& failure) {
-    int errorsBefore = ErrorBoxCount();
+ReducedColours ReduceColours(ReductionJob& job, ConversionMethod method, StandardVariant variant,
+                             const StandardParams& params, int optimalBound, bool existingPalette) {
     int count = 0;
-    const int method = Settings.convert.mode;
     bool withoutColours = false;  // the method may fit an image that has no opaque pixel
-    if (method == 1 && HalftoneFits(params, existingPalette)) {
+    if (method == ConversionMethod::Dithered && HalftoneFits(params, existingPalette)) {
         count = QuantizeHalftone(job);
-    } else if (method == 2) {
+    } else if (method == ConversionMethod::Optimal) {
         count = QuantizeOptimal(job, params.firstFree, optimalBound);
     } else {
-        if (method == 1) {
+        if (method == ConversionMethod::Dithered) {
             count = QuantizeDithered(job, variant, params);
-        } else if (method == 3) {
+        } else if (method == ConversionMethod::Best) {
             count = QuantizeBest(job, variant, params);
         } else {
             count = QuantizeStandardWithSearch(job, variant, params);
         }
-        withoutColours = count == 0 && params.firstFree == 0 && ErrorBoxCount() == errorsBefore;
+        withoutColours = count == 0 && params.firstFree == 0 && job.stop != ReductionStop::Said;
     }
     // An image without an opaque pixel fits the exact pass with no colour at all.
     if (withoutColours && !HasOpaquePixel(job)) {
-        return 0;
+        return {0, ConversionFailure::None};
     }
-    if (count <= 0) {
-        // The methods fail after a message, when the person cancels their question, or when
-        // memory runs out; questions are only asked where a person answers them.
-        if (ErrorBoxCount() > errorsBefore) {
-            failure = ConversionFailure::Reported;
-        } else {
-            failure =
-                Settings.messages ? ConversionFailure::Cancelled : ConversionFailure::NoMemory;
-        }
-        return -1;
+    if (count > 0) {
+        return {count, ConversionFailure::None};
     }
-    return count;
+    // The methods fail after a message, when the person cancels their question, or when memory
+    // runs out.
+    switch (job.stop) {
+        case ReductionStop::Said:
+            return {-1, ConversionFailure::Reported};
+        case ReductionStop::Cancelled:
+            return {-1, ConversionFailure::Cancelled};
+        default:
+            return {-1, ConversionFailure::NoMemory};
+    }
 }
 
-ElementFormat ConversionFormat(int mapType, int32_t tileWidth, int32_t tileHeight) {
+ElementFormat ConversionFormat(const ConversionRequest& request) {
     ElementFormat format = CurrentElementFormat();
-    format.mapType = mapType;
-    format.tileWidth = tileWidth;
-    format.tileHeight = tileHeight;
+    format.colourMode = request.colourMode;
+    if (request.kind == ConversionKind::Tileset) {
+        format.mapType = request.mapType;
+        format.tileWidth = request.tileWidth;
+        format.tileHeight = request.tileHeight;
+    }
     return format;
 }
 

@@ -11,6 +11,8 @@
 
 namespace {
 const char kBitmapMissing[] = "The specified bitmap file doesn't exist";
+// How many 15-bit colours are packed at once (whole rows, at least one).
+constexpr size_t kPackedValues = size_t{1} << 16;
 }  // namespace
 
 ElementReading GbaLoadBitmap(const ElementFormat& format, PaletteEntries* palette,
@@ -101,13 +103,28 @@ bool GbaSaveBitmap(const ElementFormat& format, const Element& element,
     SetPlaceholderValue("depth", colourMode.bits);
     WarnIfNotCIdentifier(format, name, element.file);
 
-    const std::vector<uint32_t> values =
-        PackBitmapPixels(mode, pixels.first(size_t(width) * size_t(height)));
-    CTextWriter out;
-    out.Reserve(1024 + values.size() * 8);
-    WriteTemplate(set.declaration, out);
-    WriteElementRows(out, set, CompileValueFormat(ValueFormatForMode(set, mode)), values,
-                     static_cast<size_t>(width), true);
-    WriteTemplate(set.end, out);
-    return SaveElementText(element.file, out);
+    // The text takes up to 12 bytes a pixel: it goes to the file as it is made, and 15-bit
+    // colours are packed a few rows at a time.
+    const std::span<const uint32_t> values = pixels.first(size_t(width) * size_t(height));
+    const ValueFormat valueFormat = CompileValueFormat(ValueFormatForMode(set, mode));
+    const size_t rowLength = static_cast<size_t>(width);
+    auto write = [&](CTextWriter& out) {
+        WriteTemplate(set.declaration, out);
+        if (mode != GBA_MODE_15BIT) {
+            WriteElementRows(out, set, valueFormat, values, rowLength, true);
+        } else {
+            const size_t piece =
+                std::max<size_t>(1, kPackedValues / std::max<size_t>(rowLength, 1)) * rowLength;
+            std::vector<uint32_t> packed;
+            for (size_t start = 0; start < values.size(); start += piece) {
+                std::span<const uint32_t> rows =
+                    values.subspan(start, std::min(piece, values.size() - start));
+                packed.resize(rows.size());
+                std::transform(rows.begin(), rows.end(), packed.begin(), PackColour15);
+                WriteElementRows(out, set, valueFormat, packed, rowLength, true, start);
+            }
+        }
+        WriteTemplate(set.end, out);
+    };
+    return StreamElementText(element.file, write);
 }

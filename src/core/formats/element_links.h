@@ -21,3 +21,7 @@ struct ElementLink {
 // table, the user texts and the tile size settings are left as they were, and no box is shown.
 std::optional<ElementLink> ReadElementLink(ElementType type, const std::string& file,
                                            std::string_view bytes);
+
+// The link text of record's file, read whole from disk: nothing as above, and nothing when the
+// record is a folder or its file cannot be read.
+std::optional<std::string> ReadLinkOfElementFile(const Element& record);
