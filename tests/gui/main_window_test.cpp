@@ -118,8 +118,9 @@ TEST_F(MainWindowGui, MenusAndCaption) {
     for (QAction* item : Window().menuBar()->actions()[0]->menu()->actions()) {
         file << (item->isSeparator() ? QString("-") : item->text());
     }
-    EXPECT_EQ(file, QStringList({"New", "Open", "Save", "Save as...", "-", "Platform...",
-                                 "File formats...", "-", "Quit without saving"}));
+    EXPECT_EQ(file,
+              QStringList({"New", "Open", "Save", "Save as...", "-", "Import a TMX map...", "-",
+                           "Platform...", "File formats...", "-", "Quit without saving"}));
     EXPECT_EQ(Window().Banner()->Text(), "Welcome! Please select an element...");
 }
 
