@@ -127,19 +127,22 @@ std::vector<uint32_t> Screen(const std::string& name, bool fourBit, bool wholeNu
                              int height) {
     const fs::path base = name;
     PaletteEntries entries{};
-    int colours = LoadPaletteScaled(entries, base.string() + ".pal.c", true, true);
+    const int colours =
+        LoadPaletteScaled(CurrentElementFormat(), entries, base.string() + ".pal.c", true).colours;
     std::vector<uint32_t> tiles;
-    int tileCount = LoadTileset(nullptr, tiles, base.string() + ".til.c", false);
+    const int tileCount =
+        LoadTileset(CurrentElementFormat(), nullptr, tiles, base.string() + ".til.c", false).tiles;
     Element record;
     record.flags = TYPE_CARTE;
     record.file = base.string() + ".map.c";
     record.name = "read back";
     AppendElement(record);
     std::vector<uint32_t> map, mapTiles;
-    bool mapped = LoadMap(nullptr, mapTiles, map, Project[Project.count() - 1]) == 1;
+    const ElementReading mapped =
+        LoadMap(CurrentElementFormat(), nullptr, mapTiles, map, Project[Project.count() - 1]);
     Project.records.pop_back();
-    const int mapWidth = CData.sizeX;
-    if (colours <= 0 || tileCount <= 0 || !mapped || mapWidth * 8 < width) {
+    const int mapWidth = mapped.width;
+    if (colours <= 0 || tileCount <= 0 || !mapped.read || mapWidth * 8 < width) {
         return {};
     }
     std::vector<uint32_t> screen(static_cast<size_t>(width) * height, 0);

@@ -339,12 +339,13 @@ TEST_F(PreviewOnConsole, MapWithMirrorAndPaletteBitsEqualsTheScreen) {
 
     Element mapElement = MakeElement(TYPE_CARTE, "pic", "pic.map.c");
     Element tileset = MakeElement(TYPE_MOSAIQUE, "pic", "pic.til.c");
-    Element palette = MakeElement(TYPE_PALETTE, "pic", "pic.pal.c");
     PaletteEntries colours{};
     std::vector<uint32_t> tiles, map;
-    ASSERT_EQ(LoadMap(&colours, tiles, map, mapElement), 1);
-    const int width = CData.sizeX, height = CData.sizeY;
-    const uint32_t banks = static_cast<uint32_t>(std::max(ElementFiles.paletteColours / 16, 1));
+    const ElementReading reading =
+        LoadMap(CurrentElementFormat(), &colours, tiles, map, mapElement);
+    ASSERT_TRUE(reading.read);
+    const int width = reading.width, height = reading.height;
+    const uint32_t banks = static_cast<uint32_t>(std::max(reading.colours / 16, 1));
     ASSERT_GT(banks, 1u) << "the picture should need several banks";
     bool mirrored = false, rebanked = false;
     for (size_t i = 0; i < map.size(); ++i) {
@@ -358,8 +359,8 @@ TEST_F(PreviewOnConsole, MapWithMirrorAndPaletteBitsEqualsTheScreen) {
         map[i] = entry;
     }
     ASSERT_TRUE(mirrored && rebanked);
-    int mode = Platforms.currentMode;
-    ASSERT_EQ(GbaSaveMap(1, mode, mapElement, &tileset, &palette, map, width, height), 1);
+    // Saved as the editor saves it: in the format the file was read in.
+    ASSERT_TRUE(GbaSaveMap(reading.format, mapElement, &tileset, map, width, height));
 
     std::vector<uint16_t> screen = ShowOnConsole(conversion);
     ASSERT_FALSE(HasFailure());

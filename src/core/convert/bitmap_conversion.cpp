@@ -62,18 +62,18 @@ ConversionFailure RunBitmap(const ConversionRequest& request, ConversionResult& 
     } else if (!CopySourcePixels(reduction, true)) {
         return ConversionFailure::NoMemory;
     }
-    std::vector<const Element*> written = {&records.target};
-    if (paletted) {
-        written.push_back(&records.palette);
-    }
-    WarnOfCNamesBeforeWriting(written);
-    if (!WriteBitmapElement(records.target, request.colourMode, records.palette, pixels, width,
-                            height)) {
+    // The files in the order they are written, each C name said about before the first. A
+    // template that names %tilex% shows the user's tile size in a bitmap's files.
+    const ElementFormat format = ConversionFormat(request);
+    const ElementFormat bitmapFormat = FormatToWrite(records.target, request.cNames.bitmap, format);
+    const ElementFormat paletteFormat =
+        paletted ? FormatToWrite(records.palette, request.cNames.palette, format) : format;
+    if (!SaveBitmap(bitmapFormat, records.target, &records.palette, pixels, width, height)) {
         return ConversionFailure::Reported;
     }
     count = std::min<int>(count, static_cast<int>(palette.size()));
-    if (paletted && !WritePaletteElement(records.palette, request.colourMode,
-                                         std::span<const uint32_t>(palette.data(), count))) {
+    if (paletted && !SavePalette(paletteFormat, records.palette,
+                                 std::span<const uint32_t>(palette.data(), count))) {
         return ConversionFailure::Reported;
     }
     result.width = width;
@@ -89,7 +89,6 @@ ConversionResult ConvertBitmap(const ConversionRequest& request) {
             return {ConversionFailure::Refused};
         }
         BuildColourTablesFor(ModeOf(request).channels);
-        CNameScope names(request.cNames);
         // The bitmap and its palette replace the old ones together or not at all.
         WriteGroup files;
         ConversionResult result;

@@ -48,18 +48,16 @@ int64_t RoundUp64(int64_t value, int64_t step) {
 // be read.
 bool LoadExistingTiles(const Element& tileset, const ConversionRequest& request,
                        TileBuffer& tiles) {
-    Platform& platform = CurrentPlatform();
-    if (platform.loadTileset == nullptr) {
-        return false;
-    }
     const ColourMode& mode = ModeOf(request);
     // Direct 15-bit colours are read as the file's values and unpacked to the converted
     // colours (5-bit channels) that new tiles hold.
     bool fifteenBit = mode.paletteKind == PALETTE_DIRECT && mode.channels.redBits == 5;
     std::vector<uint32_t> pixels;
-    int modeIndex = request.colourMode;  // the loader reports the file's mode
-    int blocks = platform.loadTileset(0, modeIndex, nullptr, pixels, tileset.file, fifteenBit);
-    if (blocks <= 0) {
+    // The loader reports the file's format; the conversion keeps its own.
+    const ElementReading reading =
+        LoadTileset(ConversionFormat(request), nullptr, pixels, tileset.file, fifteenBit);
+    const int blocks = reading.tiles;
+    if (!reading.read || blocks <= 0) {
         return false;
     }
     if (fifteenBit) {
@@ -427,27 +425,24 @@ ConversionFailure TileRun::Run() {
         }
     }
 
-    ElementFiles.mapType = request.mapType;
+    // The files in the order they are written, each C name said about before the first.
+    const ElementFormat format = ConversionFormat(request);
     const bool withMap = request.options.makeMap;
-    std::vector<const Element*> written = {&records.target};
-    if (withMap) {
-        written.insert(written.begin(), &records.map);
-    }
-    if (paletted) {
-        written.push_back(&records.palette);
-    }
-    WarnOfCNamesBeforeWriting(written);
-    const int modeIndex = request.colourMode;
-    if (withMap && !WriteMapElement(records.map, modeIndex, records.target, records.palette, map,
-                                    mapWidth, mapHeight)) {
+    const ElementFormat mapFormat =
+        withMap ? FormatToWrite(records.map, request.cNames.map, format) : format;
+    const ElementFormat tilesetFormat =
+        FormatToWrite(records.target, request.cNames.tileset, format);
+    const ElementFormat paletteFormat =
+        paletted ? FormatToWrite(records.palette, request.cNames.palette, format) : format;
+    if (withMap && !SaveMap(mapFormat, records.map, &records.target, map, mapWidth, mapHeight)) {
         return ConversionFailure::Reported;
     }
-    if (!WriteTilesetElement(records.target, modeIndex, records.palette, tiles.values(),
-                             tiles.count(), tileWidth, tileHeight)) {
+    if (!SaveTileset(tilesetFormat, records.target, &records.palette, tiles.values(),
+                     tiles.count())) {
         return ConversionFailure::Reported;
     }
-    if (paletted && !WritePaletteElement(records.palette, modeIndex,
-                                         std::span<const uint32_t>(palette.data(), paletteCount))) {
+    if (paletted && !SavePalette(paletteFormat, records.palette,
+                                 std::span<const uint32_t>(palette.data(), paletteCount))) {
         return ConversionFailure::Reported;
     }
     result.tiles = tiles.count();
@@ -462,7 +457,6 @@ ConversionResult ConvertTiles(const ConversionRequest& request) {
             return {ConversionFailure::Refused};
         }
         BuildColourTablesFor(ModeOf(request).channels);
-        CNameScope names(request.cNames);
         // The tileset, map and palette replace the old ones together or not at all.
         WriteGroup files;
         TileRun run(request);

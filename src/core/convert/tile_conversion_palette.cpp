@@ -14,14 +14,16 @@
 #include "formats/platform.h"
 
 int LoadExistingPalette(const Element& element, int mode, std::vector<uint32_t>& palette) {
-    Platform& platform = CurrentPlatform();
-    if (platform.loadPalette == nullptr) {
-        return 0;
-    }
     PaletteEntries entries{};
     // The loader reports the file's mode; the conversion keeps its own.
-    int count = platform.loadPalette(0, mode, entries, element.file);
-    count = std::min<int>(count, static_cast<int>(std::min(entries.size(), palette.size())));
+    ElementFormat format = CurrentElementFormat();
+    format.colourMode = mode;
+    const ElementReading reading = LoadPaletteScaled(format, entries, element.file, true);
+    if (!reading.read) {
+        return 0;
+    }
+    const int count =
+        std::min<int>(reading.colours, static_cast<int>(std::min(entries.size(), palette.size())));
     std::copy(entries.begin(), entries.begin() + std::max(count, 0), palette.begin());
     return std::max(count, 0);
 }
@@ -110,43 +112,20 @@ ReducedColours ReduceColours(ReductionJob& job, ConversionMethod method, Standar
     }
 }
 
-CNameScope::CNameScope(const ConversionCNames& names) {
-    ElementFiles.cNameTileset = names.tileset;
-    ElementFiles.cNameBitmap = names.bitmap;
-    ElementFiles.cNamePalette = names.palette;
-    ElementFiles.cNameMap = names.map;
+ElementFormat ConversionFormat(const ConversionRequest& request) {
+    ElementFormat format = CurrentElementFormat();
+    format.colourMode = request.colourMode;
+    if (request.kind == ConversionKind::Tileset) {
+        format.mapType = request.mapType;
+        format.tileWidth = request.tileWidth;
+        format.tileHeight = request.tileHeight;
+    }
+    return format;
 }
 
-CNameScope::~CNameScope() {
-    ClearCNameOverrides();
-}
-
-bool WritePaletteElement(const Element& element, int mode, std::span<const uint32_t> palette) {
-    Platform& platform = CurrentPlatform();
-    return platform.savePalette != nullptr && platform.savePalette(0, mode, element, palette) != 0;
-}
-
-bool WriteTilesetElement(const Element& element, int mode, const Element& paletteElement,
-                         std::span<const uint32_t> tiles, int tileCount, int tileWidth,
-                         int tileHeight) {
-    Platform& platform = CurrentPlatform();
-    return platform.saveTileset != nullptr &&
-           platform.saveTileset(0, mode, element, &paletteElement, tiles, tileCount, tileWidth,
-                                tileHeight) != 0;
-}
-
-bool WriteMapElement(const Element& element, int mode, const Element& tilesetElement,
-                     const Element& paletteElement, std::span<const uint32_t> map, int width,
-                     int height) {
-    Platform& platform = CurrentPlatform();
-    return platform.saveMap != nullptr &&
-           platform.saveMap(0, mode, element, &tilesetElement, &paletteElement, map, width,
-                            height) != 0;
-}
-
-bool WriteBitmapElement(const Element& element, int mode, const Element& paletteElement,
-                        std::span<const uint32_t> pixels, int width, int height) {
-    Platform& platform = CurrentPlatform();
-    return platform.saveBitmap != nullptr &&
-           platform.saveBitmap(0, mode, element, &paletteElement, pixels, width, height) != 0;
+ElementFormat FormatToWrite(const Element& element, const std::string& cName,
+                            const ElementFormat& format) {
+    ElementFormat named = format;
+    named.cName = cName;
+    return CheckCNameBeforeWriting(element, std::move(named));
 }

@@ -12,7 +12,6 @@
 
 #include "convert/image_codecs/image_codecs.h"
 #include "formats/element_files.h"
-#include "formats/placeholders.h"
 #include "formats/platform.h"
 #include "project/elements.h"
 
@@ -57,21 +56,26 @@ struct WrittenTiles {
 
 inline WrittenTiles ReadTiles(const std::string& file, bool rawColours = false) {
     WrittenTiles read;
-    read.tiles8 = LoadTileset(nullptr, read.values, file, rawColours);
+    const ElementReading reading =
+        LoadTileset(CurrentElementFormat(), nullptr, read.values, file, rawColours);
+    read.tiles8 = reading.read ? reading.tiles : 0;
     return read;
 }
 
 // The palette as written: 5-bit channels, alpha 0xFF or 0.
 inline std::vector<uint32_t> ReadPalette(const std::string& file) {
     PaletteEntries entries{};
-    int count = LoadPaletteScaled(entries, file, true, true);
-    return std::vector<uint32_t>(entries.begin(), entries.begin() + std::max(count, 0));
+    const ElementReading reading = LoadPaletteScaled(CurrentElementFormat(), entries, file, true);
+    const int count = reading.read ? reading.colours : 0;
+    return std::vector<uint32_t>(entries.begin(), entries.begin() + count);
 }
 
 struct WrittenMap {
     bool loaded = false;
     int width = 0, height = 0;
     std::vector<uint32_t> entries;
+    ElementFormat format;  // as the file declares it
+    std::string tileset;   // the file's tileset
 };
 
 // Reads a map file through a project element of its own, removed afterwards.
@@ -84,9 +88,13 @@ inline WrittenMap ReadMap(const std::string& file) {
     int index = Project.count() - 1;
     WrittenMap map;
     std::vector<uint32_t> tiles;
-    map.loaded = LoadMap(nullptr, tiles, map.entries, Project[index]) == 1;
-    map.width = CData.sizeX;
-    map.height = CData.sizeY;
+    const ElementReading reading =
+        LoadMap(CurrentElementFormat(), nullptr, tiles, map.entries, Project[index]);
+    map.loaded = reading.read;
+    map.width = reading.width;
+    map.height = reading.height;
+    map.format = reading.format;
+    map.tileset = reading.link;
     Project.records.pop_back();
     return map;
 }

@@ -357,7 +357,7 @@ TEST(CreationForm, FixedMapSizeAsksNothingAndCoversIt) {
     ASSERT_TRUE(RunTilemapForm(form));
     EXPECT_TRUE(TestHost().boxes.empty());
     std::vector<uint32_t> tiles, map;
-    ASSERT_EQ(LoadMap(nullptr, tiles, map, Project[2]), 1);
+    ASSERT_TRUE(LoadMap(CurrentElementFormat(), nullptr, tiles, map, Project[2]).read);
     EXPECT_EQ(map.size(), 32u * 32u);
 }
 
@@ -533,7 +533,7 @@ TEST(CreationForm, GiantMapAndObjectListWriteEmptyFiles) {
     EXPECT_EQ(Project[mapIndex].Type(), TYPE_CARTE);
     EXPECT_EQ(Project[mapIndex].name, "world");
     std::vector<uint32_t> tiles, cells;
-    ASSERT_EQ(LoadMap(nullptr, tiles, cells, Project[mapIndex]), 1);
+    ASSERT_TRUE(LoadMap(CurrentElementFormat(), nullptr, tiles, cells, Project[mapIndex]).read);
     EXPECT_EQ(cells, std::vector<uint32_t>(120, 0));
 
     AddParam(CurrentModel(), "speed", PARAM_INTEGER, 4, "3");
