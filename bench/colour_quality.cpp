@@ -118,7 +118,7 @@ bool RunProgram(const std::string& project, const std::string& command) {
 
 int ReadTileCount(const std::string& name) {
     std::vector<uint32_t> tiles;
-    return LoadTileset(nullptr, tiles, name + ".til.c", false);
+    return LoadTileset(CurrentElementFormat(), nullptr, tiles, name + ".til.c", false).tiles;
 }
 
 // The screen the written files make, 5-bit channels as 0x00RRGGBB words; empty when a file

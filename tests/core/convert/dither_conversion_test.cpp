@@ -57,7 +57,7 @@ std::vector<uint32_t> Shown(const std::string& options) {
 // tileset p's, which a bitmap conversion may not replace.
 std::vector<uint32_t> ShownBitmap() {
     std::vector<uint32_t> values;
-    LoadBitmap(nullptr, values, "p.bmp.c", true);
+    LoadBitmap(CurrentElementFormat(), nullptr, values, "p.bmp.c", true);
     const std::vector<uint32_t> palette = ReadPalette("pb.pal.c");
     std::vector<uint32_t> shown;
     for (uint32_t index : values) {
