@@ -46,6 +46,7 @@ const char kUsage[] =
     "  tdim=WxH mdim=WxH        tile size (8 to 64, multiples of 8) | map size in pixels\n"
     "  +flip +share             fewer tiles: mirrored tiles once | equal bank pixels once\n"
     "  +exact                   keep every colour: refuse colours that do not fit, saying why\n"
+    "  dither=floyd|ord4|ord8|none  this command's dithering (convert.dither sets it for all)\n"
     "  name= nametil= namepal= namemap= namebmp=   C symbol names\n"
     "  align=4 palettemask=0|1 mirrormask=0|1      GBA options, saved in the project\n"
     "\n"

@@ -8,6 +8,7 @@
 #include "base/file_io.h"
 #include "base/settings.h"
 #include "convert/image_set.h"
+#include "convert/palette_reduction/dither_options.h"
 #include "formats/output_format.h"
 #include "formats/platform.h"
 
@@ -156,6 +157,12 @@ const BuiltIn kBuiltIns[] = {
                  const ConversionToken& t) { SetFlag(c.options.shareBankTiles, t.flag); }},
     {"exact",
      [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.exactColours, t.flag); }},
+    {"dither",
+     [](ConversionCommand& c, const ConversionToken& t) {
+         c.ditherText = Text(t.value);
+         c.ditherGiven = true;
+         c.dither = DitherMethodNamed(t.value);
+     }},
     {"mapmode",
      [](ConversionCommand& c, const ConversionToken& t) {
          c.mapTypeText = Text(t.value);

@@ -3,11 +3,13 @@
 // names to be derived).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "convert/conversion_command_tokens.h"
 #include "convert/conversion_request.h"
+#include "convert/palette_reduction/dither_options.h"
 #include "formats/gba_platform.h"
 
 // Conversion kinds.
@@ -50,8 +52,13 @@ struct ConversionCommand {
     std::string nameTileset, nameBitmap, namePalette, nameMap;
     int sharePalette = 1;
     int reuseTiles = 1;
-    int mapType = 1;       // 16-bit "Text"
-    TileOptions options;   // gmap, opt, flip, share
+    int mapType = 1;      // 16-bit "Text"
+    TileOptions options;  // gmap, opt, flip, share
+    // dither=: this command's dithering, over the request's from convert.dither (never saved); the
+    // text as given, checked before anything runs.
+    std::optional<DitherMethod> dither;
+    std::string ditherText;
+    bool ditherGiven = false;
     int exactColours = 0;  // +exact
     int colours = 255;
     int sixteenColours = 0;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "convert/tile_conversion_palette.h"
+#include "formats/element_files.h"
 
 std::vector<int> CutColumnsPerRow(const std::vector<MapPart>& parts, int columns, int rows) {
     std::vector<int> cut(static_cast<size_t>(std::max(rows, 0)), parts.empty() ? columns : 0);
@@ -25,13 +25,14 @@ std::vector<uint32_t> PartCells(std::span<const uint32_t> map, int mapWidth, con
     return cells;
 }
 
-bool WriteMapParts(const std::vector<MapPart>& parts, int mode, const Element& tileset,
-                   const Element& palette, std::span<const uint32_t> map, int mapWidth) {
-    for (const MapPart& part : parts) {
+bool WriteMapParts(const std::vector<MapPart>& parts, const std::vector<ElementFormat>& formats,
+                   const Element& tileset, std::span<const uint32_t> map, int mapWidth) {
+    for (size_t i = 0; i < parts.size() && i < formats.size(); ++i) {
+        const MapPart& part = parts[i];
         Element written = part.map;
         written.base = part.image;
-        if (!WriteMapElement(written, mode, tileset, palette, PartCells(map, mapWidth, part),
-                             part.columns, part.rows)) {
+        if (!SaveMap(formats[i], written, &tileset, PartCells(map, mapWidth, part), part.columns,
+                     part.rows)) {
             return false;
         }
     }

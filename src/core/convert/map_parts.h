@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/element.h"
+#include "formats/element_files.h"
 
 struct MapPart {
     Element map;        // the map element written for the image
@@ -26,7 +27,8 @@ std::vector<int> CutColumnsPerRow(const std::vector<MapPart>& parts, int columns
 // The cells of one part, row by row, from the combined map `mapWidth` cells wide.
 std::vector<uint32_t> PartCells(std::span<const uint32_t> map, int mapWidth, const MapPart& part);
 
-// Each part's map through the platform's writer (its comment names its own image), with the
-// shared tileset and palette, in the colour mode `mode`; false when a writer failed.
-bool WriteMapParts(const std::vector<MapPart>& parts, int mode, const Element& tileset,
-                   const Element& palette, std::span<const uint32_t> map, int mapWidth);
+// Each part's map through the platform's writer in its format (formats[i] for parts[i], the C
+// name already said about; its comment names its own image), linked to the shared tileset;
+// false when a writer failed.
+bool WriteMapParts(const std::vector<MapPart>& parts, const std::vector<ElementFormat>& formats,
+                   const Element& tileset, std::span<const uint32_t> map, int mapWidth);

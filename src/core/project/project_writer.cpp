@@ -120,6 +120,12 @@ std::string SettingsLines() {
     if (convert.flip) {
         out += Line("convert.flip", BoolText(convert.flip));
     }
+    if (convert.dither != start.convert.dither && convert.dither >= 0 && convert.dither < 4) {
+        out += Line("convert.dither", kDitherNames[convert.dither]);
+    }
+    if (convert.ditherStrength != start.convert.ditherStrength) {
+        out += Line("convert.ditherStrength", Fixed(convert.ditherStrength, 3));
+    }
     return out;
 }
 
