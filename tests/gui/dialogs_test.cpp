@@ -103,6 +103,34 @@ TEST_F(DialogsGui, TilemapFormBrowsesConvertsAndAddsThreeElements) {
     EXPECT_EQ(Child<QComboBox>(form.get(), "paletteList")->itemText(0), "hero");
 }
 
+TEST_F(DialogsGui, TilemapFormTakesSeveralImagesForOneTilesetAndPalette) {
+    WritePng(dir / "hero.png", 24, 8, ThreeTiles);
+    WritePng(dir / "more.png", 16, 8, ThreeTiles);  // hero's first two tiles
+    std::unique_ptr<QWidget> form(ShowCreationForm(CreationForm::Tilemap, nullptr));
+    form->show();
+    TestHost().openDialogAnswers = {(dir / "hero.png").string() + "\n" +
+                                    (dir / "more.png").string()};
+    Click(form.get(), "sourceBrowse");
+    EXPECT_EQ(Child<QLineEdit>(form.get(), "source")->text(), "hero.png,more.png");
+    EXPECT_EQ(Child<QLineEdit>(form.get(), "tilesetFile")->text(), "hero.til.c");
+    // Each map is named after its image: no map destination to give.
+    EXPECT_EQ(Child<QLineEdit>(form.get(), "mapFile")->text(), "");
+    EXPECT_FALSE(Child<QLineEdit>(form.get(), "mapFile")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(form.get(), "mapFileBrowse")->isEnabled());
+    EXPECT_TRUE(Child<QComboBox>(form.get(), "mapType")->isEnabled());
+
+    Click(form.get(), "ok");
+    EXPECT_TRUE(TestHost().boxes.empty()) << TestHost().BoxLines().front();
+    ASSERT_EQ(Project.count(), 4);
+    EXPECT_EQ(Project[2].file, "hero.map.c");
+    EXPECT_EQ(Project[3].file, "more.map.c");
+    EXPECT_EQ(ReadTiles("hero.til.c").tiles8, 3);
+
+    // One image again: the map destination is back.
+    Child<QLineEdit>(form.get(), "source")->setText("hero.png");
+    EXPECT_TRUE(Child<QLineEdit>(form.get(), "mapFile")->isEnabled());
+}
+
 TEST_F(DialogsGui, BitmapFormOfATilemapsImageAsksBeforeTakingItsPalette) {
     // Eighteen colours: more than the tilemap's 16-colour bank holds.
     WritePng(dir / "sheet.png", 48, 8, [](int x, int y) { return Rgb(x * 5, y * 30, 64); });

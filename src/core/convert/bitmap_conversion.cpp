@@ -7,6 +7,7 @@
 #include "base/write_group.h"
 #include "convert/colour_tables.h"
 #include "convert/conversion_request_check.h"
+#include "convert/palette_fit.h"
 #include "convert/palette_reduction/source_pixels.h"
 #include "convert/tile_conversion.h"
 #include "convert/tile_conversion_palette.h"
@@ -33,6 +34,7 @@ ConversionFailure RunBitmap(const ConversionRequest& request, ConversionResult& 
     int count = colours;
     if (paletted) {
         int first = 0, start = 0;
+        PaletteRoom room{{}, colours - 1};
         if (request.useExistingPalette) {
             int loaded = LoadExistingPalette(records.palette, request.colourMode, palette);
             if (loaded <= 0) {
@@ -40,6 +42,12 @@ ConversionFailure RunBitmap(const ConversionRequest& request, ConversionResult& 
             }
             first = loaded - 1;
             start = request.sharePalette ? 0 : loaded - 1;
+            room = PaletteRoom{
+                request.sharePalette ? PaletteColours(palette, loaded) : std::vector<uint32_t>{},
+                colours - loaded};
+        }
+        if (request.exactColours && !PaletteKeepsEveryColour(reduction, room)) {
+            return ConversionFailure::Reported;
         }
         if (mode.firstTransparent) {
             DropFirstEntry(palette);
@@ -49,8 +57,10 @@ ConversionFailure RunBitmap(const ConversionRequest& request, ConversionResult& 
         params.searchStart = start;
         params.limit = colours;
         params.paletteShared = request.sharePalette;
-        ReducedColours reduced = ReduceColours(reduction, request.method, StandardVariant::Bitmap,
-                                               params, colours - 1, request.useExistingPalette);
+        // The halftone palette keeps no colour of the image: +exact does without it.
+        ReducedColours reduced =
+            ReduceColours(reduction, request.method, StandardVariant::Bitmap, params, colours - 1,
+                          request.useExistingPalette || request.exactColours);
         if (reduced.count < 0) {
             return reduced.failure;
         }

@@ -54,10 +54,9 @@ std::string FailureReason(ConversionFailure failure, const ConversionRequest& re
 }
 
 // "hero.bmp, hero.png, hero.jpg, hero.gif or hero.tif": every name src= looked for.
-std::string TriedSourceFiles(const ConversionCommand& command) {
+std::string TriedSourceFiles(const std::string& sourceFile) {
     const std::vector<std::string>& extensions = ConversionImageExtensions();
-    std::string base =
-        command.sourceFile.substr(0, command.sourceFile.size() - extensions[0].size());
+    std::string base = sourceFile.substr(0, sourceFile.size() - extensions[0].size());
     std::vector<std::string> files;
     for (const std::string& extension : extensions) {
         files.push_back(base + extension);
@@ -121,6 +120,9 @@ ConversionRequest RequestOf(const ConversionCommand& command, const Existing& ex
     request.reuseTiles = command.reuseTiles != 0;
     request.cNames = {command.nameTileset, command.nameBitmap, command.namePalette,
                       command.nameMap};
+    request.exactColours = command.exactColours != 0;
+    request.set =
+        ImageSetSource{command.setNames, command.setImages, command.setGuessed, command.mapNamed};
     // dither= changes this request alone; convert.dither stays as it was.
     if (command.dither) {
         request.dither.method = *command.dither;
@@ -149,16 +151,29 @@ class CommandCaller final : public ConversionCaller {
 
     void Unloadable(const ConversionRequest& request, const DecodeReport& report) override {
         // An image refused for its size, or memory that ran out, is said in every mode.
+        // Of several images, the one that could not be loaded is named (none: their combined
+        // picture).
+        const ImageSetSource& set = request.set;
+        const bool oneOfSet = !set.images.empty() && set.failed >= 0;
+        const std::string image =
+            oneOfSet ? set.images[static_cast<size_t>(set.failed)] : request.sourceFile;
         const std::string refusal =
-            PictureRefusalText("image " + request.sourceFile, report, ConversionLimits());
+            PictureRefusalText((oneOfSet || set.images.empty() ? "image " : "images ") + image,
+                               report, ConversionLimits());
         if (!refusal.empty()) {
             ShowMessageBox("Error", refusal, MsgButtons::Ok, MsgIcon::Error);
             return;
         }
-        SayWhyInBatch(command_.sourceExtensionGuessed
-                          ? "Conversion stopped: no image file " + TriedSourceFiles(command_) + "."
-                          : "Conversion stopped: unable to load the image file \"" +
-                                command_.sourceFile + "\".");
+        if (!set.images.empty() && !oneOfSet) {
+            SayWhyInBatch("Conversion stopped: not enough memory to convert " + request.sourceFile +
+                          ".");
+            return;
+        }
+        const bool guessed = oneOfSet ? set.guessed[static_cast<size_t>(set.failed)] != 0
+                                      : command_.sourceExtensionGuessed;
+        SayWhyInBatch(guessed
+                          ? "Conversion stopped: no image file " + TriedSourceFiles(image) + "."
+                          : "Conversion stopped: unable to load the image file \"" + image + "\".");
     }
 
     // A file of another element's set is only replaced when sharing was asked for (upal=,
@@ -206,6 +221,11 @@ bool AllTokensKnown(const std::string& text, ConversionCommand& command) {
 
 // Values that name nothing the command can do: refused before any handler or write runs.
 bool ValuesHonoured(const ConversionCommand& command) {
+    // src=a,b,c makes one tileset and palette for several images, each with a map of its own.
+    if (std::optional<RequestRefusal> set = CheckImageSet(RequestOf(command, Existing{}))) {
+        SayRefusal(*set);
+        return false;
+    }
     if (command.mapTypeGiven && !KnownMapTypeText(command.mapTypeText)) {
         return Refuse("mapmode=" + command.mapTypeText +
                       " is not a map layout; mapmode takes 8, 16 or 32.");

@@ -7,6 +7,7 @@
 
 #include "base/file_io.h"
 #include "base/settings.h"
+#include "convert/image_set.h"
 #include "convert/palette_reduction/dither_options.h"
 #include "formats/output_format.h"
 #include "formats/platform.h"
@@ -93,6 +94,7 @@ const BuiltIn kBuiltIns[] = {
      [](ConversionCommand& c, const ConversionToken& t) {
          if (c.kind == CONVERSION_TILESET) {
              c.mapFile = Text(t.value) + Extension(KIND_MAP);
+             c.mapNamed = true;
          }
      }},
     {"pal",
@@ -153,6 +155,8 @@ const BuiltIn kBuiltIns[] = {
                 const ConversionToken& t) { SetFlag(c.options.mirrorTiles, t.flag); }},
     {"share", [](ConversionCommand& c,
                  const ConversionToken& t) { SetFlag(c.options.shareBankTiles, t.flag); }},
+    {"exact",
+     [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.exactColours, t.flag); }},
     {"dither",
      [](ConversionCommand& c, const ConversionToken& t) {
          c.ditherText = Text(t.value);
@@ -239,23 +243,50 @@ const std::vector<std::string>& ConversionImageExtensions() {
     return extensions;
 }
 
+std::string FoundImageFile(const std::string& path, bool& guessed) {
+    guessed = false;
+    if (ExtensionStart(path) != std::string::npos) {
+        return path;
+    }
+    const std::vector<std::string>& extensions = ConversionImageExtensions();
+    for (const std::string& extension : extensions) {
+        if (FileExists(path + extension)) {
+            return path + extension;
+        }
+    }
+    guessed = true;
+    return path + extensions[0];
+}
+
+std::string MapFileOfImage(const std::string& image) {
+    return image.substr(0, ExtensionStart(image)) + Extension(KIND_MAP);
+}
+
 void SetConversionSource(ConversionCommand& command, const std::string& path) {
     std::string source = Text(path);
-    command.sourceExtensionGuessed = false;
-    if (ExtensionStart(source) == std::string::npos) {
-        const std::vector<std::string>& extensions = ConversionImageExtensions();
-        std::string found;
-        for (const std::string& extension : extensions) {
-            if (FileExists(source + extension)) {
-                found = source + extension;
-                break;
-            }
+    // A name that src= found before several images could be given stays one image.
+    bool guessedWhole = false;
+    const std::string whole = FoundImageFile(source, guessedWhole);
+    command.setNames = ImageSetNames(source, !guessedWhole && FileExists(whole));
+    command.setImages.clear();
+    command.setGuessed.clear();
+    if (command.setNames.size() < 2) {
+        command.setNames.clear();
+        bool guessed = false;
+        command.sourceFile = FoundImageFile(source, guessed);
+        command.sourceExtensionGuessed = guessed;
+    } else {
+        for (const std::string& name : command.setNames) {
+            bool guessed = false;
+            command.setImages.push_back(FoundImageFile(name, guessed));
+            command.setGuessed.push_back(guessed ? 1 : 0);
         }
-        command.sourceExtensionGuessed = found.empty();
-        source = found.empty() ? source + extensions[0] : found;
+        command.sourceFile = ImageSetText(command.setImages);
+        command.sourceExtensionGuessed = false;
     }
-    command.sourceFile = source;
-    DeriveConversionDestinations(command, source.substr(0, ExtensionStart(source)));
+    const std::string& first =
+        command.setImages.empty() ? command.sourceFile : command.setImages.front();
+    DeriveConversionDestinations(command, first.substr(0, ExtensionStart(first)));
 }
 
 void DeriveConversionDestinations(ConversionCommand& command, const std::string& base) {

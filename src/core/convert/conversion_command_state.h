@@ -36,6 +36,11 @@ struct ConversionCommand {
     bool mapTypeGiven = false;
     // src= gave no extension and none of the image extensions existed.
     bool sourceExtensionGuessed = false;
+    // src= naming several images (image_set.h): each as given, as found, and whether its
+    // extension was guessed; empty for one image, whose sourceFile is then the image itself.
+    std::vector<std::string> setNames, setImages;
+    std::vector<char> setGuessed;
+    bool mapNamed = false;  // map= was given
     // The col= token as given ("col=64"), until a later token replaces its count.
     std::string colourCountToken;
     int colourCountGiven = 0;
@@ -54,6 +59,7 @@ struct ConversionCommand {
     std::optional<DitherMethod> dither;
     std::string ditherText;
     bool ditherGiven = false;
+    int exactColours = 0;  // +exact
     int colours = 255;
     int sixteenColours = 0;
     int colourMode = 0;  // index in the current platform's modes
@@ -76,8 +82,16 @@ const std::vector<std::string>& ConversionImageExtensions();
 
 // src=: stores the image path; a path without extension gets the first of ".bmp", ".png",
 // ".jpg", ".gif", ".tif" that exists (".bmp" when none does). With a known kind the destination
-// names follow from the path without its extension.
+// names follow from the path without its extension. A path that finds no file so and holds
+// commas names several images (image_set.h): each is found so, sourceFile lists them, and the
+// destinations follow from the first.
 void SetConversionSource(ConversionCommand& command, const std::string& path);
+// The image path as src= finds it: with the first image extension that exists when it has none
+// (".bmp" when none does; `guessed` then says so).
+std::string FoundImageFile(const std::string& path, bool& guessed);
+// The map file a tile conversion of the image writes by default: "pics/hero.png" gives
+// "pics/hero.map.c".
+std::string MapFileOfImage(const std::string& image);
 // dst=/til=: the destination names from a base name (for the known kind).
 void DeriveConversionDestinations(ConversionCommand& command, const std::string& base);
 

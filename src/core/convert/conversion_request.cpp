@@ -57,6 +57,10 @@ bool WritesMap(const ConversionRequest& request) {
     return request.kind == ConversionKind::Tileset && request.options.makeMap;
 }
 
+bool IsImageSet(const ConversionRequest& request) {
+    return !request.set.images.empty();
+}
+
 const MapEntryLayout& MapLayoutOf(const ConversionRequest& request) {
     return CurrentPlatform().mapLayouts[std::clamp(request.mapType, MAP_TYPE_8, MAP_TYPE_32)];
 }
@@ -76,4 +80,18 @@ ConversionRecords RecordsOf(const ConversionRequest& request) {
     return {NewElementRecord(target, request.targetFile, request.sourceFile),
             NewElementRecord(TYPE_PALETTE, request.paletteFile, request.sourceFile),
             NewElementRecord(TYPE_CARTE, request.mapFile, request.sourceFile)};
+}
+
+std::vector<Element> MapRecordsOf(const ConversionRequest& request) {
+    std::vector<Element> maps;
+    if (!WritesMap(request)) {
+        return maps;
+    }
+    if (!IsImageSet(request)) {
+        maps.push_back(RecordsOf(request).map);
+    }
+    for (const MapPart& part : request.parts) {
+        maps.push_back(part.map);
+    }
+    return maps;
 }

@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/element.h"
+#include "convert/map_parts.h"
 #include "convert/palette_reduction/dither_options.h"
 #include "convert/source_image.h"
 #include "formats/platform.h"
@@ -44,10 +46,27 @@ struct TileOptions {
 // The options before any token or box changed them: convert.flip gives +flip's start.
 TileOptions DefaultTileOptions();
 
+// Several images converted into one tileset and palette (src=level1,level2,level3, the tilemap
+// form's images separated by commas; image_set.h), each with a map of its own named after it.
+// Empty for one image, whose file is then sourceFile.
+struct ImageSetSource {
+    std::vector<std::string> names;   // as given
+    std::vector<std::string> images;  // as found, with their extensions
+    std::vector<char> guessed;        // per image: its extension was guessed (none existed)
+    bool mapNamed = false;            // a map file was given for them all (map=)
+    // Filled by the run: the image that could not be loaded (-1: memory ran out for the
+    // combined picture), for the caller's words.
+    int failed = -1;
+};
+
 struct ConversionRequest {
     ConversionKind kind = ConversionKind::Tileset;
     std::string sourceFile;  // the image as named; the new elements' base
     SourceImage image;       // filled by the run once the request is valid
+    // Several images in one source; the run fills `parts` (each image's part of the combined
+    // map) when it loads them into `image`, one under the other.
+    ImageSetSource set;
+    std::vector<MapPart> parts;
 
     int colourMode = 0;  // index in the current platform's modes
     ConversionMethod method = ConversionMethod::Normal;
@@ -77,6 +96,10 @@ struct ConversionRequest {
     bool reuseTiles = true;
 
     ConversionCNames cNames;
+
+    // +exact: every colour is kept; when they do not fit, the conversion is refused with the fit
+    // report (fit_report.h) instead of merging colours.
+    bool exactColours = false;
 };
 
 // A request of that kind with what the settings give: the current colour mode, the method of
@@ -91,8 +114,10 @@ const ColourMode& ModeOf(const ConversionRequest& request);
 // Whether its mode has a palette, and whether its colours are spread over several banks.
 bool Paletted(const ConversionRequest& request);
 bool SpreadOverBanks(const ConversionRequest& request);
-// Whether the conversion writes a map.
+// Whether the conversion writes a map (with several images, one map each).
 bool WritesMap(const ConversionRequest& request);
+// Whether its source names several images (image_set.h).
+bool IsImageSet(const ConversionRequest& request);
 // The layout of its map's entries.
 const MapEntryLayout& MapLayoutOf(const ConversionRequest& request);
 
@@ -107,3 +132,6 @@ struct ConversionRecords {
     Element map;
 };
 ConversionRecords RecordsOf(const ConversionRequest& request);
+// The map records a conversion writes: its map, or with several images each one's map (known
+// once the run has loaded them); none without a map.
+std::vector<Element> MapRecordsOf(const ConversionRequest& request);

@@ -1,6 +1,8 @@
 #include "convert/conversion_request_check.h"
 
 #include "base/host.h"
+#include "convert/conversion_command_state.h"
+#include "convert/image_set.h"
 #include "convert/tile_merge.h"
 #include "formats/c_identifier.h"
 
@@ -75,10 +77,11 @@ std::optional<RequestRefusal> CheckTiles(const ConversionRequest& request) {
     return std::nullopt;
 }
 
-// A file to write without a name: the writers could not create it.
+// A file to write without a name: the writers could not create it. The maps of several images
+// are named after them.
 bool DestinationsNamed(const ConversionRequest& request) {
     return !request.targetFile.empty() && (!Paletted(request) || !request.paletteFile.empty()) &&
-           (!WritesMap(request) || !request.mapFile.empty());
+           (!WritesMap(request) || IsImageSet(request) || !request.mapFile.empty());
 }
 }  // namespace
 
@@ -97,9 +100,33 @@ std::optional<RequestRefusal> CheckCNames(const ConversionCNames& names) {
     return std::nullopt;
 }
 
+std::optional<RequestRefusal> CheckImageSet(const ConversionRequest& request) {
+    const ImageSetSource& set = request.set;
+    if (set.images.empty()) {
+        return std::nullopt;
+    }
+    if (request.kind != ConversionKind::Tileset) {
+        return Refusal(RequestProblem::ImageSet,
+                       "src= names " + std::to_string(set.images.size()) +
+                           " images, which make one tileset; -bmp converts one image.");
+    }
+    ImageSetCheck check{set.names, set.images, {}, set.mapNamed, !request.cNames.map.empty()};
+    for (const std::string& image : set.images) {
+        check.mapFiles.push_back(MapFileOfImage(image));
+    }
+    std::string refusal = ImageSetRefusal(check);
+    if (refusal.empty()) {
+        return std::nullopt;
+    }
+    return Refusal(RequestProblem::ImageSet, std::move(refusal));
+}
+
 std::optional<RequestRefusal> CheckConversionRequest(const ConversionRequest& request) {
     if (std::optional<RequestRefusal> names = CheckCNames(request.cNames)) {
         return names;
+    }
+    if (std::optional<RequestRefusal> set = CheckImageSet(request)) {
+        return set;
     }
     if (!KnownColourMode(request)) {
         return Refusal(RequestProblem::ColourMode, "");
@@ -123,6 +150,7 @@ std::optional<RequestRefusal> CheckConversionRequest(const ConversionRequest& re
 void SayRefusal(const RequestRefusal& refusal) {
     switch (refusal.problem) {
         case RequestProblem::CName:
+        case RequestProblem::ImageSet:
         case RequestProblem::BanksWithoutBankBits:
             ShowMessageBox("Error", "Unable to convert: " + refusal.text, MsgButtons::Ok,
                            MsgIcon::Error);

@@ -10,6 +10,7 @@
 
 enum class RequestProblem {
     CName,                 // a C name given that is no C identifier
+    ImageSet,              // several images that cannot be converted as one set (image_set.h)
     ColourMode,            // not a colour mode of the platform
     ColourCount,           // colours outside 1 to the mode's maximum, in a mode with a palette
     NegativeMapSize,       // a destination size below 0
@@ -31,6 +32,10 @@ std::optional<RequestRefusal> CheckConversionRequest(const ConversionRequest& re
 
 // The C-name part alone: the command refuses such names before its tokens change any option.
 std::optional<RequestRefusal> CheckCNames(const ConversionCNames& names);
+
+// The image-set part alone (nothing for one image): a bitmap of several images, or what
+// ImageSetRefusal finds. The command refuses such a set before its tokens change any option.
+std::optional<RequestRefusal> CheckImageSet(const ConversionRequest& request);
 
 // The box the command and the forms show alike: the sizes in the "Debuging" box, the others in
 // an error box. A colour count and an unknown mode say nothing here (each caller words them).

@@ -5,7 +5,9 @@
 #include "base/settings.h"
 #include "convert/colour_tables.h"
 #include "convert/conversion_c_names.h"
+#include "convert/conversion_command_state.h"
 #include "convert/image_loading.h"
+#include "convert/image_set.h"
 #include "formats/c_identifier.h"
 #include "project/elements.h"
 
@@ -38,14 +40,36 @@ std::vector<Element> ElementsToWrite(const ConversionRequest& request) {
     if (Paletted(request)) {
         written.push_back(records.palette);
     }
-    if (WritesMap(request)) {
-        written.push_back(records.map);
+    for (Element& map : MapRecordsOf(request)) {
+        written.push_back(std::move(map));
     }
     Project.records.reserve(Project.records.size() + written.size());
     return written;
 }
 
+// Several images (image_set.h): loaded one under the other, each with its map part.
+bool LoadImageSetOf(ConversionRequest& request, DecodeReport& report) {
+    ImageSetLayout layout;
+    std::optional<SourceImage> image =
+        LoadImageSet(request.set.images, ModeOf(request), Settings.convert.maskColor,
+                     request.tileWidth, request.tileHeight, request.destWidth, request.destHeight,
+                     layout, request.set.failed, &report);
+    if (!image) {
+        return false;
+    }
+    std::vector<std::string> mapFiles;
+    for (const std::string& file : request.set.images) {
+        mapFiles.push_back(MapFileOfImage(file));
+    }
+    request.parts = MapPartsOf(layout, mapFiles, request.sourceFile);
+    request.image = std::move(*image);
+    return true;
+}
+
 bool LoadImage(ConversionRequest& request, DecodeReport& report) {
+    if (IsImageSet(request)) {
+        return LoadImageSetOf(request, report);
+    }
     const ColourMode& mode = ModeOf(request);
     std::optional<SourceImage> image =
         LoadSourceImage(ResolvePath(request.sourceFile), mode, Settings.convert.maskColor, &report);

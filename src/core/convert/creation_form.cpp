@@ -5,6 +5,7 @@
 #include "base/settings.h"
 #include "convert/conversion_command_state.h"
 #include "convert/creation_form_support.h"
+#include "convert/image_set.h"
 #include "formats/c_identifier.h"
 #include "formats/platform.h"
 #include "project/elements.h"
@@ -176,6 +177,7 @@ ImageFormEnables ImageFormState(const ImageForm& form) {
     state.tilesetDestination = form.existingTileset == FORM_UNCHECKED;
     state.mapOptions = form.options.makeMap;
     state.mapSize = form.options.makeMap && CurrentPlatform().sizeListFlag != 0;
+    state.mapDestination = form.options.makeMap && SourceImages(form.source).size() < 2;
     return state;
 }
 
@@ -186,10 +188,11 @@ void ChooseColourMode(ImageForm& form, int mode) {
 
 void SetFormSource(ImageForm& form, const std::string& relativePath, bool tilemap) {
     form.source = relativePath;
-    std::string base = WithoutLastExtension(relativePath);
+    const std::vector<std::string> images = SourceImages(relativePath);
+    std::string base = WithoutLastExtension(images.front());
     if (tilemap) {
         form.targetFile = base + ".til.c";
-        form.mapFile = base + ".map.c";
+        form.mapFile = images.size() > 1 ? "" : base + ".map.c";
     } else {
         form.targetFile = base + ".bmp.c";
     }
@@ -197,8 +200,12 @@ void SetFormSource(ImageForm& form, const std::string& relativePath, bool tilema
     form.cName = CNameOfSource(relativePath);
 }
 
+std::string FormSourceOfFiles(const std::vector<std::string>& relativePaths) {
+    return ImageSetText(relativePaths);
+}
+
 std::string CNameOfSource(const std::string& source) {
-    return CIdentifierFrom(ElementNameFromPath(source));
+    return CIdentifierFrom(ElementNameFromPath(SourceImages(source).front()));
 }
 
 std::pair<std::string, std::string> SourceImageFilter() {

@@ -130,6 +130,9 @@ struct ImageFormEnables {
     bool tilesetDestination = true;
     bool mapOptions = true;  // the map destination, its "Browse...", the map type
     bool mapSize = true;
+    // The map destination and its "Browse...": not when the source names several images, whose
+    // maps are named after them.
+    bool mapDestination = true;
 };
 ImageFormEnables ImageFormState(const ImageForm& form);
 // A new colour mode: the colours edit shows the mode's palette size.
@@ -137,9 +140,14 @@ void ChooseColourMode(ImageForm& form, int mode);
 
 // "Browse..." for the source: the relative path becomes the source and the destinations are the
 // path without its last extension + ".til.c", ".pal.c", ".map.c" (tilemap) or + ".bmp.c",
-// ".pal.c" (simple image); the C name is the one the image's name gives.
+// ".pal.c" (simple image); the C name is the one the image's name gives. Several images of the
+// tilemap form (image_set.h), separated by commas, take the tileset and palette names of the
+// first, and no map destination: each map is named after its image.
 void SetFormSource(ImageForm& form, const std::string& relativePath, bool tilemap);
-// The C name an image's file name gives ("pics/astronaut-240x160.png": astronaut_240x160).
+// The tilemap form's source for several files chosen at once: "a.png,b.png".
+std::string FormSourceOfFiles(const std::vector<std::string>& relativePaths);
+// The C name an image's file name gives ("pics/astronaut-240x160.png": astronaut_240x160); for
+// several images, the first one's.
 std::string CNameOfSource(const std::string& source);
 // The source dialog's filter.
 std::pair<std::string, std::string> SourceImageFilter();
@@ -152,7 +160,9 @@ std::pair<std::string, std::string> SourceImageFilter();
 // Then the image is loaded, edges that are not a multiple of the tile size are asked about, a
 // destination that belongs to another element's set (set_ownership.h) is named in a question
 // (Yes/No, No preselected; No writes nothing), and the tileset, the palette (modes with one) and
-// the map (when made) are converted and added. True when the elements were added.
+// the map (when made) are converted and added. A source naming several images converts them
+// into one tileset and palette with a map each, named after the images (image_set.h). True when
+// the elements were added.
 bool RunTilemapForm(ImageForm& form);
 // "Ok!" of "Create a simple image": the same with the bitmap conversion, without the edges
 // question.

@@ -1,5 +1,6 @@
 // The creation forms that convert an image, "Create a tilemap" and "Create a simple image": the
 // form becomes a conversion request and runs as the conversion command does, speaking as a form.
+#include <algorithm>
 #include <optional>
 
 #include "base/host.h"
@@ -8,6 +9,7 @@
 #include "convert/creation_form.h"
 #include "convert/creation_form_support.h"
 #include "convert/image_limits.h"
+#include "convert/image_set.h"
 #include "formats/platform.h"
 #include "project/elements.h"
 
@@ -44,6 +46,15 @@ ConversionRequest RequestOfForm(const ImageForm& form, ConversionKind kind, bool
     (tileset ? names.tileset : names.bitmap) = tiles >= 0 ? "" : form.cName;
     names.palette = palette >= 0 ? "" : form.cName;
     names.map = form.cName;
+    // Several images of the tilemap form make one tileset and palette, and a map each named
+    // after its image, whose C name is the image's.
+    if (std::vector<std::string> images = SourceImages(form.source); tileset && images.size() > 1) {
+        request.set.names = images;
+        request.set.images = images;
+        request.set.guessed.assign(images.size(), 0);
+        request.sourceFile = ImageSetText(images);
+        names.map.clear();
+    }
     return request;
 }
 
@@ -59,6 +70,9 @@ class FormCaller final : public ConversionCaller {
         switch (refusal.problem) {
             case RequestProblem::CName:
                 Oops(refusal.text);
+                break;
+            case RequestProblem::ImageSet:
+                Oops("Unable to convert: " + refusal.text);
                 break;
             case RequestProblem::ColourCount:
                 Oops("The entered color number is invalid.");
@@ -76,10 +90,18 @@ class FormCaller final : public ConversionCaller {
 
     void Unloadable(const ConversionRequest& request, const DecodeReport& report) override {
         // An image refused for its size, or memory that ran out, is said as such.
+        // Of several images, the one that could not be loaded is named.
+        const ImageSetSource& set = request.set;
+        const bool oneOfSet = !set.images.empty() && set.failed >= 0;
+        const std::string image =
+            oneOfSet ? set.images[static_cast<size_t>(set.failed)] : request.sourceFile;
         const std::string refusal =
-            PictureRefusalText("image " + request.sourceFile, report, ConversionLimits());
+            PictureRefusalText((oneOfSet || set.images.empty() ? "image " : "images ") + image,
+                               report, ConversionLimits());
         ShowMessageBox("Error",
-                       refusal.empty() ? "Unable to load the specified bitmap file" : refusal,
+                       !refusal.empty() ? refusal
+                       : oneOfSet       ? "Unable to load the specified bitmap file " + image
+                                        : "Unable to load the specified bitmap file",
                        MsgButtons::Ok, MsgIcon::Error);
     }
 
@@ -105,8 +127,14 @@ class FormCaller final : public ConversionCaller {
     void Failed(const ConversionRequest& /*request*/, ConversionFailure /*failure*/) override {}
 
   private:
-    // An image converted at its own size whose edges are not whole tiles.
+    // An image converted at its own size whose edges are not whole tiles (of several images,
+    // one of them).
     static bool EdgesOutsideTiles(const ConversionRequest& request) {
+        if (!request.parts.empty()) {
+            return request.destWidth == 0 &&
+                   std::any_of(request.parts.begin(), request.parts.end(),
+                               [](const MapPart& part) { return !part.wholeTiles; });
+        }
         return request.destWidth == 0 && (request.image.width % request.tileWidth != 0 ||
                                           request.image.height % request.tileHeight != 0);
     }

@@ -1,7 +1,11 @@
 #include "convert/creation_form_support.h"
 
+#include <filesystem>
+
+#include "base/file_io.h"
 #include "base/host.h"
 #include "convert/creation_form.h"
+#include "convert/image_set.h"
 #include "formats/platform.h"
 #include "project/elements.h"
 
@@ -32,4 +36,9 @@ bool MayReplace(const std::vector<ForeignSetFile>& foreign) {
     return foreign.empty() ||
            ShowMessageBox("Oops...", FormQuestionText(foreign), MsgButtons::YesNo, MsgIcon::Warning,
                           1) == MsgAnswer::Yes;
+}
+
+std::vector<std::string> SourceImages(const std::string& source) {
+    std::error_code error;
+    return ImageSetNames(source, std::filesystem::exists(ResolvePath(source), error));
 }

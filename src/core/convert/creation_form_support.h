@@ -13,6 +13,10 @@
 // Whether colour mode `mode` is one of the current platform's and has a palette.
 bool PalettedMode(int mode);
 
+// The images a form's source names: several separated by commas (image_set.h), unless a file
+// has that whole name.
+std::vector<std::string> SourceImages(const std::string& source);
+
 // A form's refusal ("Oops...", error icon).
 void Oops(const std::string& text);
 

@@ -111,6 +111,7 @@ struct Output {
     std::string file;
     ElementType type;
     bool checked;  // false for a file taken from an existing element
+    bool namedAfterImage = false;
 };
 
 // What the request writes: its target, its palette in modes with one, its map when one is made.
@@ -120,8 +121,11 @@ std::vector<Output> OutputsOf(const ConversionRequest& request, const Conversion
     if (Paletted(request)) {
         outputs.push_back({records.palette.file, TYPE_PALETTE, !request.useExistingPalette});
     }
-    if (WritesMap(request)) {
+    if (WritesMap(request) && !IsImageSet(request)) {
         outputs.push_back({records.map.file, TYPE_CARTE, true});
+    }
+    for (size_t i = 0; WritesMap(request) && i < request.parts.size(); ++i) {
+        outputs.push_back({request.parts[i].map.file, TYPE_CARTE, true, true});
     }
     return outputs;
 }
@@ -205,7 +209,7 @@ std::vector<ForeignSetFile> FilesOfOtherSets(const ConversionRequest& request) {
                 continue;
             }
             if (std::optional<int> user = OtherSetUser(i, output, records.target, outputs)) {
-                foreign.push_back({output.file, output.type, i, *user});
+                foreign.push_back({output.file, output.type, i, *user, output.namedAfterImage});
                 break;
             }
         }
@@ -240,7 +244,10 @@ std::string CommandRefusalText(const ForeignSetFile& foreign) {
                          : "give dst= another name";
             break;
         case TYPE_CARTE:
-            wayOut = "give map= another name, or -gmap";
+            wayOut = foreign.namedAfterImage
+                         ? "each image of src= writes the map named after it: leave that image "
+                           "out, or give -gmap"
+                         : "give map= another name, or -gmap";
             break;
         default:
             wayOut = "give dst= another name";

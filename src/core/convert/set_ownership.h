@@ -20,10 +20,11 @@
 
 // A file the conversion would replace although it belongs to another element's set.
 struct ForeignSetFile {
-    std::string file;           // as the conversion names it
-    ElementType writtenAs = 0;  // what the conversion writes there (TYPE_PALETTE...)
-    int record = -1;            // the project record of that file
-    int user = -1;              // the element whose set it belongs to (may be the record itself)
+    std::string file;              // as the conversion names it
+    ElementType writtenAs = 0;     // what the conversion writes there (TYPE_PALETTE...)
+    int record = -1;               // the project record of that file
+    int user = -1;                 // the element whose set it belongs to (may be the record itself)
+    bool namedAfterImage = false;  // a map of several images' set, which no token renames
 };
 
 // The files among the request's target, palette (modes with one) and map (tile conversions that

@@ -9,11 +9,14 @@
 #include "base/write_group.h"
 #include "convert/bank_colour_order.h"
 #include "convert/bank_dither.h"
+#include "convert/bank_fit.h"
 #include "convert/colour_tables.h"
 #include "convert/conversion_request_check.h"
+#include "convert/fit_report_text.h"
 #include "convert/image_limits.h"
 #include "convert/map_tile_limit.h"
 #include "convert/multi_palette.h"
+#include "convert/palette_fit.h"
 #include "convert/palette_reduction/source_palette.h"
 #include "convert/palette_reduction/source_pixels.h"
 #include "convert/tile_conversion_banks.h"
@@ -31,9 +34,6 @@ ConversionFailure TooManyTiles() {
                    MsgButtons::Ok, MsgIcon::Error);
     return ConversionFailure::Reported;
 }
-
-constexpr const char* kCountUnreachable =
-    "Unable to convert the bitmap because the required colors count cannot be reached.";
 
 int RoundUp(int value, int step) {
     return (value + step - 1) / step * step;
@@ -113,7 +113,10 @@ struct TileRun {
     ConversionFailure Reduce();
     ConversionFailure KeepExistingBanks(TileBuffer& tiles, int loadedTiles,
                                         const MultiPaletteOptions& options,
-                                        std::vector<uint32_t>& mapValues);
+                                        std::vector<uint32_t>& mapValues,
+                                        const ConvertedTiles& converted);
+    ConvertedTiles Converted(const std::vector<uint32_t>& values, int firstTile, int tileCount,
+                             std::span<const uint32_t> map, int mapWidth) const;
     void PutBankInMap(std::vector<uint32_t>& map, int loadedTiles) const;
     int Banks() const;  // the banks of the palette, the last one possibly in part
     ConversionFailure DitherBanks(TileBuffer& tiles, int loadedTiles, int matchStart,
@@ -171,10 +174,19 @@ ConversionFailure TileRun::Reduce() {
             first = bank + (mode.firstTransparent ? 1 : 0);
             limit = bank + 16;
             if (limit > platform.paletteSize) {
-                ShowMessageBox("Oops...", kCountUnreachable, MsgButtons::Ok, MsgIcon::Error);
+                ShowFitFailure("Every bank of " + records.palette.file +
+                               " is taken, and its colours are not shared with this image: no "
+                               "bank is left for them.");
                 return ConversionFailure::Reported;
             }
         }
+    }
+    if (request.exactColours &&
+        !PaletteKeepsEveryColour(reduction, PaletteRoom{shared && request.useExistingPalette
+                                                            ? PaletteColours(palette, first)
+                                                            : std::vector<uint32_t>{},
+                                                        limit - std::max(first, 1)})) {
+        return ConversionFailure::Reported;
     }
     if (SourcePaletteFits(reduction, first, limit)) {
         paletteCount = QuantizeWithSourcePalette(reduction, first, start, limit, shared);
@@ -191,8 +203,10 @@ ConversionFailure TileRun::Reduce() {
     params.searchStart = start;
     params.limit = limit;
     params.paletteShared = shared;
-    ReducedColours reduced = ReduceColours(reduction, request.method, StandardVariant::Tiles,
-                                           params, limit - 1, request.useExistingPalette);
+    // The halftone palette keeps no colour of the image: +exact does without it.
+    ReducedColours reduced =
+        ReduceColours(reduction, request.method, StandardVariant::Tiles, params, limit - 1,
+                      request.useExistingPalette || request.exactColours);
     paletteCount = reduced.count;
     return reduced.failure;
 }
@@ -240,9 +254,11 @@ TileRemap TileRun::ShareTiles(TileBuffer& tiles, int loadedTiles, int matchStart
 
 // Several banks after an existing palette: what is in it stays where it is, so the images that
 // use it keep their colours.
+// `converted` holds the tiles' colours as they were cut, for the report of colours that do not fit.
 ConversionFailure TileRun::KeepExistingBanks(TileBuffer& tiles, int loadedTiles,
                                              const MultiPaletteOptions& options,
-                                             std::vector<uint32_t>& mapValues) {
+                                             std::vector<uint32_t>& mapValues,
+                                             const ConvertedTiles& converted) {
     std::vector<uint32_t> existing(palette.size(), 0);
     int count = LoadExistingPalette(records.palette, request.colourMode, existing);
     if (count <= 0) {
@@ -252,9 +268,13 @@ ConversionFailure TileRun::KeepExistingBanks(TileBuffer& tiles, int loadedTiles,
         tiles.values().data(), loadedTiles, tiles.count(), tileWidth, tileHeight, existing, count,
         request.sharePalette, platform.paletteSize, options);
     switch (banks.outcome) {
-        case KeptBanksOutcome::Unreachable:
-            ShowMessageBox("Oops...", kCountUnreachable, MsgButtons::Ok, MsgIcon::Error);
+        case KeptBanksOutcome::Unreachable: {
+            BankRoom room{
+                &existing,      count, request.sharePalette, colours, platform.paletteSize,
+                options.perBank};
+            ShowFitFailure(BankFitReportText(converted, room));
             return ConversionFailure::Reported;
+        }
         case KeptBanksOutcome::Cancelled:
             return ConversionFailure::Cancelled;
         case KeptBanksOutcome::NoPalette:
@@ -269,14 +289,22 @@ ConversionFailure TileRun::KeepExistingBanks(TileBuffer& tiles, int loadedTiles,
     return ConversionFailure::None;
 }
 
+ConvertedTiles TileRun::Converted(const std::vector<uint32_t>& values, int firstTile, int tileCount,
+                                  std::span<const uint32_t> map, int mapWidth) const {
+    return ConvertedTiles{values.data(), firstTile, tileCount,      tileWidth,          tileHeight,
+                          map,           mapWidth,  &request.parts, records.target.base};
+}
+
 ConversionFailure TileRun::Run() {
     paletted = Paletted(request);
     multi = SpreadOverBanks(request);
-    // A map size given with the command (mdim=) has the limits of a source image.
-    const int64_t width =
-        RoundUp64(request.destWidth > 0 ? request.destWidth : request.image.width, tileWidth);
-    const int64_t height =
-        RoundUp64(request.destHeight > 0 ? request.destHeight : request.image.height, tileHeight);
+    // A map size given with the command (mdim=) has the limits of a source image. A set's images
+    // already take the map size each.
+    const bool set = IsImageSet(request);
+    const int64_t width = RoundUp64(
+        request.destWidth > 0 && !set ? request.destWidth : request.image.width, tileWidth);
+    const int64_t height = RoundUp64(
+        request.destHeight > 0 && !set ? request.destHeight : request.image.height, tileHeight);
     if (width <= 0 || height <= 0) {
         return ConversionFailure::NoMemory;
     }
@@ -325,8 +353,9 @@ ConversionFailure TileRun::Run() {
     std::vector<uint32_t> cut(static_cast<size_t>(tileWidth) * tileHeight);
     // The mirror flips of each map cell (+flip), put into the entries once they are final.
     std::vector<uint8_t> flips(map.size(), FLIP_NONE);
+    const std::vector<int> cutColumns = CutColumnsPerRow(request.parts, mapWidth, mapHeight);
     for (int ty = 0; ty < mapHeight; ++ty) {
-        for (int tx = 0; tx < mapWidth; ++tx) {
+        for (int tx = 0; tx < cutColumns[static_cast<size_t>(ty)]; ++tx) {
             const size_t cell = static_cast<size_t>(ty) * mapWidth + tx;
             CutTile(indexes.data(), destWidth, tx * tileWidth, ty * tileHeight, tileWidth,
                     tileHeight, cut.data());
@@ -365,6 +394,19 @@ ConversionFailure TileRun::Run() {
         options.paletteShift = static_cast<int>(layout.paletteShift);
         options.dither = request.method == ConversionMethod::Dithered;
         options.best = request.method == ConversionMethod::Best;
+        if (request.exactColours) {
+            if (ConversionFailure failure = BanksKeepEveryColour(
+                    Converted(tiles.values(), loadedTiles, tiles.count(), map, mapWidth),
+                    request.useExistingPalette ? &records.palette : nullptr, request.colourMode,
+                    BankRoom{nullptr, 0, request.sharePalette, colours, platform.paletteSize,
+                             options.perBank});
+                failure != ConversionFailure::None) {
+                return failure;
+            }
+            // The colour sets pack without loss, and the best method's packing keeps them so.
+            options.best = true;
+            options.dither = false;
+        }
         std::vector<uint32_t> mapValues;
         if (!request.useExistingPalette) {
             MultiPaletteResult banks = ConvertMultiPalette(
@@ -378,10 +420,14 @@ ConversionFailure TileRun::Run() {
             std::copy(banks.palette.begin(), banks.palette.end(), palette.begin());
             paletteCount = banks.colours;
             mapValues = std::move(banks.mapValues);
-        } else if (ConversionFailure failure =
-                       KeepExistingBanks(tiles, loadedTiles, options, mapValues);
-                   failure != ConversionFailure::None) {
-            return failure;
+        } else {
+            const std::vector<uint32_t> asCut = tiles.values();
+            if (ConversionFailure failure =
+                    KeepExistingBanks(tiles, loadedTiles, options, mapValues,
+                                      Converted(asCut, loadedTiles, tiles.count(), map, mapWidth));
+                failure != ConversionFailure::None) {
+                return failure;
+            }
         }
         if (ditherBanks) {
             if (ConversionFailure failure =
@@ -428,13 +474,23 @@ ConversionFailure TileRun::Run() {
     // The files in the order they are written, each C name said about before the first.
     const ElementFormat format = ConversionFormat(request);
     const bool withMap = request.options.makeMap;
+    // A set's maps, one for each image, take the C names their images give.
+    std::vector<ElementFormat> partFormats;
+    for (size_t i = 0; withMap && i < request.parts.size(); ++i) {
+        partFormats.push_back(FormatToWrite(request.parts[i].map, "", format));
+    }
+    const bool oneMap = withMap && request.parts.empty();
     const ElementFormat mapFormat =
-        withMap ? FormatToWrite(records.map, request.cNames.map, format) : format;
+        oneMap ? FormatToWrite(records.map, request.cNames.map, format) : format;
     const ElementFormat tilesetFormat =
         FormatToWrite(records.target, request.cNames.tileset, format);
     const ElementFormat paletteFormat =
         paletted ? FormatToWrite(records.palette, request.cNames.palette, format) : format;
-    if (withMap && !SaveMap(mapFormat, records.map, &records.target, map, mapWidth, mapHeight)) {
+    if (oneMap && !SaveMap(mapFormat, records.map, &records.target, map, mapWidth, mapHeight)) {
+        return ConversionFailure::Reported;
+    }
+    if (withMap && !request.parts.empty() &&
+        !WriteMapParts(request.parts, partFormats, records.target, map, mapWidth)) {
         return ConversionFailure::Reported;
     }
     if (!SaveTileset(tilesetFormat, records.target, &records.palette, tiles.values(),

@@ -214,6 +214,9 @@ void CreationFormWidget::BuildImageForm(bool tilemap) {
     cName_ = AddFileRow("C name", "cName", nullptr);
     connect(texts_[FORM_TEXT_1], &QLineEdit::textChanged, this, [this](const QString& source) {
         cName_->setText(FromEngine(CNameOfSource(ToPath(source))));
+        if (colourMode_ != nullptr) {  // the form is complete
+            UpdateFormState();
+        }
     });
     if (tilemap) {
         combos_[FORM_COMBO_MAP] = AddComboRow("Map type", Combo(MapTypeChoices(), "mapType"));
@@ -375,6 +378,7 @@ void CreationFormWidget::UpdateFormState() {
         return;
     }
     ImageForm form;
+    form.source = ToPath(texts_[FORM_TEXT_1]->text());
     form.colourMode = colourMode_->currentIndex();
     form.existingPalette = EngineCheckState(checks_[FORM_CHECK_PALETTE]);
     if (checks_.count(FORM_CHECK_TILESET)) {
@@ -390,8 +394,8 @@ void CreationFormWidget::UpdateFormState() {
         checks_[FORM_CHECK_TILESET]->setEnabled(state.existingTilesetBox);
         combos_[FORM_COMBO_TILESET]->setEnabled(state.tilesetList);
         texts_[FORM_TEXT_2]->setEnabled(state.tilesetDestination);
-        texts_[FORM_TEXT_4]->setEnabled(state.mapOptions);
-        mapBrowse_->setEnabled(state.mapOptions);
+        texts_[FORM_TEXT_4]->setEnabled(state.mapDestination);
+        mapBrowse_->setEnabled(state.mapDestination);
         combos_[FORM_COMBO_MAP]->setEnabled(state.mapOptions);
         combos_[FORM_COMBO_SIZE]->setEnabled(state.mapSize);
     }
@@ -416,14 +420,24 @@ void CreationFormWidget::BlockSizeChosen(int index) {
 
 void CreationFormWidget::BrowseSource() {
     // The source must exist: an open dialog, so that picking an image never asks whether to
-    // replace it.
-    std::optional<std::string> path = ShowOpenDialog(
-        {SourceImageFilter()}, ToPath(texts_[FORM_TEXT_1]->text()), "To save a file");
-    if (!path) {
+    // replace it. The tilemap form takes several images at once, for one tileset and palette.
+    const bool tilemap = kind_ == CreationForm::Tilemap;
+    std::vector<std::string> paths;
+    const std::string start = ToPath(texts_[FORM_TEXT_1]->text());
+    if (tilemap) {
+        paths = ShowOpenFilesDialog({SourceImageFilter()}, start, "To save a file");
+    } else if (std::optional<std::string> path =
+                   ShowOpenDialog({SourceImageFilter()}, start, "To save a file")) {
+        paths.push_back(*path);
+    }
+    if (paths.empty()) {
         return;
     }
+    for (std::string& path : paths) {
+        path = MakeRelativePath(path);
+    }
     ImageForm form;
-    SetFormSource(form, MakeRelativePath(*path), kind_ == CreationForm::Tilemap);
+    SetFormSource(form, FormSourceOfFiles(paths), tilemap);
     texts_[FORM_TEXT_1]->setText(FromPath(form.source));
     cName_->setText(FromEngine(form.cName));
     texts_[FORM_TEXT_2]->setText(FromPath(form.targetFile));

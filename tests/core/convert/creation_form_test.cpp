@@ -387,6 +387,43 @@ TEST(CreationForm, ExistingPaletteIsUsedAndNotAddedAgain) {
     EXPECT_EQ(dir.Read("hero.pal.c"), paletteBefore);  // the same colours, shared
 }
 
+// The form's conversion says why colours do not fit in its box, as the command does.
+TEST(CreationForm, TheBoxOfColoursThatDoNotFitNamesTheTileAndTheMerges) {
+    ScratchFolder dir;
+    dir.Enter();
+    // Sixteen tiles of fifteen colours each fill the sixteen banks of a palette.
+    auto colour = [](int set, int i) { return Rgb(i * 16 + 8, set * 16 + 8, 128); };
+    WritePng(dir / "full.png", 128, 8, [&](int x, int y) { return colour(x / 8, (x + y) % 15); });
+    ImageForm full = NewImageForm();
+    SetFormSource(full, "full.png", true);
+    ChooseColourMode(full, GBA_MODE_4BIT);
+    full.colours = "255";
+    ASSERT_TRUE(RunTilemapForm(full));
+    // One tile of colours of two of those banks.
+    WritePng(dir / "mixed.png", 16, 8, [&](int x, int y) {
+        return x < 8 ? colour(3, (x + y) % 15) : colour(x % 2 ? 3 : 6, y % 4);
+    });
+    ImageForm mixed = NewImageForm();
+    SetFormSource(mixed, "mixed.png", true);
+    ChooseColourMode(mixed, GBA_MODE_4BIT);
+    mixed.colours = "255";
+    mixed.existingPalette = FORM_CHECKED;
+    EXPECT_FALSE(RunTilemapForm(mixed));
+    ASSERT_EQ(TestHost().boxes.size(), 1u);
+    const std::string text = TestHost().boxes[0].text;
+    EXPECT_EQ(TestHost().boxes[0].title, "Oops...");
+    EXPECT_EQ(text.rfind("Unable to convert the bitmap because the required colors count cannot "
+                         "be reached.\nThis tile fits no palette bank (image column,row in "
+                         "tiles):\n- mixed.png 1,0: ",
+                         0),
+              0u)
+        << text;
+    EXPECT_NE(text.find("These merges in that tile would make it fit (closest first):\n- "),
+              std::string::npos)
+        << text;
+    EXPECT_FALSE(fs::exists(dir / "mixed.map.c"));
+}
+
 TEST(CreationForm, ABitmapOfATilemapsImageAsksBeforeReplacingItsPalette) {
     ScratchFolder dir;
     dir.Enter();

@@ -271,7 +271,9 @@ TEST_F(TileConversionFiles, FourBitConversionWithoutAFreeBankFails) {
     EXPECT_FALSE(RunConversionCommand("tset src=more +16c !upal=full"));
     EXPECT_EQ(TestHost().BoxLines(),
               std::vector<std::string>{"Oops...: Unable to convert the bitmap because the "
-                                       "required colors count cannot be reached."});
+                                       "required colors count cannot be reached.\nEvery bank of "
+                                       "full.pal.c is taken, and its colours are not shared with "
+                                       "this image: no bank is left for them."});
     EXPECT_EQ(ReadPalette("full.pal.c").size(), 251u);
     // Shared, no bank is needed, but the 250 fixed colours alone exceed the 16 the conversion
     // may use: the search fails, and the failure ends the conversion before anything is written.
