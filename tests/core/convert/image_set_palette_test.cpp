@@ -12,12 +12,12 @@
 
 namespace {
 void WriteIndexedPng(const std::filesystem::path& file, const std::vector<Rgb>& palette) {
-    PngSpec spec(8, 8, PNG_COLOR_TYPE_PALETTE, 8, false, {});
+    PngSpec png(8, 8, PNG_COLOR_TYPE_PALETTE, 8, false, {});
     for (int i = 0; i < 64; ++i) {
-        spec.samples.push_back(static_cast<uint16_t>(i % palette.size()));
+        png.samples.push_back(static_cast<uint16_t>(i % palette.size()));
     }
-    spec.palette = palette;
-    std::ofstream(file, std::ios::binary) << MakePng(spec);
+    png.palette = palette;
+    std::ofstream(file, std::ios::binary) << MakePng(png);
 }
 }  // namespace
 
