@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/element.h"
+#include "formats/element_data.h"
 #include "formats/element_files.h"
 #include "formats/element_files_internal.h"
 #include "formats/gba_platform.h"
@@ -11,6 +12,11 @@
 
 namespace {
 const char kBitmapMissing[] = "The specified bitmap file doesn't exist";
+
+// The bytes a pixel's value takes: a 15-bit pixel is a short, a 32-bit one an int.
+int PixelBytes(int bits) {
+    return bits > 15 ? 4 : bits > 8 ? 2 : 1;
+}
 }  // namespace
 
 int GbaLoadBitmap(int /*code*/, int& mode, PaletteEntries* palette, std::vector<uint32_t>& pixels,
@@ -29,21 +35,22 @@ int GbaLoadBitmap(int /*code*/, int& mode, PaletteEntries* palette, std::vector<
     PointPlaceholderText("link", &link);
     PointPlaceholderVariable("sizex", &width);
     PointPlaceholderVariable("sizey", &height);
-    size_t position = MatchTemplate(0, buffer, set.declaration);
+    const ElementStorage storage = StorageOfFile(file, TYPE_BITMAP);
+    size_t position = ReadElementDeclaration(buffer, KIND_BITMAP, storage);
     if (position > buffer.size()) {
         return 0;
     }
     const int fileMode = ModeFromDepth(PlaceholderInteger("depth"));
     const int64_t count = int64_t{width} * height;
-    // Every value takes at least one byte of the file.
-    if (width < 0 || height < 0 || count > static_cast<int64_t>(buffer.size()) ||
-        !ValidColourMode(fileMode)) {
+    if (width < 0 || height < 0 || !ValidColourMode(fileMode) ||
+        !DeclaredValuesFit(count, PixelBytes(CurrentPlatform().modes[fileMode].bits),
+                           buffer.size(), storage)) {
         RefuseElementFile(file, kBitmapMissing);
         return 0;
     }
     // Files written before the rows had a text between them (the unbraced bitmaps) run their
     // rows on: they are read as one run of values, counted as their writer counted them.
-    if (height > 1 && !HoldsSeparator(buffer, position, set.line)) {
+    if (storage.Plain() && height > 1 && !HoldsSeparator(buffer, position, set.line)) {
         set.line.clear();
     }
     mode = fileMode;
@@ -61,9 +68,19 @@ int GbaLoadBitmap(int /*code*/, int& mode, PaletteEntries* palette, std::vector<
         ElementFiles.allocatedBytes += count * 4;
     }
     std::vector<uint32_t> values(static_cast<size_t>(count));
-    size_t read = ReadElementRows(position, buffer, set,
-                                  CompileElementFormat(ElementFormatForMode(set, fileMode)), values,
-                                  static_cast<size_t>(width), true);
+    size_t read = values.size();
+    if (storage.Plain()) {
+        read = ReadElementRows(position, buffer, set,
+                               CompileElementFormat(ElementFormatForMode(set, fileMode)), values,
+                               static_cast<size_t>(width), true);
+    } else if (std::optional<std::vector<uint32_t>> stored =
+                   ReadStoredValues(buffer, position, storage, values.size(),
+                                    PixelBytes(colourMode.bits))) {
+        values = std::move(*stored);
+    } else {
+        RefuseStoredData(file, storage);
+        return 0;
+    }
     std::fill(values.begin() + static_cast<std::ptrdiff_t>(read), values.end(),
               read ? values[read - 1] : 0);
     const size_t kept = std::min(values.size(), pixels.size());
@@ -99,8 +116,7 @@ int GbaSaveBitmap(int /*code*/, int& mode, const Element& element, const Element
     PointPlaceholderText("type", &type);
     PointPlaceholderVariable("sizex", &sizeX);
     PointPlaceholderVariable("sizey", &sizeY);
-    // The bytes the array holds: a 15-bit pixel is a short, a 32-bit one an int.
-    const int64_t bytesPerPixel = colourMode.bits > 15 ? 4 : colourMode.bits > 8 ? 2 : 1;
+    const int64_t bytesPerPixel = PixelBytes(colourMode.bits);
     SetPlaceholderValue("memory", int64_t{width} * height * bytesPerPixel);
     SetPlaceholderValue("depth", colourMode.bits);
     WarnIfNotCIdentifier(name, element.file);
@@ -111,11 +127,9 @@ int GbaSaveBitmap(int /*code*/, int& mode, const Element& element, const Element
             v = PackColour15(v);
         }
     }
-    CTextWriter out;
-    out.Reserve(1024 + values.size() * 8);
-    WriteTemplate(set.declaration, out);
-    WriteElementRows(out, set, CompileElementFormat(ElementFormatForMode(set, mode)), values,
-                     static_cast<size_t>(width), true);
-    WriteTemplate(set.end, out);
-    return SaveElementText(element.file, out) ? 1 : 0;
+    const ElementFormat format = CompileElementFormat(ElementFormatForMode(set, mode));
+    return WriteElementData(element, {KIND_BITMAP, values, PixelBytes(colourMode.bits), &format,
+                                      static_cast<size_t>(width), true})
+               ? 1
+               : 0;
 }

@@ -5,7 +5,9 @@
 
 #include "base/element.h"
 #include "base/settings.h"
+#include "formats/element_data.h"
 #include "formats/element_files.h"
+#include "formats/set_header.h"
 #include "formats/element_files_internal.h"
 #include "formats/placeholders.h"
 #include "formats/template_reader.h"
@@ -22,6 +24,11 @@ const std::string& MapElementFormat(const TemplateSet& set, int mapType) {
         return set.element2;
     }
     return set.element;
+}
+
+// The bytes of an entry in the console's memory.
+int EntryBytes(int mapType) {
+    return mapType == MAP_TYPE_32 ? 4 : mapType == MAP_TYPE_8 ? 1 : 2;
 }
 
 int MapTypeFromFile(int64_t depth, const std::string& type) {
@@ -69,19 +76,19 @@ int GbaLoadMap(int /*code*/, int& mode, PaletteEntries* palette,
     PointPlaceholderVariable("tiley", &tileY);
     CData.gfxMask = -1;
     CData.tileBase = 0;
-    size_t position = MatchTemplate(0, buffer, set.declaration);
+    const ElementStorage& storage = element.storage;
+    size_t position = ReadElementDeclaration(buffer, KIND_MAP, storage);
     if (position > buffer.size()) {
         return 0;
     }
     const std::array<std::string, 8> fileTexts = CData.userTexts;
     const int64_t cells = int64_t{width} * height;
-    // Every value takes at least one byte of the file.
+    const int mapType = MapTypeFromFile(PlaceholderInteger("depth"), type);
     if (!ValidTileSize(tileX) || !ValidTileSize(tileY) || width < 0 || height < 0 ||
-        cells > static_cast<int64_t>(buffer.size())) {
+        !DeclaredValuesFit(cells, EntryBytes(mapType), buffer.size(), storage)) {
         RefuseElementFile(file, kMapMissing);
         return 0;
     }
-    const int mapType = MapTypeFromFile(PlaceholderInteger("depth"), type);
 
     ElementFiles.mapType = mapType;
     CData.sizeX = width;
@@ -106,7 +113,15 @@ int GbaLoadMap(int /*code*/, int& mode, PaletteEntries* palette,
     ElementFiles.tileCount = tiles8 / (tileX * tileY / 64);
 
     const ElementFormat format = CompileElementFormat(MapElementFormat(set, mapType));
-    if (map.size() == static_cast<size_t>(cells)) {
+    if (!storage.Plain()) {
+        std::optional<std::vector<uint32_t>> stored = ReadStoredValues(
+            buffer, position, storage, static_cast<size_t>(cells), EntryBytes(mapType));
+        if (!stored) {
+            RefuseStoredData(file, storage);
+            return 0;
+        }
+        std::copy_n(stored->begin(), std::min(stored->size(), map.size()), map.begin());
+    } else if (map.size() == static_cast<size_t>(cells)) {
         ReadElementRows(position, buffer, set, format, map, static_cast<size_t>(width), true);
     } else {
         std::vector<uint32_t> values(static_cast<size_t>(cells));
@@ -119,6 +134,53 @@ int GbaLoadMap(int /*code*/, int& mode, PaletteEntries* palette,
 }
 
 namespace {
+// What a map file declares, pointed at by the placeholders while it lives (in a placeholder
+// scope).
+struct MapDeclaration {
+    std::string base, name, link, type;
+    int32_t sizeX = 0, sizeY = 0;
+    int64_t bytesPerCell = 2;
+
+    MapDeclaration(int code, const Element& element, const Element* tilesetElement, int width,
+                   int height, bool warn)
+        : base(element.base),
+          name(CNameFor(element, ElementFiles.cNameMap)),
+          link(tilesetElement ? tilesetElement->file : ""),
+          sizeX(width),
+          sizeY(height) {
+        const int mapType = ElementFiles.mapType;
+        if (code != 1) {
+            PrepareUserTexts();
+        }
+        if (mapType == MAP_TYPE_8) {
+            type = Formats.templates.type8;
+            bytesPerCell = 1;
+            SetPlaceholderValue("depth", 8);
+        } else if (mapType == MAP_TYPE_32) {
+            type = Formats.templates.type32;
+            bytesPerCell = 4;
+            SetPlaceholderValue("depth", 32);
+        } else {
+            type = Formats.templates.type16;
+            if (mapType == MAP_TYPE_16) {
+                SetPlaceholderValue("depth", 16);
+            }
+        }
+        PointPlaceholderText("file", &base);
+        PointPlaceholderText("name", &name);
+        PointPlaceholderText("link", &link);
+        PointPlaceholderText("type", &type);
+        PointPlaceholderVariable("sizex", &sizeX);
+        PointPlaceholderVariable("sizey", &sizeY);
+        SetPlaceholderValue("memory", int64_t{width} * height * bytesPerCell);
+        if (warn) {
+            WarnIfNotCIdentifier(name, element.file);
+        }
+    }
+    MapDeclaration(const MapDeclaration&) = delete;
+    MapDeclaration& operator=(const MapDeclaration&) = delete;
+};
+
 // The map file's text: with `pending`, the rows are left to FinishElementText when they need
 // nothing of this thread's engine; otherwise the text is complete.
 PendingElementText MapText(int code, const Element& element, const Element* tilesetElement,
@@ -127,41 +189,14 @@ PendingElementText MapText(int code, const Element& element, const Element* tile
     const int mapType = ElementFiles.mapType;
     const TemplateSet& set = CurrentSet(KIND_MAP);
     PlaceholderScope scope;
-    if (code != 1) {
-        PrepareUserTexts();
-    }
-    std::string base = element.base;
-    std::string name = CNameFor(element, ElementFiles.cNameMap);
-    std::string link = tilesetElement ? tilesetElement->file : "";
-    std::string type;
-    int32_t sizeX = width, sizeY = height;
-    int64_t bytesPerCell = 2;
-    if (mapType == MAP_TYPE_8) {
-        type = Formats.templates.type8;
-        bytesPerCell = 1;
-        SetPlaceholderValue("depth", 8);
-    } else if (mapType == MAP_TYPE_32) {
-        type = Formats.templates.type32;
-        bytesPerCell = 4;
-        SetPlaceholderValue("depth", 32);
-    } else {
-        type = Formats.templates.type16;
-        if (mapType == MAP_TYPE_16) {
-            SetPlaceholderValue("depth", 16);
-        }
-    }
-    PointPlaceholderText("file", &base);
-    PointPlaceholderText("name", &name);
-    PointPlaceholderText("link", &link);
-    PointPlaceholderText("type", &type);
-    PointPlaceholderVariable("sizex", &sizeX);
-    PointPlaceholderVariable("sizey", &sizeY);
-    SetPlaceholderValue("memory", int64_t{width} * height * bytesPerCell);
-    if (warn) {
-        WarnIfNotCIdentifier(name, element.file);
-    }
+    const MapDeclaration declaration(code, element, tilesetElement, width, height, warn);
 
     std::span<const uint32_t> cells = map.first(size_t(width) * size_t(height));
+    // A conversion's header declares the map as this file does.
+    if (!pending) {
+        AddSetHeaderEntries(KIND_MAP, element, int64_t(cells.size()) * declaration.bytesPerCell,
+                            false);
+    }
     PendingElementText text;
     text.out.Reserve(1024 + cells.size() * 8);
     WriteTemplate(set.declaration, text.out);
@@ -185,9 +220,20 @@ int GbaSaveMap(int code, int& /*mode*/, const Element& element, const Element* t
     if (width < 0 || height < 0 || map.size() < size_t(width) * size_t(height)) {
         return 0;
     }
+    if (!element.storage.Plain()) {
+        PlaceholderScope scope;
+        const MapDeclaration declaration(code, element, tilesetElement, width, height, true);
+        const ElementFormat format =
+            CompileElementFormat(MapElementFormat(CurrentSet(KIND_MAP), ElementFiles.mapType));
+        return WriteElementData(element, {KIND_MAP, map.first(size_t(width) * size_t(height)),
+                                          EntryBytes(ElementFiles.mapType), &format,
+                                          static_cast<size_t>(width), true})
+                   ? 1
+                   : 0;
+    }
     const PendingElementText text =
         MapText(code, element, tilesetElement, map, width, height, true, false);
-    return SaveElementText(element.file, text.out) ? 1 : 0;
+    return !ElementWritesFiles() || SaveElementText(element.file, text.out) ? 1 : 0;
 }
 
 PendingElementText PrepareMapText(int code, const Element& element, const Element* tilesetElement,

@@ -1,8 +1,10 @@
 // Palette files: one 15-bit colour per entry (red bits 0-4, green 5-9, blue 10-14, bit 15 set
 // for a transparent entry).
+#include <algorithm>
 #include <vector>
 
 #include "base/element.h"
+#include "formats/element_data.h"
 #include "formats/element_files.h"
 #include "formats/element_files_internal.h"
 #include "formats/placeholders.h"
@@ -20,13 +22,28 @@ int GbaLoadPalette(int /*code*/, int& mode, PaletteEntries& palette, const std::
     PrepareUserTexts();
     // The shared link buffer: a palette declaration without %link% leaves it as it was.
     PointPlaceholderText("link", &ElementFiles.linkName);
-    size_t position = MatchTemplate(0, buffer, set.declaration);
+    const ElementStorage storage = StorageOfFile(file, TYPE_PALETTE);
+    size_t position = ReadElementDeclaration(buffer, KIND_PALETTE, storage);
     if (position > buffer.size()) {
         return 0;
     }
     std::vector<uint32_t> values(palette.size());
-    size_t read =
-        ReadElementRows(position, buffer, set, CompileElementFormat(set.element), values, 0, false);
+    size_t read = 0;
+    if (storage.Plain()) {
+        read = ReadElementRows(position, buffer, set, CompileElementFormat(set.element), values, 0,
+                               false);
+    } else {
+        const int64_t declared = std::clamp<int64_t>(PlaceholderInteger("size"), 0,
+                                                     static_cast<int64_t>(palette.size()));
+        std::optional<std::vector<uint32_t>> stored =
+            ReadStoredValues(buffer, position, storage, static_cast<size_t>(declared), 2);
+        if (!stored) {
+            RefuseStoredData(file, storage);
+            return 0;
+        }
+        read = stored->size();
+        std::copy(stored->begin(), stored->end(), values.begin());
+    }
     palette.fill(0);
     for (size_t i = 0; i < read; ++i) {
         palette[i] = UnpackColour15(values[i]);
@@ -59,10 +76,6 @@ int GbaSavePalette(int code, int& /*mode*/, const Element& element,
     for (size_t i = 0; i < palette.size(); ++i) {
         values[i] = PackColour15(palette[i]);
     }
-    CTextWriter out;
-    out.Reserve(512 + values.size() * 8);
-    WriteTemplate(set.declaration, out);
-    WriteElementRows(out, set, CompileElementFormat(set.element), values, 0, false);
-    WriteTemplate(set.end, out);
-    return SaveElementText(element.file, out) ? 1 : 0;
+    const ElementFormat format = CompileElementFormat(set.element);
+    return WriteElementData(element, {KIND_PALETTE, values, 2, &format, 0, false}) ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 
 #include "base/element.h"
 #include "base/settings.h"
+#include "formats/element_data.h"
 #include "formats/element_files.h"
 #include "formats/element_files_internal.h"
 #include "formats/gba_platform.h"
@@ -15,6 +16,11 @@ namespace {
 const char kTilesetMissing[] = "The specified tileset file doesn't exist";
 const char kTooManyTiles[] =
     "The tiles count is greater than available memory. The format is probably wrong...";
+
+// A file value: a byte (two 4-bit pixels, or an 8-bit one), a 15-bit colour, a 32-bit pixel.
+int TileValueBytes(int mode) {
+    return mode == GBA_MODE_32BIT ? 4 : mode == GBA_MODE_15BIT ? 2 : 1;
+}
 
 int RefuseTooManyTiles(const std::string& file, std::vector<uint32_t>& pixels) {
     RefuseElementFile(file, kTooManyTiles);
@@ -40,7 +46,8 @@ int GbaLoadTileset(int /*code*/, int& mode, PaletteEntries* palette, std::vector
     PointPlaceholderText("link", &link);
     PointPlaceholderVariable("tilex", &tileX);
     PointPlaceholderVariable("tiley", &tileY);
-    size_t position = MatchTemplate(0, buffer, set.declaration);
+    const ElementStorage storage = StorageOfFile(file, TYPE_MOSAIQUE);
+    size_t position = ReadElementDeclaration(buffer, KIND_TILESET, storage);
     if (position > buffer.size()) {
         return 0;
     }
@@ -57,8 +64,9 @@ int GbaLoadTileset(int /*code*/, int& mode, PaletteEntries* palette, std::vector
     }
     const int64_t tiles8 = int64_t{tileX / 8} * (tileY / 8) * size;
     const int64_t valuesPerTile = fileMode == GBA_MODE_4BIT ? 32 : 64;
-    // Every value takes at least one byte of the file.
-    if (tiles8 > LOADED_TILES_MAX || tiles8 * valuesPerTile > static_cast<int64_t>(buffer.size())) {
+    const int valueBytes = TileValueBytes(fileMode);
+    if (tiles8 > LOADED_TILES_MAX ||
+        !DeclaredValuesFit(tiles8 * valuesPerTile, valueBytes, buffer.size(), storage)) {
         return RefuseTooManyTiles(file, pixels);
     }
 
@@ -79,9 +87,18 @@ int GbaLoadTileset(int /*code*/, int& mode, PaletteEntries* palette, std::vector
     const size_t tilesKept = std::min<size_t>(static_cast<size_t>(tiles8), pixels.size() / 64);
 
     std::vector<uint32_t> values(static_cast<size_t>(tiles8 * valuesPerTile));
-    size_t read = ReadElementRows(position, buffer, set,
-                                  CompileElementFormat(ElementFormatForMode(set, fileMode)), values,
-                                  static_cast<size_t>(valuesPerTile), true);
+    size_t read = values.size();
+    if (storage.Plain()) {
+        read = ReadElementRows(position, buffer, set,
+                               CompileElementFormat(ElementFormatForMode(set, fileMode)), values,
+                               static_cast<size_t>(valuesPerTile), true);
+    } else if (std::optional<std::vector<uint32_t>> stored =
+                   ReadStoredValues(buffer, position, storage, values.size(), valueBytes)) {
+        values = std::move(*stored);
+    } else {
+        RefuseStoredData(file, storage);
+        return 0;
+    }
     // Values missing at the end repeat the last one read.
     std::fill(values.begin() + static_cast<std::ptrdiff_t>(read), values.end(),
               read ? values[read - 1] : 0);
@@ -152,11 +169,9 @@ int GbaSaveTileset(int code, int& mode, const Element& element, const Element* p
         std::copy_n(pixels.begin(), values.size(), values.begin());
     }
 
-    CTextWriter out;
-    out.Reserve(1024 + values.size() * 6);
-    WriteTemplate(set.declaration, out);
-    WriteElementRows(out, set, CompileElementFormat(ElementFormatForMode(set, mode)), values,
-                     valuesPerTile, true);
-    WriteTemplate(set.end, out);
-    return SaveElementText(element.file, out) ? 1 : 0;
+    const ElementFormat format = CompileElementFormat(ElementFormatForMode(set, mode));
+    return WriteElementData(element, {KIND_TILESET, values, TileValueBytes(mode), &format,
+                                      valuesPerTile, true})
+               ? 1
+               : 0;
 }

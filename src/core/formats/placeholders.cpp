@@ -29,6 +29,12 @@ std::array<Placeholder, PLACEHOLDER_COUNT> StartupPlaceholders() {
         {"gfxmask", K::Variable, nullptr, &CData.gfxMask},
         {"tilebase", K::Variable, nullptr, &CData.tileBase},
         {"model", K::Text},
+        {"bytes", K::Value},
+        {"words", K::Value},
+        {"unpacked", K::Value},
+        {"compression", K::Text},
+        {"macro", K::Text},
+        {"data", K::Text},
     }};
 }
 

@@ -142,6 +142,9 @@ std::string ElementLines() {
             out += std::string("  Type: ") + TypeNameInProjectFile(record.Type()) + "\n";
             out += "  File: " + record.file + "\n";
             out += "  Base: " + record.base + "\n";
+            if (!record.storage.Plain()) {
+                out += "  Storage: " + StorageLineValue(record.storage) + "\n";
+            }
         }
         if (record.InFolder()) {
             out += "  Folder: " + record.folder + "\n";

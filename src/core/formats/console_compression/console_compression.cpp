@@ -57,3 +57,19 @@ std::optional<std::vector<uint8_t>> DecompressConsoleStream(std::span<const uint
             return std::nullopt;
     }
 }
+
+size_t UnpackedBytesBound(ConsoleCompression kind, size_t streamBytes) {
+    switch (kind) {
+        case ConsoleCompression::Lz77:
+            return streamBytes * 9;
+        case ConsoleCompression::RunLength:
+            return streamBytes * 65;
+        case ConsoleCompression::Huffman4:
+            return streamBytes * 4;
+        case ConsoleCompression::Huffman8:
+            return streamBytes * 8;
+        case ConsoleCompression::None:
+            break;
+    }
+    return streamBytes;
+}

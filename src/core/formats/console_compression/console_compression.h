@@ -20,3 +20,8 @@ std::optional<std::vector<uint8_t>> CompressForConsole(ConsoleCompression kind,
 // maxBytes, or a damaged one.
 std::optional<std::vector<uint8_t>> DecompressConsoleStream(std::span<const uint8_t> stream,
                                                             size_t maxBytes);
+
+// The most bytes a stream of streamBytes can unpack to in that kind (a back-reference copies 18
+// bytes for 17 bits, a repeat 130 bytes for two, a code a symbol for one bit): what a reader
+// checks a declared size against before it allocates anything.
+size_t UnpackedBytesBound(ConsoleCompression kind, size_t streamBytes);
