@@ -54,6 +54,10 @@ struct ConvertSettings {
     int32_t tilex = 8, tiley = 8;
     // Tiles that mirror an earlier tile are stored once (beyond identical ones); off by default.
     int32_t flip = 0;
+    // Conversions write a header beside each set (+header), raw binary files instead of C files
+    // (+bin); off by default.
+    int32_t header = 0;
+    int32_t binary = 0;
 };
 
 struct EditorSettings {

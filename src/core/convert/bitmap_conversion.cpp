@@ -7,6 +7,7 @@
 #include "base/settings.h"
 #include "base/write_group.h"
 #include "convert/palette_reduction/source_pixels.h"
+#include "convert/set_header_output.h"
 #include "convert/tile_conversion.h"
 #include "convert/tile_conversion_palette.h"
 #include "formats/element_files.h"
@@ -61,6 +62,11 @@ ConversionFailure RunBitmap(ConversionJob& job, int colours) {
     } else if (!CopySourcePixels(reduction, true)) {
         return ConversionFailure::NoMemory;
     }
+    count = std::min<int>(count, static_cast<int>(palette.size()));
+    NoteSetFacts(job, {.bits = mode.bits,
+                       .width = width,
+                       .height = height,
+                       .paletteEntries = paletted ? count : 0});
     std::vector<const Element*> written = {&job.target()};
     if (paletted) {
         written.push_back(&job.palette());
@@ -69,7 +75,6 @@ ConversionFailure RunBitmap(ConversionJob& job, int colours) {
     if (!WriteBitmapElement(job.target(), job.palette(), pixels, width, height)) {
         return ConversionFailure::Reported;
     }
-    count = std::min<int>(count, static_cast<int>(palette.size()));
     if (paletted &&
         !WritePaletteElement(job.palette(), std::span<const uint32_t>(palette.data(), count))) {
         return ConversionFailure::Reported;
@@ -81,13 +86,16 @@ ConversionFailure RunBitmap(ConversionJob& job, int colours) {
 ConversionFailure ConvertBitmap(ConversionJob& job, int colours) {
     try {
         CNameScope names(job.cNames);
-        // The bitmap and its palette replace the old ones together or not at all.
+        // The bitmap and its palette (and their header) replace the old ones together or not at
+        // all.
         WriteGroup files;
+        ConversionHeader header(job);
         ConversionFailure failure = RunBitmap(job, colours);
         if (failure != ConversionFailure::None) {
             return failure;
         }
-        return files.Commit() ? ConversionFailure::None : ConversionFailure::Reported;
+        return header.Write(job) && files.Commit() ? ConversionFailure::None
+                                                   : ConversionFailure::Reported;
     } catch (const std::bad_alloc&) {
         return ConversionFailure::NoMemory;
     }

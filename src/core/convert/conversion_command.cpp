@@ -18,6 +18,7 @@
 #include "convert/work_bitmap.h"
 #include "formats/c_identifier.h"
 #include "formats/element_files.h"
+#include "formats/game_ready_request.h"
 #include "formats/gba_platform.h"
 #include "formats/platform.h"
 #include "project/elements.h"
@@ -187,16 +188,36 @@ Element Record(ElementType type, const std::string& file, const std::string& sou
     return record;
 }
 
+// +bin writes BASE.til.bin instead of BASE.til.c (and so on for every file the command names).
+std::string WrittenFile(const std::string& file, const GameReadyRequest& request) {
+    if (!request.binary || !file.ends_with(".c")) {
+        return file;
+    }
+    return file.substr(0, file.size() - 2) + ".bin";
+}
+
 void FillJob(ConversionJob& job, const ConversionCommand& command, const Existing& existing,
              ElementType targetType) {
     const std::string& source = command.sourceFile;
-    std::string targetFile =
-        existing.tileset >= 0 ? Project[existing.tileset].file : command.destinationFile;
-    std::string paletteFile =
-        existing.palette >= 0 ? Project[existing.palette].file : command.paletteFile;
+    const GameReadyRequest& request = command.gameReady;
+    std::string targetFile = existing.tileset >= 0
+                                 ? Project[existing.tileset].file
+                                 : WrittenFile(command.destinationFile, request);
+    std::string paletteFile = existing.palette >= 0 ? Project[existing.palette].file
+                                                    : WrittenFile(command.paletteFile, request);
     job.target() = Record(targetType, targetFile, source);
     job.palette() = Record(TYPE_PALETTE, paletteFile, source);
-    job.map() = Record(TYPE_CARTE, command.mapFile, source);
+    job.map() = Record(TYPE_CARTE, WrittenFile(command.mapFile, request), source);
+    // An existing tileset or palette keeps the storage its record says; the new files take the
+    // command's.
+    job.target().storage = existing.tileset >= 0
+                               ? Project[existing.tileset].storage
+                               : request.StorageOf(targetType == TYPE_BITMAP ? KIND_BITMAP
+                                                                             : KIND_TILESET);
+    job.palette().storage = existing.palette >= 0 ? Project[existing.palette].storage
+                                                  : request.StorageOf(KIND_PALETTE);
+    job.map().storage = request.StorageOf(KIND_MAP);
+    job.gameReady = request;
     ConversionParameters& parameters = job.parameters;
     parameters.useExistingPalette = existing.palette >= 0;
     parameters.sharePalette = command.sharePalette != 0;
@@ -248,9 +269,19 @@ std::vector<std::string> WarnAndNoteCNames(const std::vector<Element>& toWrite,
     return CNameNotices(toWrite, names);
 }
 
-void AddWrittenElements(std::vector<Element>& written, const std::vector<std::string>& notices) {
+// The records take the storage the conversion wrote (a binary file's facts are known once it is
+// written), also where the table already held the record.
+void AddWrittenElements(std::vector<Element>& written, ConversionJob& job,
+                        const std::vector<std::string>& notices) {
     for (Element& record : written) {
-        AddElement(std::move(record));
+        for (const Element& made : job.records) {
+            if (made.Type() == record.Type() && made.file == record.file) {
+                record.storage = made.storage;
+            }
+        }
+        const ElementStorage storage = record.storage;
+        const int index = AddElement(std::move(record));
+        Project[index].storage = storage;
     }
     SayCNameNotices(notices);
 }
@@ -329,7 +360,7 @@ bool RunTileset(ConversionCommand& command, const Existing& existing) {
         failure != ConversionFailure::None) {
         return ReportConversionFailure(failure, command);
     }
-    AddWrittenElements(written, notices);
+    AddWrittenElements(written, job, notices);
     return true;
 }
 
@@ -349,7 +380,7 @@ bool RunBitmap(ConversionCommand& command, const Existing& existing) {
         failure != ConversionFailure::None) {
         return ReportConversionFailure(failure, command);
     }
-    AddWrittenElements(written, notices);
+    AddWrittenElements(written, job, notices);
     return true;
 }
 
@@ -390,6 +421,11 @@ bool ValuesHonoured(const ConversionCommand& command) {
         return Refuse("tdim=" + command.tileSizeText +
                       " is not a tile size; tdim takes N or NxM, such as tdim=16x16 (tdim=16 is "
                       "16x8).");
+    }
+    if (!command.unknownCompressionToken.empty()) {
+        return Refuse(command.unknownCompressionToken +
+                      " is not a compression; comp= (comptil=, compmap=, compbmp=, comppal=) "
+                      "takes lz77, rle, huff4, huff8 or none.");
     }
     if (!command.colourModeName.empty() && !KnownColourModeName(command.colourModeName)) {
         return Refuse("cmode=" + command.colourModeName + " is not a colour mode; cmode takes " +

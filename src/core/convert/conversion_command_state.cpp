@@ -48,6 +48,25 @@ void SetFlag(int& setting, int flag) {
     }
 }
 
+void SetFlag(bool& setting, int flag) {
+    if (flag != FLAG_NONE) {
+        setting = flag != FLAG_OFF;
+    }
+}
+
+// comp= and its kind tokens: the compression of those kinds of arrays.
+void SetCompression(ConversionCommand& command, const ConversionToken& token,
+                    std::initializer_list<int> kinds) {
+    std::optional<ConsoleCompression> compression = CompressionFromName(Text(token.value));
+    if (!compression) {
+        command.unknownCompressionToken = ConversionTokenText(token);
+        return;
+    }
+    for (int kind : kinds) {
+        command.gameReady.compression[size_t(kind)] = *compression;
+    }
+}
+
 int PaletteEntriesOf(int mode) {
     const Platform& platform = CurrentPlatform();
     if (mode < 0 || mode >= static_cast<int>(platform.modes.size())) {
@@ -145,6 +164,23 @@ const BuiltIn kBuiltIns[] = {
      [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.mirrorTiles, t.flag); }},
     {"share",
      [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.shareBankTiles, t.flag); }},
+    {"header",
+     [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.gameReady.header, t.flag); }},
+    {"h", [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.gameReady.header, t.flag); }},
+    {"bin",
+     [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.gameReady.binary, t.flag); }},
+    {"comp",
+     [](ConversionCommand& c, const ConversionToken& t) {
+         SetCompression(c, t, {KIND_BITMAP, KIND_TILESET, KIND_MAP});
+     }},
+    {"comptil",
+     [](ConversionCommand& c, const ConversionToken& t) { SetCompression(c, t, {KIND_TILESET}); }},
+    {"compmap",
+     [](ConversionCommand& c, const ConversionToken& t) { SetCompression(c, t, {KIND_MAP}); }},
+    {"compbmp",
+     [](ConversionCommand& c, const ConversionToken& t) { SetCompression(c, t, {KIND_BITMAP}); }},
+    {"comppal",
+     [](ConversionCommand& c, const ConversionToken& t) { SetCompression(c, t, {KIND_PALETTE}); }},
     {"mapmode",
      [](ConversionCommand& c, const ConversionToken& t) {
          c.mapTypeText = Text(t.value);
@@ -167,6 +203,8 @@ ConversionCommand NewConversionCommand() {
     ConversionCommand command;
     command.colourMode = CurrentPlatform().defaultMode;
     command.mirrorTiles = Settings.convert.flip != 0;
+    command.gameReady.header = Settings.convert.header != 0;
+    command.gameReady.binary = Settings.convert.binary != 0;
     return command;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "convert/conversion_command_tokens.h"
+#include "formats/game_ready_request.h"
 #include "formats/gba_platform.h"
 
 // Conversion kinds.
@@ -49,6 +50,11 @@ struct ConversionCommand {
     int optimizeTiles = 1;
     int mirrorTiles = 0;     // +flip; starts from convert.flip
     int shareBankTiles = 0;  // +share
+    // +header (+h), +bin (both start from their convert. settings), comp= and its kind tokens.
+    GameReadyRequest gameReady;
+    // A comp= (comptil=...) value that names no compression: the token as given, refused before
+    // anything is written.
+    std::string unknownCompressionToken;
     int colours = 255;
     int sixteenColours = 0;
     int colourMode = 0;  // index in the current platform's modes

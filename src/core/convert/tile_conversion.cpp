@@ -11,6 +11,7 @@
 #include "convert/multi_palette.h"
 #include "convert/palette_reduction/source_palette.h"
 #include "convert/palette_reduction/source_pixels.h"
+#include "convert/set_header_output.h"
 #include "convert/tile_conversion_banks.h"
 #include "convert/tile_conversion_palette.h"
 #include "convert/tile_conversion_tiles.h"
@@ -22,6 +23,10 @@
 namespace {
 constexpr const char* kCountUnreachable =
     "Unable to convert the bitmap because the required colors count cannot be reached.";
+
+int MapEntryBits(int mapType) {
+    return mapType == MAP_TYPE_8 ? 8 : mapType == MAP_TYPE_32 ? 32 : 16;
+}
 
 int RoundUp(int value, int step) {
     return (value + step - 1) / step * step;
@@ -366,6 +371,14 @@ ConversionFailure TileRun::Run() {
     }
 
     ElementFiles.mapType = parameters.mapType;
+    NoteSetFacts(job, {.bits = mode.bits,
+                       .tileWidth = tileWidth,
+                       .tileHeight = tileHeight,
+                       .tiles = tiles.count(),
+                       .mapWidth = mapWidth,
+                       .mapHeight = mapHeight,
+                       .mapBits = MapEntryBits(parameters.mapType),
+                       .paletteEntries = paletted ? paletteCount : 0});
     std::vector<const Element*> written = {&job.target()};
     if (parameters.makeMap) {
         written.insert(written.begin(), &job.map());
@@ -393,14 +406,17 @@ ConversionFailure TileRun::Run() {
 ConversionFailure ConvertTiles(ConversionJob& job, int colours) {
     try {
         CNameScope names(job.cNames);
-        // The tileset, map and palette replace the old ones together or not at all.
+        // The tileset, map and palette (and their header) replace the old ones together or not
+        // at all.
         WriteGroup files;
+        ConversionHeader header(job);
         TileRun run(job, colours);
         ConversionFailure failure = run.Run();
         if (failure != ConversionFailure::None) {
             return failure;
         }
-        return files.Commit() ? ConversionFailure::None : ConversionFailure::Reported;
+        return header.Write(job) && files.Commit() ? ConversionFailure::None
+                                                   : ConversionFailure::Reported;
     } catch (const std::bad_alloc&) {
         return ConversionFailure::NoMemory;
     }

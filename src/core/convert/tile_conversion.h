@@ -17,6 +17,7 @@
 #include <string>
 
 #include "base/element.h"
+#include "formats/game_ready_request.h"
 
 // Parameters of a conversion, set by its caller (the conversion command, the element creation
 // form).
@@ -55,6 +56,8 @@ struct ConversionJob {
     std::array<Element, 3> records;
     ConversionParameters parameters;
     ConversionCNames cNames;
+    // The header beside the set (the records' storage says how each file holds its data).
+    GameReadyRequest gameReady;
     Element& target() { return records[0]; }
     Element& palette() { return records[1]; }
     Element& map() { return records[2]; }

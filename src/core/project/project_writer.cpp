@@ -117,6 +117,12 @@ std::string SettingsLines() {
     if (convert.flip) {
         out += Line("convert.flip", BoolText(convert.flip));
     }
+    if (convert.header) {
+        out += Line("convert.header", BoolText(convert.header));
+    }
+    if (convert.binary) {
+        out += Line("convert.binary", BoolText(convert.binary));
+    }
     return out;
 }
 

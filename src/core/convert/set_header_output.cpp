@@ -1,0 +1,134 @@
+#include "convert/set_header_output.h"
+
+#include <sys/stat.h>
+
+#include "base/file_io.h"
+#include "formats/element_files.h"
+#include "formats/platform.h"
+#include "project/elements.h"
+
+namespace {
+bool Exists(const std::string& path) {
+    struct stat info;
+    return stat(ResolvePath(path).c_str(), &info) == 0;
+}
+
+// The header entry the palette file declared before this conversion: its committed contents
+// written again through the writer, writing nothing. Empty when there was no such file.
+std::string PaletteEntryOnDisk(const Element& palette) {
+    if (palette.file.empty() || !Exists(palette.file)) {
+        return {};
+    }
+    PaletteEntries entries{};
+    const int count = LoadPaletteScaled(entries, palette.file, true, false);
+    Platform& platform = CurrentPlatform();
+    if (count <= 0 || platform.savePalette == nullptr) {
+        return {};
+    }
+    SetHeaderGathering dryRun(false);
+    int mode = Platforms.currentMode;
+    platform.savePalette(0, mode, palette,
+                         std::span<const uint32_t>(entries.data(), static_cast<size_t>(count)));
+    return dryRun.Text().header[KIND_PALETTE];
+}
+
+// Every other header of the project's tilesets and bitmaps that holds the old declaration of the
+// palette takes the new one.
+bool RefreshPaletteElsewhere(const ConversionJob& job, const std::string& oldEntry,
+                             const std::string& newEntry) {
+    if (oldEntry.empty() || newEntry.empty() || oldEntry == newEntry) {
+        return true;
+    }
+    const std::string own = HeaderBaseOf(job.records[0]) + ".h";
+    for (const Element& record : Project.records) {
+        if (record.IsFolder() || (record.Type() != TYPE_MOSAIQUE && record.Type() != TYPE_BITMAP)) {
+            continue;
+        }
+        const std::string header = HeaderBaseOf(record) + ".h";
+        if (header == own) {
+            continue;
+        }
+        std::optional<std::string> text = ReadWholeFile(ResolvePath(header));
+        if (!text || text->find(oldEntry) == std::string::npos) {
+            continue;
+        }
+        for (size_t at = text->find(oldEntry); at != std::string::npos;
+             at = text->find(oldEntry, at + newEntry.size())) {
+            text->replace(at, oldEntry.size(), newEntry);
+        }
+        if (!WriteFileSafely(ResolvePath(header), *text)) {
+            return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
+void NoteSetFacts(ConversionJob& job, const SetFacts& facts) {
+    Element& target = job.records[0];
+    Element& palette = job.records[1];
+    Element& map = job.records[2];
+    if (target.storage.binary) {
+        ElementStorage& storage = target.storage;
+        storage.depth = facts.bits;
+        storage.tileWidth = target.Type() == TYPE_MOSAIQUE ? facts.tileWidth : 0;
+        storage.tileHeight = target.Type() == TYPE_MOSAIQUE ? facts.tileHeight : 0;
+        storage.count = target.Type() == TYPE_MOSAIQUE ? facts.tiles : 0;
+        storage.width = target.Type() == TYPE_BITMAP ? facts.width : 0;
+        storage.height = target.Type() == TYPE_BITMAP ? facts.height : 0;
+        storage.link = facts.paletteEntries > 0 ? palette.file : "";
+    }
+    if (palette.storage.binary && facts.paletteEntries > 0) {
+        palette.storage.count = facts.paletteEntries;
+    }
+    if (map.storage.binary) {
+        ElementStorage& storage = map.storage;
+        storage.depth = facts.mapBits;
+        storage.tileWidth = facts.tileWidth;
+        storage.tileHeight = facts.tileHeight;
+        storage.width = facts.mapWidth;
+        storage.height = facts.mapHeight;
+        storage.link = target.file;
+    }
+}
+
+ConversionHeader::ConversionHeader(const ConversionJob& job) {
+    if (!job.gameReady.header) {
+        return;
+    }
+    gathering_.emplace();
+    // Read now: the palette file on disk is the one before this conversion until it commits,
+    // but its record may be rewritten in between.
+    oldPaletteEntry_ = PaletteEntryOnDisk(job.records[1]);
+}
+
+bool ConversionHeader::Write(const ConversionJob& job) {
+    if (!gathering_) {
+        return true;
+    }
+    const Element& target = job.records[0];
+    const SetHeaderText& text = gathering_->Text();
+    return WriteSetHeader(HeaderBaseOf(target), target.base, text) &&
+           RefreshPaletteElsewhere(job, oldPaletteEntry_, text.header[KIND_PALETTE]);
+}
+
+std::string HeaderBaseOf(const Element& target) {
+    const int kind = target.Type() == TYPE_BITMAP ? KIND_BITMAP : KIND_TILESET;
+    const std::string& file = target.file;
+    for (const std::string& ext : {Formats.templates.sets[size_t(kind)].ext,
+                                   StandardFormat().sets[size_t(kind)].ext}) {
+        if (ext.empty() || !ext.ends_with(".c")) {
+            continue;
+        }
+        for (const std::string& written : {ext, ext.substr(0, ext.size() - 2) + ".bin"}) {
+            if (file.size() > written.size() && file.ends_with(written)) {
+                return file.substr(0, file.size() - written.size());
+            }
+        }
+    }
+    const size_t slash = file.find_last_of("/\\");
+    const size_t dot = file.find_last_of('.');
+    return dot == std::string::npos || (slash != std::string::npos && dot < slash)
+               ? file
+               : file.substr(0, dot);
+}
