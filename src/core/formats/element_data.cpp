@@ -131,7 +131,9 @@ std::vector<uint32_t> ValuesOfConsoleBytes(std::span<const uint8_t> bytes, int v
     return values;
 }
 
-size_t ReadElementDeclaration(std::string_view buffer, int kind, const ElementStorage& storage) {
+size_t ReadElementDeclaration(std::string_view buffer, int kind, const ElementStorage& storage,
+                              int64_t& words) {
+    words = 0;
     if (storage.binary) {
         DeclareFromStorage(storage);
         return 0;
@@ -139,7 +141,9 @@ size_t ReadElementDeclaration(std::string_view buffer, int kind, const ElementSt
     const std::string& declaration = storage.compression == ConsoleCompression::None
                                          ? CurrentSet(kind).declaration
                                          : Formats.templates.gameReady.packed[size_t(kind)];
-    return MatchTemplate(0, buffer, declaration);
+    const size_t position = MatchTemplate(0, buffer, declaration);
+    words = PlaceholderInteger("words");
+    return position;
 }
 
 bool DeclaredValuesFit(int64_t count, int valueBytes, size_t fileBytes,
@@ -157,13 +161,12 @@ bool DeclaredValuesFit(int64_t count, int valueBytes, size_t fileBytes,
 }
 
 std::optional<std::vector<uint32_t>> ReadStoredValues(std::string_view buffer, size_t position,
-                                                      const ElementStorage& storage, size_t count,
-                                                      int valueBytes) {
+                                                      int64_t words, const ElementStorage& storage,
+                                                      size_t count, int valueBytes) {
     std::vector<uint8_t> stream;
     if (storage.binary) {
         stream.assign(buffer.begin(), buffer.end());
     } else {
-        const int64_t words = PlaceholderInteger("words");
         if (words < 0 || words > static_cast<int64_t>(buffer.size())) {
             return std::nullopt;
         }

@@ -42,8 +42,11 @@ std::vector<uint32_t> ValuesOfConsoleBytes(std::span<const uint8_t> bytes, int v
 
 // The loader's declaration: the kind's (plain C text), the compressed array's (compressed C
 // text), or for a binary file the facts of its record, given to the placeholders as a file would
-// give them. Returns the position after the declaration, past the end when it does not match.
-size_t ReadElementDeclaration(std::string_view buffer, int kind, const ElementStorage& storage);
+// give them. Returns the position after the declaration, past the end when it does not match;
+// `words` takes a compressed array's words (the placeholders are reset when a loader reads a
+// linked file, so the loader keeps it for ReadStoredValues).
+size_t ReadElementDeclaration(std::string_view buffer, int kind, const ElementStorage& storage,
+                              int64_t& words);
 
 // Whether count values of valueBytes can come from a file of fileBytes in that storage: each
 // value takes a byte at least in C text, valueBytes in raw bytes, and compressed data unpacks to
@@ -54,8 +57,8 @@ bool DeclaredValuesFit(int64_t count, int valueBytes, size_t fileBytes,
 // The loader's refusal of compressed or binary data that does not give what it declares.
 void RefuseStoredData(const std::string& file, const ElementStorage& storage);
 
-// The values of a compressed or binary file (the C text's words after the declaration, or the
+// The values of a compressed or binary file (the C text's `words` after the declaration, or the
 // file's bytes), unpacked; nothing when they do not give count values.
 std::optional<std::vector<uint32_t>> ReadStoredValues(std::string_view buffer, size_t position,
-                                                      const ElementStorage& storage, size_t count,
-                                                      int valueBytes);
+                                                      int64_t words, const ElementStorage& storage,
+                                                      size_t count, int valueBytes);

@@ -36,7 +36,8 @@ int GbaLoadBitmap(int /*code*/, int& mode, PaletteEntries* palette, std::vector<
     PointPlaceholderVariable("sizex", &width);
     PointPlaceholderVariable("sizey", &height);
     const ElementStorage storage = StorageOfFile(file, TYPE_BITMAP);
-    size_t position = ReadElementDeclaration(buffer, KIND_BITMAP, storage);
+    int64_t words = 0;
+    size_t position = ReadElementDeclaration(buffer, KIND_BITMAP, storage, words);
     if (position > buffer.size()) {
         return 0;
     }
@@ -74,7 +75,7 @@ int GbaLoadBitmap(int /*code*/, int& mode, PaletteEntries* palette, std::vector<
                                CompileElementFormat(ElementFormatForMode(set, fileMode)), values,
                                static_cast<size_t>(width), true);
     } else if (std::optional<std::vector<uint32_t>> stored =
-                   ReadStoredValues(buffer, position, storage, values.size(),
+                   ReadStoredValues(buffer, position, words, storage, values.size(),
                                     PixelBytes(colourMode.bits))) {
         values = std::move(*stored);
     } else {

@@ -77,7 +77,8 @@ int GbaLoadMap(int /*code*/, int& mode, PaletteEntries* palette,
     CData.gfxMask = -1;
     CData.tileBase = 0;
     const ElementStorage& storage = element.storage;
-    size_t position = ReadElementDeclaration(buffer, KIND_MAP, storage);
+    int64_t words = 0;
+    size_t position = ReadElementDeclaration(buffer, KIND_MAP, storage, words);
     if (position > buffer.size()) {
         return 0;
     }
@@ -115,7 +116,7 @@ int GbaLoadMap(int /*code*/, int& mode, PaletteEntries* palette,
     const ElementFormat format = CompileElementFormat(MapElementFormat(set, mapType));
     if (!storage.Plain()) {
         std::optional<std::vector<uint32_t>> stored = ReadStoredValues(
-            buffer, position, storage, static_cast<size_t>(cells), EntryBytes(mapType));
+            buffer, position, words, storage, static_cast<size_t>(cells), EntryBytes(mapType));
         if (!stored) {
             RefuseStoredData(file, storage);
             return 0;

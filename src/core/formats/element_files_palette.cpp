@@ -23,7 +23,8 @@ int GbaLoadPalette(int /*code*/, int& mode, PaletteEntries& palette, const std::
     // The shared link buffer: a palette declaration without %link% leaves it as it was.
     PointPlaceholderText("link", &ElementFiles.linkName);
     const ElementStorage storage = StorageOfFile(file, TYPE_PALETTE);
-    size_t position = ReadElementDeclaration(buffer, KIND_PALETTE, storage);
+    int64_t words = 0;
+    size_t position = ReadElementDeclaration(buffer, KIND_PALETTE, storage, words);
     if (position > buffer.size()) {
         return 0;
     }
@@ -36,7 +37,7 @@ int GbaLoadPalette(int /*code*/, int& mode, PaletteEntries& palette, const std::
         const int64_t declared = std::clamp<int64_t>(PlaceholderInteger("size"), 0,
                                                      static_cast<int64_t>(palette.size()));
         std::optional<std::vector<uint32_t>> stored =
-            ReadStoredValues(buffer, position, storage, static_cast<size_t>(declared), 2);
+            ReadStoredValues(buffer, position, words, storage, static_cast<size_t>(declared), 2);
         if (!stored) {
             RefuseStoredData(file, storage);
             return 0;

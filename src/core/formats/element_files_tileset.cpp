@@ -47,7 +47,8 @@ int GbaLoadTileset(int /*code*/, int& mode, PaletteEntries* palette, std::vector
     PointPlaceholderVariable("tilex", &tileX);
     PointPlaceholderVariable("tiley", &tileY);
     const ElementStorage storage = StorageOfFile(file, TYPE_MOSAIQUE);
-    size_t position = ReadElementDeclaration(buffer, KIND_TILESET, storage);
+    int64_t words = 0;
+    size_t position = ReadElementDeclaration(buffer, KIND_TILESET, storage, words);
     if (position > buffer.size()) {
         return 0;
     }
@@ -93,7 +94,7 @@ int GbaLoadTileset(int /*code*/, int& mode, PaletteEntries* palette, std::vector
                                CompileElementFormat(ElementFormatForMode(set, fileMode)), values,
                                static_cast<size_t>(valuesPerTile), true);
     } else if (std::optional<std::vector<uint32_t>> stored =
-                   ReadStoredValues(buffer, position, storage, values.size(), valueBytes)) {
+                   ReadStoredValues(buffer, position, words, storage, values.size(), valueBytes)) {
         values = std::move(*stored);
     } else {
         RefuseStoredData(file, storage);
