@@ -91,6 +91,24 @@ bool WritePlaneFile(MapPlane& plane, const Element& element) {
     });
 }
 
+// A binary map's record keeps what its bytes cannot say: the size, tiles and entries the editor
+// may have changed. The project is saved with it.
+void KeepBinaryMapFacts(const MapEditor& editor, int index, const MapPlane& plane) {
+    const int elementIndex = editor.planeElement[size_t(index)];
+    if (plane.IsList() || elementIndex < 0 || elementIndex >= Project.count()) {
+        return;
+    }
+    ElementStorage& storage = Project[elementIndex].storage;
+    if (!storage.binary || Project[elementIndex].file != plane.mapFileName) {
+        return;
+    }
+    storage.width = plane.widthCells;
+    storage.height = plane.heightCells;
+    storage.tileWidth = plane.blockWidth;
+    storage.tileHeight = plane.blockHeight;
+    storage.depth = plane.mapType == MAP_TYPE_8 ? 8 : plane.mapType == MAP_TYPE_32 ? 32 : 16;
+}
+
 // The element a plane saves into: its project element, with the plane's file.
 Element PlaneElement(const MapEditor& editor, int index) {
     const int elementIndex = editor.planeElement[size_t(index)];
@@ -121,6 +139,7 @@ bool SavePlane(int index) {
     if (!written) {
         return false;
     }
+    KeepBinaryMapFacts(editor, index, plane);
     NoteWrittenCName(plane, element);
     DiscardRecoveryCopy(plane.mapFileName);
     RunSaveEvent(element.name);
