@@ -57,8 +57,15 @@ std::optional<std::string> ReadElementLink(const Element& record) {
     if (kind == KIND_EMPTY || record.IsFolder()) {
         return std::nullopt;
     }
+    // A binary file's link is in its record; a compressed file declares it its own way.
+    if (record.storage.binary) {
+        return record.storage.link.empty() ? std::nullopt
+                                           : std::optional<std::string>(record.storage.link);
+    }
     std::optional<std::string> bytes = ReadWholeFile(record.file);
-    const std::string& declaration = CurrentSet(kind).declaration;
+    const std::string& declaration = record.storage.compression == ConsoleCompression::None
+                                         ? CurrentSet(kind).declaration
+                                         : Formats.templates.gameReady.packed[size_t(kind)];
     if (!bytes || !StartsAsTemplate(*bytes, declaration)) {
         return std::nullopt;
     }

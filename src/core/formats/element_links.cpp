@@ -43,14 +43,17 @@ class ReaderStateKept {
 }  // namespace
 
 std::optional<ElementLink> ReadElementLink(ElementType type, const std::string& file,
-                                           std::string_view bytes) {
+                                           std::string_view bytes,
+                                           const ElementStorage& storage) {
     std::optional<int> kind = KindOf(type);
-    if (!kind) {
+    if (!kind || storage.binary) {
         return std::nullopt;
     }
     ReaderStateKept kept;
     SelectFormatForFile(file);
-    const std::string declaration = Formats.templates.sets[*kind].declaration;
+    const std::string declaration = storage.compression == ConsoleCompression::None
+                                        ? Formats.templates.sets[*kind].declaration
+                                        : Formats.templates.gameReady.packed[size_t(*kind)];
     RestorePlaceholders();
     // The declaration's integers go to scratch variables, not to the tile size settings.
     int32_t scratch[4] = {};

@@ -19,5 +19,8 @@ struct ElementLink {
 // the type has no templates, the bytes do not match its declaration or they hold no link. The
 // format is the one the loaders would choose for the file; the current format, the placeholder
 // table, the user texts and the tile size settings are left as they were, and no box is shown.
+// A compressed file (its record's storage) is read with the compressed declaration; a binary
+// file holds no link (its record does).
 std::optional<ElementLink> ReadElementLink(ElementType type, const std::string& file,
-                                           std::string_view bytes);
+                                           std::string_view bytes,
+                                           const ElementStorage& storage = {});
