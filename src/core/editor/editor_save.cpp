@@ -172,6 +172,19 @@ std::optional<PendingElementText> PreparePlaneText(int index) {
             if (CurrentPlatform().saveMap != GbaSaveMap) {
                 return std::optional<PendingElementText>();
             }
+            // A compressed or binary map's copy holds the bytes of its file, made here: restored,
+            // it reads as its record says.
+            if (!element.storage.Plain()) {
+                std::optional<std::string> bytes = StoredMapBytes(
+                    1, element, &tileset, plane.cells, plane.widthCells, plane.heightCells);
+                if (!bytes) {
+                    return std::optional<PendingElementText>();
+                }
+                PendingElementText text;
+                text.out.Put(*bytes);
+                text.complete = true;
+                return std::optional<PendingElementText>(std::move(text));
+            }
             return std::optional<PendingElementText>(PrepareMapText(
                 1, element, &tileset, plane.cells, plane.widthCells, plane.heightCells, false));
         });

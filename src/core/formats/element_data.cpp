@@ -39,7 +39,8 @@ bool WritePlainText(const Element& element, const ElementValues& data) {
     return !ElementWritesFiles() || SaveElementText(element.file, out);
 }
 
-bool WritePackedText(const Element& element, int kind, std::span<const uint8_t> stream) {
+// A compressed array's C text: the packed declaration, the words, the end.
+std::string PackedText(int kind, std::span<const uint8_t> stream) {
     const std::vector<uint32_t> words = ValuesOfConsoleBytes(stream, 4, stream.size() / 4);
     const TemplateSet rows = PackedRows();
     CTextWriter out;
@@ -47,7 +48,7 @@ bool WritePackedText(const Element& element, int kind, std::span<const uint8_t> 
     WriteTemplate(Formats.templates.gameReady.packed[size_t(kind)], out);
     WriteElementRows(out, rows, CompileElementFormat(rows.element), words, 0, false);
     WriteTemplate(rows.end, out);
-    return SaveElementText(element.file, out);
+    return out.Bytes();
 }
 
 void SayUncompressible(const Element& element) {
@@ -78,10 +79,26 @@ void DeclareFromStorage(const ElementStorage& storage) {
 }  // namespace
 
 bool WriteElementData(const Element& element, const ElementValues& data) {
-    const ElementStorage& storage = element.storage;
-    if (storage.Plain()) {
+    if (element.storage.Plain()) {
         return WritePlainText(element, data);
     }
+    std::optional<std::string> bytes = StoredElementBytes(element, data);
+    if (!bytes) {
+        return false;
+    }
+    if (!ElementWritesFiles()) {
+        return true;
+    }
+    if (element.storage.binary) {
+        return WriteFileSafely(ResolvePath(element.file), *bytes);
+    }
+    CTextWriter out;
+    out.Put(*bytes);
+    return SaveElementText(element.file, out);
+}
+
+std::optional<std::string> StoredElementBytes(const Element& element, const ElementValues& data) {
+    const ElementStorage& storage = element.storage;
     const std::vector<uint8_t> bytes = ConsoleBytes(data.values, data.valueBytes);
     std::vector<uint8_t> stored = bytes;
     std::string compression(CompressionName(storage.compression));
@@ -90,7 +107,7 @@ bool WriteElementData(const Element& element, const ElementValues& data) {
         std::optional<std::vector<uint8_t>> stream = CompressForConsole(storage.compression, bytes);
         if (!stream) {
             SayUncompressible(element);
-            return false;
+            return std::nullopt;
         }
         stored = std::move(*stream);
         SetPlaceholderValue("words", int64_t(stored.size() / 4));
@@ -99,13 +116,10 @@ bool WriteElementData(const Element& element, const ElementValues& data) {
     }
     AddSetHeaderEntries(data.kind, element, int64_t(stored.size()), packed);
     SetPlaceholderValue("bytes", int64_t(stored.size()));
-    if (!ElementWritesFiles()) {
-        return true;
-    }
     if (storage.binary) {
-        return WriteFileSafely(ResolvePath(element.file), std::string(stored.begin(), stored.end()));
+        return std::string(stored.begin(), stored.end());
     }
-    return WritePackedText(element, data.kind, stored);
+    return PackedText(data.kind, stored);
 }
 
 std::vector<uint8_t> ConsoleBytes(std::span<const uint32_t> values, int valueBytes) {

@@ -34,6 +34,10 @@ struct ElementValues {
 // be written or the data not compressed (a box said why).
 bool WriteElementData(const Element& element, const ElementValues& data);
 
+// The bytes WriteElementData writes for a compressed or binary element (the header entries added
+// as it adds them); nothing, after a box, when the data cannot be compressed.
+std::optional<std::string> StoredElementBytes(const Element& element, const ElementValues& data);
+
 // The values' bytes in the console's memory, little-endian, valueBytes each; and back (count
 // values from the start of the bytes).
 std::vector<uint8_t> ConsoleBytes(std::span<const uint32_t> values, int valueBytes);

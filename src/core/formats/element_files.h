@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -111,6 +112,11 @@ int GbaSaveMap(int code, int& mode, const Element& element, const Element* tiles
 PendingElementText PrepareMapText(int code, const Element& element, const Element* tilesetElement,
                                   std::span<const uint32_t> map, int width, int height,
                                   bool warn = true);
+// The bytes GbaSaveMap writes for a compressed or binary map, without writing them (the map
+// editor's recovery copies keep the form of the file they stand for); nothing after a box.
+std::optional<std::string> StoredMapBytes(int code, const Element& element,
+                                          const Element* tilesetElement,
+                                          std::span<const uint32_t> map, int width, int height);
 int GbaSaveBitmap(int code, int& mode, const Element& element, const Element* paletteElement,
                   std::span<const uint32_t> pixels, int width, int height);
 

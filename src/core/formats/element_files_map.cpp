@@ -237,6 +237,21 @@ int GbaSaveMap(int code, int& /*mode*/, const Element& element, const Element* t
     return !ElementWritesFiles() || SaveElementText(element.file, text.out) ? 1 : 0;
 }
 
+std::optional<std::string> StoredMapBytes(int code, const Element& element,
+                                          const Element* tilesetElement,
+                                          std::span<const uint32_t> map, int width, int height) {
+    if (width < 0 || height < 0 || map.size() < size_t(width) * size_t(height)) {
+        return std::nullopt;
+    }
+    PlaceholderScope scope;
+    const MapDeclaration declaration(code, element, tilesetElement, width, height, false);
+    const ElementFormat format =
+        CompileElementFormat(MapElementFormat(CurrentSet(KIND_MAP), ElementFiles.mapType));
+    return StoredElementBytes(element, {KIND_MAP, map.first(size_t(width) * size_t(height)),
+                                        EntryBytes(ElementFiles.mapType), &format,
+                                        static_cast<size_t>(width), true});
+}
+
 PendingElementText PrepareMapText(int code, const Element& element, const Element* tilesetElement,
                                   std::span<const uint32_t> map, int width, int height, bool warn) {
     return MapText(code, element, tilesetElement, map, width, height, warn, true);

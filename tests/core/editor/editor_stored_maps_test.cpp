@@ -38,8 +38,13 @@ TEST_F(StoredMaps, ACompressedMapIsSavedCompressed) {
     ASSERT_TRUE(OpenEditor(map));
     EXPECT_EQ(editor.planes[0].cells, Numbered(4, 3, 8));
     editor.planes[0].cells[5] = 7;
+    // The recovery copy holds what the file will hold, so that a restored copy reads back.
+    std::optional<PendingElementText> copy = PreparePlaneText(0);
+    ASSERT_TRUE(copy.has_value());
+    ASSERT_TRUE(copy->complete);
     ASSERT_TRUE(SavePlane(0));
     EXPECT_NE(folder.Read("stored.map.c").find("//Compression: rle, 24 octets"), std::string::npos);
+    EXPECT_EQ(copy->out.Bytes(), folder.Read("stored.map.c"));
     std::vector<uint32_t> expected = Numbered(4, 3, 8);
     expected[5] = 7;
     EXPECT_EQ(ReadCells(map), expected);
@@ -60,7 +65,10 @@ TEST_F(StoredMaps, ABinaryMapKeepsItsNewSizeInItsRecord) {
     ASSERT_TRUE(OpenEditor(map));
     EXPECT_EQ(editor.planes[0].cells, Numbered(4, 3, 8));
     ASSERT_TRUE(ResizePlane(0, 5, 2));
+    std::optional<PendingElementText> copy = PreparePlaneText(0);
+    ASSERT_TRUE(copy.has_value());
     ASSERT_TRUE(SavePlane(0));
+    EXPECT_EQ(copy->out.Bytes(), folder.Read("stored.map.bin"));
     EXPECT_EQ(Project[map].storage.width, 5);
     EXPECT_EQ(Project[map].storage.height, 2);
     EXPECT_EQ(Project[map].storage.tileWidth, tileWidth);
