@@ -91,8 +91,7 @@ std::vector<Array> ConvertedArrays(const fs::path& folder) {
     return arrays;
 }
 
-void Compress(benchmark::State& state, const std::vector<uint8_t>& bytes,
-              ConsoleCompression kind) {
+void Compress(benchmark::State& state, const std::vector<uint8_t>& bytes, ConsoleCompression kind) {
     size_t packed = 0;
     for (auto _ : state) {
         std::optional<std::vector<uint8_t>> stream = CompressForConsole(kind, bytes);

@@ -55,9 +55,8 @@ class ConsoleCompressed : public testing::TestWithParam<PackedCase> {
                                  const std::vector<std::string>& files, bool header) {
         ProgramResult result = RunTessellatrix({"game.kpj", command}, where);
         EXPECT_EQ(result.status, 0) << command << "\n" << result.err;
-        const bool built =
-            header ? BuildHeaderRom(*tools, where, GetParam().bits, files)
-                   : BuildRom(*tools, where, {GetParam().bits, Show::Text, 8});
+        const bool built = header ? BuildHeaderRom(*tools, where, GetParam().bits, files)
+                                  : BuildRom(*tools, where, {GetParam().bits, Show::Text, 8});
         EXPECT_TRUE(built) << FileText(where / "build.log");
         return built ? RunRom(where / "rom.gba", 3) : std::vector<uint16_t>{};
     }
@@ -94,12 +93,11 @@ TEST_P(ConsoleCompressed, TheRomShowsTheUncompressedConversionsScreen) {
     EXPECT_NE(plain[0], plain[size_t(50) * kScreenWidth + 5]);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryKind, ConsoleCompressed,
-    testing::Values(PackedCase{"comp=lz77 comppal=lz77", 4, false},
-                    PackedCase{"comp=rle comppal=rle", 4, false},
-                    PackedCase{"comp=huff4 comppal=huff4", 4, false},
-                    PackedCase{"comp=huff8 comppal=huff8", 8, false},
-                    PackedCase{"comp=lz77 comppal=rle", 8, false},
-                    PackedCase{"+bin comp=lz77 comppal=huff8", 4, true},
-                    PackedCase{"+bin", 4, true}));
+INSTANTIATE_TEST_SUITE_P(EveryKind, ConsoleCompressed,
+                         testing::Values(PackedCase{"comp=lz77 comppal=lz77", 4, false},
+                                         PackedCase{"comp=rle comppal=rle", 4, false},
+                                         PackedCase{"comp=huff4 comppal=huff4", 4, false},
+                                         PackedCase{"comp=huff8 comppal=huff8", 8, false},
+                                         PackedCase{"comp=lz77 comppal=rle", 8, false},
+                                         PackedCase{"+bin comp=lz77 comppal=huff8", 4, true},
+                                         PackedCase{"+bin", 4, true}));

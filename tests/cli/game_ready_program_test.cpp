@@ -105,11 +105,11 @@ TEST_F(GameReady, CompressedArraysUnpackOnTheConsoleToTheUncompressedConversion)
                                 " comppal=" + kind + (binary ? " +bin" : "")));
             for (const char* extension : {".til", ".map", ".pal"}) {
                 SCOPED_TRACE(base + extension);
-                const Bytes plain = ArrayBytes(FileText(folder / ("plain" + std::string(extension) +
-                                                                  ".c")));
-                const Bytes stream =
-                    binary ? FileBytes(folder / (base + extension + ".bin"))
-                           : ArrayBytes(FileText(folder / (base + extension + ".c")));
+                const Bytes plain =
+                    ArrayBytes(FileText(folder / ("plain" + std::string(extension) + ".c")));
+                const Bytes stream = binary
+                                         ? FileBytes(folder / (base + extension + ".bin"))
+                                         : ArrayBytes(FileText(folder / (base + extension + ".c")));
                 ASSERT_FALSE(plain.empty());
                 EXPECT_EQ(stream.size() % 4, 0u);
                 EXPECT_EQ(BiosDecompress(stream), PaddedToWords(plain));
@@ -178,8 +178,7 @@ ReadBack ReadAndWriteAgain(const Element& record) {
             read.loaded = LoadMap(nullptr, tiles, read.values, record) == 1;
             read.width = CData.sizeX;
             read.height = CData.sizeY;
-            const Element tileset =
-                MakeElement(TYPE_MOSAIQUE, "", ElementFiles.loader.tilesetName);
+            const Element tileset = MakeElement(TYPE_MOSAIQUE, "", ElementFiles.loader.tilesetName);
             GbaSaveMap(0, mode, again, &tileset, nullptr, read.values, read.width, read.height);
             break;
         }
@@ -189,8 +188,7 @@ ReadBack ReadAndWriteAgain(const Element& record) {
             read.width = CData.sizeX;
             read.height = CData.sizeY;
             const Element palette = MakeElement(TYPE_PALETTE, "", ElementFiles.linkName);
-            GbaSaveBitmap(0, mode, again, &palette, unpacked(read.values), read.width,
-                          read.height);
+            GbaSaveBitmap(0, mode, again, &palette, unpacked(read.values), read.width, read.height);
             break;
         }
     }
@@ -262,9 +260,10 @@ TEST_F(GameReady, EveryStoredFileReadsBackAsTheUncompressedOneAndIsWrittenAgainT
 TEST_F(GameReady, TheProjectKeepsHowEachFileIsStored) {
     ASSERT_TRUE(Convert("-tset src=pic +16c col=16 dst=hero +bin compmap=rle comppal=lz77"));
     const std::string project = FileText(folder / "game.kpj");
-    EXPECT_NE(project.find("  File: hero.til.bin\r\n  Base: pic.png\r\n  Storage: bin depth=4 tilex=8 "
-                           "tiley=8 size="),
-              std::string::npos)
+    EXPECT_NE(
+        project.find("  File: hero.til.bin\r\n  Base: pic.png\r\n  Storage: bin depth=4 tilex=8 "
+                     "tiley=8 size="),
+        std::string::npos)
         << project;
     EXPECT_NE(project.find("  Storage: bin lz77 size="), std::string::npos) << project;
     EXPECT_NE(project.find("  Storage: bin rle depth=16 tilex=8 tiley=8 sizex=8 sizey=6 "
@@ -341,8 +340,7 @@ TEST_F(GameReady, TheHeaderDeclaresTheSetWithItsSizesAndCompiles) {
     EXPECT_EQ(Macro(FileText(folder / "photo.h"), "PHOTO_BITMAP8_UNPACKED_BYTES"), 64 * 48 * 2);
 
     const std::vector<std::string> heroChecks = {
-        "sizeof(hero_palette) == HERO_PALETTE_BYTES",
-        "sizeof(hero_tiles) == HERO_TILES_BYTES",
+        "sizeof(hero_palette) == HERO_PALETTE_BYTES", "sizeof(hero_tiles) == HERO_TILES_BYTES",
         "sizeof(hero_map) == HERO_MAP_BYTES",
         "HERO_TILES_TILE_WIDTH == 8 && HERO_TILES_TILE_HEIGHT == 8"};
     const std::vector<std::string> plainChecks = {
@@ -368,15 +366,16 @@ TEST_F(GameReady, TheHeaderDeclaresTheSetWithItsSizesAndCompiles) {
         EXPECT_EQ(CompileMessages(*compiler, folder / "use.c", SourceLanguage::C99,
                                   "-include " + use.header),
                   "");
-        folder.Write("use.cpp", "#include \"" + use.header + "\"\n" +
-                                    std::regex_replace(FileText(folder / "use.c"),
-                                                       std::regex("_Static_assert"),
-                                                       "static_assert"));
+        folder.Write("use.cpp",
+                     "#include \"" + use.header + "\"\n" +
+                         std::regex_replace(FileText(folder / "use.c"),
+                                            std::regex("_Static_assert"), "static_assert"));
         EXPECT_EQ(CompileMessages(*compiler, folder / "use.cpp", SourceLanguage::Cxx17), "");
     }
     // A C++ file that includes the header links to the arrays of the C files by their C names.
-    folder.Write("link.cpp", "#include \"hero.h\"\nunsigned First() { return hero_tiles[0] + "
-                             "hero_palette[1] + hero_map[0]; }\n");
+    folder.Write("link.cpp",
+                 "#include \"hero.h\"\nunsigned First() { return hero_tiles[0] + "
+                 "hero_palette[1] + hero_map[0]; }\n");
     EXPECT_EQ(CompileMessages(*compiler, folder / "link.cpp", SourceLanguage::Cxx17, "",
                               folder / "link.o"),
               "");
@@ -424,9 +423,8 @@ TEST_F(GameReady, BinaryFilesGetTheirSymbolsFromTheStub) {
 }
 
 TEST_F(GameReady, HeadersOfSetsSharingAPaletteDeclareItsLatestSize) {
-    WritePng(folder / "fg.png", 32, 16, [](int x, int y) {
-        return Rgb(x * 8, 255 - y * 16, (x ^ y) * 8);
-    });
+    WritePng(folder / "fg.png", 32, 16,
+             [](int x, int y) { return Rgb(x * 8, 255 - y * 16, (x ^ y) * 8); });
     for (int run = 0; run < 2; ++run) {
         ASSERT_TRUE(Convert("-tset src=pic +16c col=16 dst=bg +header"));
         ASSERT_TRUE(Convert("-tset src=fg +16c col=32 upal=bg +header"));

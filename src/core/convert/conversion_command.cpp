@@ -200,9 +200,8 @@ void FillJob(ConversionJob& job, const ConversionCommand& command, const Existin
              ElementType targetType) {
     const std::string& source = command.sourceFile;
     const GameReadyRequest& request = command.gameReady;
-    std::string targetFile = existing.tileset >= 0
-                                 ? Project[existing.tileset].file
-                                 : WrittenFile(command.destinationFile, request);
+    std::string targetFile = existing.tileset >= 0 ? Project[existing.tileset].file
+                                                   : WrittenFile(command.destinationFile, request);
     std::string paletteFile = existing.palette >= 0 ? Project[existing.palette].file
                                                     : WrittenFile(command.paletteFile, request);
     job.target() = Record(targetType, targetFile, source);
@@ -210,12 +209,12 @@ void FillJob(ConversionJob& job, const ConversionCommand& command, const Existin
     job.map() = Record(TYPE_CARTE, WrittenFile(command.mapFile, request), source);
     // An existing tileset or palette keeps the storage its record says; the new files take the
     // command's.
-    job.target().storage = existing.tileset >= 0
-                               ? Project[existing.tileset].storage
-                               : request.StorageOf(targetType == TYPE_BITMAP ? KIND_BITMAP
-                                                                             : KIND_TILESET);
-    job.palette().storage = existing.palette >= 0 ? Project[existing.palette].storage
-                                                  : request.StorageOf(KIND_PALETTE);
+    job.target().storage =
+        existing.tileset >= 0
+            ? Project[existing.tileset].storage
+            : request.StorageOf(targetType == TYPE_BITMAP ? KIND_BITMAP : KIND_TILESET);
+    job.palette().storage =
+        existing.palette >= 0 ? Project[existing.palette].storage : request.StorageOf(KIND_PALETTE);
     job.map().storage = request.StorageOf(KIND_MAP);
     job.gameReady = request;
     ConversionParameters& parameters = job.parameters;

@@ -115,8 +115,8 @@ bool ConversionHeader::Write(const ConversionJob& job) {
 std::string HeaderBaseOf(const Element& target) {
     const int kind = target.Type() == TYPE_BITMAP ? KIND_BITMAP : KIND_TILESET;
     const std::string& file = target.file;
-    for (const std::string& ext : {Formats.templates.sets[size_t(kind)].ext,
-                                   StandardFormat().sets[size_t(kind)].ext}) {
+    for (const std::string& ext :
+         {Formats.templates.sets[size_t(kind)].ext, StandardFormat().sets[size_t(kind)].ext}) {
         if (ext.empty() || !ext.ends_with(".c")) {
             continue;
         }

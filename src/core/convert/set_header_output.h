@@ -13,10 +13,10 @@
 struct SetFacts {
     int bits = 8;  // bits a pixel of the target
     int tileWidth = 0, tileHeight = 0;
-    int tiles = 0;                // tilesets
-    int width = 0, height = 0;    // a bitmap's pixels
+    int tiles = 0;              // tilesets
+    int width = 0, height = 0;  // a bitmap's pixels
     int mapWidth = 0, mapHeight = 0, mapBits = 16;
-    int paletteEntries = 0;       // 0: no palette
+    int paletteEntries = 0;  // 0: no palette
 };
 void NoteSetFacts(ConversionJob& job, const SetFacts& facts);
 

@@ -64,9 +64,9 @@ void DeclareFromStorage(const ElementStorage& storage) {
     const struct {
         const char* name;
         int32_t value;
-    } facts[] = {{"depth", storage.depth},    {"tilex", storage.tileWidth},
+    } facts[] = {{"depth", storage.depth},      {"tilex", storage.tileWidth},
                  {"tiley", storage.tileHeight}, {"sizex", storage.width},
-                 {"sizey", storage.height},   {"size", storage.count}};
+                 {"sizey", storage.height},     {"size", storage.count}};
     for (const auto& fact : facts) {
         if (fact.value != 0) {
             SetPlaceholder(fact.name, std::to_string(fact.value));

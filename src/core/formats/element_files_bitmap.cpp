@@ -44,8 +44,8 @@ int GbaLoadBitmap(int /*code*/, int& mode, PaletteEntries* palette, std::vector<
     const int fileMode = ModeFromDepth(PlaceholderInteger("depth"));
     const int64_t count = int64_t{width} * height;
     if (width < 0 || height < 0 || !ValidColourMode(fileMode) ||
-        !DeclaredValuesFit(count, PixelBytes(CurrentPlatform().modes[fileMode].bits),
-                           buffer.size(), storage)) {
+        !DeclaredValuesFit(count, PixelBytes(CurrentPlatform().modes[fileMode].bits), buffer.size(),
+                           storage)) {
         RefuseElementFile(file, kBitmapMissing);
         return 0;
     }
@@ -74,9 +74,8 @@ int GbaLoadBitmap(int /*code*/, int& mode, PaletteEntries* palette, std::vector<
         read = ReadElementRows(position, buffer, set,
                                CompileElementFormat(ElementFormatForMode(set, fileMode)), values,
                                static_cast<size_t>(width), true);
-    } else if (std::optional<std::vector<uint32_t>> stored =
-                   ReadStoredValues(buffer, position, words, storage, values.size(),
-                                    PixelBytes(colourMode.bits))) {
+    } else if (std::optional<std::vector<uint32_t>> stored = ReadStoredValues(
+                   buffer, position, words, storage, values.size(), PixelBytes(colourMode.bits))) {
         values = std::move(*stored);
     } else {
         RefuseStoredData(file, storage);

@@ -7,9 +7,9 @@
 #include "base/settings.h"
 #include "formats/element_data.h"
 #include "formats/element_files.h"
-#include "formats/set_header.h"
 #include "formats/element_files_internal.h"
 #include "formats/placeholders.h"
+#include "formats/set_header.h"
 #include "formats/template_reader.h"
 
 namespace {
@@ -247,9 +247,9 @@ std::optional<std::string> StoredMapBytes(int code, const Element& element,
     const MapDeclaration declaration(code, element, tilesetElement, width, height, false);
     const ElementFormat format =
         CompileElementFormat(MapElementFormat(CurrentSet(KIND_MAP), ElementFiles.mapType));
-    return StoredElementBytes(element, {KIND_MAP, map.first(size_t(width) * size_t(height)),
-                                        EntryBytes(ElementFiles.mapType), &format,
-                                        static_cast<size_t>(width), true});
+    return StoredElementBytes(
+        element, {KIND_MAP, map.first(size_t(width) * size_t(height)),
+                  EntryBytes(ElementFiles.mapType), &format, static_cast<size_t>(width), true});
 }
 
 PendingElementText PrepareMapText(int code, const Element& element, const Element* tilesetElement,

@@ -171,8 +171,8 @@ int GbaSaveTileset(int code, int& mode, const Element& element, const Element* p
     }
 
     const ElementFormat format = CompileElementFormat(ElementFormatForMode(set, mode));
-    return WriteElementData(element, {KIND_TILESET, values, TileValueBytes(mode), &format,
-                                      valuesPerTile, true})
+    return WriteElementData(
+               element, {KIND_TILESET, values, TileValueBytes(mode), &format, valuesPerTile, true})
                ? 1
                : 0;
 }

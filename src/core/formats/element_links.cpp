@@ -43,8 +43,7 @@ class ReaderStateKept {
 }  // namespace
 
 std::optional<ElementLink> ReadElementLink(ElementType type, const std::string& file,
-                                           std::string_view bytes,
-                                           const ElementStorage& storage) {
+                                           std::string_view bytes, const ElementStorage& storage) {
     std::optional<int> kind = KindOf(type);
     if (!kind || storage.binary) {
         return std::nullopt;

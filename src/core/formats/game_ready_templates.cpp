@@ -25,9 +25,9 @@ std::string HeaderEntry(const std::string& macro, const std::string& facts,
 
 std::string PackedHeaderEntry(const std::string& macro, const std::string& facts,
                               const std::string& array) {
-    return HeaderEntry(macro, facts + "#define %macro%" + macro + "_UNPACKED_BYTES %unpacked%\r\n",
-                       "extern const unsigned int __attribute__((aligned(4))) %name%" + array +
-                           "[%words%];\r\n");
+    return HeaderEntry(
+        macro, facts + "#define %macro%" + macro + "_UNPACKED_BYTES %unpacked%\r\n",
+        "extern const unsigned int __attribute__((aligned(4))) %name%" + array + "[%words%];\r\n");
 }
 
 std::string Macro(const std::string& macro, const std::string& fact, const std::string& value) {
@@ -68,12 +68,14 @@ GameReadyTemplates StandardGameReadyTemplates() {
     t.header[KIND_BITMAP] =
         HeaderEntry("_BITMAP8", bitmapFacts,
                     "extern const unsigned %type% %user[2]%%name%_bitmap8[%sizey%][%sizex%];\r\n");
-    t.header[KIND_PALETTE] = HeaderEntry(
-        "_PALETTE", paletteFacts, "extern const unsigned short %user[2]%%name%_palette[%size%];\r\n");
+    t.header[KIND_PALETTE] =
+        HeaderEntry("_PALETTE", paletteFacts,
+                    "extern const unsigned short %user[2]%%name%_palette[%size%];\r\n");
     t.header[KIND_TILESET] = HeaderEntry(
         "_TILES", tilesFacts, "extern const unsigned %type% %user[2]%%name%_tiles[%memory%];\r\n");
-    t.header[KIND_MAP] = HeaderEntry(
-        "_MAP", mapFacts, "extern const unsigned %type% %user[2]%%name%_map[%sizey%][%sizex%];\r\n");
+    t.header[KIND_MAP] =
+        HeaderEntry("_MAP", mapFacts,
+                    "extern const unsigned %type% %user[2]%%name%_map[%sizey%][%sizex%];\r\n");
     t.headerPacked[KIND_BITMAP] = PackedHeaderEntry("_BITMAP8", bitmapFacts, "_bitmap8");
     t.headerPacked[KIND_PALETTE] = PackedHeaderEntry("_PALETTE", paletteFacts, "_palette");
     t.headerPacked[KIND_TILESET] = PackedHeaderEntry("_TILES", tilesFacts, "_tiles");
@@ -93,7 +95,8 @@ GameReadyTemplates StandardGameReadyTemplates() {
                     "\r\n#ifndef TESSELLATRIX_%macro%_H\r\n#define TESSELLATRIX_%macro%_H\r\n\r\n"
                     "#ifdef __cplusplus\r\nextern \"C\" {\r\n#endif\r\n\r\n";
     t.headerEnd = "#ifdef __cplusplus\r\n}\r\n#endif\r\n\r\n#endif\r\n";
-    t.stubStart = "@ %file%\r\n@ Converti avec Tessellatrix par Zendrik\r\n\r\n\t.section .rodata\r\n";
+    t.stubStart =
+        "@ %file%\r\n@ Converti avec Tessellatrix par Zendrik\r\n\r\n\t.section .rodata\r\n";
     return t;
 }
 

@@ -17,8 +17,8 @@ constexpr int kGameReadyKindSlots = 6;
 
 struct GameReadyTemplates {
     // Per kind (KIND_BITMAP to KIND_MAP; the other kinds are never compressed nor declared).
-    std::array<std::string, kGameReadyKindSlots> packed;        // a compressed array's C declaration
-    std::array<std::string, kGameReadyKindSlots> header;        // the header's text for an array
+    std::array<std::string, kGameReadyKindSlots> packed;  // a compressed array's C declaration
+    std::array<std::string, kGameReadyKindSlots> header;  // the header's text for an array
     std::array<std::string, kGameReadyKindSlots> headerPacked;  // ... for a compressed array
     std::array<std::string, kGameReadyKindSlots> stub;          // the stub's text for a binary file
     // The words of a compressed array: every_x before every n-th word, each word, the end.

@@ -68,8 +68,8 @@ class StoredFiles : public testing::Test {
 
 TEST_F(StoredFiles, EveryStorageReadsBackItsTiles) {
     const ElementStorage storages[] = {
-        Stored(false, ConsoleCompression::None),      Stored(false, ConsoleCompression::Lz77),
-        Stored(false, ConsoleCompression::Huffman4),  Stored(true, ConsoleCompression::None),
+        Stored(false, ConsoleCompression::None),     Stored(false, ConsoleCompression::Lz77),
+        Stored(false, ConsoleCompression::Huffman4), Stored(true, ConsoleCompression::None),
         Stored(true, ConsoleCompression::RunLength),
     };
     int n = 0;

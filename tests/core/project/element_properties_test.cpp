@@ -312,8 +312,7 @@ TEST(ElementProperties, CompressedAndBinaryFilesFollowARenamedFile) {
     const int raw = TrouveElement(TYPE_MOSAIQUE, "raw");
     ASSERT_EQ(ApplyElementProperties(packed, WithFile(packed, "gfx/packed.til.c")),
               PropertiesOk::Applied);
-    ASSERT_EQ(ApplyElementProperties(raw, WithFile(raw, "gfx/raw.til.bin")),
-              PropertiesOk::Applied);
+    ASSERT_EQ(ApplyElementProperties(raw, WithFile(raw, "gfx/raw.til.bin")), PropertiesOk::Applied);
     EXPECT_EQ(dir.Read("packed.map.c"), Replaced(packedMap, "packed.til.c", "gfx/packed.til.c"));
     EXPECT_EQ(Project[TrouveElement(TYPE_CARTE, "raw")].storage.link, "gfx/raw.til.bin");
     // The palettes follow too: the packed tileset names its palette in its text, the raw one in

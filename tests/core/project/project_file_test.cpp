@@ -262,8 +262,13 @@ TEST(ProjectFile, ElementsFoldersModelsAndDataSectionRoundTrip) {
     packed.storage.compression = ConsoleCompression::Huffman8;
     AppendElement(packed);
     Element raw = Record(TYPE_CARTE, "raw", "raw.map.bin", "raw.png");
-    raw.storage = {.binary = true, .compression = ConsoleCompression::Lz77, .depth = 16,
-                   .tileWidth = 16, .tileHeight = 8, .width = 30, .height = 20,
+    raw.storage = {.binary = true,
+                   .compression = ConsoleCompression::Lz77,
+                   .depth = 16,
+                   .tileWidth = 16,
+                   .tileHeight = 8,
+                   .width = 30,
+                   .height = 20,
                    .link = "my art/raw.til.bin"};
     AppendElement(raw);
     DefFolder[TYPE_CARTE] = "Levels";

@@ -16,8 +16,8 @@
 std::optional<std::vector<uint8_t>> CompressForConsole(ConsoleCompression kind,
                                                        std::span<const uint8_t> data);
 
-// The bytes a stream unpacks to, whichever kind its header names; nothing for a stream no BIOS call takes, one that states more than
-// maxBytes, or a damaged one.
+// The bytes a stream unpacks to, whichever kind its header names; nothing for a stream no BIOS call
+// takes, one that states more than maxBytes, or a damaged one.
 std::optional<std::vector<uint8_t>> DecompressConsoleStream(std::span<const uint8_t> stream,
                                                             size_t maxBytes);
 

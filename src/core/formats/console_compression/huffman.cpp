@@ -48,8 +48,7 @@ void AppendCodes(std::vector<uint8_t>& out, const std::vector<uint8_t>& symbols,
 }
 }  // namespace
 
-std::optional<std::vector<uint8_t>> CompressHuffman(std::span<const uint8_t> data,
-                                                    int symbolBits) {
+std::optional<std::vector<uint8_t>> CompressHuffman(std::span<const uint8_t> data, int symbolBits) {
     if (symbolBits != 4 && symbolBits != 8) {
         return std::nullopt;
     }

@@ -11,7 +11,7 @@ constexpr size_t kMatchMax = 18;
 // Distance 1 would read the byte the 16-bit writer has not stored yet.
 constexpr size_t kDistanceMin = 2;
 constexpr size_t kDistanceMax = 4096;
-constexpr uint32_t kLiteralBits = 9;    // the flag bit and the byte
+constexpr uint32_t kLiteralBits = 9;     // the flag bit and the byte
 constexpr uint32_t kReferenceBits = 17;  // the flag bit and two bytes
 
 struct Match {

@@ -54,7 +54,8 @@ std::vector<Input> Inputs() {
         {"one byte", {0x5A}},
         {"odd length", {1, 2, 3, 1, 2, 3, 1, 2, 3, 9, 9, 9, 9, 9}},
         {"zeros", Bytes(5000, 0)},
-        {"period 1 after a byte", [] {
+        {"period 1 after a byte",
+         [] {
              Bytes b(300, 7);
              b[0] = 1;
              return b;
@@ -64,7 +65,8 @@ std::vector<Input> Inputs() {
         {"two symbols", RandomBytes(3000, 2, 1)},
         {"sixteen symbols", RandomBytes(3000, 16, 2)},
         {"noise", RandomBytes(6000, 256, 3)},
-        {"every byte value", [] {
+        {"every byte value",
+         [] {
              Bytes b(1024);
              for (size_t k = 0; k < b.size(); ++k) {
                  b[k] = static_cast<uint8_t>(k * 7);
