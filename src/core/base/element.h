@@ -36,8 +36,8 @@ struct Element {
     std::string name;    // with the type, identifies the element
     std::string folder;  // folder or category the record lies in (with FLAG_DANS_DOSSIER)
     int32_t flags = 0;
-    ElementStorage
-        storage;  // compressed or binary data (the "Storage: " line); plain C text by default
+    // Compressed or binary data (the "Storage: " line); the output format's C text by default.
+    ElementStorage storage;
 
     ElementType Type() const { return flags & MASQUE_TYPE; }
     bool IsFolder() const { return (flags & FLAG_DOSSIER) != 0; }
