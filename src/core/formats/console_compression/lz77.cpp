@@ -19,48 +19,108 @@ struct Match {
     uint16_t distance = 0;
 };
 
-// The longest match at every position, found through chains of the earlier positions that start
-// with the same three bytes. Every shorter length is then available at the same distance.
+// Earlier positions by the hash of the `span` bytes that start there, newest first.
+class PositionChains {
+  public:
+    PositionChains(std::span<const uint8_t> data, size_t span)
+        : data_(data),
+          span_(span),
+          mask_(HashSize(data.size()) - 1),
+          head_(mask_ + 1, kNone),
+          previous_(data.size(), kNone) {}
+
+    // The newest earlier position with the same hash as `at`, or kNone.
+    int32_t First(size_t at) const { return Holds(at) ? head_[Hash(at)] : kNone; }
+    int32_t Next(int32_t from) const { return previous_[size_t(from)]; }
+    void Add(size_t at) {
+        if (Holds(at)) {
+            const size_t key = Hash(at);
+            previous_[at] = head_[key];
+            head_[key] = static_cast<int32_t>(at);
+        }
+    }
+
+    static constexpr int32_t kNone = -1;
+
+  private:
+    // A table about the data's size, from 256 to 65536 heads: small arrays cost little.
+    static size_t HashSize(size_t bytes) {
+        size_t size = 256;
+        while (size < bytes && size < (size_t{1} << 16)) {
+            size <<= 1;
+        }
+        return size;
+    }
+    bool Holds(size_t at) const { return at + span_ <= data_.size(); }
+    size_t Hash(size_t at) const {
+        uint32_t hash = 0;
+        for (size_t k = 0; k < span_; ++k) {
+            hash = hash * 0x9E3779B1u + data_[at + k];
+        }
+        return (hash ^ hash >> 16) & mask_;
+    }
+
+    std::span<const uint8_t> data_;
+    size_t span_;
+    size_t mask_;
+    std::vector<int32_t> head_;
+    std::vector<int32_t> previous_;
+};
+
+// The length of the match between `at` and `from`, up to `limit`.
+size_t MatchLength(std::span<const uint8_t> data, size_t from, size_t at, size_t limit) {
+    size_t length = 0;
+    while (length < limit && data[from + length] == data[at + length]) {
+        ++length;
+    }
+    return length;
+}
+
+// Walks a chain from `at` within the window and keeps the longest match in `best`; stops once
+// `enough` bytes match.
+void WalkChain(std::span<const uint8_t> data, const PositionChains& chains, size_t at, size_t limit,
+               size_t enough, Match& best) {
+    for (int32_t from = chains.First(at); from != PositionChains::kNone; from = chains.Next(from)) {
+        const size_t distance = at - size_t(from);
+        if (distance > kDistanceMax || best.length >= enough) {
+            return;
+        }
+        if (distance < kDistanceMin) {
+            continue;
+        }
+        // A candidate that does not match one byte past the best so far cannot beat it.
+        if (best.length > 0 && data[size_t(from) + best.length] != data[at + best.length]) {
+            continue;
+        }
+        const size_t length = MatchLength(data, size_t(from), at, limit);
+        if (length >= kMatchMin && length > best.length) {
+            best = {static_cast<uint8_t>(length), static_cast<uint16_t>(distance)};
+        }
+    }
+}
+
+// The longest match at every position. A match of kLongSpan bytes or more starts with the same
+// kLongSpan bytes, so it is in the chain of those; only when that chain gives none are the
+// (much longer) chains of three bytes walked, for a match shorter than kLongSpan. Every shorter
+// length is then available at the same distance.
+constexpr size_t kLongSpan = 6;
+
 std::vector<Match> LongestMatches(std::span<const uint8_t> data) {
     const size_t n = data.size();
     std::vector<Match> matches(n);
-    if (n < kMatchMin) {
-        return matches;
-    }
-    constexpr size_t kHashSize = 1 << 16;
-    constexpr int32_t kNone = -1;
-    std::vector<int32_t> head(kHashSize, kNone);
-    std::vector<int32_t> previous(n, kNone);
-    auto hash = [&](size_t at) {
-        return (size_t{data[at]} << 8 ^ size_t{data[at + 1]} << 4 ^ size_t{data[at + 2]} * 0x9E5u) &
-               (kHashSize - 1);
-    };
-    for (size_t at = 0; at + kMatchMin <= n; ++at) {
-        const size_t key = hash(at);
+    PositionChains shortChains(data, kMatchMin), longChains(data, kLongSpan);
+    for (size_t at = 0; at < n; ++at) {
         const size_t limit = std::min(kMatchMax, n - at);
         Match best;
-        for (int32_t from = head[key]; from != kNone; from = previous[size_t(from)]) {
-            const size_t distance = at - size_t(from);
-            if (distance > kDistanceMax) {
-                break;
-            }
-            if (distance < kDistanceMin) {
-                continue;
-            }
-            size_t length = 0;
-            while (length < limit && data[size_t(from) + length] == data[at + length]) {
-                ++length;
-            }
-            if (length >= kMatchMin && length > best.length) {
-                best = {static_cast<uint8_t>(length), static_cast<uint16_t>(distance)};
-                if (length == limit) {
-                    break;
-                }
-            }
+        if (limit >= kLongSpan) {
+            WalkChain(data, longChains, at, limit, limit, best);
+        }
+        if (best.length < kLongSpan && limit >= kMatchMin) {
+            WalkChain(data, shortChains, at, limit, std::min(limit, kLongSpan - 1), best);
         }
         matches[at] = best;
-        previous[at] = head[key];
-        head[key] = static_cast<int32_t>(at);
+        shortChains.Add(at);
+        longChains.Add(at);
     }
     return matches;
 }
