@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -13,9 +14,11 @@
 extern char** environ;
 
 // Runs the program in `folder` with these words after its name and the environment plus
-// `extraEnvironment` ("NAME=value"); true when it exited with status 0.
+// `extraEnvironment` ("NAME=value"); true when it exited with status 0. peakKiB, when given,
+// receives the run's largest resident size (getrusage's ru_maxrss).
 inline bool SpawnProgram(const std::filesystem::path& folder, std::vector<std::string> words,
-                         const std::vector<std::string>& extraEnvironment = {}) {
+                         const std::vector<std::string>& extraEnvironment = {},
+                         long* peakKiB = nullptr) {
     std::string binary = TESSELLATRIX_BINARY;
     std::vector<char*> argv = {binary.data()};
     for (std::string& word : words) {
@@ -40,9 +43,13 @@ inline bool SpawnProgram(const std::filesystem::path& folder, std::vector<std::s
     posix_spawn_file_actions_addchdir_np(&actions, where.c_str());
     pid_t pid;
     int status = -1;
+    struct rusage usage {};
     bool ran =
         posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0 &&
-        waitpid(pid, &status, 0) >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        wait4(pid, &status, 0, &usage) >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (peakKiB != nullptr) {
+        *peakKiB = usage.ru_maxrss;
+    }
     posix_spawn_file_actions_destroy(&actions);
     return ran;
 }

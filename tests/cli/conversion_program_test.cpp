@@ -344,7 +344,8 @@ TEST_F(ConversionProgram, FailuresGiveTheExitStatusAndSayWhy) {
         {"-tset src=hero tdim=72",
          "Debuging: Error on tileset dimensions (must be a multiple of 8 from 8 to 64)\n"},
         {"-tset upal=nothing src=hero",
-         "Debuging: Internal error: TrouveElement(TYPE_PALETTE,chneUPal)\n"},
+         "Error: Conversion stopped: the project has no palette element named nothing "
+         "(upal=nothing).\n"},
         {"-tset src=hero zork", "Debuging: Unrecognized convertion identifier: zork\n"},
     };
     for (const Case& c : cases) {

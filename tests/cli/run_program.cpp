@@ -2,16 +2,31 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 extern char** environ;
 
 namespace {
+// This process's peak resident size (VmHWM) in KiB, or 0 when it cannot be read.
+long OwnPeakKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return 0;
+}
+
 std::string Slurp(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
@@ -26,16 +41,11 @@ ProgramResult RunTessellatrix(const std::vector<std::string>& arguments,
     return RunProgramFile(TESSELLATRIX_BINARY, arguments, folder, extraEnvironment);
 }
 
-ProgramResult RunProgramFile(const std::filesystem::path& program,
-                             const std::vector<std::string>& arguments,
-                             const std::filesystem::path& folder,
-                             const std::vector<std::string>& extraEnvironment) {
-    ProgramResult result;
-    std::string stem = (std::filesystem::temp_directory_path() /
-                        ("tessellatrix-run-" + std::to_string(getpid()) + "-"))
-                           .string();
-    std::string outPath = stem + "out", errPath = stem + "err";
-
+namespace {
+// Starts program with its standard output and error in the files named, without waiting.
+pid_t Spawn(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+            const std::filesystem::path& folder, const std::vector<std::string>& extraEnvironment,
+            const std::string& outPath, const std::string& errPath) {
     std::vector<std::string> argvText = {program.string()};
     argvText.insert(argvText.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -78,17 +88,47 @@ ProgramResult RunProgramFile(const std::filesystem::path& program,
         posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     }
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
+        pid = -1;
     }
     posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+}  // namespace
+
+ProgramResult RunProgramFile(const std::filesystem::path& program,
+                             const std::vector<std::string>& arguments,
+                             const std::filesystem::path& folder,
+                             const std::vector<std::string>& extraEnvironment) {
+    ProgramResult result;
+    std::string stem = (std::filesystem::temp_directory_path() /
+                        ("tessellatrix-run-" + std::to_string(getpid()) + "-"))
+                           .string();
+    std::string outPath = stem + "out", errPath = stem + "err";
+    result.launcherKiB = OwnPeakKiB();
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = Spawn(program, arguments, folder, extraEnvironment, outPath, errPath);
+    if (pid > 0) {
+        int status = 0;
+        struct rusage usage {};
+        wait4(pid, &status, 0, &usage);
+        result.seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        result.peakKiB = usage.ru_maxrss;
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
     result.out = Slurp(outPath);
     result.err = Slurp(errPath);
     std::remove(outPath.c_str());
     std::remove(errPath.c_str());
     return result;
+}
+
+pid_t StartTessellatrix(const std::vector<std::string>& arguments,
+                        const std::filesystem::path& folder, const std::filesystem::path& errorFile,
+                        const std::vector<std::string>& extraEnvironment) {
+    return Spawn(TESSELLATRIX_BINARY, arguments, folder, extraEnvironment, "/dev/null",
+                 errorFile.string());
 }
 
 std::string Quoted(const std::filesystem::path& path) {

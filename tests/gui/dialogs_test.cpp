@@ -135,9 +135,57 @@ TEST_F(DialogsGui, BitmapFormOfATilemapsImageAsksBeforeTakingItsPalette) {
 
     Child<QLineEdit>(bitmap.get(), "paletteFile")->setText("sheet_bitmap.pal.c");
     Click(bitmap.get(), "ok");
-    EXPECT_EQ(TestHost().boxes.size(), 1u);  // its own palette: nothing asked
+    // Its own palette: nothing asked. The form's C name is the tilemap's, so the new palette file
+    // declares the tilemap palette's symbol too: that is warned of, as the command warns of it.
+    ASSERT_EQ(TestHost().boxes.size(), 2u);
+    EXPECT_EQ(TestHost().boxes[1].title, "Warning");
+    EXPECT_EQ(TestHost().boxes[1].buttons, MsgButtons::Ok);
+    EXPECT_EQ(TestHost().boxes[1].text.rfind("The C name sheet written in sheet_bitmap.pal.c ", 0),
+              0u)
+        << TestHost().boxes[1].text;
     EXPECT_EQ(Project.count(), 5);
     EXPECT_EQ(dir.Read("sheet.pal.c"), palette);
+}
+
+TEST_F(DialogsGui, TilemapFormReachesMirroredAndSharedTiles) {
+    // A tile and its mirror image side by side.
+    WritePng(dir / "pair.png", 16, 8,
+             [](int x, int y) { return NumberedTilePixel(0x2F5, x < 8 ? x : 15 - x, y, 8); });
+    std::unique_ptr<QWidget> form(ShowCreationForm(CreationForm::Tilemap, nullptr));
+    form->show();
+    TestHost().openDialogAnswers = {(dir / "pair.png").string()};
+    Click(form.get(), "sourceBrowse");
+    auto* mirror = Child<QCheckBox>(form.get(), "mirrorTiles");
+    auto* share = Child<QCheckBox>(form.get(), "shareBankTiles");
+    EXPECT_FALSE(mirror->isChecked());  // convert.flip is off
+    EXPECT_FALSE(share->isChecked());
+    mirror->click();
+    Click(form.get(), "ok");
+    ASSERT_EQ(Project.count(), 3);
+    EXPECT_EQ(ReadTiles("pair.til.c").tiles8, 1);
+
+    // +share with one bank is refused as the command refuses it.
+    Child<QComboBox>(form.get(), "colourMode")->setCurrentIndex(GBA_MODE_4BIT);
+    share->click();
+    const std::string tiles = dir.Read("pair.til.c");
+    Click(form.get(), "ok");
+    EXPECT_EQ(TestHost().BoxLines(),
+              std::vector<std::string>{"Error: +share needs several 16-colour banks (+16c with "
+                                       "col= above 16): with one palette every tile already has "
+                                       "its own pixels."});
+    EXPECT_EQ(dir.Read("pair.til.c"), tiles);
+    EXPECT_EQ(Project.count(), 3);
+
+    // The conversion options' "Store mirrored tiles once" sets the box when it changes there.
+    mirror->setChecked(false);
+    WhenShown("conversionOptions", [](QWidget* dialog) {
+        Click(dialog, "advanced");
+        Child<QCheckBox>(dialog, "mirrorTiles")->setChecked(true);
+        ClickOk(dialog);
+    });
+    Click(form.get(), "more");
+    EXPECT_EQ(Settings.convert.flip, 1);
+    EXPECT_TRUE(mirror->isChecked());
 }
 
 TEST_F(DialogsGui, FormControlsFollowTheirChoices) {

@@ -1,6 +1,7 @@
 // The main window driven through its real widgets on the offscreen platform: the tree's
-// commands, drops, folders, the script prompt, the close request, Enter on the panel and long
-// work.
+// commands, drops, folders, the script prompt, the close request, Enter on the panel, long work,
+// and what the window tells the person (the element a form made shown, documents without a
+// desktop launcher, the progress text, the preview's zoom).
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -16,7 +17,10 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBrowser>
 #include <QUrl>
 #include <bit>
 #include <filesystem>
@@ -28,8 +32,10 @@
 #include "core/convert/conversion_test_files.h"
 #include "formats/platform.h"
 #include "gui/desktop_fixture.h"
+#include "gui/desktop_host.h"
 #include "gui/dialog_test_support.h"
 #include "gui/dialogs/dialogs.h"
+#include "gui/document_window.h"
 #include "gui/element_panel.h"
 #include "gui/engine_text.h"
 #include "gui/long_work.h"
@@ -112,8 +118,9 @@ TEST_F(MainWindowGui, MenusAndCaption) {
     for (QAction* item : Window().menuBar()->actions()[0]->menu()->actions()) {
         file << (item->isSeparator() ? QString("-") : item->text());
     }
-    EXPECT_EQ(file, QStringList({"New", "Open", "Save", "Save as...", "-", "Platform...",
-                                 "File formats...", "-", "Quit without saving"}));
+    EXPECT_EQ(file,
+              QStringList({"New", "Open", "Save", "Save as...", "-", "Import a TMX map...", "-",
+                           "Platform...", "File formats...", "-", "Quit without saving"}));
     EXPECT_EQ(Window().Banner()->Text(), "Welcome! Please select an element...");
 }
 
@@ -863,4 +870,151 @@ TEST_F(MainWindowGui, APlatformChangeBuildsThePanelAgain) {
     Platforms.onPlatformChanged();
     EXPECT_TRUE(Window().Panel()->Facts()->text().isEmpty());
     EXPECT_EQ(Window().Panel()->Picture().kind, PREVIEW_NONE);
+}
+
+namespace {
+// The tilemap form filled in for hero.png and its three files.
+void FillHeroForm(QWidget* form) {
+    Child<QLineEdit>(form, "source")->setText("hero.png");
+    Child<QLineEdit>(form, "tilesetFile")->setText("hero.til.c");
+    Child<QLineEdit>(form, "paletteFile")->setText("hero.pal.c");
+    Child<QLineEdit>(form, "mapFile")->setText("hero.map.c");
+}
+
+// The main window resized and its layouts settled.
+void ResizeWindow(MainWindow& window, int width, int height) {
+    window.resize(width, height);
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+    }
+}
+}  // namespace
+
+TEST_F(MainWindowGui, OkOfTheTilemapFormSelectsAndShowsTheNewMap) {
+    WritePng(dir / "hero.png", 24, 8, ThreeTiles);
+    Tree()->setCurrentItem(Tree()->CategoryItem(TYPE_MOSAIQUE));
+    QWidget* form = Window().Panel()->Form();
+    ASSERT_NE(form, nullptr);
+    FillHeroForm(form);
+    QTest::mouseClick(Child<QPushButton>(form, "ok"), Qt::LeftButton);
+    QTRY_COMPARE(Tree()->currentItem(), ItemOf(TYPE_CARTE, "hero"));
+    EXPECT_EQ(Window().Panel()->Form(), nullptr);
+    EXPECT_EQ(Window().Panel()->Picture().kind, PREVIEW_MAP);
+    EXPECT_EQ(Window().Panel()->Preview()->Picture().size(), QSize(24, 8));
+
+    // The same form again over the same files (a re-conversion): its map is shown again.
+    Tree()->setCurrentItem(Tree()->CategoryItem(TYPE_MOSAIQUE));
+    form = Window().Panel()->Form();
+    ASSERT_NE(form, nullptr);
+    FillHeroForm(form);
+    QTest::mouseClick(Child<QPushButton>(form, "ok"), Qt::LeftButton);
+    QTRY_COMPARE(Tree()->currentItem(), ItemOf(TYPE_CARTE, "hero"));
+    EXPECT_EQ(Project.count(), 3);
+}
+
+TEST_F(MainWindowGui, CopyAndExportWithNothingShownSayWhy) {
+    ConvertHero();
+    Tree()->setCurrentItem(Tree()->CategoryItem(TYPE_PALETTE));
+    QApplication::clipboard()->clear();
+    Tree()->setFocus();
+    QTest::keyClick(Tree(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(Window().Banner()->Text().startsWith("Nothing to copy: select a tileset"))
+        << Window().Banner()->Text().toStdString();
+    EXPECT_TRUE(QApplication::clipboard()->image().isNull());
+    QTest::keyClick(Tree(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(Window().Banner()->Text().startsWith("Nothing to export: select a tileset"))
+        << Window().Banner()->Text().toStdString();
+    EXPECT_TRUE(TestHost().dialogs.empty());
+    EXPECT_TRUE(TestHost().boxes.empty());
+}
+
+TEST_F(MainWindowGui, WithoutALauncherDocumentsOpenInAWindowOfTheirOwn) {
+    struct Closed {
+        ~Closed() { qDeleteAll(OpenDocumentWindows()); }
+    } closed;
+    ConvertHero();
+    dir.Write("notes.html",
+              "<html><body><h1>Level notes</h1><a href='hero.png'>hero</a>"
+              "</body></html>");
+    // A PATH without any desktop launcher, as on a build machine or a bare X server.
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", (dir / "no-launchers").string().c_str());
+    DesktopHost host;
+    const bool opened[] = {host.OpenDocument((dir / "notes.html").string()),
+                           host.OpenDocument((dir / "hero.til.c").string()),
+                           host.OpenDocument((dir / "hero.png").string())};
+    qputenv("PATH", path);
+    for (bool one : opened) {
+        EXPECT_TRUE(one);
+    }
+    QList<QWidget*> windows = OpenDocumentWindows();
+    ASSERT_EQ(windows.size(), 3);
+    auto* page = qobject_cast<QTextBrowser*>(windows[0]);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->toPlainText().contains("Level notes"));
+    EXPECT_EQ(page->windowTitle(), "notes.html");
+    auto* code = qobject_cast<QPlainTextEdit*>(windows[1]);
+    ASSERT_NE(code, nullptr);
+    EXPECT_TRUE(code->isReadOnly());
+    EXPECT_TRUE(code->toPlainText().contains("hero_tiles")) << code->toPlainText().toStdString();
+    EXPECT_EQ(windows[2]->windowTitle(), "hero.png");
+    // Nothing is shown for what is no document (a missing file, binary bytes).
+    dir.Write("blob.bin", std::string("\x01\x00\x02", 3));
+    EXPECT_FALSE(ShowDocumentWindow(QString::fromStdString((dir / "missing.c").string())));
+    EXPECT_FALSE(ShowDocumentWindow(QString::fromStdString((dir / "blob.bin").string())));
+    EXPECT_EQ(OpenDocumentWindows().size(), 3);
+}
+
+TEST_F(MainWindowGui, TheProgressTextIsNeverCut) {
+    ResizeWindow(Window(), 500, 400);
+    const std::string what = "Building the palettes of a rather long conversion step";
+    QProgressBar* bar = Window().findChild<QProgressBar*>();
+    ASSERT_NE(bar, nullptr);
+    Window().RunLong([&] { Window().ReportProgress(what, 50, 100); });
+    QString shown = QString::fromStdString(what) + " 100%";
+    EXPECT_GE(bar->width(), bar->fontMetrics().horizontalAdvance(shown))
+        << "bar " << bar->width() << " px";
+    EXPECT_GE(bar->minimumWidth(), bar->fontMetrics().horizontalAdvance(shown));
+}
+
+TEST_F(MainWindowGui, ThePreviewGrowsWithTheWindowByWholeZoomFactors) {
+    ConvertHero();
+    Tree()->setCurrentItem(ItemOf(TYPE_CARTE, "hero"));
+    PreviewView* preview = Window().Panel()->Preview();
+    const QImage picture = preview->Picture();
+    ASSERT_EQ(picture.size(), QSize(24, 8));
+    // The window's own size keeps the 256 x 256 preview at its own size; larger windows zoom it.
+    QScrollArea* room = Window().findChild<QScrollArea*>();
+    ASSERT_NE(room, nullptr);
+    int lastZoom = 0;
+    for (QSize size : {QSize(640, 480), QSize(800, 560), QSize(1200, 900), QSize(1600, 1200)}) {
+        ResizeWindow(Window(), size.width(), size.height());
+        const int zoom = preview->Zoom();
+        const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height());
+        EXPECT_GE(zoom, lastZoom) << at;
+        lastZoom = zoom;
+        if (size.width() <= 800) {
+            EXPECT_EQ(zoom, 1) << at;
+        } else {
+            EXPECT_GE(zoom, 2) << at;
+        }
+        // Every pixel of the picture is a zoom x zoom square of its own colour on screen.
+        QImage screen = preview->grab().toImage();
+        for (int y = 0; y < picture.height() * zoom; ++y) {
+            for (int x = 0; x < picture.width() * zoom; ++x) {
+                ASSERT_EQ(screen.pixel(x, y) & 0xFFFFFFu,
+                          picture.pixel(x / zoom, y / zoom) & 0xFFFFFFu)
+                    << at << " at " << x << "," << y;
+            }
+        }
+        // The pointer's information is that of the picture's pixel under it.
+        preview->PointAt(9 * zoom, 3 * zoom);
+        EXPECT_EQ(preview->InfoText(), "01,00|") << at;
+        // A zoom larger than the smallest always fits: the panel needs no scrolling for it.
+        if (zoom > 1) {
+            EXPECT_EQ(room->verticalScrollBar()->maximum(), 0) << at;
+            EXPECT_EQ(room->horizontalScrollBar()->maximum(), 0) << at;
+        }
+    }
+    EXPECT_GE(lastZoom, 3);
 }

@@ -118,14 +118,18 @@ TEST(ConversionOutOfMemory, TheConversionCommandWritesTheWholeSetOrNothingAndSay
         const Reasons reasons = FailEachAllocation(
             c.files, [&c] { return RunConversionCommand(c.command); }, failures);
         EXPECT_GT(failures, 0);
-        // A decoder that runs out of memory reports it as a file it could not load.
+        // Memory that runs out while the image loads is said as such, never as a file that
+        // could not be loaded; before the file is read its size is not known yet.
         const Reasons said{"Error: Conversion stopped: not enough memory to convert pic.png.",
                            "Error: Conversion stopped: not enough memory.",
-                           "Error: Conversion stopped: unable to load the image file \"pic.png\"."};
+                           "Error: Not enough memory to load the image pic.png (64 x 64 pixels).",
+                           "Error: Not enough memory to load the image pic.png."};
         for (const std::string& reason : reasons) {
             EXPECT_TRUE(said.contains(reason)) << reason;
         }
         EXPECT_TRUE(reasons.contains(*said.begin()));
+        EXPECT_TRUE(reasons.contains(
+            "Error: Not enough memory to load the image pic.png (64 x 64 pixels)."));
         std::printf("%s: %d allocations failed in turn\n", c.command, failures);
     }
 }
@@ -151,11 +155,14 @@ TEST(ConversionOutOfMemory, TheCreationFormsWriteTheWholeSetOrNothing) {
         };
         const Reasons reasons = FailEachAllocation(c.files, run, failures);
         EXPECT_GT(failures, 0);
-        // The window's conversions end silently when memory runs out; a decoder's failure is
-        // the form's load error.
+        // The window's conversions end silently when memory runs out; while the image loads,
+        // the form says that memory ran out, not that the file could not be loaded.
+        const Reasons said{"Error: Not enough memory to load the image pic.png (64 x 64 pixels).",
+                           "Error: Not enough memory to load the image pic.png."};
         for (const std::string& reason : reasons) {
-            EXPECT_EQ(reason, "Error: Unable to load the specified bitmap file");
+            EXPECT_TRUE(said.contains(reason)) << reason;
         }
+        EXPECT_TRUE(reasons.contains(*said.begin()));
         std::printf("%s: %d allocations failed in turn\n", c.name, failures);
     }
 }

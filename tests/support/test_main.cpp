@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <system_error>
 
 #include "app/program_state.h"
 #include "support/recording_host.h"
@@ -34,7 +36,18 @@ RecordingHost& TestHost() {
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    startFolder = std::filesystem::current_path();
+    // A folder of this process's own to start each test in: what a test writes into the current
+    // folder (a write set's journal among them) never meets another test process's files.
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tessellatrix-tests-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        return 2;
+    }
+    startFolder = pattern;
+    std::filesystem::current_path(startFolder);
     testing::UnitTest::GetInstance()->listeners().Append(new CleanStateListener);
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    std::error_code ec;
+    std::filesystem::remove_all(startFolder, ec);
+    return failed;
 }

@@ -2,20 +2,57 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+using FolderId = std::pair<dev_t, ino_t>;
+
+// The folders whose lock this process holds, once for each lock.
+std::vector<FolderId> heldFolders;
+
+bool IdOf(int descriptor, FolderId& id) {
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0) {
+        return false;
+    }
+    id = {info.st_dev, info.st_ino};
+    return true;
+}
+
+std::filesystem::path FolderOf(const std::string& projectPath) {
+    std::filesystem::path folder = std::filesystem::path(projectPath).parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+}  // namespace
 
 void BatchFolderLock::Open(const std::string& projectPath) {
-    std::filesystem::path folder = std::filesystem::path(projectPath).parent_path();
-    if (folder.empty()) {
-        folder = ".";
-    }
     // The folder, not the project file: saving replaces the file by another one.
-    descriptor_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    descriptor_ = open(FolderOf(projectPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+void BatchFolderLock::NoteHeld() {
+    FolderId id;
+    if (IdOf(descriptor_, id)) {
+        heldFolders.push_back(id);
+    }
+}
+
+bool BatchFolderLock::HeldHere(const std::string& projectPath) {
+    struct stat info {};
+    if (::stat(FolderOf(projectPath).c_str(), &info) != 0) {
+        return false;
+    }
+    return std::find(heldFolders.begin(), heldFolders.end(), FolderId{info.st_dev, info.st_ino}) !=
+           heldFolders.end();
 }
 
 BatchFolderLock::BatchFolderLock(const std::string& projectPath) {
@@ -25,6 +62,7 @@ BatchFolderLock::BatchFolderLock(const std::string& projectPath) {
     }
     while (flock(descriptor_, LOCK_EX) != 0 && errno == EINTR) {
     }
+    NoteHeld();
 }
 
 BatchFolderLock::BatchFolderLock(const std::string& projectPath,
@@ -45,10 +83,19 @@ BatchFolderLock::BatchFolderLock(const std::string& projectPath,
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    NoteHeld();
 }
 
 BatchFolderLock::~BatchFolderLock() {
-    if (descriptor_ >= 0) {
-        close(descriptor_);
+    if (descriptor_ < 0) {
+        return;
     }
+    FolderId id;
+    if (IdOf(descriptor_, id)) {
+        if (auto held = std::find(heldFolders.begin(), heldFolders.end(), id);
+            held != heldFolders.end()) {
+            heldFolders.erase(held);
+        }
+    }
+    close(descriptor_);
 }

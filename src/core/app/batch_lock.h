@@ -20,9 +20,14 @@ class BatchFolderLock {
 
     // False only when the wait was given up.
     bool Acquired() const { return acquired_; }
+    // Whether this process holds the lock of that project file's folder already (a second lock
+    // of it in the same process would wait for ever).
+    static bool HeldHere(const std::string& projectPath);
 
   private:
     void Open(const std::string& projectPath);
+
+    void NoteHeld();
 
     int descriptor_ = -1;
     bool acquired_ = true;

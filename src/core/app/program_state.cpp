@@ -6,7 +6,6 @@
 #include "base/host.h"
 #include "base/settings.h"
 #include "convert/colour_tables.h"
-#include "convert/image_loading.h"
 #include "convert/work_bitmap.h"
 #include "editor/editor.h"
 #include "editor/recovery.h"
@@ -37,7 +36,6 @@ void ResetProgramState() {
     ResetElementFiles();
     ResetObjectLists();
     ResetWorkBitmaps();
-    ResetImageLoading();
     ResetEditor();
     ResetRecovery();
     ResetWindowCommands();

@@ -3,12 +3,16 @@
 #include <filesystem>
 
 #include "app/batch_lock.h"
+#include "app/batch_writes.h"
+#include "app/interrupted_writes.h"
 #include "app/program_state.h"
 #include "app/recovery_offer.h"
 #include "base/app_state.h"
 #include "base/file_io.h"
 #include "base/host.h"
+#include "base/interrupts.h"
 #include "base/settings.h"
+#include "base/write_set.h"
 #include "convert/conversion_command.h"
 #include "formats/output_format.h"
 #include "project/elements.h"
@@ -52,6 +56,8 @@ void StartEngine(const CommandLineParts& parts) {
         SayProjectFolderUnusable(folderProblem);
         return;
     }
+    // A set of files that an earlier run left half written is settled before anything reads it.
+    SettleInterruptedWrites(ProjectPath);
     // LoadProject says why when it refuses the file.
     if (!LoadProject(ProjectPath)) {
         App.projectFailed = true;
@@ -70,27 +76,37 @@ int RunBatch(const std::string& rest) {
     bool existed = ProjectFileExists();
     // As the main window does when it opens.
     SelectPendingFormatAndModel();
+    // Every file the run writes, and the project file last, replace the old ones as one set.
+    WriteSet files;
     if (ChooseLaunchMode(text) == LaunchMode::ConversionBatch) {
         // Nobody answers questions on the command line; running the project file's sections
         // turned them on.
         Settings.messages = 0;
         for (const std::string& command : CutConversionBatch(text)) {
+            if (InterruptRequested()) {
+                break;
+            }
             RunConversionCommand(command);
         }
     } else {
         RunScript(nullptr, std::nullopt, text);
     }
+    if (InterruptRequested()) {
+        return StopInterruptedBatch(files);
+    }
     // A failed run that added nothing leaves no new project behind for the next make to find.
     if (!existed && ExitStatus() != 0 && Project.count() == 0) {
+        files.Finish();
         return 1;
     }
-    if (!SaveProject(ProjectPath)) {
+    if (!SaveProjectWithSet(files)) {
         App.projectFailed = true;
     }
     return ExitStatus();
 }
 
 int RunProgram(const std::vector<std::string>& words, const InteractiveEntry& interactive) {
+    InstallInterruptHandlers();
     CommandLineParts parts = CommandLineFromArguments(words);
     if (ChooseLaunchMode(parts.rest) == LaunchMode::Interactive) {
         // The desktop starts the engine itself, once its busy window shows that the project is

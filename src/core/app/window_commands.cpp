@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/command_line.h"
+#include "app/interrupted_writes.h"
 #include "app/outside_changes.h"
 #include "app/recovery_offer.h"
 #include "app/startup.h"
@@ -141,6 +142,7 @@ bool OpenProject(const std::string& path) {
     // project's own statements find their files the same way in both cases.
     ClearProject();
     SetProjectPath(path);
+    SettleInterruptedWrites(ProjectPath);
     if (!LoadProject(ProjectPath)) {
         StartNewProject();
         return false;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "base/interrupts.h"
 #include "base/text_encoding.h"
 #include "base/trash.h"
 
@@ -77,5 +78,6 @@ bool ConsoleHost::Progress(const std::string& what, long long done, long long to
                      done >= total ? "\n" : "");
         std::fflush(stderr);
     }
-    return true;
+    // A termination signal waits for the files being written: the work stops soon instead.
+    return !InterruptRequested();
 }

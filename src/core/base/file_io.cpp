@@ -16,7 +16,9 @@
 #include "base/host.h"
 #include "base/write_group.h"
 #include "base/write_hooks.h"
+#include "base/write_journal.h"
 #include "base/write_rights.h"
+#include "base/write_set.h"
 
 namespace fs = std::filesystem;
 
@@ -47,7 +49,7 @@ fs::path FinalTarget(fs::path path) {
     return path;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
+bool WriteAll(int fd, std::string_view bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -62,11 +64,13 @@ bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
-// Hands the written temporary file to the open write group, if any. When memory runs out for
-// that, the temporary file goes before the failure travels on, so that none is left behind.
-bool Deferred(const std::string& temporary, const fs::path& target) {
+// Hands the written temporary file (its size and content hash) to the open write group or set,
+// if any. When memory runs out for that, the temporary file goes before the failure travels on,
+// so that none is left behind.
+bool Deferred(const std::string& temporary, const std::string& target, uint64_t size, uint64_t hash,
+              int& error) {
     try {
-        return DeferRename(temporary, target.string());
+        return DeferRename(temporary, target, size, hash, error);
     } catch (const std::bad_alloc&) {
         ::unlink(temporary.c_str());
         throw;
@@ -153,26 +157,40 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     return bytes;
 }
 
-bool WriteFileSafelyQuiet(const std::string& path, const std::string& bytes, int* error) {
-    int ignored = 0;
-    int& failure = error ? *error : ignored;
-    failure = 0;
+SafeFileStream::SafeFileStream() = default;
+
+SafeFileStream::~SafeFileStream() {
+    Discard();
+}
+
+void SafeFileStream::Discard() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+        ::unlink(temporary_.c_str());
+    }
+}
+
+bool SafeFileStream::Open(const std::string& path) {
+    Discard();
+    error_ = 0;
     if (path.empty()) {
-        failure = ENOENT;
+        error_ = ENOENT;
         return false;
     }
-    ProjectWriteLock lock;
-    if (!lock.Held()) {
-        failure = kFolderLockRefused;
+    path_ = path;
+    lock_ = std::make_unique<ProjectWriteLock>();
+    if (!lock_->Held()) {
+        error_ = kFolderLockRefused;
         return false;
     }
     if (!MayReplaceFile(path)) {
-        failure = kReplaceDeclined;
+        error_ = kReplaceDeclined;
         return false;
     }
     fs::path target = FinalTarget(fs::path(path));
     if (int refusal = RefusalToReplace(target.string()); refusal != 0) {
-        failure = refusal;
+        error_ = refusal;
         return false;
     }
     fs::path folder = target.parent_path();
@@ -180,33 +198,86 @@ bool WriteFileSafelyQuiet(const std::string& path, const std::string& bytes, int
     temporaryName.append(target.filename().string());
     temporaryName.append(".XXXXXX");
     std::string pattern = ((folder.empty() ? fs::path(".") : folder) / temporaryName).string();
-    int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
-        failure = errno;
+    target_ = target.string();
+    // The set's journal names the temporary file before it exists (a failed announce's error is
+    // the only one it leaves).
+    if (int announceError = 0; !AnnounceTemporaryFile(target_, announceError)) {
+        error_ = announceError;
         return false;
     }
-    struct stat old {};
-    mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : ModeForNewFile();
-    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    if (!ok) {
-        failure = errno != 0 ? errno : EIO;
+    // Nothing that can throw comes between making the temporary file and owning it.
+    int fd = ::mkstemp(pattern.data());
+    if (fd < 0) {
+        error_ = errno;
+        return false;
     }
+    fd_ = fd;
+    temporary_.swap(pattern);
+    size_ = 0;
+    hash_ = kContentHashStart;
+    struct stat old {};
+    mode_t mode = ::stat(target_.c_str(), &old) == 0 ? (old.st_mode & 07777) : ModeForNewFile();
+    if (::fchmod(fd_, mode) != 0) {
+        error_ = errno;
+        Discard();
+        return false;
+    }
+    return true;
+}
+
+bool SafeFileStream::Append(std::string_view bytes) {
+    if (fd_ < 0 || error_ != 0) {
+        return false;
+    }
+    if (!WriteAll(fd_, bytes)) {
+        error_ = errno != 0 ? errno : EIO;
+        return false;
+    }
+    size_ += bytes.size();
+    hash_ = ContentHashMore(hash_, bytes);
+    return true;
+}
+
+bool SafeFileStream::Finish() {
+    if (fd_ < 0) {
+        if (error_ == 0) {
+            error_ = EBADF;
+        }
+        return false;
+    }
+    bool ok = error_ == 0;
+    if (ok && ::fsync(fd_) != 0) {
+        ok = false;
+        error_ = errno != 0 ? errno : EIO;
+    }
+    int fd = fd_;
+    fd_ = -1;
     if (::close(fd) != 0 && ok) {
         ok = false;
-        failure = errno;
+        error_ = errno;
     }
-    if (ok && Deferred(pattern, target)) {
-        return true;
+    if (int stepError = 0; ok && Deferred(temporary_, target_, size_, hash_, stepError)) {
+        error_ = stepError;
+        return stepError == 0;
     }
-    if (ok && ::rename(pattern.c_str(), target.c_str()) == 0) {
-        NotifyFileWritten(path);
+    if (ok && ::rename(temporary_.c_str(), target_.c_str()) == 0) {
+        NotifyFileWritten(path_);
         return true;
     }
     if (ok) {
-        failure = errno;
+        error_ = errno;
     }
-    ::unlink(pattern.c_str());
+    ::unlink(temporary_.c_str());
     return false;
+}
+
+bool WriteFileSafelyQuiet(const std::string& path, const std::string& bytes, int* error) {
+    SafeFileStream file;
+    bool written = file.Open(path) && file.Append(bytes) && file.Finish();
+    if (error != nullptr) {
+        *error = file.error();
+    }
+    return written;
 }
 
 std::string SaveFailureText(const std::string& path, int error, bool oneLine) {
@@ -227,16 +298,20 @@ void ShowSaveFailure(const std::string& path, int error) {
                    MsgIcon::Error);
 }
 
+bool ReportSaveFailure(const std::string& path, int error) {
+    // The person chose to keep the file, or the program is ending: nothing to report.
+    if (error != kReplaceDeclined && error != kWriteInterrupted) {
+        ShowSaveFailure(path, error);
+    }
+    return false;
+}
+
 bool WriteFileSafely(const std::string& path, const std::string& bytes) {
     int error = 0;
     if (WriteFileSafelyQuiet(path, bytes, &error)) {
         return true;
     }
-    if (error == kReplaceDeclined) {
-        return false;  // the person chose this: nothing to report
-    }
-    ShowSaveFailure(path, error);
-    return false;
+    return ReportSaveFailure(path, error);
 }
 
 std::string TextFromFile(const std::string& bytes) {

@@ -28,6 +28,8 @@ struct SystemSettings {
     int32_t saveMapsParamsAuto = 0;
     int32_t maxObjects = 1024;
     uint32_t MaxMemory = 33554432;  // preview surfaces only; 0 means no limit
+    // The longest side of an image a conversion takes on (convert/image_limits.h); 0: any.
+    int32_t maxImageSide = 8192;
     int32_t autoFormatSelection = 1;
     // GBA bits emulation of the previews and of newly opened editor planes: 0 off, 1 on, or
     // EMUL_GBA_UNSET (render/attribute_bits.h decides per map type).

@@ -2,11 +2,9 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
-
 #include "base/file_io.h"
 #include "base/write_hooks.h"
+#include "base/write_journal.h"
 
 namespace {
 // Per thread: a worker writing its own files is never drawn into the UI thread's group.
@@ -14,18 +12,24 @@ thread_local WriteGroup* openGroup = nullptr;
 }  // namespace
 
 WriteGroup::WriteGroup() : outermost_(openGroup == nullptr) {
-    if (outermost_) {
-        openGroup = this;
+    if (!outermost_) {
+        return;
     }
+    // Made first: when memory runs out for it, no group is left open.
+    if (CurrentWriteSet() == nullptr) {
+        ownSet_ = std::make_unique<WriteSet>();
+    }
+    openGroup = this;
 }
 
 WriteGroup::~WriteGroup() {
     if (!outermost_) {
         return;
     }
-    for (const auto& [temporary, target] : pending_) {
-        ::unlink(temporary.c_str());
+    for (const PendingFile& file : pending_) {
+        ::unlink(file.temporary.c_str());
     }
+    ownSet_.reset();  // a set that was not finished is undone
     openGroup = nullptr;
 }
 
@@ -33,29 +37,36 @@ bool WriteGroup::Commit() {
     if (!outermost_) {
         return true;
     }
-    std::vector<std::pair<std::string, std::string>> files = std::move(pending_);
+    std::vector<PendingFile> files = std::move(pending_);
     pending_.clear();
-    for (size_t i = 0; i < files.size(); ++i) {
-        if (std::rename(files[i].first.c_str(), files[i].second.c_str()) != 0) {
-            int error = errno;
-            for (size_t j = i; j < files.size(); ++j) {
-                ::unlink(files[j].first.c_str());
-            }
-            ShowSaveFailure(files[i].second, error);
-            return false;
-        }
-        NotifyFileWritten(files[i].second);
+    WriteSet* set = CurrentWriteSet();
+    if (ownSet_) {
+        ownSet_->CommitWithNextReplacement();
     }
-    return true;
-}
-
-bool DeferRename(const std::string& temporary, const std::string& target) {
-    if (openGroup == nullptr) {
+    int error = 0;
+    std::string failed;
+    if (set != nullptr && !set->Replace(files, error, failed)) {
+        ShowSaveFailure(failed, error);
         return false;
     }
-    if (!openGroup->lock_) {
-        openGroup->lock_ = std::make_unique<ProjectWriteLock>();
+    return !ownSet_ || ownSet_->Finish();
+}
+
+bool DeferRename(const std::string& temporary, const std::string& target, uint64_t size,
+                 uint64_t hash, int& error) {
+    error = 0;
+    if (openGroup != nullptr) {
+        if (!openGroup->lock_) {
+            openGroup->lock_ = std::make_unique<ProjectWriteLock>();
+        }
+        openGroup->pending_.push_back({temporary, target, size, hash});
+        return true;
     }
-    openGroup->pending_.emplace_back(temporary, target);
+    WriteSet* set = CurrentWriteSet();
+    if (set == nullptr) {
+        return false;
+    }
+    std::string failed;
+    set->Replace({{temporary, target, size, hash}}, error, failed);
     return true;
 }

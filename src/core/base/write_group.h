@@ -5,14 +5,20 @@
 // memory ran out, the person stopped the work) removes its temporary files, so the old set of
 // files stays whole: a conversion never leaves a new map beside an old tileset.
 //
+// The renames are one step of the thread's write set (write_set.h), so that a program killed in
+// their middle leaves a journal from which the next run finishes or undoes them. Without an open
+// set the group is a set of its own, finished by Commit; inside one (a batch run), the old files
+// are kept until that set ends.
+//
 // Groups nest: only the outermost one renames. Files written under a group cannot be read back
 // before the group commits (they are read as they were).
 #pragma once
 
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
+
+#include "base/write_set.h"
 
 class ProjectWriteLock;
 
@@ -24,18 +30,25 @@ class WriteGroup {
     WriteGroup& operator=(const WriteGroup&) = delete;
 
     // Renames every file written since the group opened, in the order they were written. False
-    // when one could not be renamed (the box "Unable to save the file %s." says which); the files
-    // before it are already replaced then. An inner group's Commit does nothing and succeeds.
+    // when one could not be renamed (the box "Unable to save the file %s." says which); every
+    // target is then as it was before. An inner group's Commit does nothing and succeeds.
     bool Commit();
 
   private:
     bool outermost_;
-    std::vector<std::pair<std::string, std::string>> pending_;  // temporary file, target
+    std::vector<PendingFile> pending_;
     // Taken at the first write: the files reach the folder under the lock of that write.
     std::unique_ptr<ProjectWriteLock> lock_;
-    friend bool DeferRename(const std::string& temporary, const std::string& target);
+    // The group's own set, when no set was open on the thread.
+    std::unique_ptr<WriteSet> ownSet_;
+    friend bool DeferRename(const std::string& temporary, const std::string& target, uint64_t size,
+                            uint64_t hash, int& error);
 };
 
-// For the safe writer: when a group is open, the temporary file is handed to it and true is
-// returned; otherwise false, and the writer renames the file itself.
-bool DeferRename(const std::string& temporary, const std::string& target);
+// For the safe writer, once the temporary file is whole (size bytes of content hash `hash`,
+// write_journal.h): when a group is open, the file is
+// handed to it; when only a set is open, the file replaces its target at once as a step of that
+// set. Either way true is returned, with error 0 or the errno of a failed step (its temporary
+// file is gone then). Without either, false: the writer renames the file itself.
+bool DeferRename(const std::string& temporary, const std::string& target, uint64_t size,
+                 uint64_t hash, int& error);

@@ -47,7 +47,7 @@ void SetFlag(int& setting, int flag) {
         setting = flag;
     }
 }
-
+// An on/off option: "-" turns it off, "+" and "!" on.
 void SetFlag(bool& setting, int flag) {
     if (flag != FLAG_NONE) {
         setting = flag != FLAG_OFF;
@@ -157,13 +157,14 @@ const BuiltIn kBuiltIns[] = {
      }},
     {"cmode",
      [](ConversionCommand& c, const ConversionToken& t) { c.colourModeName = Text(t.value); }},
-    {"gmap", [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.makeMap, t.flag); }},
-    {"opt",
-     [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.optimizeTiles, t.flag); }},
-    {"flip",
-     [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.mirrorTiles, t.flag); }},
-    {"share",
-     [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.shareBankTiles, t.flag); }},
+    {"gmap",
+     [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.options.makeMap, t.flag); }},
+    {"opt", [](ConversionCommand& c,
+               const ConversionToken& t) { SetFlag(c.options.optimizeTiles, t.flag); }},
+    {"flip", [](ConversionCommand& c,
+                const ConversionToken& t) { SetFlag(c.options.mirrorTiles, t.flag); }},
+    {"share", [](ConversionCommand& c,
+                 const ConversionToken& t) { SetFlag(c.options.shareBankTiles, t.flag); }},
     {"header",
      [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.gameReady.header, t.flag); }},
     {"h",
@@ -203,9 +204,8 @@ const BuiltIn kBuiltIns[] = {
 ConversionCommand NewConversionCommand() {
     ConversionCommand command;
     command.colourMode = CurrentPlatform().defaultMode;
-    command.mirrorTiles = Settings.convert.flip != 0;
-    command.gameReady.header = Settings.convert.header != 0;
-    command.gameReady.binary = Settings.convert.binary != 0;
+    command.options = DefaultTileOptions();
+    command.gameReady = DefaultGameReady();
     return command;
 }
 

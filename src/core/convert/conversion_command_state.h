@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "convert/conversion_command_tokens.h"
-#include "formats/game_ready_request.h"
+#include "convert/conversion_request.h"
 #include "formats/gba_platform.h"
 
 // Conversion kinds.
@@ -45,12 +45,9 @@ struct ConversionCommand {
     std::string nameTileset, nameBitmap, namePalette, nameMap;
     int sharePalette = 1;
     int reuseTiles = 1;
-    int mapType = 1;  // 16-bit "Text"
-    int makeMap = 1;
-    int optimizeTiles = 1;
-    int mirrorTiles = 0;     // +flip; starts from convert.flip
-    int shareBankTiles = 0;  // +share
-    // +header (+h), +bin (both start from their convert. settings), comp= and its kind tokens.
+    int mapType = 1;      // 16-bit "Text"
+    TileOptions options;  // gmap, opt, flip, share
+    // +header (+h), +bin (both start from the request's defaults), comp= and its kind tokens.
     GameReadyRequest gameReady;
     // A comp= (comptil=...) value that names no compression: the token as given, refused before
     // anything is written.

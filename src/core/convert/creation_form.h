@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "convert/conversion_request.h"
+
 // The state of a three-state box as scripts and the rules see it.
 constexpr int FORM_UNCHECKED = 0;
 constexpr int FORM_CHECKED = 1;  // share the palette / reuse the tiles
@@ -102,8 +104,8 @@ struct ImageForm {
     int paletteChoice = 0;  // index in ElementsOfType(TYPE_PALETTE)
     int existingTileset = FORM_UNCHECKED;
     int tilesetChoice = 0;  // index in ElementsOfType(TYPE_MOSAIQUE)
-    bool makeMap = true;
-    bool optimizeTiles = true;
+    // "Generate a map", "Optimized tileset", and the command's +flip and +share.
+    TileOptions options;
     int mapSize = 0;     // index in MapSizeChoices
     int colourMode = 0;  // index in the current platform's modes
     std::string colours;
@@ -114,7 +116,7 @@ struct ImageForm {
 };
 
 // The form as it opens: the current colour mode and its colours, a text map, a map and
-// optimised tiles, "Optimized" size, the current tile size.
+// optimised tiles, mirrored tiles as convert.flip says, "Optimized" size, the current tile size.
 ImageForm NewImageForm();
 
 // What the form's choices enable.
@@ -142,14 +144,18 @@ std::string CNameOfSource(const std::string& source);
 // The source dialog's filter.
 std::pair<std::string, std::string> SourceImageFilter();
 
-// "Ok!" of "Create a tilemap": checks the C name (an identifier, or empty) and the colours ("The
-// entered color number is invalid.", "Oops..."), loads the image, asks about edges that are not a
-// multiple of the tile size, runs the tile conversion and adds the tileset, the palette (modes with
-// one) and the map (when made). Before writing, a destination that belongs to another element's
-// set (set_ownership.h) is named in a question (Yes/No, No preselected); No writes nothing. True
-// when the elements were added.
+// "Ok!" of "Create a tilemap": the form's request goes through the conversion command's run
+// (conversion_run.h), so it is refused and warned of as the command is: the C name (an
+// identifier, or empty; "Oops..."), the colours ("The entered color number is invalid.",
+// "Oops..."), the tile size, several banks in map entries without bank bits, mirrored or shared
+// tiles where they cannot apply, an empty destination, a C name another element's file declares.
+// Then the image is loaded, edges that are not a multiple of the tile size are asked about, a
+// destination that belongs to another element's set (set_ownership.h) is named in a question
+// (Yes/No, No preselected; No writes nothing), and the tileset, the palette (modes with one) and
+// the map (when made) are converted and added. True when the elements were added.
 bool RunTilemapForm(ImageForm& form);
-// "Ok!" of "Create a simple image": the same with the bitmap conversion, without the question.
+// "Ok!" of "Create a simple image": the same with the bitmap conversion, without the edges
+// question.
 bool RunSimpleImageForm(ImageForm& form);
 
 // "Create a new table to use as a giant map".

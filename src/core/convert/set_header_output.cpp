@@ -34,12 +34,12 @@ std::string PaletteEntryOnDisk(const Element& palette) {
 
 // Every other header of the project's tilesets and bitmaps that holds the old declaration of the
 // palette takes the new one.
-bool RefreshPaletteElsewhere(const ConversionJob& job, const std::string& oldEntry,
+bool RefreshPaletteElsewhere(const ConversionRecords& records, const std::string& oldEntry,
                              const std::string& newEntry) {
     if (oldEntry.empty() || newEntry.empty() || oldEntry == newEntry) {
         return true;
     }
-    const std::string own = HeaderBaseOf(job.records[0]) + ".h";
+    const std::string own = HeaderBaseOf(records.target) + ".h";
     for (const Element& record : Project.records) {
         if (record.IsFolder() || (record.Type() != TYPE_MOSAIQUE && record.Type() != TYPE_BITMAP)) {
             continue;
@@ -64,10 +64,10 @@ bool RefreshPaletteElsewhere(const ConversionJob& job, const std::string& oldEnt
 }
 }  // namespace
 
-void NoteSetFacts(ConversionJob& job, const SetFacts& facts) {
-    Element& target = job.records[0];
-    Element& palette = job.records[1];
-    Element& map = job.records[2];
+void NoteSetFacts(ConversionRecords& records, const SetFacts& facts) {
+    Element& target = records.target;
+    Element& palette = records.palette;
+    Element& map = records.map;
     if (target.storage.binary) {
         ElementStorage& storage = target.storage;
         storage.depth = facts.bits;
@@ -92,24 +92,24 @@ void NoteSetFacts(ConversionJob& job, const SetFacts& facts) {
     }
 }
 
-ConversionHeader::ConversionHeader(const ConversionJob& job) {
-    if (!job.gameReady.header) {
+ConversionHeader::ConversionHeader(const ConversionRequest& request) {
+    if (!request.gameReady.header) {
         return;
     }
     gathering_.emplace();
     // Read now: the palette file on disk is the one before this conversion until it commits,
     // but its record may be rewritten in between.
-    oldPaletteEntry_ = PaletteEntryOnDisk(job.records[1]);
+    oldPaletteEntry_ = PaletteEntryOnDisk(RecordsOf(request).palette);
 }
 
-bool ConversionHeader::Write(const ConversionJob& job) {
+bool ConversionHeader::Write(const ConversionRecords& records) {
     if (!gathering_) {
         return true;
     }
-    const Element& target = job.records[0];
+    const Element& target = records.target;
     const SetHeaderText& text = gathering_->Text();
     return WriteSetHeader(HeaderBaseOf(target), target.base, text) &&
-           RefreshPaletteElsewhere(job, oldPaletteEntry_, text.header[KIND_PALETTE]);
+           RefreshPaletteElsewhere(records, oldPaletteEntry_, text.header[KIND_PALETTE]);
 }
 
 std::string HeaderBaseOf(const Element& target) {

@@ -7,8 +7,8 @@
 #include "convert/tile_conversion.h"
 #include "formats/set_header.h"
 
-// What the records of the job's binary files keep (base/element_storage.h): the target's depth,
-// tile size, tile count and palette, the map's size, entry bits and tileset, the palette's
+// What the records of the conversion's binary files keep (base/element_storage.h): the target's
+// depth, tile size, tile count and palette, the map's size, entry bits and tileset, the palette's
 // entries. Records of C files are left as they are (their text declares it all).
 struct SetFacts {
     int bits = 8;  // bits a pixel of the target
@@ -18,17 +18,17 @@ struct SetFacts {
     int mapWidth = 0, mapHeight = 0, mapBits = 16;
     int paletteEntries = 0;  // 0: no palette
 };
-void NoteSetFacts(ConversionJob& job, const SetFacts& facts);
+void NoteSetFacts(ConversionRecords& records, const SetFacts& facts);
 
-// A conversion's header: gathers the entries of the set's writers while it lives, when the job
-// asks for a header.
+// A conversion's header: gathers the entries of the set's writers while it lives, when the
+// request asks for a header.
 class ConversionHeader {
   public:
-    explicit ConversionHeader(const ConversionJob& job);
+    explicit ConversionHeader(const ConversionRequest& request);
     // BASE.h (and BASE.s) beside the target, and the other headers of the project that declared
     // the palette this conversion replaced, given its new size. False when a file could not be
     // written. Call before the conversion's files are committed.
-    bool Write(const ConversionJob& job);
+    bool Write(const ConversionRecords& records);
 
   private:
     std::optional<SetHeaderGathering> gathering_;

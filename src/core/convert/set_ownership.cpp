@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "base/file_io.h"
-#include "formats/element_link.h"
+#include "formats/element_links.h"
 #include "formats/platform.h"
 #include "project/elements.h"
 
@@ -55,7 +55,7 @@ bool Links(int member, int target, const std::optional<std::string>& memberLink)
     if (record.Type() == TYPE_CARTE) {
         return memberLink && SameFile(*memberLink, Project[target].file);
     }
-    std::optional<std::string> link = ReadElementLink(Project[target]);
+    std::optional<std::string> link = ReadLinkOfElementFile(Project[target]);
     return link && SameFile(*link, record.file);
 }
 
@@ -80,7 +80,7 @@ std::vector<int> UsersOf(int index) {
         return candidates;
     }
     std::optional<std::string> memberLink =
-        record.Type() == TYPE_CARTE ? ReadElementLink(record) : std::nullopt;
+        record.Type() == TYPE_CARTE ? ReadLinkOfElementFile(record) : std::nullopt;
     std::vector<int> linked;
     for (int candidate : candidates) {
         if (Links(index, candidate, memberLink)) {
@@ -113,16 +113,15 @@ struct Output {
     bool checked;  // false for a file taken from an existing element
 };
 
-// What the job writes: its target, its palette in modes with one, its map when one is made.
-std::vector<Output> OutputsOf(const ConversionJob& job) {
-    const Element& target = job.records[0];
-    const ConversionParameters& parameters = job.parameters;
-    std::vector<Output> outputs{{target.file, target.Type(), !parameters.useExistingTileset}};
-    if (CurrentColourMode().paletteKind != PALETTE_DIRECT) {
-        outputs.push_back({job.records[1].file, TYPE_PALETTE, !parameters.useExistingPalette});
+// What the request writes: its target, its palette in modes with one, its map when one is made.
+std::vector<Output> OutputsOf(const ConversionRequest& request, const ConversionRecords& records) {
+    const Element& target = records.target;
+    std::vector<Output> outputs{{target.file, target.Type(), !request.useExistingTileset}};
+    if (Paletted(request)) {
+        outputs.push_back({records.palette.file, TYPE_PALETTE, !request.useExistingPalette});
     }
-    if (target.Type() == TYPE_MOSAIQUE && parameters.makeMap) {
-        outputs.push_back({job.records[2].file, TYPE_CARTE, true});
+    if (WritesMap(request)) {
+        outputs.push_back({records.map.file, TYPE_CARTE, true});
     }
     return outputs;
 }
@@ -138,10 +137,9 @@ bool MadeFrom(const Element& record, const std::string& source) {
 
 // The element whose set record `index` belongs to when the job writing `output` is another set's
 // conversion; nothing when the record is the job's own.
-std::optional<int> OtherSetUser(int index, const Output& output, const ConversionJob& job,
+std::optional<int> OtherSetUser(int index, const Output& output, const Element& target,
                                 const std::vector<Output>& outputs) {
     const Element& record = Project[index];
-    const Element& target = job.records[0];
     if (record.Type() != output.type) {
         return index;
     }
@@ -194,9 +192,10 @@ std::string Describe(const ForeignSetFile& foreign) {
 }
 }  // namespace
 
-std::vector<ForeignSetFile> FilesOfOtherSets(const ConversionJob& job) {
+std::vector<ForeignSetFile> FilesOfOtherSets(const ConversionRequest& request) {
     std::vector<ForeignSetFile> foreign;
-    std::vector<Output> outputs = OutputsOf(job);
+    const ConversionRecords records = RecordsOf(request);
+    std::vector<Output> outputs = OutputsOf(request, records);
     for (const Output& output : outputs) {
         if (!output.checked || output.file.empty()) {
             continue;
@@ -205,7 +204,7 @@ std::vector<ForeignSetFile> FilesOfOtherSets(const ConversionJob& job) {
             if (Project[i].IsFolder() || !SameFile(Project[i].file, output.file)) {
                 continue;
             }
-            if (std::optional<int> user = OtherSetUser(i, output, job, outputs)) {
+            if (std::optional<int> user = OtherSetUser(i, output, records.target, outputs)) {
                 foreign.push_back({output.file, output.type, i, *user});
                 break;
             }

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/tile_conversion.h"
+#include "convert/conversion_request.h"
 
 // A file the conversion would replace although it belongs to another element's set.
 struct ForeignSetFile {
@@ -26,10 +26,10 @@ struct ForeignSetFile {
     int user = -1;              // the element whose set it belongs to (may be the record itself)
 };
 
-// The files among the job's target, palette (modes with one) and map (tile conversions that make
-// one) that belong to another element's set, in that order. Reads the links of the project's
+// The files among the request's target, palette (modes with one) and map (tile conversions that
+// make one) that belong to another element's set, in that order. Reads the links of the project's
 // files only where one image gave several targets.
-std::vector<ForeignSetFile> FilesOfOtherSets(const ConversionJob& job);
+std::vector<ForeignSetFile> FilesOfOtherSets(const ConversionRequest& request);
 
 // The elements whose file a form creating a new element (an empty giant map or object list) would
 // replace: any record of that file, with the target whose set it belongs to.

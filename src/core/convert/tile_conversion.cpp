@@ -7,6 +7,9 @@
 #include "base/host.h"
 #include "base/settings.h"
 #include "base/write_group.h"
+#include "convert/colour_tables.h"
+#include "convert/conversion_request_check.h"
+#include "convert/image_limits.h"
 #include "convert/map_tile_limit.h"
 #include "convert/multi_palette.h"
 #include "convert/palette_reduction/source_palette.h"
@@ -32,20 +35,25 @@ int RoundUp(int value, int step) {
     return (value + step - 1) / step * step;
 }
 
+int64_t RoundUp64(int64_t value, int64_t step) {
+    return (value + step - 1) / step * step;
+}
+
 // The tiles of an existing tileset, appended to the buffer in the conversion's tile size (the
 // tile size the file declares only says how its 8x8 blocks group). False when the file could not
 // be read.
-bool LoadExistingTiles(const Element& tileset, TileBuffer& tiles) {
+bool LoadExistingTiles(const Element& tileset, const ConversionRequest& request,
+                       TileBuffer& tiles) {
     Platform& platform = CurrentPlatform();
     if (platform.loadTileset == nullptr) {
         return false;
     }
-    const ColourMode& mode = CurrentColourMode();
+    const ColourMode& mode = ModeOf(request);
     // Direct 15-bit colours are read as the file's values and unpacked to the converted
     // colours (5-bit channels) that new tiles hold.
     bool fifteenBit = mode.paletteKind == PALETTE_DIRECT && mode.channels.redBits == 5;
     std::vector<uint32_t> pixels;
-    int modeIndex = Platforms.currentMode;
+    int modeIndex = request.colourMode;  // the loader reports the file's mode
     int blocks = platform.loadTileset(0, modeIndex, nullptr, pixels, tileset.file, fifteenBit);
     if (blocks <= 0) {
         return false;
@@ -62,8 +70,8 @@ bool LoadExistingTiles(const Element& tileset, TileBuffer& tiles) {
 
 // A map that names tiles past what its entries hold is refused here, before anything is
 // written; `highest` is its highest tile number.
-bool MapHoldsItsTiles(const ConversionParameters& parameters, uint32_t highest) {
-    std::string refusal = MapTileLimitRefusal(parameters, static_cast<int>(highest) + 1);
+bool MapHoldsItsTiles(const ConversionRequest& request, uint32_t highest) {
+    std::string refusal = MapTileLimitRefusal(request, static_cast<int>(highest) + 1);
     if (refusal.empty()) {
         return true;
     }
@@ -72,17 +80,17 @@ bool MapHoldsItsTiles(const ConversionParameters& parameters, uint32_t highest) 
 }
 
 struct TileRun {
-    TileRun(ConversionJob& job, int colours)
-        : job(job),
-          parameters(job.parameters),
-          colours(colours),
+    explicit TileRun(const ConversionRequest& request)
+        : request(request),
+          records(RecordsOf(request)),
+          colours(request.colours),
           platform(CurrentPlatform()),
-          mode(CurrentColourMode()),
-          tileWidth(parameters.tileWidth),
-          tileHeight(parameters.tileHeight) {}
+          mode(ModeOf(request)),
+          tileWidth(request.tileWidth),
+          tileHeight(request.tileHeight) {}
 
-    ConversionJob& job;
-    ConversionParameters& parameters;
+    const ConversionRequest& request;
+    ConversionRecords records;  // their storage takes the facts of binary files
     int colours;
     const Platform& platform;
     const ColourMode& mode;
@@ -95,6 +103,7 @@ struct TileRun {
     // The 16-colour bank that holds this run's colours when they were put after an unshared
     // existing palette; -1 when they start at bank 0.
     int newColoursBank = -1;
+    ConversionResult result;
 
     ConversionFailure Run();
     ConversionFailure Reduce();
@@ -102,16 +111,14 @@ struct TileRun {
                                         const MultiPaletteOptions& options,
                                         std::vector<uint32_t>& mapValues);
     void PutBankInMap(std::vector<uint32_t>& map, int loadedTiles) const;
-    const MapEntryLayout& Layout() const {
-        return platform.mapLayouts[std::clamp(parameters.mapType, 0, 2)];
-    }
+    const MapEntryLayout& Layout() const { return MapLayoutOf(request); }
 };
 
 // A text map entry chooses the 16-colour bank its tile is drawn with. The tiles of this run hold
 // indexes within newColoursBank, so their entries must name it, or the console would draw them
 // with the existing palette's colours. Tiles of an existing tileset keep their entries as they are.
 void TileRun::PutBankInMap(std::vector<uint32_t>& map, int loadedTiles) const {
-    const MapEntryLayout& layout = platform.mapLayouts[std::clamp(parameters.mapType, 0, 2)];
+    const MapEntryLayout& layout = Layout();
     if (newColoursBank <= 0 || layout.paletteShift >= 32) {
         return;
     }
@@ -125,8 +132,8 @@ void TileRun::PutBankInMap(std::vector<uint32_t>& map, int loadedTiles) const {
 }
 
 ConversionFailure TileRun::Reduce() {
-    ReductionJob reduction = CurrentReductionJob(indexes, palette, parameters.sourceWidth,
-                                                 parameters.sourceHeight, destWidth, destHeight);
+    ReductionJob reduction =
+        ReductionJobFor(request.image, mode, indexes, palette, destWidth, destHeight);
     if (!paletted || multi) {
         if (!CopySourcePixels(reduction, true)) {
             return ConversionFailure::NoMemory;
@@ -134,10 +141,10 @@ ConversionFailure TileRun::Reduce() {
         paletteCount = colours;
         return ConversionFailure::None;
     }
-    const bool shared = parameters.sharePalette;
+    const bool shared = request.sharePalette;
     int first = 0, start = 0, limit = colours;
-    if (parameters.useExistingPalette) {
-        int count = LoadExistingPalette(job.palette(), palette);
+    if (request.useExistingPalette) {
+        int count = LoadExistingPalette(records.palette, request.colourMode, palette);
         if (count <= 0) {
             return ConversionFailure::Unreadable;
         }
@@ -172,13 +179,10 @@ ConversionFailure TileRun::Reduce() {
     params.searchStart = start;
     params.limit = limit;
     params.paletteShared = shared;
-    ConversionFailure failure = ConversionFailure::None;
-    paletteCount = ReduceColours(reduction, StandardVariant::Tiles, params, limit - 1,
-                                 parameters.useExistingPalette, failure);
-    if (paletteCount < 0) {
-        return failure;
-    }
-    return ConversionFailure::None;
+    ReducedColours reduced = ReduceColours(reduction, request.method, StandardVariant::Tiles,
+                                           params, limit - 1, request.useExistingPalette);
+    paletteCount = reduced.count;
+    return reduced.failure;
 }
 
 // Several banks after an existing palette: what is in it stays where it is, so the images that
@@ -187,13 +191,13 @@ ConversionFailure TileRun::KeepExistingBanks(TileBuffer& tiles, int loadedTiles,
                                              const MultiPaletteOptions& options,
                                              std::vector<uint32_t>& mapValues) {
     std::vector<uint32_t> existing(palette.size(), 0);
-    int count = LoadExistingPalette(job.palette(), existing);
+    int count = LoadExistingPalette(records.palette, request.colourMode, existing);
     if (count <= 0) {
         return ConversionFailure::Unreadable;
     }
     KeptBanksResult banks = ConvertAfterExistingBanks(
         tiles.values().data(), loadedTiles, tiles.count(), tileWidth, tileHeight, existing, count,
-        parameters.sharePalette, platform.paletteSize, options);
+        request.sharePalette, platform.paletteSize, options);
     switch (banks.outcome) {
         case KeptBanksOutcome::Unreachable:
             ShowMessageBox("Oops...", kCountUnreachable, MsgButtons::Ok, MsgIcon::Error);
@@ -212,51 +216,49 @@ ConversionFailure TileRun::KeepExistingBanks(TileBuffer& tiles, int loadedTiles,
 }
 
 ConversionFailure TileRun::Run() {
-    if (tileWidth < TILE_SIZE_MIN || tileWidth > TILE_SIZE_MAX || tileWidth % 8 != 0 ||
-        tileHeight < TILE_SIZE_MIN || tileHeight > TILE_SIZE_MAX || tileHeight % 8 != 0) {
-        DebugBox(kTileSizeRefusal);
-        return ConversionFailure::Reported;
-    }
-    paletted = mode.paletteKind != PALETTE_DIRECT;
-    multi = mode.paletteKind == PALETTE_BANKED && colours > mode.coloursPerBank;
-    std::string refusal =
-        TileMergeRefusal(parameters.mirrorTiles, parameters.shareBankTiles, parameters.mapType,
-                         Layout(), multi, parameters.optimizeTiles);
-    if (!refusal.empty()) {
-        ShowMessageBox("Error", refusal, MsgButtons::Ok, MsgIcon::Error);
-        return ConversionFailure::Reported;
-    }
-
-    destWidth = parameters.destWidth > 0 ? parameters.destWidth : parameters.sourceWidth;
-    destHeight = parameters.destHeight > 0 ? parameters.destHeight : parameters.sourceHeight;
-    destWidth = RoundUp(destWidth, tileWidth);
-    destHeight = RoundUp(destHeight, tileHeight);
-    if (destWidth <= 0 || destHeight <= 0) {
+    paletted = Paletted(request);
+    multi = SpreadOverBanks(request);
+    // A map size given with the command (mdim=) has the limits of a source image.
+    const int64_t width =
+        RoundUp64(request.destWidth > 0 ? request.destWidth : request.image.width, tileWidth);
+    const int64_t height =
+        RoundUp64(request.destHeight > 0 ? request.destHeight : request.image.height, tileHeight);
+    if (width <= 0 || height <= 0) {
         return ConversionFailure::NoMemory;
     }
+    const DecodeLimits limits = ConversionLimits();
+    const DecodeReport size{limits.Check(uint64_t(width), uint64_t(height)), uint64_t(width),
+                            uint64_t(height)};
+    if (size.failure != DecodeFailure::None) {
+        ShowMessageBox("Error", PictureRefusalText("map", size, limits), MsgButtons::Ok,
+                       MsgIcon::Error);
+        return ConversionFailure::Reported;
+    }
+    destWidth = static_cast<int>(width);
+    destHeight = static_cast<int>(height);
     indexes.assign(static_cast<size_t>(destWidth) * destHeight, 0);
     palette.assign(static_cast<size_t>(platform.paletteSize) + 100, 0);
 
     if (ConversionFailure failure = Reduce(); failure != ConversionFailure::None) {
         return failure;
     }
-    parameters.sourceWidth = destWidth;
-    parameters.sourceHeight = destHeight;
+    result.width = destWidth;
+    result.height = destHeight;
 
     // Tiles before the image.
     TileBuffer tiles(tileWidth, tileHeight);
     int matchStart = 0;
-    if (parameters.useExistingTileset) {
-        if (!LoadExistingTiles(job.target(), tiles)) {
+    if (request.useExistingTileset) {
+        if (!LoadExistingTiles(records.target, request, tiles)) {
             return ConversionFailure::Unreadable;
         }
-        matchStart = parameters.reuseTiles ? 0 : tiles.count();
-    } else if (Settings.convert.firsttileempty) {
+        matchStart = request.reuseTiles ? 0 : tiles.count();
+    } else if (request.firstTileEmpty) {
         tiles.AppendZeroTile();
     }
-    const int loadedTiles = parameters.useExistingTileset ? tiles.count() : 0;
+    const int loadedTiles = request.useExistingTileset ? tiles.count() : 0;
     tiles.StartMatchingAt(matchStart);
-    const bool mirrored = parameters.mirrorTiles;
+    const bool mirrored = request.options.mirrorTiles;
     MirrorTileIndex mirrors(tileWidth, tileHeight);
     if (mirrored) {
         mirrors.AddFrom(tiles, matchStart);
@@ -283,7 +285,7 @@ ConversionFailure TileRun::Run() {
                 MirrorMatch match = mirrors.Find(tiles, cut.data());
                 number = match.number;
                 flips[cell] = static_cast<uint8_t>(match.flip);
-            } else if (parameters.optimizeTiles) {
+            } else if (request.options.optimizeTiles) {
                 number = tiles.Find(cut.data());
             }
             if (number < 0) {
@@ -303,9 +305,8 @@ ConversionFailure TileRun::Run() {
     }
     indexes = std::vector<uint32_t>();
     // The numbers are final here, unless +share merges the banks' tiles further below.
-    const bool sharedNumbers = multi && parameters.shareBankTiles;
-    if (!sharedNumbers &&
-        !MapHoldsItsTiles(parameters, *std::max_element(map.begin(), map.end()))) {
+    const bool sharedNumbers = multi && request.options.shareBankTiles;
+    if (!sharedNumbers && !MapHoldsItsTiles(request, *std::max_element(map.begin(), map.end()))) {
         return ConversionFailure::Reported;
     }
     PutBankInMap(map, loadedTiles);
@@ -317,13 +318,13 @@ ConversionFailure TileRun::Run() {
         options.colorization = Settings.convert.colorization;
         options.fast = Settings.convert.fastPalReduction != 0;
         options.postProcess = Settings.convert.palReducPost != 0;
-        const MapEntryLayout& layout = platform.mapLayouts[std::clamp(parameters.mapType, 0, 2)];
+        const MapEntryLayout& layout = Layout();
         options.paletteMask = layout.paletteShift < 32 ? layout.paletteMask : 0;
         options.paletteShift = static_cast<int>(layout.paletteShift);
-        options.dither = Settings.convert.mode == 1;
-        options.best = Settings.convert.mode == 3;
+        options.dither = request.method == ConversionMethod::Dithered;
+        options.best = request.method == ConversionMethod::Best;
         std::vector<uint32_t> mapValues;
-        if (!parameters.useExistingPalette) {
+        if (!request.useExistingPalette) {
             MultiPaletteResult banks = ConvertMultiPalette(
                 tiles.values().data(), loadedTiles, tiles.count(), tileWidth, tileHeight, options);
             if (banks.cancelled) {
@@ -341,21 +342,21 @@ ConversionFailure TileRun::Run() {
             return failure;
         }
         TileRemap shared;
-        if (parameters.shareBankTiles) {
+        if (request.options.shareBankTiles) {
             shared = MergeEqualTiles(tiles, matchStart, mirrored);
         }
         uint32_t highest = 0;
         for (size_t cell = 0; cell < map.size(); ++cell) {
             const uint32_t tile = map[cell];
             map[cell] = mapValues[tile];
-            if (parameters.shareBankTiles) {
+            if (request.options.shareBankTiles) {
                 const uint32_t number = static_cast<uint32_t>(shared.number[tile]);
                 highest = std::max(highest, number);
                 map[cell] = (map[cell] & options.paletteMask) | number;
                 flips[cell] ^= shared.flip[tile];
             }
         }
-        if (sharedNumbers && !MapHoldsItsTiles(parameters, highest)) {
+        if (sharedNumbers && !MapHoldsItsTiles(request, highest)) {
             return ConversionFailure::Reported;
         }
     }
@@ -364,60 +365,69 @@ ConversionFailure TileRun::Run() {
             map[cell] |= FlipBits(Layout(), flips[cell]);
         }
     }
-    if (parameters.mapType == MAP_TYPE_8) {
+    if (request.mapType == MAP_TYPE_8) {
         for (uint32_t& entry : map) {
             entry &= 0xFF;
         }
     }
 
-    ElementFiles.mapType = parameters.mapType;
-    NoteSetFacts(job, {.bits = mode.bits,
-                       .tileWidth = tileWidth,
-                       .tileHeight = tileHeight,
-                       .tiles = tiles.count(),
-                       .mapWidth = mapWidth,
-                       .mapHeight = mapHeight,
-                       .mapBits = MapEntryBits(parameters.mapType),
-                       .paletteEntries = paletted ? paletteCount : 0});
-    std::vector<const Element*> written = {&job.target()};
-    if (parameters.makeMap) {
-        written.insert(written.begin(), &job.map());
+    ElementFiles.mapType = request.mapType;
+    const bool withMap = request.options.makeMap;
+    NoteSetFacts(records, {.bits = mode.bits,
+                           .tileWidth = tileWidth,
+                           .tileHeight = tileHeight,
+                           .tiles = tiles.count(),
+                           .mapWidth = mapWidth,
+                           .mapHeight = mapHeight,
+                           .mapBits = MapEntryBits(request.mapType),
+                           .paletteEntries = paletted ? paletteCount : 0});
+    std::vector<const Element*> written = {&records.target};
+    if (withMap) {
+        written.insert(written.begin(), &records.map);
     }
     if (paletted) {
-        written.push_back(&job.palette());
+        written.push_back(&records.palette);
     }
     WarnOfCNamesBeforeWriting(written);
-    if (parameters.makeMap &&
-        !WriteMapElement(job.map(), job.target(), job.palette(), map, mapWidth, mapHeight)) {
+    const int modeIndex = request.colourMode;
+    if (withMap && !WriteMapElement(records.map, modeIndex, records.target, records.palette, map,
+                                    mapWidth, mapHeight)) {
         return ConversionFailure::Reported;
     }
-    if (!WriteTilesetElement(job.target(), job.palette(), tiles.values(), tiles.count(), tileWidth,
-                             tileHeight)) {
+    if (!WriteTilesetElement(records.target, modeIndex, records.palette, tiles.values(),
+                             tiles.count(), tileWidth, tileHeight)) {
         return ConversionFailure::Reported;
     }
-    if (paletted && !WritePaletteElement(job.palette(),
+    if (paletted && !WritePaletteElement(records.palette, modeIndex,
                                          std::span<const uint32_t>(palette.data(), paletteCount))) {
         return ConversionFailure::Reported;
     }
+    result.tiles = tiles.count();
+    result.colours = paletted ? paletteCount : 0;
     return ConversionFailure::None;
 }
 }  // namespace
 
-ConversionFailure ConvertTiles(ConversionJob& job, int colours) {
+ConversionResult ConvertTiles(const ConversionRequest& request) {
     try {
-        CNameScope names(job.cNames);
+        if (request.kind != ConversionKind::Tileset || CheckConversionRequest(request)) {
+            return {ConversionFailure::Refused};
+        }
+        BuildColourTablesFor(ModeOf(request).channels);
+        CNameScope names(request.cNames);
         // The tileset, map and palette (and their header) replace the old ones together or not
         // at all.
         WriteGroup files;
-        ConversionHeader header(job);
-        TileRun run(job, colours);
-        ConversionFailure failure = run.Run();
-        if (failure != ConversionFailure::None) {
-            return failure;
+        ConversionHeader header(request);
+        TileRun run(request);
+        run.result.failure = run.Run();
+        if (run.result.failure == ConversionFailure::None &&
+            !(header.Write(run.records) && files.Commit())) {
+            run.result.failure = ConversionFailure::Reported;
         }
-        return header.Write(job) && files.Commit() ? ConversionFailure::None
-                                                   : ConversionFailure::Reported;
+        run.result.records = run.records;
+        return run.result;
     } catch (const std::bad_alloc&) {
-        return ConversionFailure::NoMemory;
+        return {ConversionFailure::NoMemory};
     }
 }

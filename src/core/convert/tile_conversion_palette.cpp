@@ -12,14 +12,13 @@
 #include "formats/element_files.h"
 #include "formats/platform.h"
 
-int LoadExistingPalette(const Element& element, std::vector<uint32_t>& palette) {
+int LoadExistingPalette(const Element& element, int mode, std::vector<uint32_t>& palette) {
     Platform& platform = CurrentPlatform();
     if (platform.loadPalette == nullptr) {
         return 0;
     }
     PaletteEntries entries{};
-    // The loader reports the platform's default mode; the conversion keeps its own.
-    int mode = Platforms.currentMode;
+    // The loader reports the file's mode; the conversion keeps its own.
     int count = platform.loadPalette(0, mode, entries, element.file);
     count = std::min<int>(count, static_cast<int>(std::min(entries.size(), palette.size())));
     std::copy(entries.begin(), entries.begin() + std::max(count, 0), palette.begin());
@@ -52,49 +51,42 @@ bool HasOpaquePixel(const ReductionJob& job) {
 }
 }  // namespace
 
-int ReduceColours(ReductionJob& job, StandardVariant variant, const StandardParams& params,
-                  int optimalBound, bool existingPalette, ConversionFailure& failure) {
-    int errorsBefore = ErrorBoxCount();
+ReducedColours ReduceColours(ReductionJob& job, ConversionMethod method, StandardVariant variant,
+                             const StandardParams& params, int optimalBound, bool existingPalette) {
     int count = 0;
-    const int method = Settings.convert.mode;
     bool withoutColours = false;  // the method may fit an image that has no opaque pixel
-    if (method == 1 && HalftoneFits(params, existingPalette)) {
+    if (method == ConversionMethod::Dithered && HalftoneFits(params, existingPalette)) {
         count = QuantizeHalftone(job);
-    } else if (method == 2) {
+    } else if (method == ConversionMethod::Optimal) {
         count = QuantizeOptimal(job, params.firstFree, optimalBound);
     } else {
-        if (method == 1) {
+        if (method == ConversionMethod::Dithered) {
             count = QuantizeDithered(job, variant, params);
-        } else if (method == 3) {
+        } else if (method == ConversionMethod::Best) {
             count = QuantizeBest(job, variant, params);
         } else {
             count = QuantizeStandardWithSearch(job, variant, params);
         }
-        withoutColours = count == 0 && params.firstFree == 0 && ErrorBoxCount() == errorsBefore;
+        withoutColours = count == 0 && params.firstFree == 0 && job.stop != ReductionStop::Said;
     }
     // An image without an opaque pixel fits the exact pass with no colour at all.
     if (withoutColours && !HasOpaquePixel(job)) {
-        return 0;
+        return {0, ConversionFailure::None};
     }
-    if (count <= 0) {
-        // The methods fail after a message, when the person cancels their question, or when
-        // memory runs out; questions are only asked where a person answers them.
-        if (ErrorBoxCount() > errorsBefore) {
-            failure = ConversionFailure::Reported;
-        } else {
-            failure =
-                Settings.messages ? ConversionFailure::Cancelled : ConversionFailure::NoMemory;
-        }
-        return -1;
+    if (count > 0) {
+        return {count, ConversionFailure::None};
     }
-    return count;
+    // The methods fail after a message, when the person cancels their question, or when memory
+    // runs out.
+    switch (job.stop) {
+        case ReductionStop::Said:
+            return {-1, ConversionFailure::Reported};
+        case ReductionStop::Cancelled:
+            return {-1, ConversionFailure::Cancelled};
+        default:
+            return {-1, ConversionFailure::NoMemory};
+    }
 }
-
-namespace {
-int CurrentModeIndex() {
-    return Platforms.currentMode;
-}
-}  // namespace
 
 CNameScope::CNameScope(const ConversionCNames& names) {
     ElementFiles.cNameTileset = names.tileset;
@@ -107,36 +99,32 @@ CNameScope::~CNameScope() {
     ClearCNameOverrides();
 }
 
-bool WritePaletteElement(const Element& element, std::span<const uint32_t> palette) {
+bool WritePaletteElement(const Element& element, int mode, std::span<const uint32_t> palette) {
     Platform& platform = CurrentPlatform();
-    int mode = CurrentModeIndex();
     return platform.savePalette != nullptr && platform.savePalette(0, mode, element, palette) != 0;
 }
 
-bool WriteTilesetElement(const Element& element, const Element& paletteElement,
+bool WriteTilesetElement(const Element& element, int mode, const Element& paletteElement,
                          std::span<const uint32_t> tiles, int tileCount, int tileWidth,
                          int tileHeight) {
     Platform& platform = CurrentPlatform();
-    int mode = CurrentModeIndex();
     return platform.saveTileset != nullptr &&
            platform.saveTileset(0, mode, element, &paletteElement, tiles, tileCount, tileWidth,
                                 tileHeight) != 0;
 }
 
-bool WriteMapElement(const Element& element, const Element& tilesetElement,
+bool WriteMapElement(const Element& element, int mode, const Element& tilesetElement,
                      const Element& paletteElement, std::span<const uint32_t> map, int width,
                      int height) {
     Platform& platform = CurrentPlatform();
-    int mode = CurrentModeIndex();
     return platform.saveMap != nullptr &&
            platform.saveMap(0, mode, element, &tilesetElement, &paletteElement, map, width,
                             height) != 0;
 }
 
-bool WriteBitmapElement(const Element& element, const Element& paletteElement,
+bool WriteBitmapElement(const Element& element, int mode, const Element& paletteElement,
                         std::span<const uint32_t> pixels, int width, int height) {
     Platform& platform = CurrentPlatform();
-    int mode = CurrentModeIndex();
     return platform.saveBitmap != nullptr &&
            platform.saveBitmap(0, mode, element, &paletteElement, pixels, width, height) != 0;
 }

@@ -1,5 +1,5 @@
 // Palette steps shared by the tile and the bitmap conversion: the existing palette read first,
-// the transparent colour 0, the reduction method of convert.mode and the element writers.
+// the transparent colour 0, the request's reduction method and the element writers.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +10,9 @@
 #include "convert/tile_conversion.h"
 
 // Reads the palette file of `element` in the target's precision into the first entries of
-// `palette` (the rest left as it is). Returns the entries read, 0 when the file could not be read
-// (its loader said why).
-int LoadExistingPalette(const Element& element, std::vector<uint32_t>& palette);
+// `palette` (the rest left as it is), for a conversion in colour mode `mode`. Returns the entries
+// read, 0 when the file could not be read (its loader said why).
+int LoadExistingPalette(const Element& element, int mode, std::vector<uint32_t>& palette);
 
 // All entries move down by one (entry 0 is dropped), so that the working palette starts with the
 // first real colour of a mode that reserves colour 0.
@@ -20,15 +20,20 @@ void DropFirstEntry(std::vector<uint32_t>& palette);
 // All entries move up by one and entry 0 becomes the zero colour (convert.zerocolor) with alpha 0.
 void InsertZeroColour(std::vector<uint32_t>& palette);
 
-// The reduction method of convert.mode: Standard (the exact pass, then the variant's tolerance
-// search); Dithered (the halftone palette where it fits the request, else the Standard palette
-// with error diffusion); optimal with bound optimalBound; or best quality. Returns the working
-// entries used (0 for an image without opaque pixels), or -1 on failure, when `failure` tells
-// whether a message said why.
-// `existingPalette` tells whether the conversion started from an existing palette (the halftone
-// palette then never fits).
-int ReduceColours(ReductionJob& job, StandardVariant variant, const StandardParams& params,
-                  int optimalBound, bool existingPalette, ConversionFailure& failure);
+// The working entries a reduction used (0 for an image without opaque pixels), or -1 and why it
+// failed.
+struct ReducedColours {
+    int count = -1;
+    ConversionFailure failure = ConversionFailure::None;
+};
+
+// The reduction `method`: Normal (the exact pass, then the variant's tolerance search);
+// Dithered (the halftone palette where it fits the request, else the Normal palette with error
+// diffusion); Optimal with bound optimalBound; or Best. The failure tells whether a message said
+// why, the person cancelled a question, or memory ran out. `existingPalette` tells whether the
+// conversion started from an existing palette (the halftone palette then never fits).
+ReducedColours ReduceColours(ReductionJob& job, ConversionMethod method, StandardVariant variant,
+                             const StandardParams& params, int optimalBound, bool existingPalette);
 
 // The job's C names go to the element writers while the scope lives; then the elements' own
 // names again.
@@ -40,13 +45,13 @@ class CNameScope {
     CNameScope& operator=(const CNameScope&) = delete;
 };
 
-// The platform's writers with the current colour mode; false when the writer failed.
-bool WritePaletteElement(const Element& element, std::span<const uint32_t> palette);
-bool WriteTilesetElement(const Element& element, const Element& paletteElement,
+// The platform's writers with colour mode `mode`; false when the writer failed.
+bool WritePaletteElement(const Element& element, int mode, std::span<const uint32_t> palette);
+bool WriteTilesetElement(const Element& element, int mode, const Element& paletteElement,
                          std::span<const uint32_t> tiles, int tileCount, int tileWidth,
                          int tileHeight);
-bool WriteMapElement(const Element& element, const Element& tilesetElement,
+bool WriteMapElement(const Element& element, int mode, const Element& tilesetElement,
                      const Element& paletteElement, std::span<const uint32_t> map, int width,
                      int height);
-bool WriteBitmapElement(const Element& element, const Element& paletteElement,
+bool WriteBitmapElement(const Element& element, int mode, const Element& paletteElement,
                         std::span<const uint32_t> pixels, int width, int height);

@@ -318,6 +318,20 @@ bool SaveElementText(const std::string& file, const CTextWriter& out) {
     return WriteFileSafely(ResolvePath(file), out.Bytes());
 }
 
+bool StreamElementText(const std::string& file, const std::function<void(CTextWriter&)>& write) {
+    const std::string path = ResolvePath(file);
+    SafeFileStream stream;
+    if (!stream.Open(path)) {
+        return ReportSaveFailure(path, stream.error());
+    }
+    CTextWriter out(&stream);
+    write(out);
+    if (!out.Flush() || !stream.Finish()) {
+        return ReportSaveFailure(path, stream.error());
+    }
+    return true;
+}
+
 const TemplateSet& CurrentSet(int kind) {
     return Formats.templates.sets[kind];
 }

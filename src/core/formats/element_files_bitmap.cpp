@@ -8,6 +8,7 @@
 #include "formats/element_files_internal.h"
 #include "formats/gba_platform.h"
 #include "formats/placeholders.h"
+#include "formats/set_header.h"
 #include "formats/template_reader.h"
 
 namespace {
@@ -17,6 +18,8 @@ const char kBitmapMissing[] = "The specified bitmap file doesn't exist";
 int PixelBytes(int bits) {
     return bits > 15 ? 4 : bits > 8 ? 2 : 1;
 }
+// How many 15-bit colours are packed at once (whole rows, at least one).
+constexpr size_t kPackedValues = size_t{1} << 16;
 }  // namespace
 
 int GbaLoadBitmap(int /*code*/, int& mode, PaletteEntries* palette, std::vector<uint32_t>& pixels,
@@ -121,15 +124,40 @@ int GbaSaveBitmap(int /*code*/, int& mode, const Element& element, const Element
     SetPlaceholderValue("depth", colourMode.bits);
     WarnIfNotCIdentifier(name, element.file);
 
-    std::vector<uint32_t> values(pixels.begin(), pixels.begin() + std::ptrdiff_t(width) * height);
-    if (mode == GBA_MODE_15BIT) {
-        for (uint32_t& v : values) {
-            v = PackColour15(v);
-        }
-    }
+    // The text takes up to 12 bytes a pixel: it goes to the file as it is made, and 15-bit
+    // colours are packed a few rows at a time.
+    const std::span<const uint32_t> values = pixels.first(size_t(width) * size_t(height));
     const ElementFormat format = CompileElementFormat(ElementFormatForMode(set, mode));
-    return WriteElementData(element, {KIND_BITMAP, values, PixelBytes(colourMode.bits), &format,
-                                      static_cast<size_t>(width), true})
-               ? 1
-               : 0;
+    const size_t rowLength = static_cast<size_t>(width);
+    if (!element.storage.Plain()) {
+        // Compressed or binary data is made whole before it is written.
+        std::vector<uint32_t> stored(values.begin(), values.end());
+        if (mode == GBA_MODE_15BIT) {
+            std::transform(stored.begin(), stored.end(), stored.begin(), PackColour15);
+        }
+        return WriteElementData(element, {KIND_BITMAP, stored, PixelBytes(colourMode.bits), &format,
+                                          rowLength, true})
+                   ? 1
+                   : 0;
+    }
+    auto write = [&](CTextWriter& out) {
+        WriteTemplate(set.declaration, out);
+        if (mode != GBA_MODE_15BIT) {
+            WriteElementRows(out, set, format, values, rowLength, true);
+        } else {
+            const size_t piece =
+                std::max<size_t>(1, kPackedValues / std::max<size_t>(rowLength, 1)) * rowLength;
+            std::vector<uint32_t> packed;
+            for (size_t start = 0; start < values.size(); start += piece) {
+                std::span<const uint32_t> rows =
+                    values.subspan(start, std::min(piece, values.size() - start));
+                packed.resize(rows.size());
+                std::transform(rows.begin(), rows.end(), packed.begin(), PackColour15);
+                WriteElementRows(out, set, format, packed, rowLength, true, start);
+            }
+        }
+        WriteTemplate(set.end, out);
+    };
+    AddSetHeaderEntries(KIND_BITMAP, element, int64_t(values.size()) * bytesPerPixel, false);
+    return !ElementWritesFiles() || StreamElementText(element.file, write) ? 1 : 0;
 }

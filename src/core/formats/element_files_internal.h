@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -62,6 +63,10 @@ void WarnIfNotCIdentifier(const std::string& name, const std::string& file);
 
 // Writes the text through WriteFileSafely; false when the file could not be written.
 bool SaveElementText(const std::string& file, const CTextWriter& out);
+// The same for a text too large to hold whole: `write` is given a writer that sends the text to
+// the file (a safe file stream) as it is made. The old file is replaced only when all of it was
+// written; false (after the save failure's box) otherwise.
+bool StreamElementText(const std::string& file, const std::function<void(CTextWriter&)>& write);
 
 // The current templates of a kind.
 const TemplateSet& CurrentSet(int kind);

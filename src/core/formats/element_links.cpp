@@ -1,5 +1,6 @@
 #include "formats/element_links.h"
 
+#include "base/file_io.h"
 #include "formats/output_format.h"
 #include "formats/placeholders.h"
 #include "formats/template_reader.h"
@@ -66,4 +67,24 @@ std::optional<ElementLink> ReadElementLink(ElementType type, const std::string& 
     }
     return ElementLink{std::string(bytes.substr(value->offset, value->length)), value->offset,
                        value->length};
+}
+
+std::optional<std::string> ReadLinkOfElementFile(const Element& record) {
+    if (record.IsFolder()) {
+        return std::nullopt;
+    }
+    if (record.storage.binary) {
+        return record.storage.link.empty() ? std::nullopt
+                                           : std::optional<std::string>(record.storage.link);
+    }
+    std::optional<std::string> bytes = ReadWholeFile(record.file);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    std::optional<ElementLink> link =
+        ReadElementLink(record.Type(), record.file, *bytes, record.storage);
+    if (!link) {
+        return std::nullopt;
+    }
+    return std::move(link->text);
 }

@@ -24,3 +24,8 @@ struct ElementLink {
 std::optional<ElementLink> ReadElementLink(ElementType type, const std::string& file,
                                            std::string_view bytes,
                                            const ElementStorage& storage = {});
+
+// The link text of record's file, read whole from disk: nothing as above, and nothing when the
+// record is a folder or its file cannot be read. A binary file's link is its record's storage's;
+// a compressed file's is read with the compressed declaration.
+std::optional<std::string> ReadLinkOfElementFile(const Element& record);

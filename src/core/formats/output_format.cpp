@@ -35,7 +35,8 @@ int FindFormat(const std::string& name) {
 bool ChoisitFormat(const std::string& name) {
     int format = FindFormat(name);
     if (format < 0) {
-        ShowMessageBox("Internal error: ChoisitFormat", "Format not found: " + name);
+        // A project or script can name a format that no definition made.
+        ShowMessageBox("Warning", "Format not found: " + name, MsgButtons::Ok, MsgIcon::Warning);
         return false;
     }
     SelectFormat(format);

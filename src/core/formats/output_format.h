@@ -65,8 +65,9 @@ void ResetFormats();
 
 // Copies the format's texts into the current templates and makes it current.
 void SelectFormat(int format);
-// Selects the format whose name equals `name` exactly; none: "Format not found: %s" titled
-// "Internal error: ChoisitFormat", and the current format stays. Returns whether one was found.
+// Selects the format whose name equals `name` exactly; none: the warning "Format not found: %s"
+// (a project or script may name a format no definition made), and the current format stays.
+// Returns whether one was found.
 bool ChoisitFormat(const std::string& name);
 // Index of the format named `name` exactly, or -1.
 int FindFormat(const std::string& name);

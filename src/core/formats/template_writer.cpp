@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "base/file_io.h"
 #include "base/host.h"
 #include "formats/output_format.h"
 #include "formats/placeholders.h"
@@ -58,11 +59,33 @@ void CTextWriter::Put(std::string_view text) {
     if (pos_ == bytes_.size()) {
         bytes_.append(text);
         pos_ += text.size();
+        if (file_ != nullptr && pos_ >= kDrainAt) {
+            Drain();
+        }
         return;
     }
     for (char c : text) {
         Put(c);
     }
+}
+
+// All but the last kKeptBytes before the write position go to the file. When the file failed,
+// the text is dropped all the same: Flush then reports the failure.
+void CTextWriter::Drain() {
+    size_t sent = pos_ - kKeptBytes;
+    file_->Append(std::string_view(bytes_.data(), sent));
+    bytes_.erase(0, sent);
+    pos_ -= sent;
+}
+
+bool CTextWriter::Flush() {
+    if (file_ == nullptr) {
+        return false;
+    }
+    bool sent = file_->Append(bytes_);
+    bytes_.clear();
+    pos_ = 0;
+    return sent;
 }
 
 void WriteTemplate(std::string_view text, CTextWriter& out) {
@@ -174,19 +197,21 @@ void WriteElement(CTextWriter& out, std::string_view format, uint32_t value) {
 }
 
 void WriteElementRows(CTextWriter& out, const TemplateSet& set, const ElementFormat& format,
-                      std::span<const uint32_t> values, size_t rowLength, bool writeLines) {
+                      std::span<const uint32_t> values, size_t rowLength, bool writeLines,
+                      size_t firstIndex) {
     if (rowLength == 0) {
         rowLength = values.size();
     }
     const bool perRow = !set.line.empty();
     const size_t every = set.n_every > 0 ? static_cast<size_t>(set.n_every) : 0;
-    for (size_t i = 0; i < values.size(); ++i) {
+    for (size_t k = 0; k < values.size(); ++k) {
+        const size_t i = firstIndex + k;
         size_t column = i % rowLength;
         size_t counter = perRow ? column : i;
         if (every && counter && counter % every == 0) {
             WriteTemplate(set.every_x, out);
         }
-        WriteElement(out, format, values[i]);
+        WriteElement(out, format, values[k]);
         if (writeLines && column + 1 == rowLength) {
             WriteTemplate(set.line, out);
         }

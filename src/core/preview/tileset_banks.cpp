@@ -5,7 +5,7 @@
 
 #include "base/host.h"
 #include "formats/element_files.h"
-#include "formats/map_link.h"
+#include "formats/element_links.h"
 #include "formats/output_format.h"
 #include "formats/placeholders.h"
 #include "formats/platform.h"
@@ -41,7 +41,7 @@ class LoaderStateScope {
 const Element* MapNamingTileset(const std::string& tilesetFile) {
     for (const Element& record : Project.records) {
         if (!record.IsFolder() && record.Type() == TYPE_CARTE) {
-            std::optional<std::string> link = ReadMapLink(record.file);
+            std::optional<std::string> link = ReadLinkOfElementFile(record);
             if (link && *link == tilesetFile) {
                 return &record;
             }

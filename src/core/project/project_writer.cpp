@@ -81,6 +81,9 @@ std::string SettingsLines() {
     if (system.MaxMemory != start.system.MaxMemory) {
         out += Line("system.MaxMemory", FormatMemorySize(system.MaxMemory));
     }
+    if (system.maxImageSide != start.system.maxImageSide) {
+        out += Line("system.maxImageSide", std::to_string(system.maxImageSide));
+    }
     if (!system.autoFormatSelection) {
         out += Line("system.autoFormatSelection", BoolText(system.autoFormatSelection));
     }

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "base/host.h"
+#include "base/interrupts.h"
 #include "base/settings.h"
 #include "base/text_values.h"
 #include "script/script_identifiers.h"
@@ -253,7 +254,8 @@ void RunScript(ScriptFile* file, const std::optional<std::string>& label, std::s
         } catch (const std::bad_alloc&) {
             // The statement could not get its memory; it has no effect and the script goes on.
         }
-        if (ScriptState.stopCode != 0) {
+        // A termination signal waits for the files being written: the script ends instead.
+        if (ScriptState.stopCode != 0 || InterruptRequested()) {
             break;
         }
     }

@@ -16,6 +16,7 @@
 
 #include "base/host.h"
 #include "base/paths.h"
+#include "base/settings.h"
 #include "convert/creation_form.h"
 #include "formats/models.h"
 #include "formats/platform.h"
@@ -266,7 +267,24 @@ void CreationFormWidget::BuildImageForm(bool tilemap) {
     optimize->setObjectName("optimizeTiles");
     optimize->setChecked(true);
     checks_[FORM_CHECK_OPTIMIZE] = optimize;
-    grid_->addWidget(optimize, row_++, 0, 1, 2);
+    grid_->addWidget(optimize, row_, 0);
+    // The command's +flip and +share, beside the merging of identical tiles they go beyond.
+    mirrorTiles_ = new QCheckBox("Mirrored tiles once");
+    mirrorTiles_->setObjectName("mirrorTiles");
+    mirrorTiles_->setChecked(NewImageForm().options.mirrorTiles);
+    mirrorTiles_->setToolTip(
+        "A tile that is another tile mirrored horizontally, vertically or both is not stored "
+        "again: its map entries carry the mirror bits (16-bit text maps; +flip).");
+    shareBankTiles_ = new QCheckBox("Banks share tiles");
+    shareBankTiles_->setObjectName("shareBankTiles");
+    shareBankTiles_->setToolTip(
+        "With more colours than one 16-colour bank holds, tiles whose pixels are equal in their "
+        "own banks are stored once, each map entry keeping its bank (+share).");
+    auto* merges = new QHBoxLayout;
+    merges->addWidget(mirrorTiles_);
+    merges->addWidget(shareBankTiles_);
+    merges->addStretch(1);
+    grid_->addLayout(merges, row_++, 1, 1, 2);
     AddBlockSizeRow("Block size");
 }
 
@@ -332,7 +350,14 @@ void CreationFormWidget::BuildButtons(bool platformOptions) {
     buttons->addWidget(more);
     buttons->addWidget(ok);
     grid_->addLayout(buttons, row_++, 0, 1, 3);
-    connect(more, &QPushButton::clicked, this, [this] { ShowConversionOptions(this); });
+    connect(more, &QPushButton::clicked, this, [this] {
+        // The options' "Store mirrored tiles once" is the start of the form's own box.
+        const int flipBefore = Settings.convert.flip;
+        ShowConversionOptions(this);
+        if (mirrorTiles_ && Settings.convert.flip != flipBefore) {
+            mirrorTiles_->setChecked(Settings.convert.flip != 0);
+        }
+    });
     connect(ok, &QPushButton::clicked, this, [this] { Run(); });
 }
 
@@ -354,7 +379,7 @@ void CreationFormWidget::UpdateFormState() {
     form.existingPalette = EngineCheckState(checks_[FORM_CHECK_PALETTE]);
     if (checks_.count(FORM_CHECK_TILESET)) {
         form.existingTileset = EngineCheckState(checks_[FORM_CHECK_TILESET]);
-        form.makeMap = checks_[FORM_CHECK_MAP]->isChecked();
+        form.options.makeMap = checks_[FORM_CHECK_MAP]->isChecked();
     }
     ImageFormEnables state = ImageFormState(form);
     checks_[FORM_CHECK_PALETTE]->setEnabled(state.existingPaletteBox);
@@ -444,8 +469,10 @@ bool CreationFormWidget::Run() {
                 form.mapType = combos_[FORM_COMBO_MAP]->currentIndex();
                 form.existingTileset = EngineCheckState(checks_[FORM_CHECK_TILESET]);
                 form.tilesetChoice = combos_[FORM_COMBO_TILESET]->currentIndex();
-                form.makeMap = checks_[FORM_CHECK_MAP]->isChecked();
-                form.optimizeTiles = checks_[FORM_CHECK_OPTIMIZE]->isChecked();
+                form.options.makeMap = checks_[FORM_CHECK_MAP]->isChecked();
+                form.options.optimizeTiles = checks_[FORM_CHECK_OPTIMIZE]->isChecked();
+                form.options.mirrorTiles = mirrorTiles_->isChecked();
+                form.options.shareBankTiles = shareBankTiles_->isChecked();
                 form.mapSize = combos_[FORM_COMBO_SIZE]->currentIndex();
                 created = RunTilemapForm(form);
             } else {

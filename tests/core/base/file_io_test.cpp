@@ -45,6 +45,41 @@ TEST(FileIo, FailedWriteKeepsOldFileAndSaysSo) {
     EXPECT_EQ(TestHost().boxes[0].icon, MsgIcon::Error);
 }
 
+TEST(FileIo, AStreamedFileReplacesTheOldOneOnlyWhenWhole) {
+    ScratchFolder dir;
+    dir.Write("big.c", "old");
+    auto entries = [&dir] {
+        return std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator());
+    };
+    {
+        SafeFileStream file;
+        ASSERT_TRUE(file.Open((dir / "big.c").string()));
+        EXPECT_TRUE(file.Append("new "));
+        EXPECT_TRUE(file.Append("contents"));
+        // The pieces wait in a temporary file beside the old one.
+        EXPECT_EQ(dir.Read("big.c"), "old");
+        EXPECT_EQ(entries(), 2);
+        ASSERT_TRUE(file.Finish());
+        EXPECT_EQ(file.error(), 0);
+    }
+    EXPECT_EQ(dir.Read("big.c"), "new contents");
+    EXPECT_EQ(entries(), 1);
+    {
+        // A stream that never finishes (a writer that failed half way) leaves the file alone.
+        SafeFileStream file;
+        ASSERT_TRUE(file.Open((dir / "big.c").string()));
+        EXPECT_TRUE(file.Append("half"));
+    }
+    EXPECT_EQ(dir.Read("big.c"), "new contents");
+    EXPECT_EQ(entries(), 1);
+    SafeFileStream nowhere;
+    EXPECT_FALSE(nowhere.Open((dir / "missing-folder/x.c").string()));
+    EXPECT_EQ(nowhere.error(), ENOENT);
+    EXPECT_FALSE(nowhere.Append("data"));
+    EXPECT_FALSE(nowhere.Finish());
+    EXPECT_TRUE(TestHost().boxes.empty());
+}
+
 TEST(FileIo, SaveFailureTextCarriesTheReason) {
     struct Case {
         int error;

@@ -134,8 +134,8 @@ TEST(ConversionCommandState, SettingsFromTheCommand) {
     EXPECT_EQ(defaults.colours, 255);
     EXPECT_EQ(defaults.colourMode, 1);  // the GBA's "8 bits (256 col.)"
     EXPECT_EQ(defaults.mapType, 1);
-    EXPECT_EQ(defaults.makeMap, 1);
-    EXPECT_EQ(defaults.optimizeTiles, 1);
+    EXPECT_EQ(defaults.options.makeMap, 1);
+    EXPECT_EQ(defaults.options.optimizeTiles, 1);
     EXPECT_EQ(defaults.sharePalette, 1);
     EXPECT_EQ(defaults.reuseTiles, 1);
 
@@ -158,8 +158,8 @@ TEST(ConversionCommandState, SettingsFromTheCommand) {
         EXPECT_EQ(command.colours, c.colours) << c.command;
         EXPECT_EQ(command.colourMode, c.mode) << c.command;
         EXPECT_EQ(command.mapType, c.mapType) << c.command;
-        EXPECT_EQ(command.makeMap, c.makeMap) << c.command;
-        EXPECT_EQ(command.optimizeTiles, c.optimize) << c.command;
+        EXPECT_EQ(command.options.makeMap, c.makeMap) << c.command;
+        EXPECT_EQ(command.options.optimizeTiles, c.optimize) << c.command;
         EXPECT_EQ(command.sharePalette, c.share) << c.command;
         EXPECT_EQ(command.reuseTiles, c.reuse) << c.command;
     }
@@ -221,16 +221,24 @@ TEST(ConversionCommand, MessagesOfTheCommandItself) {
          true,
          {"Debuging: Unrecognized convertion identifier: zork",
           "Debuging: Unrecognized convertion identifier: plugh"}},
+        // An element a command names but the project does not list is named, not taken for a
+        // fault of the program: the files on disk may simply not be in the project.
         {"tset upal=missing src=a.png",
          false,
-         {"Debuging: Internal error: TrouveElement(TYPE_PALETTE,chneUPal)"}},
+         {"Error: Conversion stopped: the project has no palette element named missing "
+          "(upal=missing)."}},
         {"tset util=missing src=a.png",
          false,
-         {"Debuging: Internal error: TrouveElement(TYPE_MOSAIQUE,chneUTil)"}},
+         {"Error: Conversion stopped: the project has no tileset element named missing "
+          "(util=missing)."}},
         {"bmp upal=missing src=a.png",
          false,
-         {"Debuging: Internal error: TrouveElement(TYPE_PALETTE,chneUPal)"}},
-        {"upal=missing", true, {"Debuging: Internal error: TrouveElement(TYPE_PALETTE,chneUPal)"}},
+         {"Error: Conversion stopped: the project has no palette element named missing "
+          "(upal=missing)."}},
+        {"upal=missing",
+         true,
+         {"Error: Conversion stopped: the project has no palette element named missing "
+          "(upal=missing)."}},
         {"tset src=a.png mdim=-8x8", false, {"Debuging: Negative map dimensions"}},
         {"tset src=a.png tdim=12x8",
          false,

@@ -11,6 +11,7 @@
 #include "formats/c_identifier.h"
 #include "formats/gba_platform.h"
 #include "formats/models.h"
+#include "huge_images.h"
 #include "project/elements.h"
 #include "script/script_identifiers.h"
 #include "script/script_runner.h"
@@ -173,7 +174,7 @@ TEST(CreationForm, ChoicesEnableTheirControls) {
         form.colourMode = c.mode;
         form.existingPalette = c.palette;
         form.existingTileset = c.tileset;
-        form.makeMap = c.makeMap;
+        form.options.makeMap = c.makeMap;
         ImageFormEnables state = ImageFormState(form);
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.elements);
         EXPECT_EQ(state.colours, c.expected.colours);
@@ -244,8 +245,8 @@ TEST(CreationForm, TilemapOkConvertsAndAddsThreeElements) {
     ClearProject();
     SetFormSource(form, "hero.png", true);
     form.targetFile = "plain.til.c";
-    form.makeMap = false;
-    form.optimizeTiles = false;
+    form.options.makeMap = false;
+    form.options.optimizeTiles = false;
     ASSERT_TRUE(RunTilemapForm(form));
     EXPECT_EQ(Project.count(), 2);
     EXPECT_EQ(ReadTiles("plain.til.c").tiles8, 5);
@@ -256,6 +257,7 @@ TEST(CreationForm, TilemapOkRefusesBeforeWriting) {
     ScratchFolder dir;
     dir.Enter();
     WritePng(dir / "odd.png", 100, 60, [](int x, int y) { return Rgb(x, y, 0); });
+    dir.Write("huge.gif", HugeImageBytes(kHugeImages[2]));
     struct Case {
         std::string source;
         std::string colours;
@@ -266,6 +268,9 @@ TEST(CreationForm, TilemapOkRefusesBeforeWriting) {
         {"odd.png", "257", GBA_MODE_8BIT, "The entered color number is invalid."},
         {"odd.png", "256", GBA_MODE_4BIT, "The entered color number is invalid."},
         {"missing.png", "16", GBA_MODE_8BIT, "Unable to load the specified bitmap file"},
+        {"huge.gif", "16", GBA_MODE_8BIT,
+         "The image huge.gif is 65535 x 65535 pixels; the largest side allowed is 8192 "
+         "(system.maxImageSide)."},
         {"odd.png", "16", GBA_MODE_8BIT, kEdgeQuestion},  // answered Cancel
     };
     for (const Case& c : cases) {
@@ -511,7 +516,7 @@ TEST(CreationForm, GiantMapAndObjectListWriteEmptyFiles) {
     WritePng(dir / "hero.png", 40, 8, FiveTiles);
     ImageForm image = NewImageForm();
     SetFormSource(image, "hero.png", true);
-    image.makeMap = false;
+    image.options.makeMap = false;
     ASSERT_TRUE(RunTilemapForm(image));
     ASSERT_TRUE(ProjectHasTileset());
 
@@ -635,4 +640,23 @@ TEST(CreationForm, EveryListedMethodConverts) {
         EXPECT_GT(ReadTiles("photo.til.c").tiles8, 0);
     }
     EXPECT_TRUE(TestHost().boxes.empty());
+}
+
+TEST(CreationForm, ACheckedBoxWhoseListNamesNoElementWritesNothing) {
+    ScratchFolder dir;
+    dir.Enter();
+    WritePng(dir / "hero.png", 40, 8, FiveTiles);
+    for (bool tileset : {false, true}) {
+        SCOPED_TRACE(tileset);
+        TestHost().boxes.clear();
+        ImageForm form = NewImageForm();
+        SetFormSource(form, "hero.png", true);
+        (tileset ? form.existingTileset : form.existingPalette) = FORM_CHECKED;
+        EXPECT_FALSE(RunTilemapForm(form));
+        EXPECT_EQ(TestHost().BoxLines(),
+                  std::vector<std::string>{"Oops...: The project holds no such element to start "
+                                           "from."});
+        EXPECT_EQ(Project.count(), 0);
+        EXPECT_FALSE(fs::exists(dir / "hero.til.c"));
+    }
 }

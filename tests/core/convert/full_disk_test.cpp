@@ -63,6 +63,21 @@ TEST_F(FullDisk, AConversionThatCannotWriteEveryFileLeavesTheOldSetWhole) {
     EXPECT_EQ(TemporaryFiles(), 0);
 }
 
+TEST_F(FullDisk, ABitmapWrittenAsItIsMadeLeavesTheOldSetWhole) {
+    // A bitmap's text goes to its temporary file as it is made: the disk fills half way.
+    WritePng("pic.png", 16, 16, [](int x, int y) { return Rgb(x * 16, y * 16, 40); });
+    ASSERT_TRUE(RunConversionCommand("bmp src=pic cmode=15"));
+    const std::string oldBitmap = FileText("pic.bmp.c");
+    // 8 bytes of text a pixel: more than the writer keeps in memory before sending it on.
+    WritePng("pic.png", 400, 400, [](int x, int y) { return Rgb(x % 256, y % 256, 7); });
+    disk.LeaveFree(16 * 1024);
+    TestHost().boxes.clear();
+    EXPECT_FALSE(RunConversionCommand("bmp src=pic cmode=15"));
+    EXPECT_TRUE(SaidUnableToSave("pic.bmp.c")) << testing::PrintToString(TestHost().BoxLines());
+    EXPECT_EQ(FileText("pic.bmp.c"), oldBitmap);
+    EXPECT_EQ(TemporaryFiles(), 0);
+}
+
 TEST_F(FullDisk, AProjectSaveThatDoesNotFitLeavesTheOldProject) {
     ProjectPath = (disk.path() / "game.kpj").string();
     ASSERT_TRUE(SaveProject(ProjectPath));

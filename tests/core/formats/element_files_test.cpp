@@ -231,24 +231,30 @@ TEST_F(ElementFiles_, BitmapRoundTripEveryMode) {
     int paletteMode = GBA_MODE_8BIT;
     std::vector<uint32_t> palette = RandomPalette(random, 256);
     ASSERT_EQ(GbaSavePalette(0, paletteMode, pal, palette), 1);
-    for (int mode : {GBA_MODE_4BIT, GBA_MODE_8BIT, GBA_MODE_15BIT, GBA_MODE_32BIT}) {
-        const int width = 17, height = 6;
-        std::vector<uint32_t> pixels = RandomPixels(random, mode, width * height);
-        Element bmp = MakeElement(TYPE_BITMAP, "pic", "pic.bmp.c");
-        int saveMode = mode;
-        ASSERT_EQ(GbaSaveBitmap(0, saveMode, bmp, &pal, pixels, width, height), 1);
-        for (bool raw : {false, true}) {
-            PaletteEntries readPalette{};
-            std::vector<uint32_t> read;
-            ASSERT_EQ(LoadBitmap(&readPalette, read, "pic.bmp.c", raw), 1);
-            EXPECT_EQ(Platforms.currentMode, mode);
-            EXPECT_EQ(CData.sizeX, width);
-            ASSERT_EQ(read.size(), pixels.size());
-            for (size_t k = 0; k < pixels.size(); ++k) {
-                ASSERT_EQ(read[k], LoadedPixel(mode, pixels[k], raw)) << mode << " " << k;
+    // The larger size's text is written to the file in pieces, its 15-bit colours packed a few
+    // rows at a time.
+    struct Size {
+        int width, height;
+    };
+    for (auto [width, height] : {Size{17, 6}, Size{401, 400}})
+        for (int mode : {GBA_MODE_4BIT, GBA_MODE_8BIT, GBA_MODE_15BIT, GBA_MODE_32BIT}) {
+            SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+            std::vector<uint32_t> pixels = RandomPixels(random, mode, width * height);
+            Element bmp = MakeElement(TYPE_BITMAP, "pic", "pic.bmp.c");
+            int saveMode = mode;
+            ASSERT_EQ(GbaSaveBitmap(0, saveMode, bmp, &pal, pixels, width, height), 1);
+            for (bool raw : {false, true}) {
+                PaletteEntries readPalette{};
+                std::vector<uint32_t> read;
+                ASSERT_EQ(LoadBitmap(&readPalette, read, "pic.bmp.c", raw), 1);
+                EXPECT_EQ(Platforms.currentMode, mode);
+                EXPECT_EQ(CData.sizeX, width);
+                ASSERT_EQ(read.size(), pixels.size());
+                for (size_t k = 0; k < pixels.size(); ++k) {
+                    ASSERT_EQ(read[k], LoadedPixel(mode, pixels[k], raw)) << mode << " " << k;
+                }
             }
         }
-    }
     EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{});
 }
 

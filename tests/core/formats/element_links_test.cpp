@@ -7,7 +7,11 @@
 #include "base/settings.h"
 #include "convert/conversion_command.h"
 #include "core/convert/conversion_test_files.h"
+#include "formats/element_files.h"
+#include "formats/gba_platform.h"
 #include "formats/output_format.h"
+#include "formats/placeholders.h"
+#include "support/make_element.h"
 #include "support/object_lists.h"
 #include "support/recording_host.h"
 #include "support/scratch_folder.h"
@@ -55,4 +59,47 @@ TEST(ElementLinks, EachKindNamesItsLinkedFileWhereTheWriterPutIt) {
     EXPECT_EQ(Formats.current, format);
     EXPECT_EQ(CData.userTexts, userTexts);
     EXPECT_TRUE(TestHost().boxes.empty()) << TestHost().BoxLines()[0];
+}
+
+TEST(ElementLinks, AFileOnDiskNamesWhatItWasWrittenWithQuietly) {
+    ScratchFolder folder;
+    folder.Enter();
+    WritePng(folder / "hero.png", 32, 16, [](int x, int y) { return Rgb(x * 8, y * 16, 0); });
+    ASSERT_TRUE(RunConversionCommand("tset src=hero +16c col=16 tdim=16x16 pal=colours"));
+    ASSERT_TRUE(RunConversionCommand("bmp src=hero col=256 pal=bitmapcolours"));
+    // A map written straight by the writer, naming a tileset in another folder.
+    Element level = MakeElement(TYPE_CARTE, "level", "level.map.c");
+    Element tiles = MakeElement(TYPE_MOSAIQUE, "tiles", "gfx/tiles.til.c");
+    int mode = GBA_MODE_8BIT;
+    ElementFiles.mapType = MAP_TYPE_16;
+    ASSERT_EQ(GbaSaveMap(0, mode, level, &tiles, nullptr, std::vector<uint32_t>(6, 1), 3, 2), 1);
+    folder.Write("plain.til.c", "const int plain[1] = {0};\n");
+    folder.Write("notes.txt", "nothing of a map\n");
+    Settings.convert.tilex = Settings.convert.tiley = 8;
+    CData.sizeX = 77;
+    ClearErrorBoxCount();
+    TestHost().boxes.clear();
+    struct Case {
+        Element record;
+        std::optional<std::string> link;
+    } cases[] = {
+        {MakeElement(TYPE_MOSAIQUE, "hero", "hero.til.c"), "colours.pal.c"},
+        {MakeElement(TYPE_CARTE, "hero", "hero.map.c"), "hero.til.c"},
+        {MakeElement(TYPE_BITMAP, "hero", "hero.bmp.c"), "bitmapcolours.pal.c"},
+        {level, "gfx/tiles.til.c"},
+        // Palettes link nothing; a missing file and one of another layout tell nothing.
+        {MakeElement(TYPE_PALETTE, "colours", "colours.pal.c"), std::nullopt},
+        {MakeElement(TYPE_MOSAIQUE, "gone", "gone.til.c"), std::nullopt},
+        {MakeElement(TYPE_MOSAIQUE, "plain", "plain.til.c"), std::nullopt},
+        {MakeElement(TYPE_CARTE, "notes", "notes.txt"), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadLinkOfElementFile(c.record), c.link) << c.record.file;
+    }
+    // Quiet, and what the files declare stays out of the settings and the C data engine.
+    EXPECT_TRUE(TestHost().boxes.empty());
+    EXPECT_EQ(ErrorBoxCount(), 0);
+    EXPECT_EQ(Settings.convert.tilex, 8);
+    EXPECT_EQ(Settings.convert.tiley, 8);
+    EXPECT_EQ(CData.sizeX, 77);
 }

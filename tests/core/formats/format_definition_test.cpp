@@ -190,7 +190,7 @@ TEST(FormatDefinition, NamesLongerThanTheLimitAreRefusedAndTheirLinesSkipped) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], std::string(kScriptErrorTitle) +
                             ": The format name is longer than 99 characters: " + name);
-    EXPECT_EQ(lines[1], "Internal error: ChoisitFormat: Format not found: Nope");
+    EXPECT_EQ(lines[1], "Warning: Format not found: Nope");
 }
 
 TEST(FormatDefinition, DefinitionNameForms) {

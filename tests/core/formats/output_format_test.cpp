@@ -146,8 +146,7 @@ TEST(OutputFormat, ChoisitFormatIsExactAndReportsUnknownNames) {
     int mine = AddFormat("Mine", ".mine.c");
     EXPECT_FALSE(ChoisitFormat("mine"));
     EXPECT_EQ(Formats.current, 0);
-    EXPECT_EQ(TestHost().BoxLines(),
-              std::vector<std::string>{"Internal error: ChoisitFormat: Format not found: mine"});
+    EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{"Warning: Format not found: mine"});
     EXPECT_TRUE(ChoisitFormat("Mine"));
     EXPECT_EQ(Formats.current, mine);
 }

@@ -3,12 +3,14 @@
 #include <random>
 #include <string>
 
+#include "base/file_io.h"
 #include "base/settings.h"
 #include "formats/output_format.h"
 #include "formats/placeholders.h"
 #include "formats/template_reader.h"
 #include "formats/template_writer.h"
 #include "support/recording_host.h"
+#include "support/scratch_folder.h"
 
 namespace {
 std::string Written(std::string_view text) {
@@ -38,6 +40,49 @@ TEST(TemplateWriter, BackspaceOverwritesAndTheFileKeepsWhatWasWritten) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Written(c.text), c.bytes) << c.text;
+    }
+}
+
+TEST(TemplateWriter, AStreamedTextIsTheTextBuiltInMemory) {
+    ScratchFolder folder;
+    // Well past what the writer keeps in memory, with backspaces all along.
+    std::string piece = "0x0123, 0x4567, \b\b},\r\n\t{";
+    CTextWriter whole;
+    SafeFileStream file;
+    ASSERT_TRUE(file.Open((folder / "out.c").string()));
+    CTextWriter streamed(&file);
+    for (int k = 0; k < 150000; ++k) {
+        WriteTemplate(piece, whole);
+        WriteTemplate(piece, streamed);
+    }
+    WriteTemplate("end\b\b", whole);
+    WriteTemplate("end\b\b", streamed);
+    ASSERT_GT(whole.Bytes().size(), 2 * (size_t{1} << 20));
+    EXPECT_LE(streamed.Bytes().size(), size_t{1} << 20);
+    ASSERT_TRUE(streamed.Flush());
+    ASSERT_TRUE(file.Finish());
+    EXPECT_EQ(folder.Read("out.c"), whole.Bytes());
+}
+
+TEST(TemplateWriter, ElementRowsWrittenInPiecesOfWholeRowsGiveTheSameText) {
+    const ElementFormat format = CompileElementFormat("%d,");
+    for (const char* line : {"", "|\r\n"}) {
+        TemplateSet set;
+        set.line = line;
+        set.every_x = "\r\n";
+        set.n_every = 4;  // counted over all values when there is no line
+        std::vector<uint32_t> values(7 * 5);
+        for (size_t k = 0; k < values.size(); ++k) {
+            values[k] = static_cast<uint32_t>(k);
+        }
+        CTextWriter whole, pieces;
+        WriteElementRows(whole, set, format, values, 7, true);
+        for (size_t start = 0; start < values.size(); start += 14) {
+            std::span<const uint32_t> rows(values.data() + start,
+                                           std::min<size_t>(14, values.size() - start));
+            WriteElementRows(pieces, set, format, rows, 7, true, start);
+        }
+        EXPECT_EQ(pieces.Bytes(), whole.Bytes()) << line;
     }
 }
 

@@ -170,6 +170,7 @@ TEST(ProjectFile, ChangedSettingsGetTheirConditionalLines) {
     Settings.system.maxObjects = 12;
     Settings.editor.Timing = 25;
     Settings.system.MaxMemory = 1536;
+    Settings.system.maxImageSide = 4096;
     Settings.system.autoFormatSelection = 0;
     Settings.convert.shades = 15;
     Settings.convert.shadesBefore = 1;
@@ -204,6 +205,7 @@ TEST(ProjectFile, ChangedSettingsGetTheirConditionalLines) {
         "  system.maxObjects = 12\n"
         "  editor.Timing = 25\n"
         "  system.MaxMemory = 1.5 kB\n"
+        "  system.maxImageSide = 4096\n"
         "  system.autoFormatSelection = false\n"
         "  convert.shades = 16\n"
         "  convert.shadesBefore = true\n"

@@ -81,6 +81,9 @@ TEST(ScriptStatements, IntegerSettingsTakeParseValue) {
         {"system.emulgba 5", &s.system.emulGBA, 1},  // set: on or off, never back to unset
         {"system.maxObjects 1", &s.system.maxObjects, 3},
         {"system.objetsmax 500", &s.system.maxObjects, 500},
+        {"system.maxImageSide 16384", &s.system.maxImageSide, 16384},
+        {"system.coteimagemax = 0x100", &s.system.maxImageSide, 256},
+        {"system.maxImageSide -1", &s.system.maxImageSide, 0},  // any side
         {"convert.tilex 16", &s.convert.tilex, 16},
         {"convert.tiley = 32", &s.convert.tiley, 32},
         {"convert.tilex \"16\"", &s.convert.tilex, 0},  // a quoted text is not a number

@@ -322,28 +322,36 @@ void PutU32(std::string& out, uint32_t v) {
 }
 }  // namespace
 
-std::optional<DecodedImage> DecodeBmp(std::string_view bytes, uint64_t memoryLimit) {
+std::optional<DecodedImage> DecodeBmp(std::string_view bytes, const DecodeLimits& limits,
+                                      DecodeReport* report) {
+    DecodeGate gate(limits, report);
     ByteReader in(bytes);
     BmpHeader header;
     DecodedImage image;
     uint64_t paletteEnd = 0;
     try {
         if (!ReadHeader(in, header, image.palette, paletteEnd)) {
-            return std::nullopt;
+            return gate.Refused();
+        }
+        // The size is judged before the data: a run-length bitmap holds any size in a few bytes.
+        if (!gate.Admit(static_cast<uint64_t>(header.width),
+                        static_cast<uint64_t>(header.height))) {
+            return gate.Refused();
         }
         bool runLength = header.compression == BI_RLE8 || header.compression == BI_RLE4;
         if ((!runLength && !UncompressedDataPresent(in, header)) ||
             !AllocatePixels(image, static_cast<uint32_t>(header.width),
-                            static_cast<uint32_t>(header.height), memoryLimit)) {
-            return std::nullopt;
+                            static_cast<uint32_t>(header.height), gate)) {
+            return gate.Refused();
         }
         bool read = runLength ? ReadRunLength(in, header, image.palette, image)
                               : ReadUncompressed(in, header, image.palette, image);
         if (!read) {
-            return std::nullopt;
+            return gate.Refused();
         }
     } catch (const std::bad_alloc&) {
-        return std::nullopt;
+        gate.OutOfMemory();
+        return gate.Refused();
     }
     return image;
 }

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <new>
+#include <optional>
 
 #include "convert/image_codecs/image_codecs.h"
 
@@ -25,17 +26,57 @@ inline bool PixelsFit(uint64_t width, uint64_t height, uint64_t bytesPerPixel, u
     return width <= pixelLimit && height <= pixelLimit / width;
 }
 
+// One decode's limits and its report. A decoder hands the size the file declares to Admit as
+// soon as its library reads it, before it allocates anything for the pixels, notes a failed
+// allocation with OutOfMemory, and returns Refused() for any failure (a failure with no more
+// precise reason is a damaged file).
+class DecodeGate {
+  public:
+    DecodeGate(const DecodeLimits& limits, DecodeReport* report)
+        : limits_(limits), report_(report != nullptr ? report : &own_) {
+        *report_ = DecodeReport{};
+    }
+    DecodeGate(const DecodeGate&) = delete;
+    DecodeGate& operator=(const DecodeGate&) = delete;
+
+    // Records the declared size; false when it is beyond the limits (the reason is kept).
+    bool Admit(uint64_t width, uint64_t height) {
+        report_->width = width;
+        report_->height = height;
+        DecodeFailure failure = limits_.Check(width, height);
+        if (failure != DecodeFailure::None) {
+            report_->failure = failure;
+            return false;
+        }
+        return true;
+    }
+    void OutOfMemory() { report_->failure = DecodeFailure::OutOfMemory; }
+    std::optional<DecodedImage> Refused() {
+        if (report_->failure == DecodeFailure::None) {
+            report_->failure = DecodeFailure::Damaged;
+        }
+        return std::nullopt;
+    }
+    const DecodeLimits& limits() const { return limits_; }
+
+  private:
+    const DecodeLimits& limits_;
+    DecodeReport own_;
+    DecodeReport* report_;
+};
+
 // Sets the size and reserves the pixel buffer without filling it: rows are appended with
 // GrowRows as the data arrives, so a cut or lying file claiming a large size costs only the
 // memory of the rows it really holds (up to the first 16 M pixels are reserved at once).
-inline bool StartRows(DecodedImage& image, uint32_t width, uint32_t height, uint64_t memoryLimit) {
-    if (width > INT32_MAX || height > INT32_MAX || !PixelsFit(width, height, 4, memoryLimit)) {
+inline bool StartRows(DecodedImage& image, uint32_t width, uint32_t height, DecodeGate& gate) {
+    if (!gate.Admit(width, height)) {
         return false;
     }
     try {
         image.pixels.clear();
         image.pixels.reserve(std::min<size_t>(size_t{width} * height, size_t{1} << 24));
     } catch (const std::bad_alloc&) {
+        gate.OutOfMemory();
         return false;
     }
     image.width = static_cast<int32_t>(width);
@@ -53,15 +94,16 @@ inline uint32_t* GrowRows(DecodedImage& image, uint32_t rowCount) {
     return image.pixels.data() + words - static_cast<size_t>(image.width);
 }
 
-// Sizes the image's pixel buffer (all zero); false when it could not be had.
-inline bool AllocatePixels(DecodedImage& image, uint32_t width, uint32_t height,
-                           uint64_t memoryLimit) {
-    if (width > INT32_MAX || height > INT32_MAX || !PixelsFit(width, height, 4, memoryLimit)) {
+// Sizes the image's pixel buffer (all zero); false when the size is beyond the limits or the
+// memory could not be had.
+inline bool AllocatePixels(DecodedImage& image, uint32_t width, uint32_t height, DecodeGate& gate) {
+    if (!gate.Admit(width, height)) {
         return false;
     }
     try {
         image.pixels.assign(static_cast<size_t>(width) * height, 0);
     } catch (const std::bad_alloc&) {
+        gate.OutOfMemory();
         return false;
     }
     image.width = static_cast<int32_t>(width);

@@ -93,7 +93,12 @@ std::vector<int> FrameRowOrder(int height, bool interlaced) {
     return order;
 }
 
-bool DecodeFirstFrame(GifFileType* gif, DecodedImage& image, uint64_t memoryLimit) {
+bool DecodeFirstFrame(GifFileType* gif, DecodedImage& image, DecodeGate& gate) {
+    // The logical screen, as soon as the file gives it.
+    if (gif->SWidth > 0 && gif->SHeight > 0 &&
+        !gate.Admit(static_cast<uint64_t>(gif->SWidth), static_cast<uint64_t>(gif->SHeight))) {
+        return false;
+    }
     int transparentIndex = -1;
     if (!FindFirstImage(gif, transparentIndex)) {
         return false;
@@ -104,15 +109,17 @@ bool DecodeFirstFrame(GifFileType* gif, DecodedImage& image, uint64_t memoryLimi
         frame.Left < 0 || frame.Top < 0) {
         return false;
     }
+    // Each of the frame's rows is decoded, even where the screen cuts it.
+    if (!gate.Admit(static_cast<uint64_t>(frame.Width), static_cast<uint64_t>(frame.Height))) {
+        return false;
+    }
     int64_t canvasWidth = gif->SWidth, canvasHeight = gif->SHeight;
     if (canvasWidth <= 0 || canvasHeight <= 0) {
         canvasWidth = int64_t{frame.Left} + frame.Width;
         canvasHeight = int64_t{frame.Top} + frame.Height;
     }
-    if (!PixelsFit(static_cast<uint64_t>(canvasWidth), static_cast<uint64_t>(canvasHeight), 4,
-                   memoryLimit) ||
-        !AllocatePixels(image, static_cast<uint32_t>(canvasWidth),
-                        static_cast<uint32_t>(canvasHeight), memoryLimit)) {
+    if (!AllocatePixels(image, static_cast<uint32_t>(canvasWidth),
+                        static_cast<uint32_t>(canvasHeight), gate)) {
         return false;
     }
     uint32_t colours[256];
@@ -244,21 +251,30 @@ bool WriteFrame(OpenedForWriting& file, const PixelView& image,
 }
 }  // namespace
 
-std::optional<DecodedImage> DecodeGif(std::string_view bytes, uint64_t memoryLimit) {
+std::optional<DecodedImage> DecodeGif(std::string_view bytes, const DecodeLimits& limits,
+                                      DecodeReport* report) {
+    DecodeGate gate(limits, report);
     MemoryInput input{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0};
     OpenedForReading file;
     int error = 0;
     file.gif = DGifOpen(&input, ReadFromMemory, &error);
     if (file.gif == nullptr) {
-        return std::nullopt;
+        if (error == D_GIF_ERR_NOT_ENOUGH_MEM) {
+            gate.OutOfMemory();
+        }
+        return gate.Refused();
     }
     DecodedImage image;
     try {
-        if (!DecodeFirstFrame(file.gif, image, memoryLimit)) {
-            return std::nullopt;
+        if (!DecodeFirstFrame(file.gif, image, gate)) {
+            if (file.gif->Error == D_GIF_ERR_NOT_ENOUGH_MEM) {
+                gate.OutOfMemory();
+            }
+            return gate.Refused();
         }
     } catch (const std::bad_alloc&) {
-        return std::nullopt;
+        gate.OutOfMemory();
+        return gate.Refused();
     }
     return image;
 }

@@ -1,8 +1,37 @@
 #include "convert/image_codecs/image_codecs.h"
 
+#include <algorithm>
+#include <climits>
 #include <unordered_map>
 
 #include "convert/work_bitmap.h"
+
+uint64_t DecodeLimits::WorkBytes(uint64_t width, uint64_t height) const {
+    // The decoded pixels alone take 4 bytes each, whatever a smaller figure says.
+    uint64_t perPixel = std::max<uint64_t>(bytesPerPixel, 4);
+    if (width != 0 && height > UINT64_MAX / width) {
+        return UINT64_MAX;
+    }
+    uint64_t pixels = width * height;
+    if (pixels > (UINT64_MAX - fixedBytes) / perPixel) {
+        return UINT64_MAX;
+    }
+    return fixedBytes + pixels * perPixel;
+}
+
+DecodeFailure DecodeLimits::Check(uint64_t width, uint64_t height) const {
+    if (width == 0 || height == 0) {
+        return DecodeFailure::Damaged;
+    }
+    uint64_t longest = std::max(width, height);
+    if (longest > INT32_MAX || (maxSide != 0 && longest > maxSide)) {
+        return DecodeFailure::SideTooLong;
+    }
+    if (WorkBytes(width, height) > memoryBytes) {
+        return DecodeFailure::TooMuchMemory;
+    }
+    return DecodeFailure::None;
+}
 
 PixelView ViewOf(const DecodedImage& image) {
     return PixelView{image.pixels.data(), image.width, image.width, image.height};
@@ -39,20 +68,24 @@ ImageFormat DetectImageFormat(std::string_view bytes) {
     return ImageFormat::Unknown;
 }
 
-std::optional<DecodedImage> DecodeImage(std::string_view bytes, uint64_t memoryLimit) {
+std::optional<DecodedImage> DecodeImage(std::string_view bytes, const DecodeLimits& limits,
+                                        DecodeReport* report) {
     switch (DetectImageFormat(bytes)) {
         case ImageFormat::Png:
-            return DecodePng(bytes, memoryLimit);
+            return DecodePng(bytes, limits, report);
         case ImageFormat::Jpeg:
-            return DecodeJpeg(bytes, memoryLimit);
+            return DecodeJpeg(bytes, limits, report);
         case ImageFormat::Gif:
-            return DecodeGif(bytes, memoryLimit);
+            return DecodeGif(bytes, limits, report);
         case ImageFormat::Tiff:
-            return DecodeTiff(bytes, memoryLimit);
+            return DecodeTiff(bytes, limits, report);
         case ImageFormat::Bmp:
-            return DecodeBmp(bytes, memoryLimit);
+            return DecodeBmp(bytes, limits, report);
         case ImageFormat::Unknown:
             break;
+    }
+    if (report != nullptr) {
+        *report = DecodeReport{DecodeFailure::Damaged, 0, 0};
     }
     return std::nullopt;
 }

@@ -5,8 +5,9 @@
 // between rows (unlike a WorkBitmap, whose storage is bottom-up).
 //
 // A decoder never throws, prints or aborts: a damaged, truncated or hostile buffer gives
-// nothing, and so does a declared size whose pixels need more than memoryLimit bytes, refused
-// before anything is allocated for them.
+// nothing, and so does a declared size beyond the decode's limits (DecodeLimits), refused as soon
+// as the file's header gives it, before anything is allocated for the pixels. A DecodeReport,
+// when given, says which of these it was and what size the file declared.
 #pragma once
 
 #include <cstddef>
@@ -46,25 +47,66 @@ PixelView ViewOf(const DecodedImage& image);
 // A 32-bit WorkBitmap's pixels (its width x height, whatever its stride).
 PixelView ViewOf(const WorkBitmap& bitmap);
 
+// Why a decode gave no image.
+enum class DecodeFailure {
+    None,
+    Damaged,      // not a file of its format, cut, corrupt, or of a kind this reader does not take
+    SideTooLong,  // a side beyond DecodeLimits::maxSide
+    TooMuchMemory,  // the work the size asks for is beyond DecodeLimits::memoryBytes
+    OutOfMemory,    // an allocation failed
+};
+
+// The sizes a decode takes on. The work of a w x h image is costed at
+// fixedBytes + w * h * bytesPerPixel; the default costs the decoded pixels alone.
+struct DecodeLimits {
+    // Implicit, so that a plain byte count is a limit of that much memory.
+    DecodeLimits(uint64_t memory = MachineMemoryBytes()) : memoryBytes(memory) {}  // NOLINT
+
+    uint64_t memoryBytes;
+    uint32_t maxSide = 0;  // the longest side taken; 0: any
+    uint64_t bytesPerPixel = 4;
+    uint64_t fixedBytes = 0;
+
+    // None when a w x h image fits these limits, else SideTooLong or TooMuchMemory (a side of 0
+    // is Damaged). Sides beyond 2^31 - 1 are too long whatever maxSide says.
+    DecodeFailure Check(uint64_t width, uint64_t height) const;
+    // The work of a w x h image in bytes (saturating).
+    uint64_t WorkBytes(uint64_t width, uint64_t height) const;
+};
+
+// What a decode met: the size the file declared (0 x 0 when it gave none) and why it failed.
+struct DecodeReport {
+    DecodeFailure failure = DecodeFailure::None;
+    uint64_t width = 0;
+    uint64_t height = 0;
+};
+
 enum class ImageFormat { Unknown, Bmp, Png, Jpeg, Gif, Tiff };
 
 // The format by the buffer's signature (file names are not trusted).
 ImageFormat DetectImageFormat(std::string_view bytes);
 
 std::optional<DecodedImage> DecodeImage(std::string_view bytes,
-                                        uint64_t memoryLimit = MachineMemoryBytes());
+                                        const DecodeLimits& limits = DecodeLimits(),
+                                        DecodeReport* report = nullptr);
 // Any palette, grey, grey + alpha, RGB, RGBA; 1 to 16 bits (16 scaled to 8 with rounding);
 // interlaced; tRNS. Only palette images report a palette.
-std::optional<DecodedImage> DecodePng(std::string_view bytes, uint64_t memoryLimit);
+std::optional<DecodedImage> DecodePng(std::string_view bytes, const DecodeLimits& limits,
+                                      DecodeReport* report = nullptr);
 // Colour, greyscale, CMYK and YCCK (converted to RGB); every pixel opaque.
-std::optional<DecodedImage> DecodeJpeg(std::string_view bytes, uint64_t memoryLimit);
+std::optional<DecodedImage> DecodeJpeg(std::string_view bytes, const DecodeLimits& limits,
+                                       DecodeReport* report = nullptr);
 // The first frame on the logical screen (the area outside the frame is transparent black), its
 // transparent index as alpha 0, the frame's colour table (local, else global) as the palette.
-std::optional<DecodedImage> DecodeGif(std::string_view bytes, uint64_t memoryLimit);
+// Both the screen and the frame must fit the limits.
+std::optional<DecodedImage> DecodeGif(std::string_view bytes, const DecodeLimits& limits,
+                                      DecodeReport* report = nullptr);
 // The first page: RGB(A), palette, grey and whatever else libtiff's RGBA reader takes.
-std::optional<DecodedImage> DecodeTiff(std::string_view bytes, uint64_t memoryLimit);
+std::optional<DecodedImage> DecodeTiff(std::string_view bytes, const DecodeLimits& limits,
+                                       DecodeReport* report = nullptr);
 // 1, 4, 8, 16, 24 and 32 bits; uncompressed, RLE4, RLE8, bit fields; top-down or bottom-up.
-std::optional<DecodedImage> DecodeBmp(std::string_view bytes, uint64_t memoryLimit);
+std::optional<DecodedImage> DecodeBmp(std::string_view bytes, const DecodeLimits& limits,
+                                      DecodeReport* report = nullptr);
 
 // Encoders: the file's bytes, or nothing when the library failed. withAlpha keeps each pixel's
 // alpha; without it every pixel is written opaque.

@@ -68,12 +68,18 @@ uint32_t CmykToRgb(const JSAMPLE* cmyk, bool inverted) {
 }
 
 bool DecompressInto(jpeg_decompress_struct& info, SilentErrors& errors, std::string_view bytes,
-                    DecodedImage& image, std::vector<JSAMPLE>& cmykRow, uint64_t memoryLimit) {
+                    DecodedImage& image, std::vector<JSAMPLE>& cmykRow, DecodeGate& gate) {
     if (setjmp(errors.jump)) {
+        // libjpeg's own memory: what it could not have, or more than max_memory_to_use.
+        if (errors.manager.msg_code == JERR_OUT_OF_MEMORY ||
+            errors.manager.msg_code == JERR_NO_BACKING_STORE) {
+            gate.OutOfMemory();
+        }
         return false;
     }
     jpeg_create_decompress(&info);
-    info.mem->max_memory_to_use = static_cast<long>(std::min<uint64_t>(memoryLimit, LONG_MAX));
+    info.mem->max_memory_to_use =
+        static_cast<long>(std::min<uint64_t>(gate.limits().memoryBytes, LONG_MAX));
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()),
                  static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
@@ -81,11 +87,11 @@ bool DecompressInto(jpeg_decompress_struct& info, SilentErrors& errors, std::str
     // Photoshop writes CMYK inverted, and says so with its Adobe marker.
     bool inverted = info.saw_Adobe_marker;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
-    if (!PixelsFit(info.image_width, info.image_height, 4, memoryLimit)) {
+    if (!gate.Admit(info.image_width, info.image_height)) {
         return false;
     }
     jpeg_start_decompress(&info);
-    if (!StartRows(image, info.output_width, info.output_height, memoryLimit)) {
+    if (!StartRows(image, info.output_width, info.output_height, gate)) {
         return false;
     }
     if (cmyk) {
@@ -145,9 +151,11 @@ bool CompressFrom(jpeg_compress_struct& info, SilentErrors& errors, const PixelV
 }
 }  // namespace
 
-std::optional<DecodedImage> DecodeJpeg(std::string_view bytes, uint64_t memoryLimit) {
+std::optional<DecodedImage> DecodeJpeg(std::string_view bytes, const DecodeLimits& limits,
+                                       DecodeReport* report) {
+    DecodeGate gate(limits, report);
     if (bytes.empty()) {
-        return std::nullopt;
+        return gate.Refused();
     }
     jpeg_decompress_struct info{};
     SilentErrors errors;
@@ -157,13 +165,14 @@ std::optional<DecodedImage> DecodeJpeg(std::string_view bytes, uint64_t memoryLi
     std::vector<JSAMPLE> cmykRow;
     bool decoded = false;
     try {
-        decoded = DecompressInto(info, errors, bytes, image, cmykRow, memoryLimit);
+        decoded = DecompressInto(info, errors, bytes, image, cmykRow, gate);
     } catch (const std::bad_alloc&) {
+        gate.OutOfMemory();
         decoded = false;
     }
     jpeg_destroy_decompress(&info);
     if (!decoded) {
-        return std::nullopt;
+        return gate.Refused();
     }
     return image;
 }

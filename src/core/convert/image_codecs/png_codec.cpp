@@ -54,22 +54,22 @@ struct WriteStructs {
 };
 
 // Reads the header and palette and sets up the transformations that give 8-bit BGRA rows.
-// Returns false on any libpng error or a size beyond the limit. `rows` and `image` belong to the
-// caller so nothing here needs destroying when libpng jumps back.
+// Returns false on any libpng error or a size beyond the limits. `rows` and `image` belong to
+// the caller so nothing here needs destroying when libpng jumps back.
 bool ReadPngInto(png_structp png, png_infop info, DecodedImage& image, std::vector<png_bytep>& rows,
-                 uint64_t memoryLimit) {
+                 DecodeGate& gate) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
-    // The format allows 2^31 - 1 each way; the memory check below is the real bound.
+    // The format allows 2^31 - 1 each way; the gate's limits are the real bound.
     png_set_user_limits(png, 0x7fffffff, 0x7fffffff);
     png_read_info(png, info);
     png_uint_32 width = png_get_image_width(png, info);
     png_uint_32 height = png_get_image_height(png, info);
     int colourType = png_get_color_type(png, info);
-    // The output plus one row pointer per row.
-    if (!PixelsFit(width, height, 4, memoryLimit) ||
-        !PixelsFit(1, height, sizeof(png_bytep), memoryLimit / 2)) {
+    // The output plus, for an interlaced image, one row pointer per row.
+    if (!gate.Admit(width, height) ||
+        !PixelsFit(1, height, sizeof(png_bytep), gate.limits().memoryBytes / 2)) {
         return false;
     }
     if (colourType == PNG_COLOR_TYPE_PALETTE) {
@@ -100,7 +100,7 @@ bool ReadPngInto(png_structp png, png_infop info, DecodedImage& image, std::vect
     // chunk) is not needed, so a file cut after it still loads.
     if (passes > 1) {
         // Every pass revisits the whole image.
-        if (!AllocatePixels(image, width, height, memoryLimit)) {
+        if (!AllocatePixels(image, width, height, gate)) {
             return false;
         }
         rows.resize(height);
@@ -111,7 +111,7 @@ bool ReadPngInto(png_structp png, png_infop info, DecodedImage& image, std::vect
         png_read_image(png, rows.data());
         return true;
     }
-    if (!StartRows(image, width, height, memoryLimit)) {
+    if (!StartRows(image, width, height, gate)) {
         return false;
     }
     for (png_uint_32 y = 0; y < height; ++y) {
@@ -150,27 +150,32 @@ bool WritePngFrom(png_structp png, png_infop info, const PixelView& image, bool 
 }
 }  // namespace
 
-std::optional<DecodedImage> DecodePng(std::string_view bytes, uint64_t memoryLimit) {
+std::optional<DecodedImage> DecodePng(std::string_view bytes, const DecodeLimits& limits,
+                                      DecodeReport* report) {
+    DecodeGate gate(limits, report);
     ReadStructs structs;
     structs.png =
         png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, FailSilently, IgnoreWarning);
     if (structs.png == nullptr) {
-        return std::nullopt;
+        gate.OutOfMemory();
+        return gate.Refused();
     }
     structs.info = png_create_info_struct(structs.png);
     if (structs.info == nullptr) {
-        return std::nullopt;
+        gate.OutOfMemory();
+        return gate.Refused();
     }
     MemoryInput input{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0};
     png_set_read_fn(structs.png, &input, ReadFromMemory);
     DecodedImage image;
     std::vector<png_bytep> rows;
     try {
-        if (!ReadPngInto(structs.png, structs.info, image, rows, memoryLimit)) {
-            return std::nullopt;
+        if (!ReadPngInto(structs.png, structs.info, image, rows, gate)) {
+            return gate.Refused();
         }
     } catch (const std::bad_alloc&) {
-        return std::nullopt;
+        gate.OutOfMemory();
+        return gate.Refused();
     }
     return image;
 }

@@ -229,11 +229,11 @@ bool ReadThroughRgba(TIFF* tif, const Layout& layout, DecodedImage& image) {
     return true;
 }
 
-bool DecodeFirstPage(TIFF* tif, DecodedImage& image, uint64_t memoryLimit) {
+bool DecodeFirstPage(TIFF* tif, DecodedImage& image, DecodeGate& gate) {
     uint32_t width = 0, height = 0;
     if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) ||
         !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height) ||
-        !AllocatePixels(image, width, height, memoryLimit)) {
+        !AllocatePixels(image, width, height, gate)) {
         return false;
     }
     Layout layout = ReadLayout(tif);
@@ -282,19 +282,22 @@ bool WritePage(TIFF* tif, const PixelView& image, bool withAlpha) {
 }
 }  // namespace
 
-std::optional<DecodedImage> DecodeTiff(std::string_view bytes, uint64_t memoryLimit) {
+std::optional<DecodedImage> DecodeTiff(std::string_view bytes, const DecodeLimits& limits,
+                                       DecodeReport* report) {
+    DecodeGate gate(limits, report);
     MemoryFile file;
     file.data = reinterpret_cast<const unsigned char*>(bytes.data());
     file.size = bytes.size();
     DecodedImage image;
     try {
         OpenedTiff opened;
-        opened.tif = OpenMemory(file, "r", memoryLimit);
-        if (opened.tif == nullptr || !DecodeFirstPage(opened.tif, image, memoryLimit)) {
-            return std::nullopt;
+        opened.tif = OpenMemory(file, "r", limits.memoryBytes);
+        if (opened.tif == nullptr || !DecodeFirstPage(opened.tif, image, gate)) {
+            return gate.Refused();
         }
     } catch (const std::bad_alloc&) {
-        return std::nullopt;
+        gate.OutOfMemory();
+        return gate.Refused();
     }
     return image;
 }

@@ -1,0 +1,114 @@
+// A conversion request: everything one tile or bitmap conversion takes, filled by its caller (the
+// conversion command and the script's `conv`, the creation forms) and handed to the conversion as
+// a const value. The callers share one validation (conversion_request_check.h) and one run that
+// loads the image, converts and adds the elements (conversion_run.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/element.h"
+#include "convert/source_image.h"
+#include "formats/game_ready_request.h"
+#include "formats/platform.h"
+
+enum class ConversionKind {
+    Tileset,  // tileset, palette and map
+    Bitmap,   // bitmap and palette
+};
+
+// The colour reduction methods, by their convert.mode codes.
+enum class ConversionMethod {
+    Normal = 0,    // the first colours met, merged with the smallest tolerance that fits
+    Dithered = 1,  // the halftone palette where it fits, else the Normal palette, dithered
+    Optimal = 2,   // an octree palette, then the nearest colour
+    Best = 3,      // Wu's quantiser refined by k-means
+};
+// The method of a convert.mode code; a code that names none is the Normal method.
+ConversionMethod MethodOfSetting(int code);
+
+// C symbol names written instead of the elements' names (nametil, namebmp, namepal, namemap, the
+// forms' C name); empty: the element's name.
+struct ConversionCNames {
+    std::string tileset, bitmap, palette, map;
+};
+
+// The options of the tile conversion that the command's tokens and the tilemap form's boxes give
+// alike; the command, the form and the request each hold one.
+struct TileOptions {
+    bool makeMap = true;          // -gmap turns it off
+    bool optimizeTiles = true;    // merge identical tiles (-opt turns it off)
+    bool mirrorTiles = false;     // +flip: a tile that mirrors an earlier one is stored once
+    bool shareBankTiles = false;  // +share: tiles with equal pixels in several banks stored once
+};
+// The options before any token or box changed them: convert.flip gives +flip's start.
+TileOptions DefaultTileOptions();
+// The game-ready output before any token changed it: convert.header gives +header's start and
+// convert.binary +bin's; nothing is compressed.
+GameReadyRequest DefaultGameReady();
+
+struct ConversionRequest {
+    ConversionKind kind = ConversionKind::Tileset;
+    std::string sourceFile;  // the image as named; the new elements' base
+    SourceImage image;       // filled by the run once the request is valid
+
+    int colourMode = 0;  // index in the current platform's modes
+    ConversionMethod method = ConversionMethod::Normal;
+    int colours = 256;  // the palette's maximum entries
+
+    // The tile conversion's tiles and map.
+    int tileWidth = 8, tileHeight = 8;
+    int destWidth = 0, destHeight = 0;  // in pixels; 0 takes the image's
+    int mapType = MAP_TYPE_16;
+    TileOptions options;
+    bool firstTileEmpty = false;  // convert.firsttileempty: tile 0 is the transparent tile
+
+    // The files written: the tileset or bitmap, the palette, the map. An existing element started
+    // from gives its own file.
+    std::string targetFile, paletteFile, mapFile;
+    // An existing palette (paletteFile) whose colours come first; with sharePalette the image's
+    // colours may match them.
+    bool useExistingPalette = false;
+    bool sharePalette = true;
+    // An existing tileset (targetFile) whose tiles come first; with reuseTiles the image's tiles
+    // may match them.
+    bool useExistingTileset = false;
+    bool reuseTiles = true;
+
+    ConversionCNames cNames;
+    // The header beside the set (+header), binary files (+bin) and the compression of each kind
+    // of array (comp=...). The new files' records store their data as it says; an existing
+    // tileset or palette keeps the storage its record has.
+    GameReadyRequest gameReady;
+};
+
+// A request of that kind with what the settings give: the current colour mode, the method of
+// convert.mode, the default tile options, convert.firsttileempty and the default game-ready
+// output.
+ConversionRequest NewConversionRequest(ConversionKind kind);
+
+// Whether the request's colour mode is one of the current platform's.
+bool KnownColourMode(const ConversionRequest& request);
+// The request's colour mode (a known one: KnownColourMode).
+const ColourMode& ModeOf(const ConversionRequest& request);
+// Whether its mode has a palette, and whether its colours are spread over several banks.
+bool Paletted(const ConversionRequest& request);
+bool SpreadOverBanks(const ConversionRequest& request);
+// Whether the conversion writes a map.
+bool WritesMap(const ConversionRequest& request);
+// The layout of its map's entries.
+const MapEntryLayout& MapLayoutOf(const ConversionRequest& request);
+
+// A new element record of that type for file, made from the source image (or file) source; its
+// name is the file's name without folders and extensions.
+Element NewElementRecord(ElementType type, const std::string& file, const std::string& source);
+
+// The records of the files the conversion writes, named after their files, made from the image;
+// each with the storage it is written in (the request's for new files, the project's record's for
+// an existing tileset or palette).
+struct ConversionRecords {
+    Element target;  // TYPE_MOSAIQUE or TYPE_BITMAP
+    Element palette;
+    Element map;
+};
+ConversionRecords RecordsOf(const ConversionRequest& request);
