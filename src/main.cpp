@@ -49,6 +49,7 @@ const char kUsage[] =
     "                           +header a BASE.s stub that .incbin's them (convert.binary)\n"
     "  comp=lz77|rle|huff4|huff8|none   BIOS compression of every array but the palette;\n"
     "                           comptil= compmap= compbmp= comppal= set one kind\n"
+    "  dither=floyd|ord4|ord8|none  this command's dithering (convert.dither sets it for all)\n"
     "  name= nametil= namepal= namemap= namebmp=   C symbol names\n"
     "  align=4 palettemask=0|1 mirrormask=0|1      GBA options, saved in the project\n"
     "\n"

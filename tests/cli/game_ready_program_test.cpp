@@ -144,9 +144,9 @@ ReadBack ReadAndWriteAgain(const Element& record) {
     ReadBack read;
     Element again = record;
     again.file = "again/" + record.file;
-    int mode = Platforms.currentMode;
+    const ElementFormat format = CurrentElementFormat();
     // Raw 15-bit values are packed; the writers take 5-bit channels.
-    auto unpacked = [&](std::vector<uint32_t> values) {
+    auto unpacked = [&](int mode, std::vector<uint32_t> values) {
         if (mode == GBA_MODE_15BIT) {
             for (uint32_t& value : values) {
                 value = UnpackColour15(value);
@@ -157,38 +157,44 @@ ReadBack ReadAndWriteAgain(const Element& record) {
     switch (record.Type()) {
         case TYPE_PALETTE: {
             PaletteEntries entries{};
-            const int count = LoadPaletteScaled(entries, record.file, true, true);
+            const ElementReading reading = LoadPaletteScaled(format, entries, record.file, true);
+            const int count = reading.read ? reading.colours : 0;
             read.loaded = count > 0;
             read.values.assign(entries.begin(), entries.begin() + std::max(count, 0));
-            GbaSavePalette(0, mode, again, read.values);
+            GbaSavePalette(reading.format, again, read.values);
             break;
         }
         case TYPE_MOSAIQUE: {
-            const int tiles8 = LoadTileset(nullptr, read.values, record.file, true);
-            read.loaded = tiles8 > 0;
-            mode = Platforms.currentMode;
-            const Element palette = MakeElement(TYPE_PALETTE, "", ElementFiles.linkName);
-            const int width = ElementFiles.tileWidth, height = ElementFiles.tileHeight;
-            GbaSaveTileset(0, mode, again, &palette, unpacked(read.values),
-                           tiles8 / (width * height / 64), width, height);
+            const ElementReading reading =
+                LoadTileset(format, nullptr, read.values, record.file, true);
+            read.loaded = reading.read && reading.tiles > 0;
+            const Element palette = MakeElement(TYPE_PALETTE, "", reading.link);
+            const int width = reading.format.tileWidth, height = reading.format.tileHeight;
+            GbaSaveTileset(reading.format, again, &palette,
+                           unpacked(reading.format.colourMode, read.values),
+                           reading.tiles / (width * height / 64));
             break;
         }
         case TYPE_CARTE: {
             std::vector<uint32_t> tiles;
-            read.loaded = LoadMap(nullptr, tiles, read.values, record) == 1;
-            read.width = CData.sizeX;
-            read.height = CData.sizeY;
-            const Element tileset = MakeElement(TYPE_MOSAIQUE, "", ElementFiles.loader.tilesetName);
-            GbaSaveMap(0, mode, again, &tileset, nullptr, read.values, read.width, read.height);
+            const ElementReading reading = LoadMap(format, nullptr, tiles, read.values, record);
+            read.loaded = reading.read;
+            read.width = reading.width;
+            read.height = reading.height;
+            const Element tileset = MakeElement(TYPE_MOSAIQUE, "", reading.link);
+            GbaSaveMap(reading.format, again, &tileset, read.values, read.width, read.height);
             break;
         }
         default: {
-            read.loaded = LoadBitmap(nullptr, read.values, record.file, true) == 1;
-            mode = Platforms.currentMode;
-            read.width = CData.sizeX;
-            read.height = CData.sizeY;
-            const Element palette = MakeElement(TYPE_PALETTE, "", ElementFiles.linkName);
-            GbaSaveBitmap(0, mode, again, &palette, unpacked(read.values), read.width, read.height);
+            const ElementReading reading =
+                LoadBitmap(format, nullptr, read.values, record.file, true);
+            read.loaded = reading.read;
+            read.width = reading.width;
+            read.height = reading.height;
+            const Element palette = MakeElement(TYPE_PALETTE, "", reading.link);
+            GbaSaveBitmap(reading.format, again, &palette,
+                          unpacked(reading.format.colourMode, read.values), read.width,
+                          read.height);
             break;
         }
     }

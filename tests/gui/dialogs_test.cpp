@@ -354,6 +354,7 @@ TEST_F(DialogsGui, OptionsRoundTripIntoSettings) {
         Child<QComboBox>(&dialog, "maxMemory")->setCurrentText("Max.");
         Child<QLineEdit>(&dialog, "shades")->setText("16");
         Child<QComboBox>(&dialog, "method")->setCurrentIndex(3);
+        Child<QComboBox>(&dialog, "dither")->setCurrentIndex(1);
         Child<QCheckBox>(&dialog, "firstTileEmpty")->setChecked(true);
         Child<QCheckBox>(&dialog, "mirrorTiles")->setChecked(true);
         Child<QLineEdit>(&dialog, "gamma")->setText("2.");
@@ -367,6 +368,7 @@ TEST_F(DialogsGui, OptionsRoundTripIntoSettings) {
     EXPECT_EQ(Settings.system.MaxMemory, 0u);
     EXPECT_EQ(Settings.convert.shades, 15);
     EXPECT_EQ(Settings.convert.mode, 3);
+    EXPECT_EQ(Settings.convert.dither, 1);
     EXPECT_EQ(Settings.convert.firsttileempty, 1);
     EXPECT_EQ(Settings.convert.flip, 1);
     EXPECT_DOUBLE_EQ(Settings.convert.gamma[1], 1 / 2.5);
@@ -377,6 +379,7 @@ TEST_F(DialogsGui, OptionsRoundTripIntoSettings) {
     EXPECT_EQ(Child<QLineEdit>(&again, "shades")->text(), "16");
     EXPECT_EQ(Child<QLineEdit>(&again, "gamma")->text(), "2.50");
     EXPECT_EQ(Child<QComboBox>(&again, "method")->currentText(), "Best quality");
+    EXPECT_EQ(Child<QComboBox>(&again, "dither")->currentText(), "Floyd-Steinberg");
     EXPECT_FALSE(Child<QCheckBox>(&again, "saveMapsParams")->isChecked());
 }
 

@@ -11,7 +11,6 @@
 #include "editor/recovery.h"
 #include "formats/element_files.h"
 #include "formats/models.h"
-#include "formats/object_list.h"
 #include "formats/output_format.h"
 #include "formats/placeholders.h"
 #include "formats/platform.h"
@@ -34,7 +33,6 @@ void ResetProgramState() {
     ResetFormats();
     ResetCData();
     ResetElementFiles();
-    ResetObjectLists();
     ResetWorkBitmaps();
     ResetEditor();
     ResetRecovery();

@@ -29,6 +29,7 @@ ConversionFailure RunBitmap(const ConversionRequest& request, ConversionResult& 
     // The reduction methods need room for 256 working entries.
     palette.resize(std::max<size_t>(palette.size(), 257), 0);
     ReductionJob reduction = ReductionJobFor(request.image, mode, pixels, palette, width, height);
+    reduction.dither = request.dither;
     const bool paletted = Paletted(request);
     int count = colours;
     if (paletted) {
@@ -67,17 +68,17 @@ ConversionFailure RunBitmap(const ConversionRequest& request, ConversionResult& 
                            .width = width,
                            .height = height,
                            .paletteEntries = paletted ? count : 0});
-    std::vector<const Element*> written = {&records.target};
-    if (paletted) {
-        written.push_back(&records.palette);
-    }
-    WarnOfCNamesBeforeWriting(written);
-    if (!WriteBitmapElement(records.target, request.colourMode, records.palette, pixels, width,
-                            height)) {
+    // The files in the order they are written, each C name said about before the first. A
+    // template that names %tilex% shows the user's tile size in a bitmap's files.
+    const ElementFormat format = ConversionFormat(request);
+    const ElementFormat bitmapFormat = FormatToWrite(records.target, request.cNames.bitmap, format);
+    const ElementFormat paletteFormat =
+        paletted ? FormatToWrite(records.palette, request.cNames.palette, format) : format;
+    if (!SaveBitmap(bitmapFormat, records.target, &records.palette, pixels, width, height)) {
         return ConversionFailure::Reported;
     }
-    if (paletted && !WritePaletteElement(records.palette, request.colourMode,
-                                         std::span<const uint32_t>(palette.data(), count))) {
+    if (paletted && !SavePalette(paletteFormat, records.palette,
+                                 std::span<const uint32_t>(palette.data(), count))) {
         return ConversionFailure::Reported;
     }
     result.width = width;
@@ -93,7 +94,6 @@ ConversionResult ConvertBitmap(const ConversionRequest& request) {
             return {ConversionFailure::Refused};
         }
         BuildColourTablesFor(ModeOf(request).channels);
-        CNameScope names(request.cNames);
         // The bitmap and its palette (and their header) replace the old ones together or not at
         // all.
         WriteGroup files;

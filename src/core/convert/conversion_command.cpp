@@ -10,6 +10,7 @@
 #include "convert/conversion_command_state.h"
 #include "convert/conversion_run.h"
 #include "convert/image_limits.h"
+#include "convert/palette_reduction/dither_options.h"
 #include "formats/gba_platform.h"
 #include "formats/platform.h"
 #include "project/elements.h"
@@ -131,6 +132,10 @@ ConversionRequest RequestOf(const ConversionCommand& command, const Existing& ex
     request.reuseTiles = command.reuseTiles != 0;
     request.cNames = {command.nameTileset, command.nameBitmap, command.namePalette,
                       command.nameMap};
+    // dither= changes this request alone; convert.dither stays as it was.
+    if (command.dither) {
+        request.dither.method = *command.dither;
+    }
     return request;
 }
 
@@ -215,6 +220,10 @@ bool ValuesHonoured(const ConversionCommand& command) {
     if (command.mapTypeGiven && !KnownMapTypeText(command.mapTypeText)) {
         return Refuse("mapmode=" + command.mapTypeText +
                       " is not a map layout; mapmode takes 8, 16 or 32.");
+    }
+    if (command.ditherGiven && !DitherMethodNamed(command.ditherText)) {
+        return Refuse("dither=" + command.ditherText +
+                      " is not a dithering; dither takes none, floyd, ord4 or ord8.");
     }
     if (command.mapSizeGiven && !IsSizeText(command.mapSizeText)) {
         return Refuse("mdim=" + command.mapSizeText +

@@ -7,6 +7,7 @@
 
 #include "base/file_io.h"
 #include "base/settings.h"
+#include "convert/palette_reduction/dither_options.h"
 #include "formats/output_format.h"
 #include "formats/platform.h"
 
@@ -183,6 +184,12 @@ const BuiltIn kBuiltIns[] = {
      [](ConversionCommand& c, const ConversionToken& t) { SetCompression(c, t, {KIND_BITMAP}); }},
     {"comppal",
      [](ConversionCommand& c, const ConversionToken& t) { SetCompression(c, t, {KIND_PALETTE}); }},
+    {"dither",
+     [](ConversionCommand& c, const ConversionToken& t) {
+         c.ditherText = Text(t.value);
+         c.ditherGiven = true;
+         c.dither = DitherMethodNamed(t.value);
+     }},
     {"mapmode",
      [](ConversionCommand& c, const ConversionToken& t) {
          c.mapTypeText = Text(t.value);

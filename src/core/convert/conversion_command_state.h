@@ -3,11 +3,13 @@
 // names to be derived).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "convert/conversion_command_tokens.h"
 #include "convert/conversion_request.h"
+#include "convert/palette_reduction/dither_options.h"
 #include "formats/gba_platform.h"
 
 // Conversion kinds.
@@ -52,6 +54,11 @@ struct ConversionCommand {
     // A comp= (comptil=...) value that names no compression: the token as given, refused before
     // anything is written.
     std::string unknownCompressionToken;
+    // dither=: this command's dithering, over the request's from convert.dither (never saved); the
+    // text as given, checked before anything runs.
+    std::optional<DitherMethod> dither;
+    std::string ditherText;
+    bool ditherGiven = false;
     int colours = 255;
     int sixteenColours = 0;
     int colourMode = 0;  // index in the current platform's modes

@@ -36,6 +36,7 @@ ConversionRequest NewConversionRequest(ConversionKind kind) {
     request.kind = kind;
     request.colourMode = Platforms.currentMode;
     request.method = MethodOfSetting(Settings.convert.mode);
+    request.dither = DitherOfSettings();
     request.options = DefaultTileOptions();
     request.firstTileEmpty = Settings.convert.firsttileempty != 0;
     request.gameReady = DefaultGameReady();

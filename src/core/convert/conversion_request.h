@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/element.h"
+#include "convert/palette_reduction/dither_options.h"
 #include "convert/source_image.h"
 #include "formats/game_ready_request.h"
 #include "formats/platform.h"
@@ -55,6 +56,10 @@ struct ConversionRequest {
     int colourMode = 0;  // index in the current platform's modes
     ConversionMethod method = ConversionMethod::Normal;
     int colours = 256;  // the palette's maximum entries
+    // How the pixels are mapped onto the built palette (convert.dither and convert.ditherStrength,
+    // the command's dither= for that command alone); the Dithered method diffuses in its own way
+    // and does not read it. The nearest entry by default.
+    DitherOptions dither;
 
     // The tile conversion's tiles and map.
     int tileWidth = 8, tileHeight = 8;
@@ -83,8 +88,8 @@ struct ConversionRequest {
 };
 
 // A request of that kind with what the settings give: the current colour mode, the method of
-// convert.mode, the default tile options, convert.firsttileempty and the default game-ready
-// output.
+// convert.mode, the dithering of convert.dither and convert.ditherStrength, the default tile
+// options, convert.firsttileempty and the default game-ready output.
 ConversionRequest NewConversionRequest(ConversionKind kind);
 
 // Whether the request's colour mode is one of the current platform's.

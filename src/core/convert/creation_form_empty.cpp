@@ -41,7 +41,6 @@ bool RunGiantMapForm(GiantMapForm& form) {
             Oops("The table size is invalid.");
             return false;
         }
-        const Element* palette = NthRecord(TYPE_PALETTE, form.paletteChoice);
         const Element* tileset = NthRecord(TYPE_MOSAIQUE, form.tilesetChoice);
         if (!MayReplace(ElementsOfFile(record.file, TYPE_CARTE))) {
             return false;
@@ -49,17 +48,10 @@ bool RunGiantMapForm(GiantMapForm& form) {
         ApplyBlockSize(form.blockSize);
         std::vector<uint32_t> cells(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
         PreparePlatformWrite();
-        Platform& platform = CurrentPlatform();
-        if (!platform.saveMap) {
-            return false;
-        }
-        int mode = Platforms.currentMode;
-        int previousType = ElementFiles.mapType;
-        ElementFiles.mapType = form.mapType;
+        ElementFormat format = CurrentElementFormat();
+        format.mapType = form.mapType;
         const std::vector<std::string> notices = CNameNotices({record.name});
-        int saved = platform.saveMap(2, mode, record, tileset, palette, cells, width, height);
-        ElementFiles.mapType = previousType;
-        if (!saved) {
+        if (!SaveMap(format, record, tileset, cells, width, height)) {
             return false;
         }
         AddElement(record);
@@ -97,11 +89,9 @@ bool RunObjectListForm(ObjectListForm& form) {
         list.count = 0;
         list.modelName = model.name;
         list.typeName = Formats.templates.typesd;
-        list.tileX = Settings.convert.tilex;
-        list.tileY = Settings.convert.tiley;
         PreparePlatformWrite();
         const std::vector<std::string> notices = CNameNotices({record.name});
-        if (!SaveObjectList(2, record, tileset, list)) {
+        if (!SaveObjectList(CurrentElementFormat(), record, tileset, list)) {
             return false;
         }
         AddElement(record);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "base/file_io.h"
+#include "convert/tile_conversion_palette.h"
 #include "formats/element_files.h"
 #include "formats/platform.h"
 #include "project/elements.h"
@@ -15,20 +16,21 @@ bool Exists(const std::string& path) {
 
 // The header entry the palette file declared before this conversion: its committed contents
 // written again through the writer, writing nothing. Empty when there was no such file.
-std::string PaletteEntryOnDisk(const Element& palette) {
+// `format` is the one the conversion writes the palette in (its C name said about already).
+std::string PaletteEntryOnDisk(const ElementFormat& format, const Element& palette) {
     if (palette.file.empty() || !Exists(palette.file)) {
         return {};
     }
     PaletteEntries entries{};
-    const int count = LoadPaletteScaled(entries, palette.file, true, false);
+    const ElementReading reading = LoadPaletteScaled(format, entries, palette.file, true);
     Platform& platform = CurrentPlatform();
-    if (count <= 0 || platform.savePalette == nullptr) {
+    if (!reading.read || reading.colours <= 0 || platform.savePalette == nullptr) {
         return {};
     }
     SetHeaderGathering dryRun(false);
-    int mode = Platforms.currentMode;
-    platform.savePalette(0, mode, palette,
-                         std::span<const uint32_t>(entries.data(), static_cast<size_t>(count)));
+    platform.savePalette(
+        format, palette,
+        std::span<const uint32_t>(entries.data(), static_cast<size_t>(reading.colours)));
     return dryRun.Text().header[KIND_PALETTE];
 }
 
@@ -99,7 +101,10 @@ ConversionHeader::ConversionHeader(const ConversionRequest& request) {
     gathering_.emplace();
     // Read now: the palette file on disk is the one before this conversion until it commits,
     // but its record may be rewritten in between.
-    oldPaletteEntry_ = PaletteEntryOnDisk(RecordsOf(request).palette);
+    ElementFormat format = ConversionFormat(request);
+    format.cName = request.cNames.palette;
+    format.cNameChecked = true;
+    oldPaletteEntry_ = PaletteEntryOnDisk(format, RecordsOf(request).palette);
 }
 
 bool ConversionHeader::Write(const ConversionRecords& records) {

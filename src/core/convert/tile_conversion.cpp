@@ -7,6 +7,8 @@
 #include "base/host.h"
 #include "base/settings.h"
 #include "base/write_group.h"
+#include "convert/bank_colour_order.h"
+#include "convert/bank_dither.h"
 #include "convert/colour_tables.h"
 #include "convert/conversion_request_check.h"
 #include "convert/image_limits.h"
@@ -20,10 +22,17 @@
 #include "convert/tile_conversion_tiles.h"
 #include "convert/tile_merge.h"
 #include "convert/tile_mirror.h"
+#include "convert/tile_placement.h"
 #include "formats/element_files.h"
 #include "formats/platform.h"
 
 namespace {
+ConversionFailure TooManyTiles() {
+    ShowMessageBox("Tiles converter", "Unable to convert because there are too many tiles.",
+                   MsgButtons::Ok, MsgIcon::Error);
+    return ConversionFailure::Reported;
+}
+
 constexpr const char* kCountUnreachable =
     "Unable to convert the bitmap because the required colors count cannot be reached.";
 
@@ -44,18 +53,16 @@ int64_t RoundUp64(int64_t value, int64_t step) {
 // be read.
 bool LoadExistingTiles(const Element& tileset, const ConversionRequest& request,
                        TileBuffer& tiles) {
-    Platform& platform = CurrentPlatform();
-    if (platform.loadTileset == nullptr) {
-        return false;
-    }
     const ColourMode& mode = ModeOf(request);
     // Direct 15-bit colours are read as the file's values and unpacked to the converted
     // colours (5-bit channels) that new tiles hold.
     bool fifteenBit = mode.paletteKind == PALETTE_DIRECT && mode.channels.redBits == 5;
     std::vector<uint32_t> pixels;
-    int modeIndex = request.colourMode;  // the loader reports the file's mode
-    int blocks = platform.loadTileset(0, modeIndex, nullptr, pixels, tileset.file, fifteenBit);
-    if (blocks <= 0) {
+    // The loader reports the file's format; the conversion keeps its own.
+    const ElementReading reading =
+        LoadTileset(ConversionFormat(request), nullptr, pixels, tileset.file, fifteenBit);
+    const int blocks = reading.tiles;
+    if (!reading.read || blocks <= 0) {
         return false;
     }
     if (fifteenBit) {
@@ -103,6 +110,8 @@ struct TileRun {
     // The 16-colour bank that holds this run's colours when they were put after an unshared
     // existing palette; -1 when they start at bank 0.
     int newColoursBank = -1;
+    // The banks of an existing palette, which the conversion keeps as they are.
+    int fixedBanks = 0;
     ConversionResult result;
 
     ConversionFailure Run();
@@ -111,6 +120,13 @@ struct TileRun {
                                         const MultiPaletteOptions& options,
                                         std::vector<uint32_t>& mapValues);
     void PutBankInMap(std::vector<uint32_t>& map, int loadedTiles) const;
+    int Banks() const;  // the banks of the palette, the last one possibly in part
+    ConversionFailure DitherBanks(TileBuffer& tiles, int loadedTiles, int matchStart,
+                                  const MultiPaletteOptions& options, std::vector<uint32_t>& map,
+                                  std::vector<uint8_t>& flips, std::vector<uint32_t>& mapValues);
+    TileRemap ShareTiles(TileBuffer& tiles, int loadedTiles, int matchStart,
+                         const MultiPaletteOptions& options,
+                         const std::vector<uint32_t>& mapValues);
     const MapEntryLayout& Layout() const { return MapLayoutOf(request); }
 };
 
@@ -134,6 +150,7 @@ void TileRun::PutBankInMap(std::vector<uint32_t>& map, int loadedTiles) const {
 ConversionFailure TileRun::Reduce() {
     ReductionJob reduction =
         ReductionJobFor(request.image, mode, indexes, palette, destWidth, destHeight);
+    reduction.dither = request.dither;
     if (!paletted || multi) {
         if (!CopySourcePixels(reduction, true)) {
             return ConversionFailure::NoMemory;
@@ -185,6 +202,47 @@ ConversionFailure TileRun::Reduce() {
     return reduced.failure;
 }
 
+int TileRun::Banks() const {
+    return (paletteCount + mode.coloursPerBank - 1) / mode.coloursPerBank;
+}
+
+// The picture dithered onto the banks chosen, the tiles cut again from it.
+ConversionFailure TileRun::DitherBanks(TileBuffer& tiles, int loadedTiles, int matchStart,
+                                       const MultiPaletteOptions& options,
+                                       std::vector<uint32_t>& map, std::vector<uint8_t>& flips,
+                                       std::vector<uint32_t>& mapValues) {
+    const bool emptyFirst = request.firstTileEmpty && !request.useExistingTileset;
+    BankedPicture picture{&indexes,
+                          destWidth,
+                          destHeight,
+                          mode.coloursPerBank,
+                          options.paletteMask,
+                          options.paletteShift};
+    BankedTiles banked{&tiles,
+                       emptyFirst ? 1 : loadedTiles,
+                       matchStart,
+                       request.options.mirrorTiles,
+                       request.options.optimizeTiles,
+                       &map,
+                       &flips,
+                       &mapValues};
+    if (DitherOntoBanks(picture, banked, palette, Banks(), request.dither,
+                        options.best ? fixedBanks : -1) != BankDitherOutcome::Done) {
+        return TooManyTiles();
+    }
+    return ConversionFailure::None;
+}
+
+// +share: tiles of equal bank-relative pixels stored once, palette swaps too.
+TileRemap TileRun::ShareTiles(TileBuffer& tiles, int loadedTiles, int matchStart,
+                              const MultiPaletteOptions& options,
+                              const std::vector<uint32_t>& mapValues) {
+    BankOrderInput order{loadedTiles,         mode.coloursPerBank,         Banks(),
+                         fixedBanks,          request.options.mirrorTiles, options.paletteMask,
+                         options.paletteShift};
+    return ShareBankTiles(tiles, matchStart, mapValues, palette, order);
+}
+
 // Several banks after an existing palette: what is in it stays where it is, so the images that
 // use it keep their colours.
 ConversionFailure TileRun::KeepExistingBanks(TileBuffer& tiles, int loadedTiles,
@@ -212,6 +270,7 @@ ConversionFailure TileRun::KeepExistingBanks(TileBuffer& tiles, int loadedTiles,
     std::copy(banks.palette.begin(), banks.palette.end(), palette.begin());
     paletteCount = banks.colours;
     mapValues = std::move(banks.mapValues);
+    fixedBanks = (count + mode.coloursPerBank - 1) / mode.coloursPerBank;
     return ConversionFailure::None;
 }
 
@@ -257,12 +316,8 @@ ConversionFailure TileRun::Run() {
         tiles.AppendZeroTile();
     }
     const int loadedTiles = request.useExistingTileset ? tiles.count() : 0;
-    tiles.StartMatchingAt(matchStart);
     const bool mirrored = request.options.mirrorTiles;
-    MirrorTileIndex mirrors(tileWidth, tileHeight);
-    if (mirrored) {
-        mirrors.AddFrom(tiles, matchStart);
-    }
+    TilePlacer placer(tiles, matchStart, mirrored, request.options.optimizeTiles);
 
     if (paletted && !multi && mode.firstTransparent && !sourcePalettePath) {
         InsertZeroColour(palette);
@@ -280,33 +335,25 @@ ConversionFailure TileRun::Run() {
             const size_t cell = static_cast<size_t>(ty) * mapWidth + tx;
             CutTile(indexes.data(), destWidth, tx * tileWidth, ty * tileHeight, tileWidth,
                     tileHeight, cut.data());
-            int number = -1;
-            if (mirrored) {
-                MirrorMatch match = mirrors.Find(tiles, cut.data());
-                number = match.number;
-                flips[cell] = static_cast<uint8_t>(match.flip);
-            } else if (request.options.optimizeTiles) {
-                number = tiles.Find(cut.data());
+            const MirrorMatch match = placer.Place(cut.data());
+            if (match.number < 0) {
+                return TooManyTiles();
             }
-            if (number < 0) {
-                if (tiles.Full()) {
-                    ShowMessageBox("Tiles converter",
-                                   "Unable to convert because there are too many tiles.",
-                                   MsgButtons::Ok, MsgIcon::Error);
-                    return ConversionFailure::Reported;
-                }
-                number = tiles.Append(cut.data());
-                if (mirrored) {
-                    mirrors.AddNotFound(number);
-                }
-            }
-            map[cell] = static_cast<uint32_t>(number);
+            flips[cell] = static_cast<uint8_t>(match.flip);
+            map[cell] = static_cast<uint32_t>(match.number);
         }
     }
-    indexes = std::vector<uint32_t>();
-    // The numbers are final here, unless +share merges the banks' tiles further below.
+    // Dithering onto the banks needs the picture once the banks are known.
+    const bool ditherBanks =
+        multi && request.dither.Active() && request.method != ConversionMethod::Dithered;
+    if (!ditherBanks) {
+        indexes = std::vector<uint32_t>();
+    }
+    // The numbers are final here, unless the banks' dithering cuts the tiles again or +share
+    // merges the banks' tiles further below.
     const bool sharedNumbers = multi && request.options.shareBankTiles;
-    if (!sharedNumbers && !MapHoldsItsTiles(request, *std::max_element(map.begin(), map.end()))) {
+    if (!sharedNumbers && !ditherBanks &&
+        !MapHoldsItsTiles(request, *std::max_element(map.begin(), map.end()))) {
         return ConversionFailure::Reported;
     }
     PutBankInMap(map, loadedTiles);
@@ -341,9 +388,21 @@ ConversionFailure TileRun::Run() {
                    failure != ConversionFailure::None) {
             return failure;
         }
+        if (ditherBanks) {
+            if (ConversionFailure failure =
+                    DitherBanks(tiles, loadedTiles, matchStart, options, map, flips, mapValues);
+                failure != ConversionFailure::None) {
+                return failure;
+            }
+            indexes = std::vector<uint32_t>();
+            if (!sharedNumbers &&
+                !MapHoldsItsTiles(request, *std::max_element(map.begin(), map.end()))) {
+                return ConversionFailure::Reported;
+            }
+        }
         TileRemap shared;
         if (request.options.shareBankTiles) {
-            shared = MergeEqualTiles(tiles, matchStart, mirrored);
+            shared = ShareTiles(tiles, loadedTiles, matchStart, options, mapValues);
         }
         uint32_t highest = 0;
         for (size_t cell = 0; cell < map.size(); ++cell) {
@@ -371,7 +430,8 @@ ConversionFailure TileRun::Run() {
         }
     }
 
-    ElementFiles.mapType = request.mapType;
+    // The files in the order they are written, each C name said about before the first.
+    const ElementFormat format = ConversionFormat(request);
     const bool withMap = request.options.makeMap;
     NoteSetFacts(records, {.bits = mode.bits,
                            .tileWidth = tileWidth,
@@ -381,25 +441,21 @@ ConversionFailure TileRun::Run() {
                            .mapHeight = mapHeight,
                            .mapBits = MapEntryBits(request.mapType),
                            .paletteEntries = paletted ? paletteCount : 0});
-    std::vector<const Element*> written = {&records.target};
-    if (withMap) {
-        written.insert(written.begin(), &records.map);
-    }
-    if (paletted) {
-        written.push_back(&records.palette);
-    }
-    WarnOfCNamesBeforeWriting(written);
-    const int modeIndex = request.colourMode;
-    if (withMap && !WriteMapElement(records.map, modeIndex, records.target, records.palette, map,
-                                    mapWidth, mapHeight)) {
+    const ElementFormat mapFormat =
+        withMap ? FormatToWrite(records.map, request.cNames.map, format) : format;
+    const ElementFormat tilesetFormat =
+        FormatToWrite(records.target, request.cNames.tileset, format);
+    const ElementFormat paletteFormat =
+        paletted ? FormatToWrite(records.palette, request.cNames.palette, format) : format;
+    if (withMap && !SaveMap(mapFormat, records.map, &records.target, map, mapWidth, mapHeight)) {
         return ConversionFailure::Reported;
     }
-    if (!WriteTilesetElement(records.target, modeIndex, records.palette, tiles.values(),
-                             tiles.count(), tileWidth, tileHeight)) {
+    if (!SaveTileset(tilesetFormat, records.target, &records.palette, tiles.values(),
+                     tiles.count())) {
         return ConversionFailure::Reported;
     }
-    if (paletted && !WritePaletteElement(records.palette, modeIndex,
-                                         std::span<const uint32_t>(palette.data(), paletteCount))) {
+    if (paletted && !SavePalette(paletteFormat, records.palette,
+                                 std::span<const uint32_t>(palette.data(), paletteCount))) {
         return ConversionFailure::Reported;
     }
     result.tiles = tiles.count();
@@ -414,7 +470,6 @@ ConversionResult ConvertTiles(const ConversionRequest& request) {
             return {ConversionFailure::Refused};
         }
         BuildColourTablesFor(ModeOf(request).channels);
-        CNameScope names(request.cNames);
         // The tileset, map and palette (and their header) replace the old ones together or not
         // at all.
         WriteGroup files;

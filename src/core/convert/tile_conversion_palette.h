@@ -1,13 +1,16 @@
 // Palette steps shared by the tile and the bitmap conversion: the existing palette read first,
-// the transparent colour 0, the request's reduction method and the element writers.
+// the transparent colour 0, the request's reduction method and the formats the elements are
+// written in.
 #pragma once
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "convert/palette_reduction/standard_quantizer.h"
 #include "convert/tile_conversion.h"
+#include "formats/element_format.h"
 
 // Reads the palette file of `element` in the target's precision into the first entries of
 // `palette` (the rest left as it is), for a conversion in colour mode `mode`. Returns the entries
@@ -35,23 +38,10 @@ struct ReducedColours {
 ReducedColours ReduceColours(ReductionJob& job, ConversionMethod method, StandardVariant variant,
                              const StandardParams& params, int optimalBound, bool existingPalette);
 
-// The job's C names go to the element writers while the scope lives; then the elements' own
-// names again.
-class CNameScope {
-  public:
-    explicit CNameScope(const ConversionCNames& names);
-    ~CNameScope();
-    CNameScope(const CNameScope&) = delete;
-    CNameScope& operator=(const CNameScope&) = delete;
-};
-
-// The platform's writers with colour mode `mode`; false when the writer failed.
-bool WritePaletteElement(const Element& element, int mode, std::span<const uint32_t> palette);
-bool WriteTilesetElement(const Element& element, int mode, const Element& paletteElement,
-                         std::span<const uint32_t> tiles, int tileCount, int tileWidth,
-                         int tileHeight);
-bool WriteMapElement(const Element& element, int mode, const Element& tilesetElement,
-                     const Element& paletteElement, std::span<const uint32_t> map, int width,
-                     int height);
-bool WriteBitmapElement(const Element& element, int mode, const Element& paletteElement,
-                        std::span<const uint32_t> pixels, int width, int height);
+// The format a conversion reads and writes its elements in: the request's colour mode and, for
+// a tile conversion, its map type and tile size (a bitmap's are the current ones).
+ElementFormat ConversionFormat(const ConversionRequest& request);
+// `format` with the C name given (empty: the element's own) for writing `element`, said about
+// now when it is no identifier, so that every warning comes before the first file is written.
+ElementFormat FormatToWrite(const Element& element, const std::string& cName,
+                            const ElementFormat& format);

@@ -46,7 +46,7 @@ std::string PackedText(int kind, std::span<const uint8_t> stream) {
     CTextWriter out;
     out.Reserve(1024 + words.size() * 12);
     WriteTemplate(Formats.templates.gameReady.packed[size_t(kind)], out);
-    WriteElementRows(out, rows, CompileElementFormat(rows.element), words, 0, false);
+    WriteElementRows(out, rows, CompileValueFormat(rows.element), words, 0, false);
     WriteTemplate(rows.end, out);
     return out.Bytes();
 }
@@ -186,7 +186,7 @@ std::optional<std::vector<uint32_t>> ReadStoredValues(std::string_view buffer, s
         }
         std::vector<uint32_t> values(static_cast<size_t>(words));
         const TemplateSet rows = PackedRows();
-        values.resize(ReadElementRows(position, buffer, rows, CompileElementFormat(rows.element),
+        values.resize(ReadElementRows(position, buffer, rows, CompileValueFormat(rows.element),
                                       values, 0, false));
         stream = ConsoleBytes(values, 4);
     }

@@ -23,7 +23,7 @@ struct ElementValues {
     int kind = KIND_EMPTY;  // KIND_BITMAP, KIND_PALETTE, KIND_TILESET or KIND_MAP
     std::span<const uint32_t> values;
     int valueBytes = 1;  // what a value takes in the console's memory: 1, 2 or 4 bytes
-    const ElementFormat* format = nullptr;  // the C text's element format
+    const ValueFormat* format = nullptr;  // the C text's value format
     size_t rowLength = 0;
     bool writeLines = false;
 };

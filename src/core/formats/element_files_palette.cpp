@@ -10,28 +10,29 @@
 #include "formats/placeholders.h"
 #include "formats/template_reader.h"
 
-int GbaLoadPalette(int /*code*/, int& mode, PaletteEntries& palette, const std::string& file) {
+ElementReading GbaLoadPalette(const ElementFormat& format, PaletteEntries& palette,
+                              const std::string& file) {
     std::optional<std::string> bytes =
         ReadElementFileOrSay(file, "The palette file doesn't exist.");
     if (!bytes) {
-        return 0;
+        return {};
     }
     const std::string_view buffer = *bytes;
     const TemplateSet& set = CurrentSet(KIND_PALETTE);
-    PlaceholderScope scope;
-    PrepareUserTexts();
-    // The shared link buffer: a palette declaration without %link% leaves it as it was.
-    PointPlaceholderText("link", &ElementFiles.linkName);
+    PlaceholderScope scope(format);
+    ElementReading reading;
+    reading.format = format;
+    PointPlaceholderText("link", &reading.link);
     const ElementStorage storage = StorageOfFile(file, TYPE_PALETTE);
     int64_t words = 0;
     size_t position = ReadElementDeclaration(buffer, KIND_PALETTE, storage, words);
     if (position > buffer.size()) {
-        return 0;
+        return {};
     }
     std::vector<uint32_t> values(palette.size());
     size_t read = 0;
     if (storage.Plain()) {
-        read = ReadElementRows(position, buffer, set, CompileElementFormat(set.element), values, 0,
+        read = ReadElementRows(position, buffer, set, CompileValueFormat(set.element), values, 0,
                                false);
     } else {
         const int64_t declared = std::clamp<int64_t>(PlaceholderInteger("size"), 0,
@@ -40,7 +41,7 @@ int GbaLoadPalette(int /*code*/, int& mode, PaletteEntries& palette, const std::
             ReadStoredValues(buffer, position, words, storage, static_cast<size_t>(declared), 2);
         if (!stored) {
             RefuseStoredData(file, storage);
-            return 0;
+            return {};
         }
         read = stored->size();
         std::copy(stored->begin(), stored->end(), values.begin());
@@ -49,34 +50,33 @@ int GbaLoadPalette(int /*code*/, int& mode, PaletteEntries& palette, const std::
     for (size_t i = 0; i < read; ++i) {
         palette[i] = UnpackColour15(values[i]);
     }
+    // Entry 0 of a mode whose first colour is transparent is the transparent colour.
     const Platform& platform = CurrentPlatform();
-    if (mode >= 0 && mode < static_cast<int>(platform.modes.size()) &&
-        platform.modes[mode].firstTransparent) {
+    if (ValidColourMode(format.colourMode) &&
+        platform.modes[size_t(format.colourMode)].firstTransparent) {
         palette[0] = 0;
     }
-    mode = platform.defaultMode;
-    return static_cast<int>(read);
+    // A palette file holds the colours of the platform's default mode.
+    reading.format.colourMode = platform.defaultMode;
+    // A palette without a colour is of no use to any caller.
+    reading.read = read > 0;
+    reading.colours = static_cast<int32_t>(read);
+    return reading;
 }
 
-int GbaSavePalette(int code, int& /*mode*/, const Element& element,
-                   std::span<const uint32_t> palette) {
+bool GbaSavePalette(const ElementFormat& format, const Element& element,
+                    std::span<const uint32_t> palette) {
     const TemplateSet& set = CurrentSet(KIND_PALETTE);
-    PlaceholderScope scope;
-    if (code != 1) {
-        PrepareUserTexts();
-    }
+    PlaceholderScope scope(format);
     std::string base = element.base;
-    std::string name = CNameFor(element, ElementFiles.cNamePalette);
+    std::string name = CNameFor(element, format);
     PointPlaceholderText("file", &base);
     PointPlaceholderText("name", &name);
     SetPlaceholderValue("size", static_cast<int64_t>(palette.size()));
     SetPlaceholderValue("memory", static_cast<int64_t>(palette.size()) * 2);
-    WarnIfNotCIdentifier(name, element.file);
+    WarnIfNotCIdentifier(format, name, element.file);
 
-    std::vector<uint32_t> values(palette.size());
-    for (size_t i = 0; i < palette.size(); ++i) {
-        values[i] = PackColour15(palette[i]);
-    }
-    const ElementFormat format = CompileElementFormat(set.element);
-    return WriteElementData(element, {KIND_PALETTE, values, 2, &format, 0, false}) ? 1 : 0;
+    const std::vector<uint32_t> values = PackPaletteEntries(palette);
+    const ValueFormat valueFormat = CompileValueFormat(set.element);
+    return WriteElementData(element, {KIND_PALETTE, values, 2, &valueFormat, 0, false});
 }

@@ -26,7 +26,8 @@ struct TemplateSet {
     std::string declaration;  // written once before the elements
     int32_t n_every = 0;      // every_x is written before every n-th element (0: never)
     std::string every_x;
-    std::string element;  // element formats for the kind's first, second and third width
+    std::string element;  // value formats ("element" in format definitions) for the kind's first,
+                          // second and third width
     std::string element2;
     std::string element3;
     std::string line;  // after each row (maps, bitmaps) or tile (tilesets)

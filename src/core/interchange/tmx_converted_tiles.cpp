@@ -6,8 +6,6 @@
 #include "convert/image_codecs/image_codecs.h"
 #include "convert/tile_conversion_tiles.h"
 #include "formats/element_files.h"
-#include "formats/placeholders.h"
-#include "interchange/tmx_loader_state.h"
 #include "interchange/tmx_output_paths.h"
 #include "interchange/tmx_reader.h"
 #include "interchange/tmx_tile_entries.h"
@@ -89,16 +87,15 @@ std::optional<std::vector<uint32_t>> TakeSheetMap(const std::string& file, int& 
         return std::nullopt;
     }
     std::vector<uint32_t> cells;
-    {
-        const KeptLoaderState kept;
-        PaletteEntries palette{};
-        std::vector<uint32_t> tiles;
-        if (!LoadMap(&palette, tiles, cells, Project[index])) {
-            return std::nullopt;
-        }
-        mapType = ElementFiles.mapType;
-        cells.resize(size_t(std::max(CData.sizeX, 0)) * size_t(std::max(CData.sizeY, 0)));
+    PaletteEntries palette{};
+    std::vector<uint32_t> tiles;
+    const ElementReading reading =
+        LoadMap(CurrentElementFormat(), &palette, tiles, cells, Project[index]);
+    if (!reading.read) {
+        return std::nullopt;
     }
+    mapType = reading.format.mapType;
+    cells.resize(size_t(std::max(reading.width, 0)) * size_t(std::max(reading.height, 0)));
     RemoveElement(index);
     std::error_code ignored;
     std::filesystem::remove(ResolvePath(file), ignored);

@@ -144,8 +144,8 @@ TmxObjectLayer ObjectLayerOf(const ExportObjectLayer& source, int32_t id, int32_
         object.id = nextObject++;
         object.x = RecordInt(record, 0);
         object.y = RecordInt(record, 4);
-        object.width = list.tileX;
-        object.height = list.tileY;
+        object.width = source.tileWidth;
+        object.height = source.tileHeight;
         object.type = std::to_string(RecordInt(record, 8));
         if (model < 0) {
             layer.objects.push_back(std::move(object));
@@ -187,8 +187,8 @@ bool SameTileSize(const TmxExportSource& source, int32_t& tileWidth, int32_t& ti
     }
     if (tileWidth == 0) {
         // Object layers alone: the grid of the first list's tiles.
-        tileWidth = source.objectLayers.empty() ? 8 : source.objectLayers[0].list.tileX;
-        tileHeight = source.objectLayers.empty() ? 8 : source.objectLayers[0].list.tileY;
+        tileWidth = source.objectLayers.empty() ? 8 : source.objectLayers[0].tileWidth;
+        tileHeight = source.objectLayers.empty() ? 8 : source.objectLayers[0].tileHeight;
     }
     return true;
 }

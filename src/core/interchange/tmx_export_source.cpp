@@ -2,8 +2,6 @@
 
 #include "editor/editor.h"
 #include "formats/element_files.h"
-#include "formats/placeholders.h"
-#include "interchange/tmx_loader_state.h"
 #include "project/elements.h"
 
 std::optional<size_t> UseTileset(TmxExportSource& source, const std::string& file,
@@ -24,23 +22,21 @@ std::optional<size_t> UseTileset(TmxExportSource& source, const std::string& fil
 }
 
 bool AddMapElementLayer(TmxExportSource& source, const Element& map) {
-    const KeptLoaderState kept;
     PaletteEntries palette{};
     std::vector<uint32_t> tiles;
     ExportTileLayer layer;
-    const int loaded = LoadMap(&palette, tiles, layer.cells, map);
-    const int32_t tileWidth = ElementFiles.tileWidth, tileHeight = ElementFiles.tileHeight;
-    const std::string tilesetFile = ElementFiles.loader.tilesetName;
-    layer.mapType = ElementFiles.mapType;
-    layer.width = std::max(CData.sizeX, 0);
-    layer.height = std::max(CData.sizeY, 0);
-    kept.Restore();
-    if (!loaded) {
+    const ElementReading reading =
+        LoadMap(CurrentElementFormat(), &palette, tiles, layer.cells, map);
+    if (!reading.read) {
         return false;
     }
+    layer.mapType = reading.format.mapType;
+    layer.width = std::max(reading.width, 0);
+    layer.height = std::max(reading.height, 0);
     layer.name = map.name;
     layer.cells.resize(size_t(layer.width) * size_t(layer.height), 0);
-    std::optional<size_t> tileset = UseTileset(source, tilesetFile, tileWidth, tileHeight);
+    std::optional<size_t> tileset =
+        UseTileset(source, reading.link, reading.format.tileWidth, reading.format.tileHeight);
     if (!tileset) {
         return false;
     }
@@ -50,17 +46,17 @@ bool AddMapElementLayer(TmxExportSource& source, const Element& map) {
 }
 
 bool AddListElementLayer(TmxExportSource& source, const Element& list) {
-    const KeptLoaderState kept;
     ExportObjectLayer layer;
     layer.name = list.name;
     PaletteEntries palette{};
     std::vector<uint32_t> tiles;
-    ObjectLists.current = &layer.list;
-    const int loaded = LoadList(&palette, tiles, list);
-    kept.Restore();
-    if (!loaded) {
+    const ElementReading reading =
+        LoadObjectList(CurrentElementFormat(), &palette, tiles, layer.list, list);
+    if (!reading.read) {
         return false;
     }
+    layer.tileWidth = reading.format.tileWidth;
+    layer.tileHeight = reading.format.tileHeight;
     source.objectLayers.push_back(std::move(layer));
     return true;
 }
@@ -78,12 +74,13 @@ std::optional<TmxExportSource> SourceFromEditorPlanes() {
             element >= 0 && element < Project.count() ? Project[element].name : plane.mapFileName;
         const bool visible = editor.visibleFlag[size_t(i)] != 0;
         if (plane.IsList()) {
-            source.objectLayers.push_back(
-                {name, plane.list, visible, plane.scrollRateX, plane.scrollRateY});
+            source.objectLayers.push_back({name, plane.list, plane.format.tileWidth,
+                                           plane.format.tileHeight, visible, plane.scrollRateX,
+                                           plane.scrollRateY});
             continue;
         }
         std::optional<size_t> tileset =
-            UseTileset(source, plane.tilesetName, plane.blockWidth, plane.blockHeight);
+            UseTileset(source, plane.tilesetName, plane.format.tileWidth, plane.format.tileHeight);
         if (!tileset) {
             return std::nullopt;
         }
@@ -93,7 +90,7 @@ std::optional<TmxExportSource> SourceFromEditorPlanes() {
         layer.height = plane.heightCells;
         layer.cells = plane.cells;
         layer.cells.resize(size_t(layer.width) * size_t(layer.height), 0);
-        layer.mapType = plane.mapType;
+        layer.mapType = plane.format.mapType;
         layer.visible = visible;
         layer.parallaxX = plane.scrollRateX;
         layer.parallaxY = plane.scrollRateY;

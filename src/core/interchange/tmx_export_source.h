@@ -24,6 +24,7 @@ struct ExportTileLayer {
 struct ExportObjectLayer {
     std::string name;
     ObjectList list;
+    int32_t tileWidth = 8, tileHeight = 8;  // the tile size of the list's file
     bool visible = true;
     double parallaxX = 1.0, parallaxY = 1.0;
 };

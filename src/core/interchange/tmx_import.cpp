@@ -7,7 +7,6 @@
 
 #include "base/file_io.h"
 #include "base/host.h"
-#include "base/settings.h"
 #include "base/write_group.h"
 #include "formats/c_identifier.h"
 #include "formats/element_files.h"
@@ -289,8 +288,7 @@ bool PrepareOutputs(Import& import) {
         ImportedList out;
         out.record = OutputRecord(TYPE_LISTE, listNames[i], import, ".lst.c");
         std::string error;
-        std::optional<ObjectList> list = ObjectListOfLayer(
-            import.map.objectLayers[i], import.map.tileWidth, import.map.tileHeight, error);
+        std::optional<ObjectList> list = ObjectListOfLayer(import.map.objectLayers[i], error);
         if (!list) {
             return Refuse(import.path, error);
         }
@@ -305,47 +303,42 @@ bool PrepareOutputs(Import& import) {
 
 bool WriteOutputs(Import& import) {
     std::vector<std::string> names;
-    std::vector<const Element*> records;
     for (const ImportedMap& out : import.maps) {
         names.push_back(out.record.name);
-        records.push_back(&out.record);
     }
     for (const ImportedList& out : import.lists) {
         names.push_back(out.record.name);
-        records.push_back(&out.record);
     }
-    ClearCNameOverrides();
     PreparePlatformWrite();
     const std::vector<std::string> notices = CNameNotices(names);
-    WarnOfCNamesBeforeWriting(records);
-    Platform& platform = CurrentPlatform();
-    bool written = platform.saveMap != nullptr;
+    // The maps and lists state the TMX tile size; each C name is said about before the first
+    // file is written.
+    ElementFormat format = CurrentElementFormat();
+    format.tileWidth = import.map.tileWidth;
+    format.tileHeight = import.map.tileHeight;
+    std::vector<ElementFormat> mapFormats, listFormats;
+    for (const ImportedMap& out : import.maps) {
+        ElementFormat mapFormat = format;
+        mapFormat.mapType = out.mapType;
+        mapFormats.push_back(CheckCNameBeforeWriting(out.record, mapFormat));
+    }
+    for (const ImportedList& out : import.lists) {
+        listFormats.push_back(CheckCNameBeforeWriting(out.record, format));
+    }
+    bool written = CurrentPlatform().saveMap != nullptr;
     {
         WriteGroup group;
-        // The map files state their tile size from the tile size settings, as the editor's do.
-        const int32_t tileX = Settings.convert.tilex, tileY = Settings.convert.tiley;
-        Settings.convert.tilex = import.map.tileWidth;
-        Settings.convert.tiley = import.map.tileHeight;
-        const int previousType = ElementFiles.mapType;
-        for (const ImportedMap& out : import.maps) {
-            if (!written) {
-                break;
-            }
-            int mode = Platforms.currentMode;
-            ElementFiles.mapType = out.mapType;
-            written = platform.saveMap(0, mode, out.record, &Project[out.tileset], nullptr,
-                                       out.cells, import.map.width, import.map.height) != 0;
+        for (size_t i = 0; i < import.maps.size() && written; ++i) {
+            const ImportedMap& out = import.maps[i];
+            written = SaveMap(mapFormats[i], out.record, &Project[out.tileset], out.cells,
+                              import.map.width, import.map.height);
         }
-        ElementFiles.mapType = previousType;
-        Settings.convert.tilex = tileX;
-        Settings.convert.tiley = tileY;
-        for (const ImportedList& out : import.lists) {
-            written = written &&
-                      SaveObjectList(0, out.record, &Project[import.mainTileset], out.list) != 0;
+        for (size_t i = 0; i < import.lists.size(); ++i) {
+            written = written && SaveObjectList(listFormats[i], import.lists[i].record,
+                                                &Project[import.mainTileset], import.lists[i].list);
         }
         written = written && group.Commit();
     }
-    ClearCNameOverrides();
     if (!written) {
         return false;
     }

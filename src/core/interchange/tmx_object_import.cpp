@@ -135,8 +135,7 @@ bool FillRecord(uint8_t* record, ObjectList& list, const ParamModel& model, cons
 }
 }  // namespace
 
-std::optional<ObjectList> ObjectListOfLayer(const TmxObjectLayer& layer, int32_t tileWidth,
-                                            int32_t tileHeight, std::string& error) {
+std::optional<ObjectList> ObjectListOfLayer(const TmxObjectLayer& layer, std::string& error) {
     const std::string label = "the object layer \"" + layer.name + "\"";
     if (layer.objects.size() > size_t(std::max(Settings.system.maxObjects, 0))) {
         error = label + " holds " + std::to_string(layer.objects.size()) +
@@ -154,8 +153,6 @@ std::optional<ObjectList> ObjectListOfLayer(const TmxObjectLayer& layer, int32_t
     list.Reset(model.recordSize, int32_t(layer.objects.size()));
     list.modelName = model.name;
     list.typeName = Formats.templates.typesd;
-    list.tileX = tileWidth;
-    list.tileY = tileHeight;
     for (const TmxObject& object : layer.objects) {
         if (!FillRecord(list.Record(list.count), list, model, object, label, error)) {
             return std::nullopt;

@@ -12,8 +12,7 @@
 #include "formats/object_list.h"
 #include "interchange/tmx_document.h"
 
-// The list (records, count, model, the format's record type, the given tile size), or nothing
-// with `error` naming the object and the property that no model has, or the value that does not
-// fit.
-std::optional<ObjectList> ObjectListOfLayer(const TmxObjectLayer& layer, int32_t tileWidth,
-                                            int32_t tileHeight, std::string& error);
+// The list (records, count, model, the format's record type), or nothing with `error` naming
+// the object and the property that no model has, or the value that does not fit. The list's
+// tile size is the format its file is written in.
+std::optional<ObjectList> ObjectListOfLayer(const TmxObjectLayer& layer, std::string& error);

@@ -4,7 +4,6 @@
 
 #include "convert/tile_conversion_tiles.h"
 #include "formats/element_files.h"
-#include "interchange/tmx_loader_state.h"
 #include "project/elements.h"
 
 namespace {
@@ -38,18 +37,19 @@ bool ProjectTileset::Banked() const {
 
 std::optional<ProjectTileset> LoadProjectTileset(const std::string& file, int32_t tileWidth,
                                                  int32_t tileHeight) {
-    const KeptLoaderState kept;
     ProjectTileset tileset;
     tileset.file = file;
     tileset.elementName = ElementNameOfFile(file);
-    const int blocks = LoadTileset(&tileset.palette, tileset.pixels, file, false);
-    if (blocks <= 0) {
+    const ElementReading reading =
+        LoadTileset(CurrentElementFormat(), &tileset.palette, tileset.pixels, file, false);
+    const int blocks = reading.tiles;
+    if (!reading.read || blocks <= 0) {
         return std::nullopt;
     }
-    tileset.colourMode = Platforms.currentMode;
-    tileset.paletteColours = ElementFiles.paletteColours;
-    tileset.tileWidth = tileWidth > 0 ? tileWidth : ElementFiles.tileWidth;
-    tileset.tileHeight = tileHeight > 0 ? tileHeight : ElementFiles.tileHeight;
+    tileset.colourMode = reading.format.colourMode;
+    tileset.paletteColours = reading.colours;
+    tileset.tileWidth = tileWidth > 0 ? tileWidth : reading.format.tileWidth;
+    tileset.tileHeight = tileHeight > 0 ? tileHeight : reading.format.tileHeight;
     const int64_t perTile = int64_t(tileset.tileWidth / 8) * (tileset.tileHeight / 8);
     const int64_t held = std::min<int64_t>(blocks, int64_t(tileset.pixels.size() / 64));
     tileset.tileCount = perTile > 0 ? static_cast<int32_t>(held / perTile) : 0;

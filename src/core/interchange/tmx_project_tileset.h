@@ -22,10 +22,11 @@ struct ProjectTileset {
     bool Banked() const;  // 4-bit tiles: each map entry chooses a 16-colour bank
 };
 
-// Loads the tileset file (and its palette) through the element loaders; the loaders' global
-// state (colour mode, tile counts, loader texts) is put back as it was. The tile size is the
-// one the file declares unless tileWidth and tileHeight are given (a map's tile size, which
-// groups the file's 8x8 blocks). Nothing after the loader's message.
+// Loads the tileset file (and its palette) through the element loaders, in the current colour
+// mode and tile size where the file declares none; the colour mode, palette entries and tile
+// size are the reading's. The tile size is the one the file declares unless tileWidth and
+// tileHeight are given (a map's tile size, which groups the file's 8x8 blocks). Nothing after
+// the loader's message.
 std::optional<ProjectTileset> LoadProjectTileset(const std::string& file, int32_t tileWidth = 0,
                                                  int32_t tileHeight = 0);
 

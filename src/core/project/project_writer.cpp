@@ -126,6 +126,12 @@ std::string SettingsLines() {
     if (convert.binary) {
         out += Line("convert.binary", BoolText(convert.binary));
     }
+    if (convert.dither != start.convert.dither && convert.dither >= 0 && convert.dither < 4) {
+        out += Line("convert.dither", kDitherNames[convert.dither]);
+    }
+    if (convert.ditherStrength != start.convert.ditherStrength) {
+        out += Line("convert.ditherStrength", Fixed(convert.ditherStrength, 3));
+    }
     return out;
 }
 

@@ -357,7 +357,7 @@ TEST(CreationForm, FixedMapSizeAsksNothingAndCoversIt) {
     ASSERT_TRUE(RunTilemapForm(form));
     EXPECT_TRUE(TestHost().boxes.empty());
     std::vector<uint32_t> tiles, map;
-    ASSERT_EQ(LoadMap(nullptr, tiles, map, Project[2]), 1);
+    ASSERT_TRUE(LoadMap(CurrentElementFormat(), nullptr, tiles, map, Project[2]).read);
     EXPECT_EQ(map.size(), 32u * 32u);
 }
 
@@ -533,7 +533,7 @@ TEST(CreationForm, GiantMapAndObjectListWriteEmptyFiles) {
     EXPECT_EQ(Project[mapIndex].Type(), TYPE_CARTE);
     EXPECT_EQ(Project[mapIndex].name, "world");
     std::vector<uint32_t> tiles, cells;
-    ASSERT_EQ(LoadMap(nullptr, tiles, cells, Project[mapIndex]), 1);
+    ASSERT_TRUE(LoadMap(CurrentElementFormat(), nullptr, tiles, cells, Project[mapIndex]).read);
     EXPECT_EQ(cells, std::vector<uint32_t>(120, 0));
 
     AddParam(CurrentModel(), "speed", PARAM_INTEGER, 4, "3");
@@ -604,6 +604,23 @@ TEST(CreationForm, TheFlipSettingMergesMirroredTiles) {
         ASSERT_TRUE(RunTilemapForm(form));
         EXPECT_EQ(ReadTiles("pair.til.c").tiles8, flip ? 1 : 2);
     }
+}
+
+// The forms dither as convert.dither says.
+TEST(CreationForm, TheDitherSettingDithersFormConversions) {
+    ScratchFolder dir;
+    dir.Enter();
+    WritePng(dir / "sky.png", 32, 16, [](int x, int y) { return Rgb(x * 8, 120, y * 16); });
+    std::string tiles[2];
+    for (int dither : {0, 1}) {
+        Settings.convert.dither = dither;
+        ImageForm form = NewImageForm();
+        SetFormSource(form, "sky.png", true);
+        form.colours = "4";
+        ASSERT_TRUE(RunTilemapForm(form));
+        tiles[dither] = dir.Read("sky.til.c");
+    }
+    EXPECT_NE(tiles[0], tiles[1]);
 }
 
 TEST(CreationForm, FormsWriteWithThePlatformsAlignment) {

@@ -14,18 +14,14 @@ class StoredMaps : public EditorTest {
         Element tileset = MakeElement(TYPE_MOSAIQUE, "tiles", tilesetFile);
         Element map = MakeElement(TYPE_CARTE, "stored", file);
         map.storage = storage;
-        int mode = GBA_MODE_8BIT;
-        ElementFiles.mapType = MAP_TYPE_16;
-        Settings.convert.tilex = tileWidth;
-        Settings.convert.tiley = tileHeight;
-        EXPECT_EQ(GbaSaveMap(1, mode, map, &tileset, nullptr, Numbered(4, 3, 8), 4, 3), 1);
-        Settings.convert.tilex = Settings.convert.tiley = 8;
+        EXPECT_TRUE(GbaSaveMap(FormatOf(GBA_MODE_8BIT, tileWidth, tileHeight, MAP_TYPE_16), map,
+                               &tileset, Numbered(4, 3, 8), 4, 3));
         AppendElement(map);
         return Project.count() - 1;
     }
     std::vector<uint32_t> ReadCells(int element) {
         std::vector<uint32_t> tiles, cells;
-        EXPECT_EQ(LoadMap(nullptr, tiles, cells, Project[element]), 1);
+        EXPECT_TRUE(LoadMap(CurrentElementFormat(), nullptr, tiles, cells, Project[element]).read);
         return cells;
     }
 };

@@ -57,8 +57,7 @@ class StoredFiles : public testing::Test {
     Element WriteTileset(const std::string& file, const ElementStorage& storage) {
         Element tiles = MakeElement(TYPE_MOSAIQUE, file, file, "pic.png");
         tiles.storage = storage;
-        int mode = GBA_MODE_4BIT;
-        EXPECT_EQ(GbaSaveTileset(0, mode, tiles, nullptr, Tiles(), 16, 8, 8), 1);
+        EXPECT_TRUE(GbaSaveTileset(FormatOf(GBA_MODE_4BIT, 8, 8), tiles, nullptr, Tiles(), 16));
         AppendElement(tiles);
         return tiles;
     }
@@ -79,7 +78,10 @@ TEST_F(StoredFiles, EveryStorageReadsBackItsTiles) {
         file += ".til";
         const Element tiles = WriteTileset(file, storage);
         std::vector<uint32_t> pixels;
-        EXPECT_EQ(LoadTileset(nullptr, pixels, tiles.file, false), 16);
+        const ElementReading reading =
+            LoadTileset(CurrentElementFormat(), nullptr, pixels, tiles.file, false);
+        EXPECT_TRUE(reading.read);
+        EXPECT_EQ(reading.tiles, 16);
         EXPECT_EQ(pixels, Tiles());
     }
     EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{});
@@ -112,7 +114,10 @@ TEST_F(StoredFiles, DamagedOrLyingDataIsRefused) {
         TestHost().boxes.clear();
         folder.Write(c.element->file, c.contents);
         std::vector<uint32_t> pixels;
-        EXPECT_EQ(LoadTileset(nullptr, pixels, c.element->file, false), 0);
+        const ElementReading reading =
+            LoadTileset(CurrentElementFormat(), nullptr, pixels, c.element->file, false);
+        EXPECT_FALSE(reading.read);
+        EXPECT_FALSE(reading.tooManyTiles);
         EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{c.box});
     }
     // A record that declares more tiles than its few bytes could unpack to is refused before
@@ -121,7 +126,7 @@ TEST_F(StoredFiles, DamagedOrLyingDataIsRefused) {
     folder.Write(raw.file, bytes);
     TestHost().boxes.clear();
     std::vector<uint32_t> pixels;
-    EXPECT_EQ(LoadTileset(nullptr, pixels, raw.file, false), -1);
+    EXPECT_TRUE(LoadTileset(CurrentElementFormat(), nullptr, pixels, raw.file, false).tooManyTiles);
     EXPECT_TRUE(pixels.empty());
     // A binary map whose record states a size its file cannot hold.
     Element map = MakeElement(TYPE_CARTE, "big", "big.map.bin");
@@ -131,7 +136,7 @@ TEST_F(StoredFiles, DamagedOrLyingDataIsRefused) {
     folder.Write(map.file, std::string(64, '\0'));
     std::vector<uint32_t> tiles, entries;
     TestHost().boxes.clear();
-    EXPECT_EQ(LoadMap(nullptr, tiles, entries, map), 0);
+    EXPECT_FALSE(LoadMap(CurrentElementFormat(), nullptr, tiles, entries, map).read);
     EXPECT_TRUE(entries.empty());
     EXPECT_EQ(TestHost().BoxLines(),
               std::vector<std::string>{"big.map.bin: The specified map file doesn't exist"});

@@ -179,12 +179,10 @@ TEST_F(TmxExchange, AnExportedMapImportsBackToTheSameEntriesEvenWhereEqualTilesW
     ASSERT_TRUE(ExportElementsAsTmx({"pic"}, "pic.tmx"));
     // The map is changed after the export, so that the import has to write it back.
     std::vector<uint32_t> zeros(kept.entries.size(), 0);
-    int mode = Platforms.currentMode;
     const Element map = Project[TrouveElement(TYPE_CARTE, "pic")];
     const Element tileset = Project[TrouveElement(TYPE_MOSAIQUE, "pic")];
-    ASSERT_EQ(
-        CurrentPlatform().saveMap(0, mode, map, &tileset, nullptr, zeros, kept.width, kept.height),
-        1);
+    ASSERT_TRUE(
+        CurrentPlatform().saveMap(kept.format, map, &tileset, zeros, kept.width, kept.height));
     ASSERT_NE(ReadMap("pic.map.c").entries, kept.entries);
     const int elements = Project.count();
     ASSERT_TRUE(ImportTmx("pic.tmx", "")) << TestHost().BoxLines().size();
@@ -274,14 +272,15 @@ TEST_F(TmxExchange, TheEditorsPlanesGoOutWithTheirVisibilityParallaxAndObjects) 
     ObjectList list;
     list.Reset(Models.models[size_t(Models.current)].recordSize, 4);
     list.modelName = "enemy";
-    list.tileX = list.tileY = 8;
+    ElementFormat listFormat = CurrentElementFormat();
+    listFormat.tileWidth = listFormat.tileHeight = 8;
     ASSERT_TRUE(AddListObject(list, 5, 6, 2));
     ASSERT_TRUE(AddListObject(list, 40, 8, 1));
     SetRecordInt(list.Record(1), 12, -7);
     SetRecordText(list.Record(1), 16, 8, "ann");
     const Element enemies = MakeElement(TYPE_LISTE, "enemies", "enemies.lst.c");
     const Element tileset = Project[TrouveElement(TYPE_MOSAIQUE, "pic")];
-    ASSERT_EQ(SaveObjectList(0, enemies, &tileset, list), 1);
+    ASSERT_TRUE(SaveObjectList(listFormat, enemies, &tileset, list));
     AppendElement(enemies);
     ASSERT_TRUE(OpenEditor(TrouveElement(TYPE_CARTE, "pic")));
     ASSERT_EQ(OpenListPlane(Project.count() - 1), OPEN_DONE);
@@ -468,8 +467,9 @@ TEST_F(TmxExchange, LargerTilesGoOutAndComeBackWithTheirSize) {
     EXPECT_EQ(map.tilesets[0].tileWidth, 16);
     std::filesystem::remove(folder / "big.map.c");
     ASSERT_TRUE(ImportTmx("big.tmx", "")) << TestHost().BoxLines().size();
-    EXPECT_EQ(ReadMap("big.map.c").entries, big.entries);
-    EXPECT_EQ(ElementFiles.tileWidth, 16);
-    EXPECT_EQ(ElementFiles.tileHeight, 16);
+    const WrittenMap imported = ReadMap("big.map.c");
+    EXPECT_EQ(imported.entries, big.entries);
+    EXPECT_EQ(imported.format.tileWidth, 16);
+    EXPECT_EQ(imported.format.tileHeight, 16);
     EXPECT_EQ(Settings.convert.tilex, 8);  // the person's setting is left as it was
 }

@@ -324,7 +324,9 @@ TEST(ElementProperties, CompressedAndBinaryFilesFollowARenamedFile) {
     for (const char* name : {"packed", "raw"}) {
         std::vector<uint32_t> tiles, cells;
         PaletteEntries palette{};
-        EXPECT_EQ(LoadMap(&palette, tiles, cells, Project[TrouveElement(TYPE_CARTE, name)]), 1)
+        EXPECT_TRUE(LoadMap(CurrentElementFormat(), &palette, tiles, cells,
+                            Project[TrouveElement(TYPE_CARTE, name)])
+                        .read)
             << name;
         EXPECT_EQ(cells.size(), 4u) << name;
     }

@@ -222,6 +222,25 @@ TEST(ProjectFile, ChangedSettingsGetTheirConditionalLines) {
     EXPECT_NE(text.find(expected), std::string::npos) << text;
 }
 
+// Dithering is kept in the project only when it was changed, by name, and read back.
+TEST(ProjectFile, DitheringIsWrittenWhenChangedAndReadBack) {
+    ScratchFolder dir;
+    dir.Enter();
+    EXPECT_EQ(ProjectFileText().find("dither"), std::string::npos);
+    Settings.convert.dither = 3;
+    Settings.convert.ditherStrength = 0.5;
+    const std::string text = ProjectFileText();
+    EXPECT_NE(text.find("  convert.dither = ord8\n  convert.ditherStrength = 0.500\n"),
+              std::string::npos)
+        << text;
+    const std::string path = (dir / "p.kpj").string();
+    ASSERT_TRUE(SaveProject(path));
+    ASSERT_TRUE(LoadFresh(path));
+    EXPECT_EQ(Settings.convert.dither, 3);
+    EXPECT_EQ(Settings.convert.ditherStrength, 0.5);
+    EXPECT_TRUE(TestHost().boxes.empty());
+}
+
 // The GBA bits emulation: a project that never set it writes no line and, read again, leaves
 // it unset (each map type's start-up rule); one that turned it off or on keeps that. A project
 // file of an older version says nothing when the emulation was off: it takes the new start.

@@ -12,6 +12,7 @@
 #include <span>
 
 #include "convert/image_codecs/image_codecs.h"
+#include "convert/palette_reduction/dither_options.h"
 #include "convert/source_image.h"
 #include "formats/platform.h"
 
@@ -60,6 +61,9 @@ struct ReductionJob {
     int32_t destWidth = 0, destHeight = 0;
     ReductionRules rules;
     ReductionSource source;
+    // How the pixels are mapped onto the palette once it is built (tile_conversion_palette.h):
+    // the nearest entry, or dithered.
+    DitherOptions dither;
     // Set by a method that stops after a message or a cancelled question.
     ReductionStop stop = ReductionStop::None;
 };
