@@ -9,6 +9,7 @@
 #include "convert/conversion_request_check.h"
 #include "convert/palette_fit.h"
 #include "convert/palette_reduction/source_pixels.h"
+#include "convert/set_header_output.h"
 #include "convert/tile_conversion.h"
 #include "convert/tile_conversion_palette.h"
 #include "formats/element_files.h"
@@ -18,7 +19,7 @@ namespace {
 ConversionFailure RunBitmap(const ConversionRequest& request, ConversionResult& result) {
     const Platform& platform = CurrentPlatform();
     const ColourMode& mode = ModeOf(request);
-    const ConversionRecords records = RecordsOf(request);
+    ConversionRecords& records = result.records;  // from RecordsOf; binary files note their facts
     const int colours = request.colours;
     const int width = request.image.width, height = request.image.height;
     if (width <= 0 || height <= 0) {
@@ -72,6 +73,11 @@ ConversionFailure RunBitmap(const ConversionRequest& request, ConversionResult& 
     } else if (!CopySourcePixels(reduction, true)) {
         return ConversionFailure::NoMemory;
     }
+    count = std::min<int>(count, static_cast<int>(palette.size()));
+    NoteSetFacts(records, {.bits = mode.bits,
+                           .width = width,
+                           .height = height,
+                           .paletteEntries = paletted ? count : 0});
     // The files in the order they are written, each C name said about before the first. A
     // template that names %tilex% shows the user's tile size in a bitmap's files.
     const ElementFormat format = ConversionFormat(request);
@@ -81,7 +87,6 @@ ConversionFailure RunBitmap(const ConversionRequest& request, ConversionResult& 
     if (!SaveBitmap(bitmapFormat, records.target, &records.palette, pixels, width, height)) {
         return ConversionFailure::Reported;
     }
-    count = std::min<int>(count, static_cast<int>(palette.size()));
     if (paletted && !SavePalette(paletteFormat, records.palette,
                                  std::span<const uint32_t>(palette.data(), count))) {
         return ConversionFailure::Reported;
@@ -99,11 +104,15 @@ ConversionResult ConvertBitmap(const ConversionRequest& request) {
             return {ConversionFailure::Refused};
         }
         BuildColourTablesFor(ModeOf(request).channels);
-        // The bitmap and its palette replace the old ones together or not at all.
+        // The bitmap and its palette (and their header) replace the old ones together or not at
+        // all.
         WriteGroup files;
+        ConversionHeader header(request);
         ConversionResult result;
+        result.records = RecordsOf(request);
         result.failure = RunBitmap(request, result);
-        if (result.failure == ConversionFailure::None && !files.Commit()) {
+        if (result.failure == ConversionFailure::None &&
+            !(header.Write(result.records) && files.Commit())) {
             result.failure = ConversionFailure::Reported;
         }
         return result;

@@ -92,6 +92,14 @@ std::string ColourModeNames() {
     return Alternatives(names);
 }
 
+// +bin writes BASE.til.bin instead of BASE.til.c (and so on for every file the command names).
+std::string WrittenFile(const std::string& file, const GameReadyRequest& gameReady) {
+    if (!gameReady.binary || !file.ends_with(".c")) {
+        return file;
+    }
+    return file.substr(0, file.size() - 2) + ".bin";
+}
+
 // The command's request: its tokens, and the files of the existing elements it named.
 ConversionRequest RequestOf(const ConversionCommand& command, const Existing& existing) {
     const bool tileset = command.kind == CONVERSION_TILESET;
@@ -109,13 +117,16 @@ ConversionRequest RequestOf(const ConversionCommand& command, const Existing& ex
     request.mapType = command.mapTypeGiven ? MapTypeFromText(command.mapTypeText, command.mapType)
                                            : command.mapType;
     request.options = command.options;
+    request.gameReady = command.gameReady;
+    const GameReadyRequest& gameReady = request.gameReady;
     request.useExistingTileset = tileset && existing.tileset >= 0;
-    request.targetFile =
-        request.useExistingTileset ? Project[existing.tileset].file : command.destinationFile;
+    request.targetFile = request.useExistingTileset
+                             ? Project[existing.tileset].file
+                             : WrittenFile(command.destinationFile, gameReady);
     request.useExistingPalette = existing.palette >= 0;
-    request.paletteFile =
-        request.useExistingPalette ? Project[existing.palette].file : command.paletteFile;
-    request.mapFile = command.mapFile;
+    request.paletteFile = request.useExistingPalette ? Project[existing.palette].file
+                                                     : WrittenFile(command.paletteFile, gameReady);
+    request.mapFile = WrittenFile(command.mapFile, gameReady);
     request.sharePalette = command.sharePalette != 0;
     request.reuseTiles = command.reuseTiles != 0;
     request.cNames = {command.nameTileset, command.nameBitmap, command.namePalette,
@@ -242,6 +253,11 @@ bool ValuesHonoured(const ConversionCommand& command) {
         return Refuse("tdim=" + command.tileSizeText +
                       " is not a tile size; tdim takes N or NxM, such as tdim=16x16 (tdim=16 is "
                       "16x8).");
+    }
+    if (!command.unknownCompressionToken.empty()) {
+        return Refuse(command.unknownCompressionToken +
+                      " is not a compression; comp= (comptil=, compmap=, compbmp=, comppal=) "
+                      "takes lz77, rle, huff4, huff8 or none.");
     }
     if (!command.colourModeName.empty() && !KnownColourModeName(command.colourModeName)) {
         return Refuse("cmode=" + command.colourModeName + " is not a colour mode; cmode takes " +

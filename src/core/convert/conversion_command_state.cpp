@@ -56,6 +56,19 @@ void SetFlag(bool& setting, int flag) {
     }
 }
 
+// comp= and its kind tokens: the compression of those kinds of arrays.
+void SetCompression(ConversionCommand& command, const ConversionToken& token,
+                    std::initializer_list<int> kinds) {
+    std::optional<ConsoleCompression> compression = CompressionFromName(Text(token.value));
+    if (!compression) {
+        command.unknownCompressionToken = ConversionTokenText(token);
+        return;
+    }
+    for (int kind : kinds) {
+        command.gameReady.compression[size_t(kind)] = *compression;
+    }
+}
+
 int PaletteEntriesOf(int mode) {
     const Platform& platform = CurrentPlatform();
     if (mode < 0 || mode >= static_cast<int>(platform.modes.size())) {
@@ -157,6 +170,24 @@ const BuiltIn kBuiltIns[] = {
                  const ConversionToken& t) { SetFlag(c.options.shareBankTiles, t.flag); }},
     {"exact",
      [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.exactColours, t.flag); }},
+    {"header",
+     [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.gameReady.header, t.flag); }},
+    {"h",
+     [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.gameReady.header, t.flag); }},
+    {"bin",
+     [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.gameReady.binary, t.flag); }},
+    {"comp",
+     [](ConversionCommand& c, const ConversionToken& t) {
+         SetCompression(c, t, {KIND_BITMAP, KIND_TILESET, KIND_MAP});
+     }},
+    {"comptil",
+     [](ConversionCommand& c, const ConversionToken& t) { SetCompression(c, t, {KIND_TILESET}); }},
+    {"compmap",
+     [](ConversionCommand& c, const ConversionToken& t) { SetCompression(c, t, {KIND_MAP}); }},
+    {"compbmp",
+     [](ConversionCommand& c, const ConversionToken& t) { SetCompression(c, t, {KIND_BITMAP}); }},
+    {"comppal",
+     [](ConversionCommand& c, const ConversionToken& t) { SetCompression(c, t, {KIND_PALETTE}); }},
     {"dither",
      [](ConversionCommand& c, const ConversionToken& t) {
          c.ditherText = Text(t.value);
@@ -185,6 +216,7 @@ ConversionCommand NewConversionCommand() {
     ConversionCommand command;
     command.colourMode = CurrentPlatform().defaultMode;
     command.options = DefaultTileOptions();
+    command.gameReady = DefaultGameReady();
     return command;
 }
 

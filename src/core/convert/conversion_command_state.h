@@ -54,6 +54,11 @@ struct ConversionCommand {
     int reuseTiles = 1;
     int mapType = 1;      // 16-bit "Text"
     TileOptions options;  // gmap, opt, flip, share
+    // +header (+h), +bin (both start from the request's defaults), comp= and its kind tokens.
+    GameReadyRequest gameReady;
+    // A comp= (comptil=...) value that names no compression: the token as given, refused before
+    // anything is written.
+    std::string unknownCompressionToken;
     // dither=: this command's dithering, over the request's from convert.dither (never saved); the
     // text as given, checked before anything runs.
     std::optional<DitherMethod> dither;

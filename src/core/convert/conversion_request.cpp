@@ -24,6 +24,13 @@ TileOptions DefaultTileOptions() {
     return options;
 }
 
+GameReadyRequest DefaultGameReady() {
+    GameReadyRequest gameReady;
+    gameReady.header = Settings.convert.header != 0;
+    gameReady.binary = Settings.convert.binary != 0;
+    return gameReady;
+}
+
 ConversionRequest NewConversionRequest(ConversionKind kind) {
     ConversionRequest request;
     request.kind = kind;
@@ -32,6 +39,7 @@ ConversionRequest NewConversionRequest(ConversionKind kind) {
     request.dither = DitherOfSettings();
     request.options = DefaultTileOptions();
     request.firstTileEmpty = Settings.convert.firsttileempty != 0;
+    request.gameReady = DefaultGameReady();
     return request;
 }
 
@@ -77,9 +85,20 @@ Element NewElementRecord(ElementType type, const std::string& file, const std::s
 ConversionRecords RecordsOf(const ConversionRequest& request) {
     const ElementType target =
         request.kind == ConversionKind::Tileset ? TYPE_MOSAIQUE : TYPE_BITMAP;
-    return {NewElementRecord(target, request.targetFile, request.sourceFile),
-            NewElementRecord(TYPE_PALETTE, request.paletteFile, request.sourceFile),
-            NewElementRecord(TYPE_CARTE, request.mapFile, request.sourceFile)};
+    ConversionRecords records = {
+        NewElementRecord(target, request.targetFile, request.sourceFile),
+        NewElementRecord(TYPE_PALETTE, request.paletteFile, request.sourceFile),
+        NewElementRecord(TYPE_CARTE, request.mapFile, request.sourceFile)};
+    const GameReadyRequest& gameReady = request.gameReady;
+    records.target.storage =
+        request.useExistingTileset
+            ? StorageOfFile(request.targetFile, target)
+            : gameReady.StorageOf(target == TYPE_BITMAP ? KIND_BITMAP : KIND_TILESET);
+    records.palette.storage = request.useExistingPalette
+                                  ? StorageOfFile(request.paletteFile, TYPE_PALETTE)
+                                  : gameReady.StorageOf(KIND_PALETTE);
+    records.map.storage = gameReady.StorageOf(KIND_MAP);
+    return records;
 }
 
 std::vector<Element> MapRecordsOf(const ConversionRequest& request) {

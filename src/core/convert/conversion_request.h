@@ -12,6 +12,7 @@
 #include "convert/map_parts.h"
 #include "convert/palette_reduction/dither_options.h"
 #include "convert/source_image.h"
+#include "formats/game_ready_request.h"
 #include "formats/platform.h"
 
 enum class ConversionKind {
@@ -45,6 +46,9 @@ struct TileOptions {
 };
 // The options before any token or box changed them: convert.flip gives +flip's start.
 TileOptions DefaultTileOptions();
+// The game-ready output before any token changed it: convert.header gives +header's start and
+// convert.binary +bin's; nothing is compressed.
+GameReadyRequest DefaultGameReady();
 
 // Several images converted into one tileset and palette (src=level1,level2,level3, the tilemap
 // form's images separated by commas; image_set.h), each with a map of its own named after it.
@@ -100,11 +104,15 @@ struct ConversionRequest {
     // +exact: every colour is kept; when they do not fit, the conversion is refused with the fit
     // report (fit_report.h) instead of merging colours.
     bool exactColours = false;
+    // The header beside the set (+header), binary files (+bin) and the compression of each kind
+    // of array (comp=...). The new files' records store their data as it says; an existing
+    // tileset or palette keeps the storage its record has.
+    GameReadyRequest gameReady;
 };
 
 // A request of that kind with what the settings give: the current colour mode, the method of
 // convert.mode, the dithering of convert.dither and convert.ditherStrength, the default tile
-// options and convert.firsttileempty.
+// options, convert.firsttileempty and the default game-ready output.
 ConversionRequest NewConversionRequest(ConversionKind kind);
 
 // Whether the request's colour mode is one of the current platform's.
@@ -125,7 +133,9 @@ const MapEntryLayout& MapLayoutOf(const ConversionRequest& request);
 // name is the file's name without folders and extensions.
 Element NewElementRecord(ElementType type, const std::string& file, const std::string& source);
 
-// The records of the files the conversion writes, named after their files, made from the image.
+// The records of the files the conversion writes, named after their files, made from the image;
+// each with the storage it is written in (the request's for new files, the project's record's for
+// an existing tileset or palette).
 struct ConversionRecords {
     Element target;  // TYPE_MOSAIQUE or TYPE_BITMAP
     Element palette;

@@ -119,8 +119,18 @@ bool ConvertAndAddElements(ConversionRequest& request, ConversionCaller& caller)
         caller.Failed(request, result.failure);
         return false;
     }
+    // The records take the storage the conversion wrote (a binary file's facts are known once it
+    // is written), also where the table already held the record.
+    const ConversionRecords& made = result.records;
     for (Element& record : written) {
-        AddElement(std::move(record));
+        for (const Element* wrote : {&made.target, &made.palette, &made.map}) {
+            if (wrote->Type() == record.Type() && wrote->file == record.file) {
+                record.storage = wrote->storage;
+            }
+        }
+        const ElementStorage storage = record.storage;
+        const int index = AddElement(std::move(record));
+        Project[index].storage = storage;
     }
     SayCNameNotices(notices);
     return true;

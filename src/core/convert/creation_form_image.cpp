@@ -41,6 +41,9 @@ ConversionRequest RequestOfForm(const ImageForm& form, ConversionKind kind, bool
     request.paletteFile = palette >= 0 ? Project[palette].file : form.paletteFile;
     request.sharePalette = form.existingPalette == FORM_CHECKED;
     request.mapFile = form.mapFile;
+    // The form names C files and has no boxes for the game-ready output: its files are C text,
+    // with the header that convert.header asks of every conversion.
+    request.gameReady.binary = false;
     // The form's C name is the new data's; an element started from keeps the name it declares.
     ConversionCNames& names = request.cNames;
     (tileset ? names.tileset : names.bitmap) = tiles >= 0 ? "" : form.cName;

@@ -19,6 +19,7 @@
 #include "convert/palette_fit.h"
 #include "convert/palette_reduction/source_palette.h"
 #include "convert/palette_reduction/source_pixels.h"
+#include "convert/set_header_output.h"
 #include "convert/tile_conversion_banks.h"
 #include "convert/tile_conversion_palette.h"
 #include "convert/tile_conversion_tiles.h"
@@ -33,6 +34,10 @@ ConversionFailure TooManyTiles() {
     ShowMessageBox("Tiles converter", "Unable to convert because there are too many tiles.",
                    MsgButtons::Ok, MsgIcon::Error);
     return ConversionFailure::Reported;
+}
+
+int MapEntryBits(int mapType) {
+    return mapType == MAP_TYPE_8 ? 8 : mapType == MAP_TYPE_32 ? 32 : 16;
 }
 
 int RoundUp(int value, int step) {
@@ -92,7 +97,7 @@ struct TileRun {
           tileHeight(request.tileHeight) {}
 
     const ConversionRequest& request;
-    const ConversionRecords records;
+    ConversionRecords records;  // their storage takes the facts of binary files
     int colours;
     const Platform& platform;
     const ColourMode& mode;
@@ -480,6 +485,14 @@ ConversionFailure TileRun::Run() {
         partFormats.push_back(FormatToWrite(request.parts[i].map, "", format));
     }
     const bool oneMap = withMap && request.parts.empty();
+    NoteSetFacts(records, {.bits = mode.bits,
+                           .tileWidth = tileWidth,
+                           .tileHeight = tileHeight,
+                           .tiles = tiles.count(),
+                           .mapWidth = mapWidth,
+                           .mapHeight = mapHeight,
+                           .mapBits = MapEntryBits(request.mapType),
+                           .paletteEntries = paletted ? paletteCount : 0});
     const ElementFormat mapFormat =
         oneMap ? FormatToWrite(records.map, request.cNames.map, format) : format;
     const ElementFormat tilesetFormat =
@@ -513,13 +526,17 @@ ConversionResult ConvertTiles(const ConversionRequest& request) {
             return {ConversionFailure::Refused};
         }
         BuildColourTablesFor(ModeOf(request).channels);
-        // The tileset, map and palette replace the old ones together or not at all.
+        // The tileset, map and palette (and their header) replace the old ones together or not
+        // at all.
         WriteGroup files;
+        ConversionHeader header(request);
         TileRun run(request);
         run.result.failure = run.Run();
-        if (run.result.failure == ConversionFailure::None && !files.Commit()) {
+        if (run.result.failure == ConversionFailure::None &&
+            !(header.Write(run.records) && files.Commit())) {
             run.result.failure = ConversionFailure::Reported;
         }
+        run.result.records = run.records;
         return run.result;
     } catch (const std::bad_alloc&) {
         return {ConversionFailure::NoMemory};

@@ -32,6 +32,9 @@ struct ConversionResult {
     int width = 0, height = 0;
     int tiles = 0;
     int colours = 0;
+    // The records of the files written (RecordsOf), their storage holding what the records of
+    // binary files keep (convert/set_header_output.h: NoteSetFacts).
+    ConversionRecords records{};
 };
 
 [[nodiscard]] ConversionResult ConvertTiles(const ConversionRequest& request);

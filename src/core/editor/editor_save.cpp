@@ -73,6 +73,25 @@ bool WritePlaneFile(const MapPlane& plane, const Element& element) {
     return SaveMap(format, element, &tileset, plane.cells, plane.widthCells, plane.heightCells);
 }
 
+// A binary map's record keeps what its bytes cannot say: the size, tiles and entries the editor
+// may have changed. The project is saved with it.
+void KeepBinaryMapFacts(const MapEditor& editor, int index, const MapPlane& plane) {
+    const int elementIndex = editor.planeElement[size_t(index)];
+    if (plane.IsList() || elementIndex < 0 || elementIndex >= Project.count()) {
+        return;
+    }
+    ElementStorage& storage = Project[elementIndex].storage;
+    if (!storage.binary || Project[elementIndex].file != plane.mapFileName) {
+        return;
+    }
+    storage.width = plane.widthCells;
+    storage.height = plane.heightCells;
+    storage.tileWidth = plane.format.tileWidth;
+    storage.tileHeight = plane.format.tileHeight;
+    const int mapType = plane.format.mapType;
+    storage.depth = mapType == MAP_TYPE_8 ? 8 : mapType == MAP_TYPE_32 ? 32 : 16;
+}
+
 // The element a plane saves into: its project element, with the plane's file.
 Element PlaneElement(const MapEditor& editor, int index) {
     const int elementIndex = editor.planeElement[size_t(index)];
@@ -99,6 +118,7 @@ bool SavePlane(int index) {
     if (!WritePlaneFile(plane, element)) {
         return false;
     }
+    KeepBinaryMapFacts(editor, index, plane);
     NoteWrittenCName(plane, element);
     DiscardRecoveryCopy(plane.mapFileName);
     RunSaveEvent(element.name);
@@ -131,6 +151,19 @@ std::optional<PendingElementText> PreparePlaneText(int index) {
     // The copy is the GBA writer's text: another platform's writer has no such step.
     if (CurrentPlatform().saveMap != GbaSaveMap) {
         return std::nullopt;
+    }
+    // A compressed or binary map's copy holds the bytes of its file, made here: restored, it
+    // reads as its record says.
+    if (!element.storage.Plain()) {
+        std::optional<std::string> bytes = StoredMapBytes(format, element, &tileset, plane.cells,
+                                                          plane.widthCells, plane.heightCells);
+        if (!bytes) {
+            return std::nullopt;
+        }
+        PendingElementText text;
+        text.out.Put(*bytes);
+        text.complete = true;
+        return text;
     }
     return PrepareMapText(format, element, &tileset, plane.cells, plane.widthCells,
                           plane.heightCells);

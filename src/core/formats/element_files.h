@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -96,6 +97,12 @@ bool GbaSaveMap(const ElementFormat& format, const Element& element, const Eleme
 PendingElementText PrepareMapText(const ElementFormat& format, const Element& element,
                                   const Element* tilesetElement, std::span<const uint32_t> map,
                                   int width, int height);
+// The bytes GbaSaveMap writes for a compressed or binary map, without writing them (the map
+// editor's recovery copies keep the form of the file they stand for); no box about the C name,
+// nothing after a box.
+std::optional<std::string> StoredMapBytes(const ElementFormat& format, const Element& element,
+                                          const Element* tilesetElement,
+                                          std::span<const uint32_t> map, int width, int height);
 bool GbaSaveBitmap(const ElementFormat& format, const Element& element,
                    const Element* paletteElement, std::span<const uint32_t> pixels, int width,
                    int height);

@@ -3,14 +3,21 @@
 #include <vector>
 
 #include "base/element.h"
+#include "formats/element_data.h"
 #include "formats/element_files.h"
 #include "formats/element_files_internal.h"
 #include "formats/gba_platform.h"
 #include "formats/placeholders.h"
+#include "formats/set_header.h"
 #include "formats/template_reader.h"
 
 namespace {
 const char kBitmapMissing[] = "The specified bitmap file doesn't exist";
+
+// The bytes a pixel's value takes: a 15-bit pixel is a short, a 32-bit one an int.
+int PixelBytes(int bits) {
+    return bits > 15 ? 4 : bits > 8 ? 2 : 1;
+}
 // How many 15-bit colours are packed at once (whole rows, at least one).
 constexpr size_t kPackedValues = size_t{1} << 16;
 }  // namespace
@@ -29,22 +36,24 @@ ElementReading GbaLoadBitmap(const ElementFormat& format, PaletteEntries* palett
     std::string bits;
     PointPlaceholderText("bits", &bits);
     PointPlaceholderText("link", &reading.link);
-    size_t position = MatchTemplate(0, buffer, set.declaration);
+    const ElementStorage storage = StorageOfFile(file, TYPE_BITMAP);
+    int64_t words = 0;
+    size_t position = ReadElementDeclaration(buffer, KIND_BITMAP, storage, words);
     if (position > buffer.size()) {
         return {};
     }
     const int fileMode = ModeFromDepth(PlaceholderInteger("depth"));
     const int32_t width = scope.variables.sizeX, height = scope.variables.sizeY;
     const int64_t count = int64_t{width} * height;
-    // Every value takes at least one byte of the file.
-    if (width < 0 || height < 0 || count > static_cast<int64_t>(buffer.size()) ||
-        !ValidColourMode(fileMode)) {
+    if (width < 0 || height < 0 || !ValidColourMode(fileMode) ||
+        !DeclaredValuesFit(count, PixelBytes(CurrentPlatform().modes[fileMode].bits), buffer.size(),
+                           storage)) {
         RefuseElementFile(file, kBitmapMissing);
         return {};
     }
     // Files written before the rows had a text between them (the unbraced bitmaps) run their
     // rows on: they are read as one run of values, counted as their writer counted them.
-    if (height > 1 && !HoldsSeparator(buffer, position, set.line)) {
+    if (storage.Plain() && height > 1 && !HoldsSeparator(buffer, position, set.line)) {
         set.line.clear();
     }
     reading.format = format;
@@ -65,9 +74,18 @@ ElementReading GbaLoadBitmap(const ElementFormat& format, PaletteEntries* palett
         pixels.assign(static_cast<size_t>(count), 0);
     }
     std::vector<uint32_t> values(static_cast<size_t>(count));
-    size_t read = ReadElementRows(position, buffer, set,
-                                  CompileValueFormat(ValueFormatForMode(set, fileMode)), values,
-                                  static_cast<size_t>(width), true);
+    size_t read = values.size();
+    if (storage.Plain()) {
+        read = ReadElementRows(position, buffer, set,
+                               CompileValueFormat(ValueFormatForMode(set, fileMode)), values,
+                               static_cast<size_t>(width), true);
+    } else if (std::optional<std::vector<uint32_t>> stored = ReadStoredValues(
+                   buffer, position, words, storage, values.size(), PixelBytes(colourMode.bits))) {
+        values = std::move(*stored);
+    } else {
+        RefuseStoredData(file, storage);
+        return {};
+    }
     std::fill(values.begin() + static_cast<std::ptrdiff_t>(read), values.end(),
               read ? values[read - 1] : 0);
     UnpackBitmapValues(fileMode, values, pixels, rawColours);
@@ -97,8 +115,7 @@ bool GbaSaveBitmap(const ElementFormat& format, const Element& element,
     PointPlaceholderText("name", &name);
     PointPlaceholderText("link", &link);
     PointPlaceholderText("type", &type);
-    // The bytes the array holds: a 15-bit pixel is a short, a 32-bit one an int.
-    const int64_t bytesPerPixel = colourMode.bits > 15 ? 4 : colourMode.bits > 8 ? 2 : 1;
+    const int64_t bytesPerPixel = PixelBytes(colourMode.bits);
     SetPlaceholderValue("memory", int64_t{width} * height * bytesPerPixel);
     SetPlaceholderValue("depth", colourMode.bits);
     WarnIfNotCIdentifier(format, name, element.file);
@@ -108,6 +125,15 @@ bool GbaSaveBitmap(const ElementFormat& format, const Element& element,
     const std::span<const uint32_t> values = pixels.first(size_t(width) * size_t(height));
     const ValueFormat valueFormat = CompileValueFormat(ValueFormatForMode(set, mode));
     const size_t rowLength = static_cast<size_t>(width);
+    if (!element.storage.Plain()) {
+        // Compressed or binary data is made whole before it is written.
+        std::vector<uint32_t> stored(values.begin(), values.end());
+        if (mode == GBA_MODE_15BIT) {
+            std::transform(stored.begin(), stored.end(), stored.begin(), PackColour15);
+        }
+        return WriteElementData(element, {KIND_BITMAP, stored, PixelBytes(colourMode.bits),
+                                          &valueFormat, rowLength, true});
+    }
     auto write = [&](CTextWriter& out) {
         WriteTemplate(set.declaration, out);
         if (mode != GBA_MODE_15BIT) {
@@ -126,5 +152,6 @@ bool GbaSaveBitmap(const ElementFormat& format, const Element& element,
         }
         WriteTemplate(set.end, out);
     };
-    return StreamElementText(element.file, write);
+    AddSetHeaderEntries(KIND_BITMAP, element, int64_t(values.size()) * bytesPerPixel, false);
+    return !ElementWritesFiles() || StreamElementText(element.file, write);
 }

@@ -1,8 +1,10 @@
 // Palette files: one 15-bit colour per entry (red bits 0-4, green 5-9, blue 10-14, bit 15 set
 // for a transparent entry).
+#include <algorithm>
 #include <vector>
 
 #include "base/element.h"
+#include "formats/element_data.h"
 #include "formats/element_files.h"
 #include "formats/element_files_internal.h"
 #include "formats/placeholders.h"
@@ -21,13 +23,29 @@ ElementReading GbaLoadPalette(const ElementFormat& format, PaletteEntries& palet
     ElementReading reading;
     reading.format = format;
     PointPlaceholderText("link", &reading.link);
-    size_t position = MatchTemplate(0, buffer, set.declaration);
+    const ElementStorage storage = StorageOfFile(file, TYPE_PALETTE);
+    int64_t words = 0;
+    size_t position = ReadElementDeclaration(buffer, KIND_PALETTE, storage, words);
     if (position > buffer.size()) {
         return {};
     }
     std::vector<uint32_t> values(palette.size());
-    size_t read =
-        ReadElementRows(position, buffer, set, CompileValueFormat(set.element), values, 0, false);
+    size_t read = 0;
+    if (storage.Plain()) {
+        read = ReadElementRows(position, buffer, set, CompileValueFormat(set.element), values, 0,
+                               false);
+    } else {
+        const int64_t declared = std::clamp<int64_t>(PlaceholderInteger("size"), 0,
+                                                     static_cast<int64_t>(palette.size()));
+        std::optional<std::vector<uint32_t>> stored =
+            ReadStoredValues(buffer, position, words, storage, static_cast<size_t>(declared), 2);
+        if (!stored) {
+            RefuseStoredData(file, storage);
+            return {};
+        }
+        read = stored->size();
+        std::copy(stored->begin(), stored->end(), values.begin());
+    }
     palette.fill(0);
     for (size_t i = 0; i < read; ++i) {
         palette[i] = UnpackColour15(values[i]);
@@ -59,10 +77,6 @@ bool GbaSavePalette(const ElementFormat& format, const Element& element,
     WarnIfNotCIdentifier(format, name, element.file);
 
     const std::vector<uint32_t> values = PackPaletteEntries(palette);
-    CTextWriter out;
-    out.Reserve(512 + values.size() * 8);
-    WriteTemplate(set.declaration, out);
-    WriteElementRows(out, set, CompileValueFormat(set.element), values, 0, false);
-    WriteTemplate(set.end, out);
-    return SaveElementText(element.file, out);
+    const ValueFormat valueFormat = CompileValueFormat(set.element);
+    return WriteElementData(element, {KIND_PALETTE, values, 2, &valueFormat, 0, false});
 }

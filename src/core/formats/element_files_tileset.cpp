@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/element.h"
+#include "formats/element_data.h"
 #include "formats/element_files.h"
 #include "formats/element_files_internal.h"
 #include "formats/gba_platform.h"
@@ -14,6 +15,11 @@ namespace {
 const char kTilesetMissing[] = "The specified tileset file doesn't exist";
 const char kTooManyTiles[] =
     "The tiles count is greater than available memory. The format is probably wrong...";
+
+// A file value: a byte (two 4-bit pixels, or an 8-bit one), a 15-bit colour, a 32-bit pixel.
+int TileValueBytes(int mode) {
+    return mode == GBA_MODE_32BIT ? 4 : mode == GBA_MODE_15BIT ? 2 : 1;
+}
 
 ElementReading RefuseTooManyTiles(const std::string& file, std::vector<uint32_t>& pixels) {
     RefuseElementFile(file, kTooManyTiles);
@@ -38,7 +44,9 @@ ElementReading GbaLoadTileset(const ElementFormat& format, PaletteEntries* palet
     std::string bits;
     PointPlaceholderText("bits", &bits);
     PointPlaceholderText("link", &reading.link);
-    size_t position = MatchTemplate(0, buffer, set.declaration);
+    const ElementStorage storage = StorageOfFile(file, TYPE_MOSAIQUE);
+    int64_t words = 0;
+    size_t position = ReadElementDeclaration(buffer, KIND_TILESET, storage, words);
     if (position > buffer.size()) {
         return {};
     }
@@ -56,8 +64,9 @@ ElementReading GbaLoadTileset(const ElementFormat& format, PaletteEntries* palet
     }
     const int64_t tiles8 = int64_t{tileX / 8} * (tileY / 8) * size;
     const int64_t valuesPerTile = static_cast<int64_t>(TileValueCount(fileMode));
-    // Every value takes at least one byte of the file.
-    if (tiles8 > LOADED_TILES_MAX || tiles8 * valuesPerTile > static_cast<int64_t>(buffer.size())) {
+    const int valueBytes = TileValueBytes(fileMode);
+    if (tiles8 > LOADED_TILES_MAX ||
+        !DeclaredValuesFit(tiles8 * valuesPerTile, valueBytes, buffer.size(), storage)) {
         return RefuseTooManyTiles(file, pixels);
     }
 
@@ -81,9 +90,18 @@ ElementReading GbaLoadTileset(const ElementFormat& format, PaletteEntries* palet
     const size_t tilesKept = std::min<size_t>(static_cast<size_t>(tiles8), pixels.size() / 64);
 
     std::vector<uint32_t> values(static_cast<size_t>(tiles8 * valuesPerTile));
-    size_t read = ReadElementRows(position, buffer, set,
-                                  CompileValueFormat(ValueFormatForMode(set, fileMode)), values,
-                                  static_cast<size_t>(valuesPerTile), true);
+    size_t read = values.size();
+    if (storage.Plain()) {
+        read = ReadElementRows(position, buffer, set,
+                               CompileValueFormat(ValueFormatForMode(set, fileMode)), values,
+                               static_cast<size_t>(valuesPerTile), true);
+    } else if (std::optional<std::vector<uint32_t>> stored =
+                   ReadStoredValues(buffer, position, words, storage, values.size(), valueBytes)) {
+        values = std::move(*stored);
+    } else {
+        RefuseStoredData(file, storage);
+        return {};
+    }
     // Values missing at the end repeat the last one read.
     std::fill(values.begin() + static_cast<std::ptrdiff_t>(read), values.end(),
               read ? values[read - 1] : 0);
@@ -126,11 +144,7 @@ bool GbaSaveTileset(const ElementFormat& format, const Element& element,
         static_cast<size_t>(tileCount) * size_t(tileWidth / 8) * size_t(tileHeight / 8),
         pixels.size() / 64);
     const std::vector<uint32_t> values = PackTilesetPixels(mode, pixels, tiles8);
-    CTextWriter out;
-    out.Reserve(1024 + values.size() * 6);
-    WriteTemplate(set.declaration, out);
-    WriteElementRows(out, set, CompileValueFormat(ValueFormatForMode(set, mode)), values,
-                     TileValueCount(mode), true);
-    WriteTemplate(set.end, out);
-    return SaveElementText(element.file, out);
+    const ValueFormat valueFormat = CompileValueFormat(ValueFormatForMode(set, mode));
+    return WriteElementData(element, {KIND_TILESET, values, TileValueBytes(mode), &valueFormat,
+                                      TileValueCount(mode), true});
 }

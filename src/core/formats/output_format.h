@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/game_ready_templates.h"
+
 // Kinds of template sets, in table order.
 constexpr int KIND_EMPTY = 0;  // "empty"/"vide": never written
 constexpr int KIND_BITMAP = 1;
@@ -18,6 +20,7 @@ constexpr int KIND_TILESET = 3;
 constexpr int KIND_MAP = 4;
 constexpr int KIND_LIST = 5;  // "list"/"liste"
 constexpr int KIND_COUNT = 6;
+static_assert(KIND_COUNT == kGameReadyKindSlots);
 
 struct TemplateSet {
     std::string declaration;  // written once before the elements
@@ -43,6 +46,7 @@ struct OutputFormat {
     std::string bits4, bits8;                           // defined but used by no writer
     std::string typesd;                                 // C type of list records
     std::array<std::string, USER_TEXT_COUNT + 1> user;  // user[1] to user[8]; user[0] unused
+    GameReadyTemplates gameReady;  // compressed arrays, headers and assembly stubs
     bool operator==(const OutputFormat&) const = default;
 };
 

@@ -12,22 +12,14 @@ namespace {
 std::array<Placeholder, PLACEHOLDER_COUNT> StartupPlaceholders() {
     using K = PlaceholderKind;
     return {{
-        {"file", K::Text},
-        {"sizex", K::Variable},
-        {"sizey", K::Variable},
-        {"size", K::Value},
-        {"memory", K::Value},
-        {"name", K::Text},
-        {"link", K::Text},
-        {"tilex", K::Variable},
-        {"tiley", K::Variable},
-        {"depth", K::Value},
-        {"type", K::Text},
-        {"null", K::Text},
-        {"bits", K::Text},
-        {"gfxmask", K::Variable},
-        {"tilebase", K::Variable},
-        {"model", K::Text},
+        {"file", K::Text},      {"sizex", K::Variable},   {"sizey", K::Variable},
+        {"size", K::Value},     {"memory", K::Value},     {"name", K::Text},
+        {"link", K::Text},      {"tilex", K::Variable},   {"tiley", K::Variable},
+        {"depth", K::Value},    {"type", K::Text},        {"null", K::Text},
+        {"bits", K::Text},      {"gfxmask", K::Variable}, {"tilebase", K::Variable},
+        {"model", K::Text},     {"bytes", K::Value},      {"words", K::Value},
+        {"unpacked", K::Value}, {"compression", K::Text}, {"macro", K::Text},
+        {"data", K::Text},
     }};
 }
 

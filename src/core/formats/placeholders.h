@@ -27,7 +27,8 @@ struct Placeholder {
     int64_t value = 0;
 };
 
-constexpr int PLACEHOLDER_COUNT = 16;
+// The 16 of the C data engine, then the 6 of the game-ready output (game_ready_templates.h).
+constexpr int PLACEHOLDER_COUNT = 22;
 constexpr int USER_TEXT_BUFFERS = 8;
 constexpr size_t USER_TEXT_MAX = 511;  // each user text buffer holds 512 bytes
 constexpr size_t PLACEHOLDER_NAME_MAX = 999;

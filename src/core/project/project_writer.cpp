@@ -120,6 +120,12 @@ std::string SettingsLines() {
     if (convert.flip) {
         out += Line("convert.flip", BoolText(convert.flip));
     }
+    if (convert.header) {
+        out += Line("convert.header", BoolText(convert.header));
+    }
+    if (convert.binary) {
+        out += Line("convert.binary", BoolText(convert.binary));
+    }
     if (convert.dither != start.convert.dither && convert.dither >= 0 && convert.dither < 4) {
         out += Line("convert.dither", kDitherNames[convert.dither]);
     }
@@ -151,6 +157,9 @@ std::string ElementLines() {
             out += std::string("  Type: ") + TypeNameInProjectFile(record.Type()) + "\n";
             out += "  File: " + record.file + "\n";
             out += "  Base: " + record.base + "\n";
+            if (!record.storage.Plain()) {
+                out += "  Storage: " + StorageLineValue(record.storage) + "\n";
+            }
         }
         if (record.InFolder()) {
             out += "  Folder: " + record.folder + "\n";
