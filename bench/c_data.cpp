@@ -33,7 +33,7 @@ struct Fixture {
         }
         int mode = GBA_MODE_4BIT;
         std::vector<uint32_t> one(64, 1);
-        GbaSaveTileset(0, mode, smallTileset, nullptr, one, 1, 8, 8);
+        GbaSaveTileset(FormatOf(mode, 8, 8), smallTileset, nullptr, one, 1);
         AppendElement(map);
         mapIndex = Project.count() - 1;
     }
@@ -61,9 +61,7 @@ Fixture& Data() {
 
 void SaveMap() {
     Fixture& f = Data();
-    ElementFiles.mapType = MAP_TYPE_16;
-    int mode = GBA_MODE_4BIT;
-    if (!GbaSaveMap(1, mode, f.map, &f.smallTileset, nullptr, f.mapCells, 512, 512)) {
+    if (!GbaSaveMap(FormatOf(GBA_MODE_4BIT), f.map, &f.smallTileset, f.mapCells, 512, 512)) {
         std::abort();
     }
 }
@@ -71,7 +69,7 @@ void SaveMap() {
 void SaveTileset() {
     Fixture& f = Data();
     int mode = GBA_MODE_4BIT;
-    if (!GbaSaveTileset(0, mode, f.tileset, nullptr, f.tilesetPixels, 4096, 8, 8)) {
+    if (!GbaSaveTileset(FormatOf(mode, 8, 8), f.tileset, nullptr, f.tilesetPixels, 4096)) {
         std::abort();
     }
 }
@@ -88,7 +86,8 @@ void BM_ReadMap512x512(benchmark::State& state) {
     Fixture& f = Data();
     for (auto _ : state) {
         std::vector<uint32_t> tiles, cells;
-        if (LoadMap(nullptr, tiles, cells, Project[f.mapIndex]) != 1 || cells != f.mapCells) {
+        if (!LoadMap(CurrentElementFormat(), nullptr, tiles, cells, Project[f.mapIndex]).read ||
+            cells != f.mapCells) {
             state.SkipWithError("map did not load");
         }
         benchmark::DoNotOptimize(cells.data());
@@ -108,8 +107,9 @@ void BM_ReadTileset4096x4bit(benchmark::State& state) {
     Fixture& f = Data();
     for (auto _ : state) {
         std::vector<uint32_t> pixels;
-        Platforms.currentMode = GBA_MODE_4BIT;
-        if (LoadTileset(nullptr, pixels, "big.til.c", false) != 4096 || pixels != f.tilesetPixels) {
+        const ElementReading reading =
+            LoadTileset(FormatOf(GBA_MODE_4BIT), nullptr, pixels, "big.til.c", false);
+        if (reading.tiles != 4096 || pixels != f.tilesetPixels) {
             state.SkipWithError("tileset did not load");
         }
         benchmark::DoNotOptimize(pixels.data());

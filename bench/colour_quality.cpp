@@ -3,7 +3,9 @@
 // through the element loaders, and the screen they make is compared with the source picture,
 // both cut to 5 bits per channel. The counter "dB" is that PSNR, with each 5-bit level shown at 8
 // bits as level x 8 against the peak 255, as the field's figures for these images were measured;
-// the time is the whole process, start to exit, as a Makefile runs it.
+// "blurred" is the same PSNR after both pictures went through a Gaussian low-pass of sigma 1
+// pixel (edges repeated), which is how the eye sees a dither; "tiles" counts the stored tiles.
+// The time is the whole process, start to exit, as a Makefile runs it.
 //
 // Pictures: generated photos of 240 x 160 and 512 x 512, and every PNG of the folder named by
 // TESSELLATRIX_QUALITY_IMAGES (the shared benchmark images, for instance).
@@ -114,25 +116,33 @@ bool RunProgram(const std::string& project, const std::string& command) {
     return SpawnProgram(Data().folder, {project, command});
 }
 
+int ReadTileCount(const std::string& name) {
+    std::vector<uint32_t> tiles;
+    return LoadTileset(CurrentElementFormat(), nullptr, tiles, name + ".til.c", false).tiles;
+}
+
 // The screen the written files make, 5-bit channels as 0x00RRGGBB words; empty when a file
 // could not be read. Index 0 shows the backdrop, palette entry 0.
 std::vector<uint32_t> Screen(const std::string& name, bool fourBit, bool wholeNumbers, int width,
                              int height) {
     const fs::path base = name;
     PaletteEntries entries{};
-    int colours = LoadPaletteScaled(entries, base.string() + ".pal.c", true, true);
+    const int colours =
+        LoadPaletteScaled(CurrentElementFormat(), entries, base.string() + ".pal.c", true).colours;
     std::vector<uint32_t> tiles;
-    int tileCount = LoadTileset(nullptr, tiles, base.string() + ".til.c", false);
+    const int tileCount =
+        LoadTileset(CurrentElementFormat(), nullptr, tiles, base.string() + ".til.c", false).tiles;
     Element record;
     record.flags = TYPE_CARTE;
     record.file = base.string() + ".map.c";
     record.name = "read back";
     AppendElement(record);
     std::vector<uint32_t> map, mapTiles;
-    bool mapped = LoadMap(nullptr, mapTiles, map, Project[Project.count() - 1]) == 1;
+    const ElementReading mapped =
+        LoadMap(CurrentElementFormat(), nullptr, mapTiles, map, Project[Project.count() - 1]);
     Project.records.pop_back();
-    const int mapWidth = CData.sizeX;
-    if (colours <= 0 || tileCount <= 0 || !mapped || mapWidth * 8 < width) {
+    const int mapWidth = mapped.width;
+    if (colours <= 0 || tileCount <= 0 || !mapped.read || mapWidth * 8 < width) {
         return {};
     }
     std::vector<uint32_t> screen(static_cast<size_t>(width) * height, 0);
@@ -154,19 +164,58 @@ std::vector<uint32_t> Screen(const std::string& name, bool fourBit, bool wholeNu
     return screen;
 }
 
-double Psnr(const DecodedImage& source, const std::vector<uint32_t>& screen) {
+// One channel of a picture as 5-bit levels.
+std::vector<double> Plane(const std::vector<uint32_t>& pixels, int shift, bool eightBit) {
+    std::vector<double> plane(pixels.size());
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        int level = static_cast<int>((pixels[i] >> shift) & 0xFF);
+        plane[i] = eightBit ? level >> 3 : level;
+    }
+    return plane;
+}
+
+// The Gaussian low-pass of sigma 1 pixel, taps to three sigmas, edges repeated.
+std::vector<double> Blurred(const std::vector<double>& plane, int width, int height) {
+    double taps[7], sum = 0;
+    for (int i = -3; i <= 3; ++i) {
+        taps[i + 3] = std::exp(-0.5 * i * i);
+        sum += taps[i + 3];
+    }
+    std::vector<double> across(plane.size()), out(plane.size());
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::vector<double>& in = pass == 0 ? plane : across;
+        std::vector<double>& to = pass == 0 ? across : out;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                double value = 0;
+                for (int i = -3; i <= 3; ++i) {
+                    int sx = pass == 0 ? std::clamp(x + i, 0, width - 1) : x;
+                    int sy = pass == 0 ? y : std::clamp(y + i, 0, height - 1);
+                    value += taps[i + 3] / sum * in[static_cast<size_t>(sy) * width + sx];
+                }
+                to[static_cast<size_t>(y) * width + x] = value;
+            }
+        }
+    }
+    return out;
+}
+
+double Psnr(const DecodedImage& source, const std::vector<uint32_t>& screen, bool blurred) {
     if (screen.size() != source.pixels.size()) {
         return 0;
     }
     double squared = 0;
-    for (size_t i = 0; i < screen.size(); ++i) {
-        for (int shift : {16, 8, 0}) {
-            int a = static_cast<int>((source.pixels[i] >> shift) & 0xFF) >> 3;
-            int b = static_cast<int>((screen[i] >> shift) & 0xFF);
-            squared += (a - b) * (a - b);
+    for (int shift : {16, 8, 0}) {
+        std::vector<double> a = Plane(source.pixels, shift, true), b = Plane(screen, shift, false);
+        if (blurred) {
+            a = Blurred(a, source.width, source.height);
+            b = Blurred(b, source.width, source.height);
+        }
+        for (size_t i = 0; i < a.size(); ++i) {
+            squared += (a[i] - b[i]) * (a[i] - b[i]);
         }
     }
-    if (squared == 0) {
+    if (squared < 1e-9) {
         return 99;
     }
     return 10 *
@@ -188,7 +237,11 @@ const Case kCases[] = {{"8bit256", "col=256", false},
 // both the banks and the numbers, and the program refuses it.
 constexpr int kTextMapTiles = 1024;
 
-void Convert(benchmark::State& state, const std::string& picture, const Case& c, int method) {
+// The dithering of a conversion: none, or the dither= token's value.
+const char* const kDithers[] = {"none", "floyd", "ord4", "ord8"};
+
+void Convert(benchmark::State& state, const std::string& picture, const Case& c, int method,
+             const std::string& dither) {
     std::optional<DecodedImage> source =
         DecodePng(ReadFile(Data().folder / (picture + ".png")), uint64_t{1} << 32);
     if (!source) {
@@ -198,10 +251,12 @@ void Convert(benchmark::State& state, const std::string& picture, const Case& c,
     const bool manyTiles = (source->width + 7) / 8 * ((source->height + 7) / 8) > kTextMapTiles;
     const bool banks = std::string(c.name).starts_with("banks");
     const bool wholeNumbers = manyTiles && !banks;
-    const std::string destination = picture + "-" + c.name + "-m" + std::to_string(method);
+    const std::string destination =
+        picture + "_" + c.name + "_m" + std::to_string(method) + "_" + dither;
     const std::string project = "m" + std::to_string(method) + ".kpj";
     const std::string command = "-tset src=" + picture + " dst=" + destination + " " +
-                                std::string(c.options) + (wholeNumbers ? " mapmode=32" : "");
+                                std::string(c.options) + " dither=" + dither +
+                                (wholeNumbers ? " mapmode=32" : "");
     for (auto _ : state) {
         if (!RunProgram(project, command)) {
             state.SkipWithError(manyTiles && banks
@@ -216,7 +271,9 @@ void Convert(benchmark::State& state, const std::string& picture, const Case& c,
         state.SkipWithError("the written files cannot be read back");
         return;
     }
-    state.counters["dB"] = Psnr(*source, screen);
+    state.counters["dB"] = Psnr(*source, screen, false);
+    state.counters["blurred"] = Psnr(*source, screen, true);
+    state.counters["tiles"] = ReadTileCount(destination);
 }
 
 void Decode(benchmark::State& state, const std::string& picture) {
@@ -242,15 +299,24 @@ void RegisterAll() {
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
         for (const Case& c : kCases) {
-            for (int method = 0; method < 4; ++method) {
-                std::string name = picture + "/" + c.name + "/" + kMethods[method];
-                benchmark::RegisterBenchmark(
-                    name.c_str(),
-                    [picture, &c, method](benchmark::State& s) { Convert(s, picture, c, method); })
-                    ->Unit(benchmark::kMillisecond)
-                    ->UseRealTime()
-                    ->MinTime(0.3)
-                    ->ComputeStatistics("min", Fastest);
+            for (const std::string dither : kDithers) {
+                for (int method = 0; method < 4; ++method) {
+                    // Ordered dithering is measured with the best method only.
+                    if (dither.starts_with("ord") && method != 3) {
+                        continue;
+                    }
+                    std::string name =
+                        picture + "/" + c.name + "/" + kMethods[method] + "/" + dither;
+                    benchmark::RegisterBenchmark(
+                        name.c_str(),
+                        [picture, &c, method, dither](benchmark::State& s) {
+                            Convert(s, picture, c, method, dither);
+                        })
+                        ->Unit(benchmark::kMillisecond)
+                        ->UseRealTime()
+                        ->MinTime(0.3)
+                        ->ComputeStatistics("min", Fastest);
+                }
             }
         }
     }

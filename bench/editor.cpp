@@ -30,11 +30,11 @@ void MakePlane(int index, int width, int height, unsigned seed) {
     std::mt19937 random(seed);
     plane.widthCells = width;
     plane.heightCells = height;
-    plane.blockWidth = plane.blockHeight = plane.cellWidth = plane.cellHeight = 16;
+    plane.format.tileWidth = plane.format.tileHeight = plane.cellWidth = plane.cellHeight = 16;
     plane.snapWidth = plane.snapHeight = plane.minCellWidth = plane.minCellHeight = 16;
     plane.blockCount = 256;
-    plane.mapType = MAP_TYPE_16;
-    plane.colourMode = GBA_MODE_8BIT;
+    plane.format.mapType = MAP_TYPE_16;
+    plane.format.colourMode = GBA_MODE_8BIT;
     for (uint32_t& entry : plane.palette) {
         entry = 0xFF000000u | (random() & 0xFFFFFF);
     }

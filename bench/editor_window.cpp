@@ -65,7 +65,7 @@ void WriteTileset() {
         colour = 0xFF000000u | (random() & 0x1F1F1F);  // 5 bits a channel
     }
     const Element palette = MakeElement(TYPE_PALETTE, "tiles", "tiles.pal.c");
-    if (GbaSavePalette(0, mode, palette, colours) != 1) {
+    if (!GbaSavePalette(FormatOf(mode), palette, colours)) {
         std::abort();
     }
     std::vector<uint32_t> pixels(size_t(kBlocks) * kBlock * kBlock);
@@ -83,7 +83,7 @@ void WriteTileset() {
         }
     }
     const Element tileset = MakeElement(TYPE_MOSAIQUE, "tiles", "tiles.til.c");
-    if (GbaSaveTileset(0, mode, tileset, &palette, pixels, kBlocks, kBlock, kBlock) != 1) {
+    if (!GbaSaveTileset(FormatOf(mode, kBlock, kBlock), tileset, &palette, pixels, kBlocks)) {
         std::abort();
     }
 }
@@ -97,10 +97,7 @@ int AddMap(const std::string& name, int width, int height, unsigned seed) {
     }
     const Element tileset = MakeElement(TYPE_MOSAIQUE, "tiles", "tiles.til.c");
     const Element map = MakeElement(TYPE_CARTE, name, name + ".map.c");
-    int mode = GBA_MODE_8BIT;
-    ElementFiles.mapType = MAP_TYPE_16;
-    Settings.convert.tilex = Settings.convert.tiley = kBlock;
-    if (GbaSaveMap(1, mode, map, &tileset, nullptr, cells, width, height) != 1) {
+    if (!GbaSaveMap(FormatOf(GBA_MODE_8BIT, kBlock, kBlock), map, &tileset, cells, width, height)) {
         std::abort();
     }
     AppendElement(map);

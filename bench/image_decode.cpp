@@ -1,6 +1,6 @@
 // Decoding a photo-like PNG of 1024 x 1024 and of 512 x 512 (made here: smooth colour fields
-// with a little noise, so it compresses as a photograph does), and the whole LoadImageFile of
-// the larger one (read, decode, transparency, copy into PreviewBitmap), so other benchmarks can
+// with a little noise, so it compresses as a photograph does), and the whole LoadSourceImage of
+// the larger one (read, decode, used palette entries, transparency), so other benchmarks can
 // compare their figures with the time it takes to get an image in.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -16,7 +16,7 @@
 #include "app/program_state.h"
 #include "convert/image_codecs/image_codecs.h"
 #include "convert/image_loading.h"
-#include "convert/work_bitmap.h"
+#include "formats/platform.h"
 
 namespace {
 uint32_t Noise(uint32_t x, uint32_t y) {
@@ -76,12 +76,13 @@ void LoadPhotoFile(benchmark::State& state) {
         file.write(png.data(), static_cast<std::streamsize>(png.size()));
     }
     for (auto _ : state) {
-        int32_t width = 0, height = 0;
-        if (!LoadImageFile(PreviewBitmap, path.string(), width, height)) {
+        std::optional<SourceImage> image =
+            LoadSourceImage(path.string(), CurrentColourMode(), Settings.convert.maskColor);
+        if (!image) {
             state.SkipWithError("the file did not load");
             break;
         }
-        benchmark::DoNotOptimize(PreviewBitmap.pixels);
+        benchmark::DoNotOptimize(image->pixels.data());
     }
     std::filesystem::remove(path);
 }
@@ -89,6 +90,6 @@ void LoadPhotoFile(benchmark::State& state) {
 
 BENCHMARK(DecodePhotoPng)->Name("DecodePng")->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodePhotoPng)->Name("DecodePng")->Arg(512)->Unit(benchmark::kMillisecond);
-BENCHMARK(LoadPhotoFile)->Name("LoadImageFile/1024")->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadPhotoFile)->Name("LoadSourceImage/1024")->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

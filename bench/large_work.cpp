@@ -101,22 +101,20 @@ std::vector<int> WriteMaps(const fs::path& folder, int tiles, int copies) {
     for (uint32_t i = 0; i < 256; ++i) {
         colours[i] = 0xFF000000u | (i & 31) << 19 | (i >> 5) << 13;
     }
-    GbaSavePalette(0, mode, palette, colours);
+    GbaSavePalette(FormatOf(mode), palette, colours);
     const Element tileset = MakeElement(TYPE_MOSAIQUE, "tiles", "large.til.c");
     std::vector<uint32_t> pixels(size_t(tiles) * 64);
     for (size_t i = 0; i < pixels.size(); ++i) {
         pixels[i] = uint32_t((i / 64 + i % 7) % 255 + 1);
     }
-    GbaSaveTileset(0, mode, tileset, &palette, pixels, tiles, 8, 8);
+    GbaSaveTileset(FormatOf(mode, 8, 8), tileset, &palette, pixels, tiles);
     const Element map = MakeElement(TYPE_CARTE, "map1", "map1.map.c");
     std::mt19937 random(11);
     std::vector<uint32_t> cells(size_t(1024) * 1024);
     for (uint32_t& cell : cells) {
         cell = random() % uint32_t(tiles);
     }
-    ElementFiles.mapType = MAP_TYPE_16;
-    Settings.convert.tilex = Settings.convert.tiley = 8;
-    GbaSaveMap(1, mode, map, &tileset, nullptr, cells, 1024, 1024);
+    GbaSaveMap(FormatOf(mode), map, &tileset, cells, 1024, 1024);
     std::vector<int> elements;
     AppendElement(map);
     elements.push_back(Project.count() - 1);

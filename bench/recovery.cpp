@@ -46,10 +46,10 @@ void OpenModifiedPlane() {
     MapPlane& plane = editor.planes[0];
     plane = MapPlane{};
     plane.widthCells = plane.heightCells = kSide;
-    plane.mapType = MAP_TYPE_16;
-    plane.colourMode = GBA_MODE_8BIT;
+    plane.format.mapType = MAP_TYPE_16;
+    plane.format.colourMode = GBA_MODE_8BIT;
     plane.mapFileName = "large.map.c";
-    plane.mapDataName = "large";
+    plane.format.cName = "large";
     plane.cells.resize(size_t(kSide) * kSide);
     for (size_t i = 0; i < plane.cells.size(); ++i) {
         plane.cells[i] = uint32_t(i * 2654435761u) & 0x3FF;

@@ -21,24 +21,24 @@ void LoadPicked(const PickedInput& input) {
     ObjectList list;
     switch (input.pick % 6) {
         case 0:
-            LoadPaletteScaled(palette, file, false, false);
+            LoadPaletteScaled(CurrentElementFormat(), palette, file, false);
             break;
         case 1:
-            LoadTileset(&palette, pixels, file, input.pick & 0x80);
+            LoadTileset(CurrentElementFormat(), &palette, pixels, file, input.pick & 0x80);
             break;
         case 2:
-            LoadBitmap(&palette, pixels, file, input.pick & 0x80);
+            LoadBitmap(CurrentElementFormat(), &palette, pixels, file, input.pick & 0x80);
             break;
         case 3:
-            LoadMap(&palette, pixels, map, Project[AddInputElement(TYPE_CARTE, "fuzz", file)]);
+            LoadMap(CurrentElementFormat(), &palette, pixels, map,
+                    Project[AddInputElement(TYPE_CARTE, "fuzz", file)]);
             break;
         case 4:
-            ObjectLists.current = &list;
-            LoadList(&palette, pixels, Project[AddInputElement(TYPE_LISTE, "fuzz", file)]);
-            ObjectLists.current = nullptr;
+            LoadObjectList(CurrentElementFormat(), &palette, pixels, list,
+                           Project[AddInputElement(TYPE_LISTE, "fuzz", file)]);
             break;
         default:
-            LoadPaletteScaled(palette, file, true, true);
+            LoadPaletteScaled(CurrentElementFormat(), palette, file, true);
             break;
     }
 }

@@ -31,6 +31,7 @@ class AnsweringHost : public Host {
     bool MoveToTrash(const std::string&) override { return false; }
     bool StartProgram(const std::vector<std::string>&) override { return false; }
     bool Progress(const std::string&, long long, long long) override { return true; }
+    void Notice(const std::string&) override {}
 };
 
 AnsweringHost host;

@@ -14,6 +14,9 @@
 #include "editor/plane_properties.h"
 #include "editor/session_script.h"
 #include "fuzz_support.h"
+#include "interchange/tmx_commands.h"
+#include "interchange/tmx_layer_data.h"
+#include "interchange/tmx_reader.h"
 #include "project/project_file.h"
 
 namespace fs = std::filesystem;
@@ -150,6 +153,55 @@ void PlaneSeeds() {
     RunConversionCommand("tset src=hero dst=wide col=16 +16c mapmode=32");
     Seed("fuzz_open_plane", "extended.map.c", std::string(1, 0) + ReadInputFile("wide.map.c"));
 }
+
+// Maps as the export writes them, their layer in each format of the map editor, an infinite
+// map of chunks and an object layer; the TSX beside them.
+void TmxSeeds() {
+    InputScope scope;
+    WriteSampleFiles();
+    AddInputElement(TYPE_CARTE, "hero", "hero.map.c");
+    ExportElementsAsTmx({"hero"}, "sample.tmx");
+    const std::string tmx = ReadInputFile("sample.tmx");
+    Seed("fuzz_tmx", "read.tmx", std::string(1, 0) + tmx);
+    Seed("fuzz_tmx", "tileset.tsx", std::string(1, 1) + ReadInputFile("sample.tsx"));
+    Seed("fuzz_tmx", "matched.tmx", std::string(1, 2) + tmx);
+    Seed("fuzz_tmx", "converted.tmx", std::string(1, 3) + tmx);
+    const size_t open = tmx.find("<data encoding=\"csv\">");
+    const size_t close = tmx.find("</data>", open);
+    if (open == std::string::npos || close == std::string::npos) {
+        return;
+    }
+    std::string error;
+    const std::optional<TmxMap> map = ReadTmx(
+        tmx, "",
+        [](const std::string&) { return std::optional<std::string>(ReadInputFile("sample.tsx")); },
+        error);
+    if (!map || map->tileLayers.empty()) {
+        return;
+    }
+    const std::string bytes = BytesFromGids(map->tileLayers[0].gids);
+    const std::pair<const char*, LayerCompression> compressions[] = {
+        {"", LayerCompression::None},
+        {"zlib", LayerCompression::Zlib},
+        {"gzip", LayerCompression::Gzip}};
+    for (const auto& [name, compression] : compressions) {
+        std::string attributes = *name ? std::string(" compression=\"") + name + "\"" : "";
+        std::string data = "<data encoding=\"base64\"" + attributes + ">" +
+                           EncodeBase64(DeflateBytes(bytes, compression).value_or("")) + "</data>";
+        std::string text = tmx;
+        text.replace(open, close + 7 - open, data);
+        Seed("fuzz_tmx", std::string("base64") + name + ".tmx", std::string(1, 2) + text);
+    }
+    Seed("fuzz_tmx", "infinite.tmx",
+         std::string(1, 0) +
+             "<map orientation=\"orthogonal\" width=\"1\" height=\"1\" tilewidth=\"8\" "
+             "tileheight=\"8\" infinite=\"1\"><tileset firstgid=\"1\" source=\"s.tsx\"/>"
+             "<layer name=\"a\"><data encoding=\"csv\"><chunk x=\"-16\" y=\"0\" "
+             "width=\"2\" height=\"1\">1,2147483650</chunk></data></layer>"
+             "<group><objectgroup name=\"o\"><object id=\"1\" type=\"2\" x=\"3\" y=\"4\">"
+             "<properties><property name=\"speed\" type=\"int\" value=\"5\"/></properties>"
+             "</object></objectgroup></group></map>");
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -164,5 +216,6 @@ int main(int argc, char** argv) {
     OperationSeeds();
     SessionSeeds();
     PlaneSeeds();
+    TmxSeeds();
     return 0;
 }

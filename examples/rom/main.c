@@ -1,12 +1,10 @@
 /* Shows the converted art on background 0 in mode 0: the background picture at the top left,
  * the figure below it. Both images share bg.pal.c (the figure's banks follow the background's),
  * their tiles go one after the other into character block 0, and the figure's map entries are
- * moved past the background's tiles. The rest of the screen shows an empty tile. */
-#include "bg.pal.c"
-#include "bg.til.c"
-#include "bg.map.c"
-#include "fg.til.c"
-#include "fg.map.c"
+ * moved past the background's tiles. The rest of the screen shows an empty tile. The headers
+ * declare the arrays with their sizes; the C files are compiled and linked beside this one. */
+#include "bg.h"
+#include "fg.h"
 
 #define REG_DISPCNT (*(volatile unsigned short*)0x04000000)
 #define REG_BG0CNT (*(volatile unsigned short*)0x04000008)
@@ -16,7 +14,7 @@
 
 #define DISPLAY_BG0 0x0100
 #define BG_SCREEN_BASE(n) ((n) << 8)
-#define TILE_BYTES 32 /* an 8x8 tile at 4 bits a pixel */
+#define TILE_BYTES (BG_TILES_TILE_WIDTH * BG_TILES_TILE_HEIGHT * BG_TILES_DEPTH / 8)
 #define FIGURE_ROW 6  /* first map row of the figure */
 
 #define COUNT(a) (sizeof(a) / sizeof((a)[0]))

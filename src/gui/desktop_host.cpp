@@ -125,6 +125,16 @@ std::optional<std::string> DesktopHost::OpenFileDialog(const FileDialogSpec& dia
                                                FromPath(dialog.initialPath), QtFilterText(dialog)));
 }
 
+std::vector<std::string> DesktopHost::OpenFilesDialog(const FileDialogSpec& dialog) {
+    std::vector<std::string> paths;
+    for (const QString& path :
+         QFileDialog::getOpenFileNames(Owner(owner_), FromEngine(dialog.title),
+                                       FromPath(dialog.initialPath), QtFilterText(dialog))) {
+        paths.push_back(ToPath(path));
+    }
+    return paths;
+}
+
 std::optional<std::string> DesktopHost::SaveFileDialog(const FileDialogSpec& dialog) {
     QFileDialog chooser(Owner(owner_), FromEngine(dialog.title), FromPath(dialog.initialPath),
                         QtFilterText(dialog));

@@ -24,6 +24,7 @@ class DesktopHost : public Host {
     MsgAnswer MessageBox(const MessageBoxSpec& box) override;
     void Notice(const std::string& text) override;
     std::optional<std::string> OpenFileDialog(const FileDialogSpec& dialog) override;
+    std::vector<std::string> OpenFilesDialog(const FileDialogSpec& dialog) override;
     std::optional<std::string> SaveFileDialog(const FileDialogSpec& dialog) override;
     bool OpenDocument(const std::string& path) override;
     bool MoveToTrash(const std::string& path) override;

@@ -27,6 +27,8 @@
 #include "gui/project_tree.h"
 #include "gui/script_prompt.h"
 #include "gui/status_banner.h"
+#include "interchange/tmx_commands.h"
+#include "interchange/tmx_import.h"
 #include "preview/image_export.h"
 #include "project/elements.h"
 #include "script/script_events.h"
@@ -192,6 +194,15 @@ void MainWindow::BuildMenus() {
         SaveProjectAsCommand();
         watch_->Follow();
         RefreshCaption();
+    });
+    file->addSeparator();
+    AddCommand(file, "actionImportTmx", "Import a TMX map...", {}, [this] {
+        if (RefusedWhileEditing()) {
+            return;
+        }
+        if (std::optional<std::string> path = AskTmxToImport()) {
+            RunLong([&path] { ImportTmx(*path, ""); });
+        }
     });
     file->addSeparator();
     AddCommand(file, "actionPlatform", "Platform...", {}, [this] { ShowPlatformsDialog(this); });

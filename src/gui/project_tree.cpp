@@ -15,6 +15,7 @@
 #include "app/open_in_editor.h"
 #include "app/window_commands.h"
 #include "gui/engine_text.h"
+#include "interchange/tmx_commands.h"
 
 namespace {
 constexpr int kKindRole = Qt::UserRole;      // 1 categories, 100 records
@@ -375,6 +376,8 @@ void ProjectTree::ShowRecordMenu(int index, const QPoint& pos) {
     }
     if (record.Type() == TYPE_CARTE) {
         chosen.Offer(menu.addAction("Edit"), [this, index] { emit editRequested(index); });
+        chosen.Offer(menu.addAction("Export as TMX..."),
+                     [index] { ExportElementWithDialog(index); });
     }
     if (ElementFileExists(record.base)) {
         chosen.Offer(menu.addAction("Base file"), [this, base = record.base] {

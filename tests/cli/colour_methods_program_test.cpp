@@ -69,7 +69,7 @@ std::vector<uint32_t> TileScreen(const std::string& name, bool fourBit,
 std::vector<uint32_t> BitmapScreen(const std::string& name) {
     std::vector<uint32_t> palette = ReadPalette(name + ".pal.c");
     std::vector<uint32_t> values, screen;
-    if (LoadBitmap(nullptr, values, name + ".bmp.c", true) != 1) {
+    if (!LoadBitmap(CurrentElementFormat(), nullptr, values, name + ".bmp.c", true).read) {
         return screen;
     }
     for (uint32_t v : values) {

@@ -106,30 +106,34 @@ std::string WrittenAgain(const WrittenFile& written) {
     switch (written.type) {
         case TYPE_PALETTE:
             values = ReadPalette(written.file);
-            GbaSavePalette(0, mode, element, values);
+            GbaSavePalette(FormatOf(mode), element, values);
             break;
         case TYPE_MOSAIQUE: {
-            const int tiles8 = LoadTileset(nullptr, values, written.file, true);
-            mode = Platforms.currentMode;
+            const ElementReading reading =
+                LoadTileset(CurrentElementFormat(), nullptr, values, written.file, true);
+            mode = reading.format.colourMode;
             unpackFifteen();
-            const Element palette = MakeElement(TYPE_PALETTE, "", ElementFiles.linkName);
-            const int width = ElementFiles.tileWidth, height = ElementFiles.tileHeight;
-            GbaSaveTileset(0, mode, element, &palette, values, tiles8 / (width * height / 64),
-                           width, height);
+            const Element palette = MakeElement(TYPE_PALETTE, "", reading.link);
+            const int width = reading.format.tileWidth, height = reading.format.tileHeight;
+            GbaSaveTileset(FormatOf(mode, width, height), element, &palette, values,
+                           reading.tiles / (width * height / 64));
             break;
         }
         case TYPE_CARTE: {
             WrittenMap map = ReadMap(written.file);
-            const Element tileset = MakeElement(TYPE_MOSAIQUE, "", ElementFiles.loader.tilesetName);
-            GbaSaveMap(0, mode, element, &tileset, nullptr, map.entries, map.width, map.height);
+            const Element tileset = MakeElement(TYPE_MOSAIQUE, "", map.tileset);
+            GbaSaveMap(
+                FormatOf(mode, map.format.tileWidth, map.format.tileHeight, map.format.mapType),
+                element, &tileset, map.entries, map.width, map.height);
             break;
         }
         default: {
-            LoadBitmap(nullptr, values, written.file, true);
-            mode = Platforms.currentMode;
+            const ElementReading reading =
+                LoadBitmap(CurrentElementFormat(), nullptr, values, written.file, true);
+            mode = reading.format.colourMode;
             unpackFifteen();
-            const Element palette = MakeElement(TYPE_PALETTE, "", ElementFiles.linkName);
-            GbaSaveBitmap(0, mode, element, &palette, values, CData.sizeX, CData.sizeY);
+            const Element palette = MakeElement(TYPE_PALETTE, "", reading.link);
+            GbaSaveBitmap(FormatOf(mode), element, &palette, values, reading.width, reading.height);
             break;
         }
     }

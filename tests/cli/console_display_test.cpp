@@ -95,6 +95,7 @@ struct Conversion {
     Show show = Show::Text;
     int tileSize = 8;
     uint32_t (*picture)(int, int) = Picture;
+    int tiles = 0;  // the 8x8 tiles the tileset must hold; 0: not checked
 };
 
 // A 15-bit colour of the screen from an 8-bit pixel word of a preview.
@@ -205,6 +206,9 @@ TEST_P(ConsoleDisplay, ScreenShowsTheConvertedPicture) {
     ASSERT_TRUE(backdrop.has_value());
     *backdrop &= 0x7FFF;  // the console ignores the top bit
     ASSERT_NE(*backdrop, To15(kMask)) << "the mask colour would not be told from the backdrop";
+    if (conversion.tiles > 0) {
+        EXPECT_EQ(ReadTiles((folder / "pic.til.c").string()).tiles8, conversion.tiles);
+    }
 
     ASSERT_TRUE(BuildRom(conversion)) << folder.Read("build.log");
 #ifdef TESSELLATRIX_HAVE_MGBA
@@ -278,6 +282,8 @@ TEST_F(ConsoleDisplay, ExampleRomShowsBothImagesOfOneSharedPalette) {
 INSTANTIATE_TEST_SUITE_P(
     Conversions, ConsoleDisplay,
     testing::Values(Conversion{"FourBit", "-tset src=pic col=16 +16c", 4},
+                    // Colours that fit stay exact, dithered or not.
+                    Conversion{"FourBitDithered", "-tset src=pic col=16 +16c dither=floyd", 4},
                     Conversion{"EightBit", "-tset src=pic col=256", 8},
                     // Tiles stored once for their mirror images: the console flips them.
                     Conversion{"FourBitMirrored", "-tset src=pic col=16 +16c +flip", 4, Show::Text,
@@ -285,7 +291,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Conversion{"SixteenPixelMirrored", "-tset src=pic col=256 tdim=16x16 +flip", 8,
                                Show::Text, 16, MirroredTiles},
                     Conversion{"BanksSharedAndMirrored", "-tset src=pic +16c col=32 +share +flip",
-                               4, Show::Text, 8, MirroredTilesInTwoSets}),
+                               4, Show::Text, 8, MirroredTilesInTwoSets},
+                    // 8 drawings in 3 colour sets, each bank's colours in another order: the
+                    // palette swaps are stored once.
+                    Conversion{"PaletteSwapsStoredOnce", "-tset src=pic +16c col=48 +share", 4,
+                               Show::Text, 8, PaletteSwapSheet, 8}),
     [](const testing::TestParamInfo<Conversion>& info) { return std::string(info.param.name); });
 
 class PreviewOnConsole : public ConsoleDisplay {};
@@ -306,6 +316,8 @@ INSTANTIATE_TEST_SUITE_P(
         Conversion{"FourBitMap", "-tset src=pic col=16 +16c", 4},
         Conversion{"EightBitMap", "-tset src=pic col=256", 8},
         Conversion{"BankedMap", "-tset src=pic +16c col=64", 4, Show::Text, 8, ManyColours},
+        Conversion{"DitheredBankedMap", "-tset src=pic +16c col=64 dither=floyd", 4, Show::Text, 8,
+                   ManyColours},
         Conversion{"SixteenPixelTiles", "-tset src=pic col=256 tdim=16x16", 8, Show::Text, 16},
         Conversion{"RotationMap", "-tset src=pic col=256 mapmode=8", 8, Show::Rotation},
         Conversion{"FifteenBitBitmap", "-bmp src=pic cmode=15", 15, Show::Bitmap15, 8, Opaque},
@@ -327,12 +339,13 @@ TEST_F(PreviewOnConsole, MapWithMirrorAndPaletteBitsEqualsTheScreen) {
 
     Element mapElement = MakeElement(TYPE_CARTE, "pic", "pic.map.c");
     Element tileset = MakeElement(TYPE_MOSAIQUE, "pic", "pic.til.c");
-    Element palette = MakeElement(TYPE_PALETTE, "pic", "pic.pal.c");
     PaletteEntries colours{};
     std::vector<uint32_t> tiles, map;
-    ASSERT_EQ(LoadMap(&colours, tiles, map, mapElement), 1);
-    const int width = CData.sizeX, height = CData.sizeY;
-    const uint32_t banks = static_cast<uint32_t>(std::max(ElementFiles.paletteColours / 16, 1));
+    const ElementReading reading =
+        LoadMap(CurrentElementFormat(), &colours, tiles, map, mapElement);
+    ASSERT_TRUE(reading.read);
+    const int width = reading.width, height = reading.height;
+    const uint32_t banks = static_cast<uint32_t>(std::max(reading.colours / 16, 1));
     ASSERT_GT(banks, 1u) << "the picture should need several banks";
     bool mirrored = false, rebanked = false;
     for (size_t i = 0; i < map.size(); ++i) {
@@ -346,8 +359,8 @@ TEST_F(PreviewOnConsole, MapWithMirrorAndPaletteBitsEqualsTheScreen) {
         map[i] = entry;
     }
     ASSERT_TRUE(mirrored && rebanked);
-    int mode = Platforms.currentMode;
-    ASSERT_EQ(GbaSaveMap(1, mode, mapElement, &tileset, &palette, map, width, height), 1);
+    // Saved as the editor saves it: in the format the file was read in.
+    ASSERT_TRUE(GbaSaveMap(reading.format, mapElement, &tileset, map, width, height));
 
     std::vector<uint16_t> screen = ShowOnConsole(conversion);
     ASSERT_FALSE(HasFailure());

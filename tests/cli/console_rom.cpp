@@ -68,6 +68,24 @@ bool BuildRom(const ConsoleTools& tools, const std::filesystem::path& folder,
     return std::system(build.c_str()) == 0;
 }
 
+bool BuildHeaderRom(const ConsoleTools& tools, const std::filesystem::path& folder, int bits,
+                    const std::vector<std::string>& files) {
+    std::filesystem::path sources = TESSELLATRIX_GBA_ROM_SOURCES;
+    std::string build = Quoted(tools.compiler) +
+                        " -mcpu=arm7tdmi -marm -O1 -ffreestanding -nostdlib -nostartfiles"
+                        " -Wall -Wextra -Werror -DTILE_BITS=" +
+                        std::to_string(bits) + " -I " + Quoted(folder) + " -Wa,-I," +
+                        Quoted(folder) + " -T " + Quoted(sources / "gba.ld") + " " +
+                        Quoted(sources / "crt0.s") + " " + Quoted(sources / "packed.c");
+    for (const std::string& file : files) {
+        build += " " + Quoted(folder / file);
+    }
+    build += " -o " + Quoted(folder / "rom.elf") + " > " + Quoted(folder / "build.log") +
+             " 2>&1 && " + Quoted(tools.objcopy) + " -O binary " + Quoted(folder / "rom.elf") +
+             " " + Quoted(folder / "rom.gba") + " >> " + Quoted(folder / "build.log") + " 2>&1";
+    return std::system(build.c_str()) == 0;
+}
+
 std::vector<uint16_t> RunRom([[maybe_unused]] const std::filesystem::path& rom,
                              [[maybe_unused]] int frames) {
     std::vector<uint16_t> screen;

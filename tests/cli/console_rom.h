@@ -34,6 +34,13 @@ std::optional<ConsoleTools> ConsoleToolsOrSkip();
 bool BuildRom(const ConsoleTools& tools, const std::filesystem::path& folder,
               const RomContents& contents);
 
+// Builds folder/rom.gba from packed.c (tests/data/gba), which takes a set through its header
+// folder/pic.h, with `files` of the folder (its C files, or the assembly stub of binary files,
+// whose .incbin paths resolve from the folder) compiled beside it; messages go to
+// folder/build.log.
+bool BuildHeaderRom(const ConsoleTools& tools, const std::filesystem::path& folder, int bits,
+                    const std::vector<std::string>& files);
+
 // The screen after running the ROM for `frames` frames, as 15-bit colours, row by row (empty
 // when it cannot run).
 std::vector<uint16_t> RunRom(const std::filesystem::path& rom, int frames);

@@ -125,7 +125,7 @@ TEST_F(ConversionProgram, FifteenAndThirtyTwoBitBitmaps) {
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_FALSE(std::filesystem::exists(folder / "pic.pal.c"));
     std::vector<uint32_t> values;
-    ASSERT_EQ(LoadBitmap(nullptr, values, "pic.bmp.c", true), 1);
+    ASSERT_TRUE(LoadBitmap(CurrentElementFormat(), nullptr, values, "pic.bmp.c", true).read);
     ASSERT_EQ(values.size(), 60u);
     for (int y = 0; y < 6; ++y) {
         for (int x = 0; x < 10; ++x) {
@@ -143,7 +143,7 @@ TEST_F(ConversionProgram, FifteenAndThirtyTwoBitBitmaps) {
     ASSERT_EQ(result.status, 0) << result.err;
     std::string text = FileText(folder / "pic.bmp.c");
     EXPECT_NE(text.find("const unsigned long pic_bitmap"), std::string::npos) << text;
-    ASSERT_EQ(LoadBitmap(nullptr, values, "pic.bmp.c", true), 1);
+    ASSERT_TRUE(LoadBitmap(CurrentElementFormat(), nullptr, values, "pic.bmp.c", true).read);
     for (int y = 0; y < 6; ++y) {
         for (int x = 0; x < 10; ++x) {
             EXPECT_EQ(values[y * 10 + x], pixel(x, y)) << x << "," << y;

@@ -44,14 +44,13 @@ void WriteProject(const ScratchFolder& folder) {
     int mode = GBA_MODE_8BIT;
     Element palette = MakeElement(TYPE_PALETTE, "tiles_pal", "tiles.pal.c");
     std::vector<uint32_t> colours(256, 0xFF000000u);
-    ASSERT_EQ(GbaSavePalette(0, mode, palette, colours), 1);
+    ASSERT_TRUE(GbaSavePalette(FormatOf(mode), palette, colours));
     Element tileset = MakeElement(TYPE_MOSAIQUE, "tiles", "tiles.til.c");
     std::vector<uint32_t> pixels(8 * 64, 1);
-    ASSERT_EQ(GbaSaveTileset(0, mode, tileset, &palette, pixels, 8, 8, 8), 1);
+    ASSERT_TRUE(GbaSaveTileset(FormatOf(mode, 8, 8), tileset, &palette, pixels, 8));
     Element map = MakeElement(TYPE_CARTE, "ground", "ground.map.c");
-    ElementFiles.mapType = MAP_TYPE_16;
     std::vector<uint32_t> cells(64, 1);
-    ASSERT_EQ(GbaSaveMap(1, mode, map, &tileset, nullptr, cells, 8, 8), 1);
+    ASSERT_TRUE(GbaSaveMap(FormatOf(mode), map, &tileset, cells, 8, 8));
     AppendElement(tileset);
     AppendElement(map);
     ASSERT_TRUE(SaveProject((folder / "p.kpj").string()));
@@ -114,7 +113,7 @@ TEST(RecoveryAfterSigkill, TheEditOfTheKilledProgramIsRestoredAfterTheQuestion) 
     EXPECT_FALSE(fs::exists(folder / kRecoveryFolder));
     PaletteEntries palette{};
     std::vector<uint32_t> tiles, cells;
-    ASSERT_EQ(LoadMap(&palette, tiles, cells, Project[1]), 1);
+    ASSERT_TRUE(LoadMap(CurrentElementFormat(), &palette, tiles, cells, Project[1]).read);
     ASSERT_EQ(cells.size(), 64u);
     EXPECT_EQ(cells[9], kEdited);
     EXPECT_EQ(cells[8], 1u);

@@ -121,16 +121,41 @@ TEST_F(SharedPalette, NoRoomLeftWritesNothing) {
     WritePng(folder / "bg.png", 64, 8, Strip(kBackground));
     WritePng(folder / "fg.png", 40, 8, Strip(kSecond));
     ASSERT_EQ(Run("-tset src=bg +16c col=32").status, 0);
-    // col= counts the whole palette: 32 colours are the background's two banks already.
-    for (const char* command :
-         {"-tset src=fg +16c col=32 upal=bg", "-tset src=fg +16c col=32 !upal=bg util=bg"}) {
+    // col= counts the whole palette: 32 colours are the background's two banks already. The
+    // message names the tiles that find no bank: shared, the three new ones, with the merges
+    // into the background's colours; not shared, every tile, and no bank is left.
+    const struct {
+        const char* command;
+        std::vector<const char*> named;
+        const char* last;
+    } cases[] = {
+        {"-tset src=fg +16c col=32 upal=bg",
+         {"fg.png 2,0: ", "fg.png 3,0: ", "fg.png 4,0: "},
+         "These merges in those tiles would make them fit (closest first):\n"},
+        {"-tset src=fg +16c col=32 !upal=bg util=bg",
+         {"fg.png 0,0: ", "fg.png 1,0: ", "fg.png 2,0: ", "fg.png 3,0: ", "fg.png 4,0: "},
+         "No bank of the palette is left for their colours.\n"},
+    };
+    const std::string failure =
+        "Oops...: Unable to convert the bitmap because the required colors count cannot be "
+        "reached.\nThese tiles fit no palette bank (image column,row in tiles):\n";
+    for (const auto& c : cases) {
         auto before = Snapshot(folder.path());
-        ProgramResult result = Run(command);
-        EXPECT_EQ(result.status, 1) << command;
-        EXPECT_EQ(result.err,
-                  "Oops...: Unable to convert the bitmap because the required colors count cannot "
-                  "be reached.\n")
-            << command;
-        EXPECT_EQ(Snapshot(folder.path()), before) << command;
+        ProgramResult result = Run(c.command);
+        EXPECT_EQ(result.status, 1) << c.command;
+        EXPECT_EQ(result.err.substr(0, failure.size()), failure) << c.command;
+        for (const char* place : c.named) {
+            EXPECT_NE(result.err.find(std::string("\n- ") + place), std::string::npos)
+                << c.command << "\n"
+                << result.err;
+        }
+        size_t namedTiles = 0;
+        for (size_t at = result.err.find("\n- fg.png "); at != std::string::npos;
+             at = result.err.find("\n- fg.png ", at + 1)) {
+            ++namedTiles;
+        }
+        EXPECT_EQ(namedTiles, c.named.size()) << "no other tile is named\n" << result.err;
+        EXPECT_NE(result.err.find(c.last), std::string::npos) << result.err;
+        EXPECT_EQ(Snapshot(folder.path()), before) << c.command;
     }
 }

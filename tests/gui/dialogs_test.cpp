@@ -103,6 +103,34 @@ TEST_F(DialogsGui, TilemapFormBrowsesConvertsAndAddsThreeElements) {
     EXPECT_EQ(Child<QComboBox>(form.get(), "paletteList")->itemText(0), "hero");
 }
 
+TEST_F(DialogsGui, TilemapFormTakesSeveralImagesForOneTilesetAndPalette) {
+    WritePng(dir / "hero.png", 24, 8, ThreeTiles);
+    WritePng(dir / "more.png", 16, 8, ThreeTiles);  // hero's first two tiles
+    std::unique_ptr<QWidget> form(ShowCreationForm(CreationForm::Tilemap, nullptr));
+    form->show();
+    TestHost().openDialogAnswers = {(dir / "hero.png").string() + "\n" +
+                                    (dir / "more.png").string()};
+    Click(form.get(), "sourceBrowse");
+    EXPECT_EQ(Child<QLineEdit>(form.get(), "source")->text(), "hero.png,more.png");
+    EXPECT_EQ(Child<QLineEdit>(form.get(), "tilesetFile")->text(), "hero.til.c");
+    // Each map is named after its image: no map destination to give.
+    EXPECT_EQ(Child<QLineEdit>(form.get(), "mapFile")->text(), "");
+    EXPECT_FALSE(Child<QLineEdit>(form.get(), "mapFile")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(form.get(), "mapFileBrowse")->isEnabled());
+    EXPECT_TRUE(Child<QComboBox>(form.get(), "mapType")->isEnabled());
+
+    Click(form.get(), "ok");
+    EXPECT_TRUE(TestHost().boxes.empty()) << TestHost().BoxLines().front();
+    ASSERT_EQ(Project.count(), 4);
+    EXPECT_EQ(Project[2].file, "hero.map.c");
+    EXPECT_EQ(Project[3].file, "more.map.c");
+    EXPECT_EQ(ReadTiles("hero.til.c").tiles8, 3);
+
+    // One image again: the map destination is back.
+    Child<QLineEdit>(form.get(), "source")->setText("hero.png");
+    EXPECT_TRUE(Child<QLineEdit>(form.get(), "mapFile")->isEnabled());
+}
+
 TEST_F(DialogsGui, BitmapFormOfATilemapsImageAsksBeforeTakingItsPalette) {
     // Eighteen colours: more than the tilemap's 16-colour bank holds.
     WritePng(dir / "sheet.png", 48, 8, [](int x, int y) { return Rgb(x * 5, y * 30, 64); });
@@ -135,9 +163,57 @@ TEST_F(DialogsGui, BitmapFormOfATilemapsImageAsksBeforeTakingItsPalette) {
 
     Child<QLineEdit>(bitmap.get(), "paletteFile")->setText("sheet_bitmap.pal.c");
     Click(bitmap.get(), "ok");
-    EXPECT_EQ(TestHost().boxes.size(), 1u);  // its own palette: nothing asked
+    // Its own palette: nothing asked. The form's C name is the tilemap's, so the new palette file
+    // declares the tilemap palette's symbol too: that is warned of, as the command warns of it.
+    ASSERT_EQ(TestHost().boxes.size(), 2u);
+    EXPECT_EQ(TestHost().boxes[1].title, "Warning");
+    EXPECT_EQ(TestHost().boxes[1].buttons, MsgButtons::Ok);
+    EXPECT_EQ(TestHost().boxes[1].text.rfind("The C name sheet written in sheet_bitmap.pal.c ", 0),
+              0u)
+        << TestHost().boxes[1].text;
     EXPECT_EQ(Project.count(), 5);
     EXPECT_EQ(dir.Read("sheet.pal.c"), palette);
+}
+
+TEST_F(DialogsGui, TilemapFormReachesMirroredAndSharedTiles) {
+    // A tile and its mirror image side by side.
+    WritePng(dir / "pair.png", 16, 8,
+             [](int x, int y) { return NumberedTilePixel(0x2F5, x < 8 ? x : 15 - x, y, 8); });
+    std::unique_ptr<QWidget> form(ShowCreationForm(CreationForm::Tilemap, nullptr));
+    form->show();
+    TestHost().openDialogAnswers = {(dir / "pair.png").string()};
+    Click(form.get(), "sourceBrowse");
+    auto* mirror = Child<QCheckBox>(form.get(), "mirrorTiles");
+    auto* share = Child<QCheckBox>(form.get(), "shareBankTiles");
+    EXPECT_FALSE(mirror->isChecked());  // convert.flip is off
+    EXPECT_FALSE(share->isChecked());
+    mirror->click();
+    Click(form.get(), "ok");
+    ASSERT_EQ(Project.count(), 3);
+    EXPECT_EQ(ReadTiles("pair.til.c").tiles8, 1);
+
+    // +share with one bank is refused as the command refuses it.
+    Child<QComboBox>(form.get(), "colourMode")->setCurrentIndex(GBA_MODE_4BIT);
+    share->click();
+    const std::string tiles = dir.Read("pair.til.c");
+    Click(form.get(), "ok");
+    EXPECT_EQ(TestHost().BoxLines(),
+              std::vector<std::string>{"Error: +share needs several 16-colour banks (+16c with "
+                                       "col= above 16): with one palette every tile already has "
+                                       "its own pixels."});
+    EXPECT_EQ(dir.Read("pair.til.c"), tiles);
+    EXPECT_EQ(Project.count(), 3);
+
+    // The conversion options' "Store mirrored tiles once" sets the box when it changes there.
+    mirror->setChecked(false);
+    WhenShown("conversionOptions", [](QWidget* dialog) {
+        Click(dialog, "advanced");
+        Child<QCheckBox>(dialog, "mirrorTiles")->setChecked(true);
+        ClickOk(dialog);
+    });
+    Click(form.get(), "more");
+    EXPECT_EQ(Settings.convert.flip, 1);
+    EXPECT_TRUE(mirror->isChecked());
 }
 
 TEST_F(DialogsGui, FormControlsFollowTheirChoices) {
@@ -306,6 +382,7 @@ TEST_F(DialogsGui, OptionsRoundTripIntoSettings) {
         Child<QComboBox>(&dialog, "maxMemory")->setCurrentText("Max.");
         Child<QLineEdit>(&dialog, "shades")->setText("16");
         Child<QComboBox>(&dialog, "method")->setCurrentIndex(3);
+        Child<QComboBox>(&dialog, "dither")->setCurrentIndex(1);
         Child<QCheckBox>(&dialog, "firstTileEmpty")->setChecked(true);
         Child<QCheckBox>(&dialog, "mirrorTiles")->setChecked(true);
         Child<QLineEdit>(&dialog, "gamma")->setText("2.");
@@ -319,6 +396,7 @@ TEST_F(DialogsGui, OptionsRoundTripIntoSettings) {
     EXPECT_EQ(Settings.system.MaxMemory, 0u);
     EXPECT_EQ(Settings.convert.shades, 15);
     EXPECT_EQ(Settings.convert.mode, 3);
+    EXPECT_EQ(Settings.convert.dither, 1);
     EXPECT_EQ(Settings.convert.firsttileempty, 1);
     EXPECT_EQ(Settings.convert.flip, 1);
     EXPECT_DOUBLE_EQ(Settings.convert.gamma[1], 1 / 2.5);
@@ -329,6 +407,7 @@ TEST_F(DialogsGui, OptionsRoundTripIntoSettings) {
     EXPECT_EQ(Child<QLineEdit>(&again, "shades")->text(), "16");
     EXPECT_EQ(Child<QLineEdit>(&again, "gamma")->text(), "2.50");
     EXPECT_EQ(Child<QComboBox>(&again, "method")->currentText(), "Best quality");
+    EXPECT_EQ(Child<QComboBox>(&again, "dither")->currentText(), "Floyd-Steinberg");
     EXPECT_FALSE(Child<QCheckBox>(&again, "saveMapsParams")->isChecked());
 }
 

@@ -334,7 +334,7 @@ TEST_F(EditorDialogsGui, BlocksFormatRecutsSixteenPixelBlocksIntoEight) {
     EditorWindow* editor = OpenEditorOn("big", false);
     ASSERT_NE(editor, nullptr);
     MapPlane& plane = CurrentEditor().planes[0];
-    ASSERT_EQ(plane.blockWidth, 16);
+    ASSERT_EQ(plane.format.tileWidth, 16);
     const int width = plane.widthCells, height = plane.heightCells;
     const std::vector<uint32_t> before = plane.cells;
     const int32_t conversionWidth = Settings.convert.tilex;
@@ -355,7 +355,7 @@ TEST_F(EditorDialogsGui, BlocksFormatRecutsSixteenPixelBlocksIntoEight) {
     EXPECT_TRUE(sizeShown);
     ASSERT_EQ(plane.widthCells, 2 * width);
     ASSERT_EQ(plane.heightCells, 2 * height);
-    EXPECT_EQ(plane.blockWidth, 8);
+    EXPECT_EQ(plane.format.tileWidth, 8);
     for (int r = 0; r < height; ++r) {
         for (int c = 0; c < width; ++c) {
             const uint32_t v = before[size_t(r) * width + c];

@@ -22,6 +22,7 @@
 #include "base/settings.h"
 #include "editor/plane_properties.h"
 #include "formats/element_files.h"
+#include "formats/gba_platform.h"
 #include "formats/models.h"
 #include "formats/object_list.h"
 #include "gui/dialog_test_support.h"
@@ -247,7 +248,7 @@ class ObjectListGui : public EditorToolsGui {
         ObjectList empty;
         empty.Reset(CurrentModel().recordSize, 0);
         Element list = MakeElement(TYPE_LISTE, "enemies", "enemies.lst.c");
-        ASSERT_EQ(SaveObjectList(0, list, &Project[tileset], empty), 1);
+        ASSERT_TRUE(SaveObjectList(FormatOf(GBA_MODE_8BIT), list, &Project[tileset], empty));
         listElement = AddElement(list);
         ASSERT_GE(listElement, 0);
         Models.current = 0;  // the list's own model is taken from its file
@@ -428,7 +429,8 @@ TEST_F(ObjectListGui, AHundredParametersScrollInsideTheScreen) {
     ObjectList empty;
     empty.Reset(CurrentModel().recordSize, 0);
     Project[listElement].file = "many.lst.c";
-    ASSERT_EQ(SaveObjectList(0, Project[listElement], &Project[tileset], empty), 1);
+    ASSERT_TRUE(
+        SaveObjectList(FormatOf(GBA_MODE_8BIT), Project[listElement], &Project[tileset], empty));
     EditorWindow* editor = OpenWithList();
     ASSERT_NE(editor, nullptr);
     QTest::mouseClick(editor, Qt::LeftButton, {}, PanelPointOfBlock(1));

@@ -74,7 +74,7 @@ class EditorWindowGui : public DesktopTest {
     std::vector<uint32_t> MapOnDisk() {
         PaletteEntries palette{};
         std::vector<uint32_t> tiles, cells;
-        EXPECT_EQ(LoadMap(&palette, tiles, cells, Project[map]), 1);
+        EXPECT_TRUE(LoadMap(CurrentElementFormat(), &palette, tiles, cells, Project[map]).read);
         return cells;
     }
 

@@ -118,8 +118,9 @@ TEST_F(MainWindowGui, MenusAndCaption) {
     for (QAction* item : Window().menuBar()->actions()[0]->menu()->actions()) {
         file << (item->isSeparator() ? QString("-") : item->text());
     }
-    EXPECT_EQ(file, QStringList({"New", "Open", "Save", "Save as...", "-", "Platform...",
-                                 "File formats...", "-", "Quit without saving"}));
+    EXPECT_EQ(file,
+              QStringList({"New", "Open", "Save", "Save as...", "-", "Import a TMX map...", "-",
+                           "Platform...", "File formats...", "-", "Quit without saving"}));
     EXPECT_EQ(Window().Banner()->Text(), "Welcome! Please select an element...");
 }
 
@@ -982,7 +983,7 @@ TEST_F(MainWindowGui, ThePreviewGrowsWithTheWindowByWholeZoomFactors) {
     PreviewView* preview = Window().Panel()->Preview();
     const QImage picture = preview->Picture();
     ASSERT_EQ(picture.size(), QSize(24, 8));
-    // The window's own size keeps the spec-sized 256 x 256 preview; larger windows zoom it.
+    // The window's own size keeps the 256 x 256 preview at its own size; larger windows zoom it.
     QScrollArea* room = Window().findChild<QScrollArea*>();
     ASSERT_NE(room, nullptr);
     int lastZoom = 0;

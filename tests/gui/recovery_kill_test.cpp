@@ -73,7 +73,7 @@ QPoint CellCentre(int column, int row) {
 std::vector<uint32_t> MapCells(int element) {
     PaletteEntries palette{};
     std::vector<uint32_t> tiles, cells;
-    EXPECT_EQ(LoadMap(&palette, tiles, cells, Project[element]), 1);
+    EXPECT_TRUE(LoadMap(CurrentElementFormat(), &palette, tiles, cells, Project[element]).read);
     return cells;
 }
 

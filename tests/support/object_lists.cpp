@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "formats/element_files.h"
+#include "formats/gba_platform.h"
 #include "project/elements.h"
 #include "support/make_element.h"
 
@@ -20,12 +21,9 @@ int AddCurrentModel(const std::string& name, const std::vector<ModelParam>& para
 
 std::optional<ObjectList> ReadListFile(const Element& element) {
     ObjectList list;
-    ObjectLists.current = &list;
     PaletteEntries palette{};
     std::vector<uint32_t> tiles;
-    const int loaded = LoadList(&palette, tiles, element);
-    ObjectLists.current = nullptr;
-    if (loaded != 1) {
+    if (!LoadObjectList(CurrentElementFormat(), &palette, tiles, list, element).read) {
         return std::nullopt;
     }
     return list;
@@ -34,7 +32,6 @@ std::optional<ObjectList> ReadListFile(const Element& element) {
 int AddEnemiesList(const std::string& tilesetFile, const std::vector<PlacedObject>& objects) {
     ObjectList list;
     list.Reset(OBJECT_HEADER_SIZE, 8);
-    list.tileX = list.tileY = 16;
     for (const PlacedObject& object : objects) {
         if (!AddListObject(list, object.x, object.y, object.type)) {
             ADD_FAILURE() << "the list does not take the object at " << object.x << ", "
@@ -44,7 +41,7 @@ int AddEnemiesList(const std::string& tilesetFile, const std::vector<PlacedObjec
     }
     Element tileset = MakeElement(TYPE_MOSAIQUE, "tiles", tilesetFile);
     Element enemies = MakeElement(TYPE_LISTE, "enemies", "enemies.lst.c");
-    if (SaveObjectList(0, enemies, &tileset, list) != 1) {
+    if (!SaveObjectList(FormatOf(GBA_MODE_8BIT, 16, 16), enemies, &tileset, list)) {
         ADD_FAILURE() << "the list enemies.lst.c was not saved";
         return -1;
     }

@@ -39,6 +39,18 @@ std::optional<std::string> RecordingHost::OpenFileDialog(const FileDialogSpec& d
     return Take(openDialogAnswers);
 }
 
+std::vector<std::string> RecordingHost::OpenFilesDialog(const FileDialogSpec& dialog) {
+    std::vector<std::string> paths;
+    if (std::optional<std::string> answer = OpenFileDialog(dialog)) {
+        size_t start = 0;
+        for (size_t end; (end = answer->find('\n', start)) != std::string::npos; start = end + 1) {
+            paths.push_back(answer->substr(start, end - start));
+        }
+        paths.push_back(answer->substr(start));
+    }
+    return paths;
+}
+
 std::optional<std::string> RecordingHost::SaveFileDialog(const FileDialogSpec& dialog) {
     dialogs.push_back(dialog);
     return Take(saveDialogAnswers);

@@ -33,6 +33,8 @@ class RecordingHost : public Host {
     MsgAnswer MessageBox(const MessageBoxSpec& box) override;
     void Notice(const std::string& text) override;
     std::optional<std::string> OpenFileDialog(const FileDialogSpec& dialog) override;
+    // The next open-dialog answer, its lines being the chosen files.
+    std::vector<std::string> OpenFilesDialog(const FileDialogSpec& dialog) override;
     std::optional<std::string> SaveFileDialog(const FileDialogSpec& dialog) override;
     bool OpenDocument(const std::string& path) override;
     bool MoveToTrash(const std::string& path) override;

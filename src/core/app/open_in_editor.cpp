@@ -101,9 +101,7 @@ void EditorFollowsFileMove(const std::string& oldFile, const std::string& newFil
     }
     for (int plane = 0; plane < editor.planeCount; ++plane) {
         MapPlane& shown = editor.planes[size_t(plane)];
-        for (std::string* link :
-             {&shown.tilesetName, &shown.paletteName, &shown.loaderState.tilesetName,
-              &shown.loaderState.paletteName, &shown.list.tilesetName}) {
+        for (std::string* link : {&shown.tilesetName, &shown.paletteName}) {
             Follow(*link, oldFile, newFile);
         }
     }

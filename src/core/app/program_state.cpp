@@ -6,13 +6,11 @@
 #include "base/host.h"
 #include "base/settings.h"
 #include "convert/colour_tables.h"
-#include "convert/image_loading.h"
 #include "convert/work_bitmap.h"
 #include "editor/editor.h"
 #include "editor/recovery.h"
 #include "formats/element_files.h"
 #include "formats/models.h"
-#include "formats/object_list.h"
 #include "formats/output_format.h"
 #include "formats/placeholders.h"
 #include "formats/platform.h"
@@ -35,9 +33,7 @@ void ResetProgramState() {
     ResetFormats();
     ResetCData();
     ResetElementFiles();
-    ResetObjectLists();
     ResetWorkBitmaps();
-    ResetImageLoading();
     ResetEditor();
     ResetRecovery();
     ResetWindowCommands();

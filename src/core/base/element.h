@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/element_storage.h"
+
 // The element type lives in the low bits of Element::flags.
 using ElementType = int32_t;
 constexpr ElementType TYPE_AUCUN = 0;
@@ -34,6 +36,8 @@ struct Element {
     std::string name;    // with the type, identifies the element
     std::string folder;  // folder or category the record lies in (with FLAG_DANS_DOSSIER)
     int32_t flags = 0;
+    // Compressed or binary data (the "Storage: " line); the output format's C text by default.
+    ElementStorage storage;
 
     ElementType Type() const { return flags & MASQUE_TYPE; }
     bool IsFolder() const { return (flags & FLAG_DOSSIER) != 0; }

@@ -116,6 +116,11 @@ void Host::DrawText(const TextSurface& surface, int32_t x, int32_t y, const std:
     DrawBuiltinText(surface, x, y, text, colour);
 }
 
+std::vector<std::string> Host::OpenFilesDialog(const FileDialogSpec& dialog) {
+    std::optional<std::string> path = OpenFileDialog(dialog);
+    return path ? std::vector<std::string>{*path} : std::vector<std::string>{};
+}
+
 int32_t Host::TextWidth(const std::string& text) {
     return BuiltinTextWidth(text);
 }

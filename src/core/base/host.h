@@ -56,6 +56,9 @@ class Host {
     virtual MsgAnswer MessageBox(const MessageBoxSpec& box) = 0;
     // Returns the chosen path, or nothing when the person cancels.
     virtual std::optional<std::string> OpenFileDialog(const FileDialogSpec& dialog) = 0;
+    // The open dialog choosing one file or more: the chosen paths, none when the person cancels.
+    // The default lets OpenFileDialog choose one.
+    virtual std::vector<std::string> OpenFilesDialog(const FileDialogSpec& dialog);
     virtual std::optional<std::string> SaveFileDialog(const FileDialogSpec& dialog) = 0;
     // Opens a document with the desktop's handler; false when nothing could open it.
     virtual bool OpenDocument(const std::string& path) = 0;

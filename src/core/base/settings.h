@@ -56,6 +56,14 @@ struct ConvertSettings {
     int32_t tilex = 8, tiley = 8;
     // Tiles that mirror an earlier tile are stored once (beyond identical ones); off by default.
     int32_t flip = 0;
+    // Conversions write a header beside each set (+header), raw binary files instead of C files
+    // (+bin); off by default.
+    int32_t header = 0;
+    int32_t binary = 0;
+    // Dithering onto the built palette (DitherMethod: 0 none, 1 Floyd-Steinberg, 2 and 3 ordered
+    // with a 4 x 4 and an 8 x 8 matrix) and its strength, 0 to 1; off by default.
+    int32_t dither = 0;
+    double ditherStrength = 1.0;
 };
 
 struct EditorSettings {
@@ -105,6 +113,9 @@ struct SettingsValues {
 };
 
 extern SettingsValues Settings;
+
+// The names of convert.dither's values 0 to 3, as scripts and project files spell them.
+inline constexpr const char* kDitherNames[4] = {"none", "floyd", "ord4", "ord8"};
 
 // Restores every setting to its start-up value.
 void ResetSettings();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/element.h"
-#include "convert/tile_conversion.h"
+#include "convert/conversion_request.h"
 
 // The name the written file of `record` declares its data with (before the kind's suffix).
 std::string WrittenCName(const Element& record, const ConversionCNames& names);

@@ -5,21 +5,12 @@
 #include <vector>
 
 #include "base/app_state.h"
-#include "base/file_io.h"
 #include "base/host.h"
-#include "base/settings.h"
 #include "convert/alternatives_text.h"
-#include "convert/colour_tables.h"
-#include "convert/conversion_c_names.h"
 #include "convert/conversion_command_state.h"
-#include "convert/conversion_reuse.h"
+#include "convert/conversion_run.h"
 #include "convert/image_limits.h"
-#include "convert/image_loading.h"
-#include "convert/set_ownership.h"
-#include "convert/tile_conversion.h"
-#include "convert/work_bitmap.h"
-#include "formats/c_identifier.h"
-#include "formats/element_files.h"
+#include "convert/palette_reduction/dither_options.h"
 #include "formats/gba_platform.h"
 #include "formats/platform.h"
 #include "project/elements.h"
@@ -48,40 +39,24 @@ const ScriptProperty* FindHandlerIn(const std::vector<ScriptProperty>& table,
 
 // What batch mode says for a failure the conversion left without a message; empty when it
 // showed one.
-std::string FailureReason(ConversionFailure failure, const ConversionCommand& command) {
+std::string FailureReason(ConversionFailure failure, const ConversionRequest& request) {
     switch (failure) {
         case ConversionFailure::NoMemory:
-            return "Conversion stopped: not enough memory to convert " + command.sourceFile + ".";
+            return "Conversion stopped: not enough memory to convert " + request.sourceFile + ".";
         case ConversionFailure::Cancelled:
             return "Conversion stopped: cancelled.";
         case ConversionFailure::NoPalette:
             return "Conversion stopped: no palette can be built for " +
-                   std::to_string(command.colours) + " colours.";
+                   std::to_string(request.colours) + " colours.";
         default:
             return {};
     }
 }
 
-// The colour count must fit the mode's palette, when it has one.
-bool ColoursFit(const ConversionCommand& command) {
-    const ColourMode& mode = CurrentColourMode();
-    if (mode.paletteKind == PALETTE_DIRECT) {
-        return true;
-    }
-    if (command.colours >= 1 && command.colours <= mode.maxColours) {
-        return true;
-    }
-    SayWhyInBatch("Conversion stopped: " + std::to_string(command.colours) +
-                  " colours is not between 1 and " + std::to_string(mode.maxColours) +
-                  " for the colour mode \"" + mode.longName + "\".");
-    return false;
-}
-
 // "hero.bmp, hero.png, hero.jpg, hero.gif or hero.tif": every name src= looked for.
-std::string TriedSourceFiles(const ConversionCommand& command) {
+std::string TriedSourceFiles(const std::string& sourceFile) {
     const std::vector<std::string>& extensions = ConversionImageExtensions();
-    std::string base =
-        command.sourceFile.substr(0, command.sourceFile.size() - extensions[0].size());
+    std::string base = sourceFile.substr(0, sourceFile.size() - extensions[0].size());
     std::vector<std::string> files;
     for (const std::string& extension : extensions) {
         files.push_back(base + extension);
@@ -89,49 +64,10 @@ std::string TriedSourceFiles(const ConversionCommand& command) {
     return Alternatives(files);
 }
 
-bool LoadSource(const ConversionCommand& command, ConversionParameters& parameters) {
-    BuildColourTables();
-    int32_t width = 0, height = 0;
-    DecodeReport report;
-    if (!LoadImageFile(PreviewBitmap, ResolvePath(command.sourceFile), width, height, &report)) {
-        // An image refused for its size, or memory that ran out, is said in every mode.
-        std::string refusal =
-            PictureRefusalText("image " + command.sourceFile, report, ConversionLimits());
-        if (!refusal.empty()) {
-            ShowMessageBox("Error", refusal, MsgButtons::Ok, MsgIcon::Error);
-            return false;
-        }
-        SayWhyInBatch(command.sourceExtensionGuessed
-                          ? "Conversion stopped: no image file " + TriedSourceFiles(command) + "."
-                          : "Conversion stopped: unable to load the image file \"" +
-                                command.sourceFile + "\".");
-        return false;
-    }
-    parameters.sourceWidth = width;
-    parameters.sourceHeight = height;
-    return true;
-}
-
 struct Existing {
     int palette = -1;
     int tileset = -1;
 };
-
-// A destination that no token named: the writers could not create it.
-bool DestinationsNamed(const ConversionCommand& command, bool withMap, bool existingTarget) {
-    bool paletted = CurrentColourMode().paletteKind != PALETTE_DIRECT;
-    bool missing = (command.destinationFile.empty() && !existingTarget) ||
-                   (paletted && command.paletteFile.empty() && command.existingPalette.empty()) ||
-                   (withMap && command.mapFile.empty());
-    if (!missing) {
-        return true;
-    }
-    ShowMessageBox("Error",
-                   "The conversion has no destination file: give the conversion kind (tset or "
-                   "bmp) before src=, or give dst=.",
-                   MsgButtons::Ok, MsgIcon::Error);
-    return false;
-}
 
 // upal= or util= naming no element of that kind: the project may simply not list it (it was
 // never converted, or a run that could not save the project put its files back).
@@ -156,225 +92,120 @@ std::string ColourModeNames() {
     return Alternatives(names);
 }
 
-const char* MapTypeLabel(int mapType) {
-    switch (mapType) {
-        case MAP_TYPE_8:
-            return "8-bit";
-        case MAP_TYPE_32:
-            return "32-bit";
-        default:
-            return "16-bit";
+// +bin writes BASE.til.bin instead of BASE.til.c (and so on for every file the command names).
+std::string WrittenFile(const std::string& file, const GameReadyRequest& gameReady) {
+    if (!gameReady.binary || !file.ends_with(".c")) {
+        return file;
     }
+    return file.substr(0, file.size() - 2) + ".bin";
 }
 
-// Tiles of several palette banks need a map entry with a bank field, else every tile would be
-// drawn with bank 0.
-bool MapHoldsBanks(const ConversionCommand& command) {
-    const ColourMode& mode = CurrentColourMode();
-    bool banks = mode.paletteKind == PALETTE_BANKED && command.colours > mode.coloursPerBank;
-    // +share says the same with its own reason when the conversion starts.
-    if (!banks || command.makeMap == 0 || command.shareBankTiles != 0) {
-        return true;
+// The command's request: its tokens, and the files of the existing elements it named.
+ConversionRequest RequestOf(const ConversionCommand& command, const Existing& existing) {
+    const bool tileset = command.kind == CONVERSION_TILESET;
+    ConversionRequest request =
+        NewConversionRequest(tileset ? ConversionKind::Tileset : ConversionKind::Bitmap);
+    request.sourceFile = command.sourceFile;
+    request.colourMode = command.colourMode;
+    request.colours = command.colours;
+    if (command.mapSizeGiven) {
+        ParseDimensions(command.mapSizeText, 0, request.destWidth, request.destHeight);
     }
-    const MapEntryLayout& layout =
-        CurrentPlatform().mapLayouts[std::clamp(command.mapType, MAP_TYPE_8, MAP_TYPE_32)];
-    if (layout.paletteMask != 0 && layout.paletteShift < 32) {
-        return true;
+    if (command.tileSizeGiven) {
+        ParseDimensions(command.tileSizeText, 8, request.tileWidth, request.tileHeight);
     }
-    std::string entries = std::string(MapTypeLabel(command.mapType)) + " map entries";
-    if (command.mapType == MAP_TYPE_16) {
-        entries += " with palettemask=0";
+    request.mapType = command.mapTypeGiven ? MapTypeFromText(command.mapTypeText, command.mapType)
+                                           : command.mapType;
+    request.options = command.options;
+    request.gameReady = command.gameReady;
+    const GameReadyRequest& gameReady = request.gameReady;
+    request.useExistingTileset = tileset && existing.tileset >= 0;
+    request.targetFile = request.useExistingTileset
+                             ? Project[existing.tileset].file
+                             : WrittenFile(command.destinationFile, gameReady);
+    request.useExistingPalette = existing.palette >= 0;
+    request.paletteFile = request.useExistingPalette ? Project[existing.palette].file
+                                                     : WrittenFile(command.paletteFile, gameReady);
+    request.mapFile = WrittenFile(command.mapFile, gameReady);
+    request.sharePalette = command.sharePalette != 0;
+    request.reuseTiles = command.reuseTiles != 0;
+    request.cNames = {command.nameTileset, command.nameBitmap, command.namePalette,
+                      command.nameMap};
+    request.exactColours = command.exactColours != 0;
+    request.set =
+        ImageSetSource{command.setNames, command.setImages, command.setGuessed, command.mapNamed};
+    // dither= changes this request alone; convert.dither stays as it was.
+    if (command.dither) {
+        request.dither.method = *command.dither;
     }
-    // The command's own palettemask= is not kept either: the project stays as it was.
-    GBA = command.gbaOptionsBefore;
-    ApplyMasks();
-    PreparePlatformWrite();
-    return Refuse(
-        std::to_string(command.colours) + " colours need " +
-        std::to_string((command.colours + mode.coloursPerBank - 1) / mode.coloursPerBank) +
-        " palette banks, and " + entries +
-        " have no bank bits; give mapmode=16 with palettemask=1, col=" +
-        std::to_string(mode.coloursPerBank) + " or fewer, or -gmap.");
+    return request;
 }
 
-Element Record(ElementType type, const std::string& file, const std::string& source) {
-    Element record;
-    record.flags = type;
-    record.file = file;
-    record.base = source;
-    record.name = ElementNameFromPath(file);
-    return record;
-}
+// How the command speaks: nothing is asked; a refusal is an error box, and a stop that the
+// conversion leaves silent is said in batch mode.
+class CommandCaller final : public ConversionCaller {
+  public:
+    explicit CommandCaller(const ConversionCommand& command) : command_(command) {}
 
-void FillJob(ConversionJob& job, const ConversionCommand& command, const Existing& existing,
-             ElementType targetType) {
-    const std::string& source = command.sourceFile;
-    std::string targetFile =
-        existing.tileset >= 0 ? Project[existing.tileset].file : command.destinationFile;
-    std::string paletteFile =
-        existing.palette >= 0 ? Project[existing.palette].file : command.paletteFile;
-    job.target() = Record(targetType, targetFile, source);
-    job.palette() = Record(TYPE_PALETTE, paletteFile, source);
-    job.map() = Record(TYPE_CARTE, command.mapFile, source);
-    ConversionParameters& parameters = job.parameters;
-    parameters.useExistingPalette = existing.palette >= 0;
-    parameters.sharePalette = command.sharePalette != 0;
-    parameters.useExistingTileset = existing.tileset >= 0;
-    parameters.reuseTiles = command.reuseTiles != 0;
-    job.cNames = {command.nameTileset, command.nameBitmap, command.namePalette, command.nameMap};
-}
+    void Refused(const RequestRefusal& refusal) override {
+        // The command's own options (palettemask=, mirrormask=, align=) are not kept either: the
+        // project stays as it was.
+        GBA = command_.gbaOptionsBefore;
+        ApplyMasks();
+        PreparePlatformWrite();
+        if (refusal.problem == RequestProblem::ColourCount) {
+            SayWhyInBatch("Conversion stopped: " + refusal.text);
+        } else {
+            SayRefusal(refusal);
+        }
+    }
 
-// Two files of one kind declaring the same symbol break the program's link: a new element
-// whose name clashes gets a numbered name, but its file already holds the first one's symbol.
-void WarnOfSharedCName(const Element& record, const ConversionCNames& names) {
-    std::string cName = WrittenCName(record, names);
-    for (int i = 0; i < Project.count(); ++i) {
-        const Element& other = Project[i];
-        if (other.Type() == record.Type() && CIdentifierFrom(other.name) == cName &&
-            other.file != record.file) {
-            ShowMessageBox("Warning",
-                           "The C name " + cName + " written in " + record.file +
-                               " is already used by the element " + other.name + " (" + other.file +
-                               "): both files declare it, so the program will not link; "
-                               "give name= to tell them apart.",
-                           MsgButtons::Ok, MsgIcon::Warning);
+    void Unloadable(const ConversionRequest& request, const DecodeReport& report) override {
+        // An image refused for its size, or memory that ran out, is said in every mode.
+        // Of several images, the one that could not be loaded is named (none: their combined
+        // picture).
+        const ImageSetSource& set = request.set;
+        const bool oneOfSet = !set.images.empty() && set.failed >= 0;
+        const std::string image =
+            oneOfSet ? set.images[static_cast<size_t>(set.failed)] : request.sourceFile;
+        const std::string refusal =
+            PictureRefusalText((oneOfSet || set.images.empty() ? "image " : "images ") + image,
+                               report, ConversionLimits());
+        if (!refusal.empty()) {
+            ShowMessageBox("Error", refusal, MsgButtons::Ok, MsgIcon::Error);
             return;
         }
+        if (!set.images.empty() && !oneOfSet) {
+            SayWhyInBatch("Conversion stopped: not enough memory to convert " + request.sourceFile +
+                          ".");
+            return;
+        }
+        const bool guessed = oneOfSet ? set.guessed[static_cast<size_t>(set.failed)] != 0
+                                      : command_.sourceExtensionGuessed;
+        SayWhyInBatch(guessed
+                          ? "Conversion stopped: no image file " + TriedSourceFiles(image) + "."
+                          : "Conversion stopped: unable to load the image file \"" + image + "\".");
     }
-}
 
-// The elements a conversion adds (its target, the palette in modes with one, the map when one is
-// made), with room for them in the table. Made before the conversion replaces its files, so that
-// listing files already written asks for no memory that could run out.
-std::vector<Element> ElementsToWrite(ConversionJob& job, bool withMap) {
-    std::vector<Element> written = {job.target()};
-    if (CurrentColourMode().paletteKind != PALETTE_DIRECT) {
-        written.push_back(job.palette());
-    }
-    if (withMap) {
-        written.push_back(job.map());
-    }
-    Project.records.reserve(Project.records.size() + written.size());
-    return written;
-}
-
-// Said before the files are written: a clash of C names, and what derived C names became.
-std::vector<std::string> WarnAndNoteCNames(const std::vector<Element>& toWrite,
-                                           const ConversionCNames& names) {
-    for (const Element& record : toWrite) {
-        WarnOfSharedCName(record, names);
-    }
-    return CNameNotices(toWrite, names);
-}
-
-void AddWrittenElements(std::vector<Element>& written, const std::vector<std::string>& notices) {
-    for (Element& record : written) {
-        AddElement(std::move(record));
-    }
-    SayCNameNotices(notices);
-}
-
-// A file of another element's set is only replaced when sharing was asked for (upal=, util=):
-// otherwise the command is refused before anything is written.
-bool KeepsOtherSets(const ConversionJob& job) {
-    std::vector<ForeignSetFile> foreign = FilesOfOtherSets(job);
-    for (const ForeignSetFile& file : foreign) {
-        Refuse(CommandRefusalText(file));
-    }
-    return foreign.empty();
-}
-
-bool ReportConversionFailure(ConversionFailure failure, const ConversionCommand& command) {
-    std::string reason = FailureReason(failure, command);
-    if (!reason.empty()) {
-        SayWhyInBatch(reason);
-    }
-    return false;
-}
-
-bool RunTileset(ConversionCommand& command, const Existing& existing) {
-    if (!ColoursFit(command)) {
+    // A file of another element's set is only replaced when sharing was asked for (upal=,
+    // util=): otherwise the command is refused before anything is written.
+    bool MayReplace(const std::vector<ForeignSetFile>& foreign) override {
+        for (const ForeignSetFile& file : foreign) {
+            Refuse(CommandRefusalText(file));
+        }
         return false;
     }
-    int mapWidth = 0, mapHeight = 0;
-    if (command.mapSizeGiven) {
-        ParseDimensions(command.mapSizeText, 0, mapWidth, mapHeight);
-        if (mapWidth < 0 || mapHeight < 0) {
-            DebugBox("Negative map dimensions");
-            return false;
+
+    void Failed(const ConversionRequest& request, ConversionFailure failure) override {
+        std::string reason = FailureReason(failure, request);
+        if (!reason.empty()) {
+            SayWhyInBatch(reason);
         }
     }
-    int tileWidth = 8, tileHeight = 8;
-    if (command.tileSizeGiven) {
-        ParseDimensions(command.tileSizeText, 8, tileWidth, tileHeight);
-    }
-    // The converter holds tiles of 8 to 64 pixels a side in multiples of 8.
-    auto fits = [](int size) {
-        return size >= TILE_SIZE_MIN && size <= TILE_SIZE_MAX && size % 8 == 0;
-    };
-    if (!fits(tileWidth) || !fits(tileHeight)) {
-        DebugBox(kTileSizeRefusal);
-        return false;
-    }
-    if (command.mapTypeGiven) {
-        command.mapType = MapTypeFromText(command.mapTypeText, command.mapType);
-    }
-    ConversionJob job;
-    ConversionParameters& parameters = job.parameters;
-    if (!MapHoldsBanks(command) ||
-        !DestinationsNamed(command, command.makeMap != 0, existing.tileset >= 0) ||
-        !LoadConversionSource(command.sourceFile, parameters,
-                              [&] { return LoadSource(command, parameters); })) {
-        return false;
-    }
-    // The command's tile size becomes the user's setting, as a conversion in the window does.
-    Settings.convert.tilex = tileWidth;
-    Settings.convert.tiley = tileHeight;
-    parameters.tileWidth = tileWidth;
-    parameters.tileHeight = tileHeight;
-    parameters.destWidth = mapWidth;
-    parameters.destHeight = mapHeight;
-    parameters.makeMap = command.makeMap != 0;
-    parameters.optimizeTiles = command.optimizeTiles != 0;
-    parameters.mirrorTiles = command.mirrorTiles != 0;
-    parameters.shareBankTiles = command.shareBankTiles != 0;
-    parameters.mapType = command.mapType;
-    FillJob(job, command, existing, TYPE_MOSAIQUE);
-    if (!KeepsOtherSets(job)) {
-        return false;
-    }
-    std::vector<Element> written = ElementsToWrite(job, parameters.makeMap);
-    const std::vector<std::string> notices = WarnAndNoteCNames(written, job.cNames);
-    if (ConversionFailure failure =
-            RunConversion(job, command.colours, [&] { return ConvertTiles(job, command.colours); });
-        failure != ConversionFailure::None) {
-        return ReportConversionFailure(failure, command);
-    }
-    AddWrittenElements(written, notices);
-    return true;
-}
 
-bool RunBitmap(ConversionCommand& command, const Existing& existing) {
-    ConversionJob job;
-    if (!ColoursFit(command) || !DestinationsNamed(command, false, false) ||
-        !LoadConversionSource(command.sourceFile, job.parameters,
-                              [&] { return LoadSource(command, job.parameters); })) {
-        return false;
-    }
-    FillJob(job, command, Existing{existing.palette, -1}, TYPE_BITMAP);
-    if (!KeepsOtherSets(job)) {
-        return false;
-    }
-    std::vector<Element> written = ElementsToWrite(job, false);
-    const std::vector<std::string> notices = WarnAndNoteCNames(written, job.cNames);
-    if (ConversionFailure failure = RunConversion(
-            job, command.colours, [&] { return ConvertBitmap(job, command.colours); });
-        failure != ConversionFailure::None) {
-        return ReportConversionFailure(failure, command);
-    }
-    AddWrittenElements(written, notices);
-    return true;
-}
+  private:
+    const ConversionCommand& command_;
+};
 
 bool IsConversionKind(int kind) {
     return kind == CONVERSION_TILESET || kind == CONVERSION_BITMAP;
@@ -401,9 +232,18 @@ bool AllTokensKnown(const std::string& text, ConversionCommand& command) {
 
 // Values that name nothing the command can do: refused before any handler or write runs.
 bool ValuesHonoured(const ConversionCommand& command) {
+    // src=a,b,c makes one tileset and palette for several images, each with a map of its own.
+    if (std::optional<RequestRefusal> set = CheckImageSet(RequestOf(command, Existing{}))) {
+        SayRefusal(*set);
+        return false;
+    }
     if (command.mapTypeGiven && !KnownMapTypeText(command.mapTypeText)) {
         return Refuse("mapmode=" + command.mapTypeText +
                       " is not a map layout; mapmode takes 8, 16 or 32.");
+    }
+    if (command.ditherGiven && !DitherMethodNamed(command.ditherText)) {
+        return Refuse("dither=" + command.ditherText +
+                      " is not a dithering; dither takes none, floyd, ord4 or ord8.");
     }
     if (command.mapSizeGiven && !IsSizeText(command.mapSizeText)) {
         return Refuse("mdim=" + command.mapSizeText +
@@ -414,16 +254,20 @@ bool ValuesHonoured(const ConversionCommand& command) {
                       " is not a tile size; tdim takes N or NxM, such as tdim=16x16 (tdim=16 is "
                       "16x8).");
     }
+    if (!command.unknownCompressionToken.empty()) {
+        return Refuse(command.unknownCompressionToken +
+                      " is not a compression; comp= (comptil=, compmap=, compbmp=, comppal=) "
+                      "takes lz77, rle, huff4, huff8 or none.");
+    }
     if (!command.colourModeName.empty() && !KnownColourModeName(command.colourModeName)) {
         return Refuse("cmode=" + command.colourModeName + " is not a colour mode; cmode takes " +
                       ColourModeNames() + ".");
     }
-    // A C name given by name=, nametil=, namebmp=, namepal= or namemap= is written as given.
-    for (const std::string* name :
-         {&command.nameTileset, &command.nameBitmap, &command.namePalette, &command.nameMap}) {
-        if (!name->empty() && !IsCIdentifier(*name)) {
-            return Refuse(NotACIdentifierText(*name));
-        }
+    // Before any handler runs, so that a refused command changes no option.
+    if (std::optional<RequestRefusal> names = CheckCNames(
+            {command.nameTileset, command.nameBitmap, command.namePalette, command.nameMap})) {
+        SayRefusal(*names);
+        return false;
     }
     return true;
 }
@@ -489,9 +333,9 @@ bool Run(const std::string& text) {
     for (const std::string& warning : command.warnings) {
         ShowMessageBox("Warning", warning, MsgButtons::Ok, MsgIcon::Warning);
     }
-    Platforms.currentMode = command.colourMode;
-    return command.kind == CONVERSION_TILESET ? RunTileset(command, existing)
-                                              : RunBitmap(command, existing);
+    ConversionRequest request = RequestOf(command, existing);
+    CommandCaller caller(command);
+    return ConvertAndAddElements(request, caller);
 }
 
 void ConvStatement(const char* arguments) {

@@ -7,6 +7,8 @@
 
 #include "base/file_io.h"
 #include "base/settings.h"
+#include "convert/image_set.h"
+#include "convert/palette_reduction/dither_options.h"
 #include "formats/output_format.h"
 #include "formats/platform.h"
 
@@ -26,6 +28,11 @@ const std::string& Extension(int kind) {
     return Standard().sets[kind].ext;
 }
 
+bool FileExists(const std::string& path) {
+    struct stat info;
+    return stat(ResolvePath(path).c_str(), &info) == 0;
+}
+
 // Where the extension of the last path component starts, or npos when it has none.
 size_t ExtensionStart(const std::string& path) {
     size_t slash = path.find_last_of("/\\");
@@ -40,6 +47,25 @@ size_t ExtensionStart(const std::string& path) {
 void SetFlag(int& setting, int flag) {
     if (flag != FLAG_NONE) {
         setting = flag;
+    }
+}
+// An on/off option: "-" turns it off, "+" and "!" on.
+void SetFlag(bool& setting, int flag) {
+    if (flag != FLAG_NONE) {
+        setting = flag != FLAG_OFF;
+    }
+}
+
+// comp= and its kind tokens: the compression of those kinds of arrays.
+void SetCompression(ConversionCommand& command, const ConversionToken& token,
+                    std::initializer_list<int> kinds) {
+    std::optional<ConsoleCompression> compression = CompressionFromName(Text(token.value));
+    if (!compression) {
+        command.unknownCompressionToken = ConversionTokenText(token);
+        return;
+    }
+    for (int kind : kinds) {
+        command.gameReady.compression[size_t(kind)] = *compression;
     }
 }
 
@@ -81,6 +107,7 @@ const BuiltIn kBuiltIns[] = {
      [](ConversionCommand& c, const ConversionToken& t) {
          if (c.kind == CONVERSION_TILESET) {
              c.mapFile = Text(t.value) + Extension(KIND_MAP);
+             c.mapNamed = true;
          }
      }},
     {"pal",
@@ -133,13 +160,40 @@ const BuiltIn kBuiltIns[] = {
      }},
     {"cmode",
      [](ConversionCommand& c, const ConversionToken& t) { c.colourModeName = Text(t.value); }},
-    {"gmap", [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.makeMap, t.flag); }},
-    {"opt",
-     [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.optimizeTiles, t.flag); }},
-    {"flip",
-     [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.mirrorTiles, t.flag); }},
-    {"share",
-     [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.shareBankTiles, t.flag); }},
+    {"gmap",
+     [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.options.makeMap, t.flag); }},
+    {"opt", [](ConversionCommand& c,
+               const ConversionToken& t) { SetFlag(c.options.optimizeTiles, t.flag); }},
+    {"flip", [](ConversionCommand& c,
+                const ConversionToken& t) { SetFlag(c.options.mirrorTiles, t.flag); }},
+    {"share", [](ConversionCommand& c,
+                 const ConversionToken& t) { SetFlag(c.options.shareBankTiles, t.flag); }},
+    {"exact",
+     [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.exactColours, t.flag); }},
+    {"header",
+     [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.gameReady.header, t.flag); }},
+    {"h",
+     [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.gameReady.header, t.flag); }},
+    {"bin",
+     [](ConversionCommand& c, const ConversionToken& t) { SetFlag(c.gameReady.binary, t.flag); }},
+    {"comp",
+     [](ConversionCommand& c, const ConversionToken& t) {
+         SetCompression(c, t, {KIND_BITMAP, KIND_TILESET, KIND_MAP});
+     }},
+    {"comptil",
+     [](ConversionCommand& c, const ConversionToken& t) { SetCompression(c, t, {KIND_TILESET}); }},
+    {"compmap",
+     [](ConversionCommand& c, const ConversionToken& t) { SetCompression(c, t, {KIND_MAP}); }},
+    {"compbmp",
+     [](ConversionCommand& c, const ConversionToken& t) { SetCompression(c, t, {KIND_BITMAP}); }},
+    {"comppal",
+     [](ConversionCommand& c, const ConversionToken& t) { SetCompression(c, t, {KIND_PALETTE}); }},
+    {"dither",
+     [](ConversionCommand& c, const ConversionToken& t) {
+         c.ditherText = Text(t.value);
+         c.ditherGiven = true;
+         c.dither = DitherMethodNamed(t.value);
+     }},
     {"mapmode",
      [](ConversionCommand& c, const ConversionToken& t) {
          c.mapTypeText = Text(t.value);
@@ -161,7 +215,8 @@ const BuiltIn kBuiltIns[] = {
 ConversionCommand NewConversionCommand() {
     ConversionCommand command;
     command.colourMode = CurrentPlatform().defaultMode;
-    command.mirrorTiles = Settings.convert.flip != 0;
+    command.options = DefaultTileOptions();
+    command.gameReady = DefaultGameReady();
     return command;
 }
 
@@ -220,23 +275,53 @@ const std::vector<std::string>& ConversionImageExtensions() {
     return extensions;
 }
 
+std::string FoundImageFile(const std::string& path, bool& guessed) {
+    guessed = false;
+    if (ExtensionStart(path) != std::string::npos) {
+        return path;
+    }
+    const std::vector<std::string>& extensions = ConversionImageExtensions();
+    std::vector<std::string> candidates;
+    for (const std::string& extension : extensions) {
+        candidates.push_back(path + extension);
+    }
+    // The folder is listed once for all the names tried, not once for each.
+    if (std::optional<size_t> first = FirstExistingFile(candidates)) {
+        return candidates[*first];
+    }
+    guessed = true;
+    return path + extensions[0];
+}
+
+std::string MapFileOfImage(const std::string& image) {
+    return image.substr(0, ExtensionStart(image)) + Extension(KIND_MAP);
+}
+
 void SetConversionSource(ConversionCommand& command, const std::string& path) {
     std::string source = Text(path);
-    command.sourceExtensionGuessed = false;
-    if (ExtensionStart(source) == std::string::npos) {
-        const std::vector<std::string>& extensions = ConversionImageExtensions();
-        std::vector<std::string> candidates;
-        for (const std::string& extension : extensions) {
-            candidates.push_back(source + extension);
+    // A name that src= found before several images could be given stays one image.
+    bool guessedWhole = false;
+    const std::string whole = FoundImageFile(source, guessedWhole);
+    command.setNames = ImageSetNames(source, !guessedWhole && FileExists(whole));
+    command.setImages.clear();
+    command.setGuessed.clear();
+    if (command.setNames.size() < 2) {
+        command.setNames.clear();
+        bool guessed = false;
+        command.sourceFile = FoundImageFile(source, guessed);
+        command.sourceExtensionGuessed = guessed;
+    } else {
+        for (const std::string& name : command.setNames) {
+            bool guessed = false;
+            command.setImages.push_back(FoundImageFile(name, guessed));
+            command.setGuessed.push_back(guessed ? 1 : 0);
         }
-        // The folder is listed once for all the names tried, not once for each.
-        std::optional<size_t> first = FirstExistingFile(candidates);
-        std::string found = first ? candidates[*first] : std::string();
-        command.sourceExtensionGuessed = found.empty();
-        source = found.empty() ? source + extensions[0] : found;
+        command.sourceFile = ImageSetText(command.setImages);
+        command.sourceExtensionGuessed = false;
     }
-    command.sourceFile = source;
-    DeriveConversionDestinations(command, source.substr(0, ExtensionStart(source)));
+    const std::string& first =
+        command.setImages.empty() ? command.sourceFile : command.setImages.front();
+    DeriveConversionDestinations(command, first.substr(0, ExtensionStart(first)));
 }
 
 void DeriveConversionDestinations(ConversionCommand& command, const std::string& base) {

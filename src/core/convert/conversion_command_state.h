@@ -3,10 +3,13 @@
 // names to be derived).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "convert/conversion_command_tokens.h"
+#include "convert/conversion_request.h"
+#include "convert/palette_reduction/dither_options.h"
 #include "formats/gba_platform.h"
 
 // Conversion kinds.
@@ -33,6 +36,11 @@ struct ConversionCommand {
     bool mapTypeGiven = false;
     // src= gave no extension and none of the image extensions existed.
     bool sourceExtensionGuessed = false;
+    // src= naming several images (image_set.h): each as given, as found, and whether its
+    // extension was guessed; empty for one image, whose sourceFile is then the image itself.
+    std::vector<std::string> setNames, setImages;
+    std::vector<char> setGuessed;
+    bool mapNamed = false;  // map= was given
     // The col= token as given ("col=64"), until a later token replaces its count.
     std::string colourCountToken;
     int colourCountGiven = 0;
@@ -44,11 +52,19 @@ struct ConversionCommand {
     std::string nameTileset, nameBitmap, namePalette, nameMap;
     int sharePalette = 1;
     int reuseTiles = 1;
-    int mapType = 1;  // 16-bit "Text"
-    int makeMap = 1;
-    int optimizeTiles = 1;
-    int mirrorTiles = 0;     // +flip; starts from convert.flip
-    int shareBankTiles = 0;  // +share
+    int mapType = 1;      // 16-bit "Text"
+    TileOptions options;  // gmap, opt, flip, share
+    // +header (+h), +bin (both start from the request's defaults), comp= and its kind tokens.
+    GameReadyRequest gameReady;
+    // A comp= (comptil=...) value that names no compression: the token as given, refused before
+    // anything is written.
+    std::string unknownCompressionToken;
+    // dither=: this command's dithering, over the request's from convert.dither (never saved); the
+    // text as given, checked before anything runs.
+    std::optional<DitherMethod> dither;
+    std::string ditherText;
+    bool ditherGiven = false;
+    int exactColours = 0;  // +exact
     int colours = 255;
     int sixteenColours = 0;
     int colourMode = 0;  // index in the current platform's modes
@@ -71,8 +87,16 @@ const std::vector<std::string>& ConversionImageExtensions();
 
 // src=: stores the image path; a path without extension gets the first of ".bmp", ".png",
 // ".jpg", ".gif", ".tif" that exists (".bmp" when none does). With a known kind the destination
-// names follow from the path without its extension.
+// names follow from the path without its extension. A path that finds no file so and holds
+// commas names several images (image_set.h): each is found so, sourceFile lists them, and the
+// destinations follow from the first.
 void SetConversionSource(ConversionCommand& command, const std::string& path);
+// The image path as src= finds it: with the first image extension that exists when it has none
+// (".bmp" when none does; `guessed` then says so).
+std::string FoundImageFile(const std::string& path, bool& guessed);
+// The map file a tile conversion of the image writes by default: "pics/hero.png" gives
+// "pics/hero.map.c".
+std::string MapFileOfImage(const std::string& image);
 // dst=/til=: the destination names from a base name (for the known kind).
 void DeriveConversionDestinations(ConversionCommand& command, const std::string& base);
 

@@ -39,6 +39,12 @@ const std::vector<std::string>& ConversionMethodChoices() {
     return choices;
 }
 
+const std::vector<std::string>& DitherChoices() {
+    static const std::vector<std::string> choices{"None", "Floyd-Steinberg", "Ordered 4x4",
+                                                  "Ordered 8x8"};
+    return choices;
+}
+
 ConversionPage OpenConversionPage() {
     const ConvertSettings& convert = Settings.convert;
     ConversionPage page;
@@ -53,6 +59,7 @@ ConversionPage OpenConversionPage() {
     page.shadesSlider = std::clamp(convert.shades + 1, 2, 256);
     page.method =
         std::clamp(convert.mode, 0, static_cast<int>(ConversionMethodChoices().size()) - 1);
+    page.dither = std::clamp(convert.dither, 0, static_cast<int>(DitherChoices().size()) - 1);
     ConversionSlidersMoved(page);
     page.openedGamma = page.gammaText;
     page.openedAdd = page.addText;
@@ -85,6 +92,7 @@ void ConversionPageDefaults(ConversionPage& page) {
     page.whiteSlider = 0;
     page.shadesSlider = 256;
     page.method = 0;
+    page.dither = 0;
     page.defaultsPressed = true;
     ConversionSlidersMoved(page);
 }
@@ -113,6 +121,7 @@ void ConversionPageOk(const ConversionPage& page) {
     convert.shades = (InRange(shades, 2, 256) ? shades : 256) - 1;
     BuildColourTables();
     convert.mode = page.method;
+    convert.dither = page.dither;
 }
 
 AdvancedConversionPage OpenAdvancedConversionPage() {

@@ -11,6 +11,8 @@
 
 // "Standard", "Dithered", "Optimal", "Best quality" (convert.mode 0 to 3).
 const std::vector<std::string>& ConversionMethodChoices();
+// "None", "Floyd-Steinberg", "Ordered 4x4", "Ordered 8x8" (convert.dither 0 to 3).
+const std::vector<std::string>& DitherChoices();
 
 struct ConversionPage {
     Rgb8 maskColour;
@@ -21,6 +23,7 @@ struct ConversionPage {
     // The edits beside them: gamma as "%#.2f", the others as "%i".
     std::string gammaText, addText, whiteText, shadesText;
     int method = 0;
+    int dither = 0;  // convert.dither; the Dithered method keeps its own diffusion
     // What the three effect edits showed when the page opened, and whether "Defaults" was
     // pressed: an effect whose edit is unchanged keeps its three channels as they are, so
     // per-channel values that a script set survive an OK of the options dialog.
@@ -33,11 +36,12 @@ ConversionPage OpenConversionPage();
 void ConversionSlidersMoved(ConversionPage& page);
 // An edit changed: the sliders follow (the gamma slider's maximum grows to a larger value).
 void ConversionEditsChanged(ConversionPage& page);
-// "Defaults": gamma 1, no addition, no blend, 256 shades, "Standard"; the mask colour stays.
+// "Defaults": gamma 1, no addition, no blend, 256 shades, "Standard", no dithering; the mask
+// colour stays.
 void ConversionPageDefaults(ConversionPage& page);
 // OK: the mask colour; gamma when above 0; addition and towards white when from -255 to 255
 // (each only when its edit changed or "Defaults" was pressed); shades from 2 to 256, else 256;
-// then the colour tables are rebuilt and the method stored.
+// then the colour tables are rebuilt and the method and the dithering stored.
 void ConversionPageOk(const ConversionPage& page);
 
 struct AdvancedConversionPage {

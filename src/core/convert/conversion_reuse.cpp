@@ -17,27 +17,43 @@ thread_local ConversionReuse* current = nullptr;
 
 // A source image loaded in the first run.
 struct KeptLoad {
-    std::string key;  // the state and the source
+    std::string key;  // the state and the request before the load
     std::vector<FileRead> reads;
-    int32_t width = 0, height = 0;
+    ConversionRequest loaded;  // the request once loaded, its image without its pixels
 };
 
 // A conversion of the first run, its files held from `from` to `to`.
 struct KeptConversion {
-    std::string key;      // the state and the job
+    std::string key;      // the state and the request
     std::string loadKey;  // the load of its source
     std::vector<FileRead> reads;
     size_t from = 0, to = 0;
     std::vector<ShownItem> shown;
-    ConversionParameters after;  // the job's parameters once converted
+    ConversionResult result;  // what the conversion returned
 };
 
-std::string LoadKey(const std::string& source) {
-    return ConversionStateText() + "source " + ResolvePath(source);
+std::string LoadKey(const ConversionRequest& request) {
+    return ConversionStateText() + "source " + ResolvePath(request.sourceFile) + " " +
+           ConversionRequestText(request);
 }
 
-std::string ConversionKey(const ConversionJob& job, int colours) {
-    return ConversionStateText() + ConversionJobText(job, colours);
+std::string ConversionKey(const ConversionRequest& request) {
+    return ConversionStateText() + ConversionRequestText(request);
+}
+
+ConversionResult Failure(ConversionFailure failure) {
+    ConversionResult result;
+    result.failure = failure;
+    return result;
+}
+
+// The loaded request without its image's pixels.
+ConversionRequest WithoutPixels(ConversionRequest& request) {
+    std::vector<uint32_t> pixels = std::move(request.image.pixels);
+    request.image.pixels = std::vector<uint32_t>();
+    ConversionRequest copy = request;
+    request.image.pixels = std::move(pixels);
+    return copy;
 }
 }  // namespace
 
@@ -71,15 +87,13 @@ ConversionReuse* ConversionReuse::Current() {
     return current;
 }
 
-bool ConversionReuse::LoadSource(const std::string& source, ConversionParameters& parameters,
-                                 const std::function<bool()>& load) {
+bool ConversionReuse::LoadSource(ConversionRequest& request, const std::function<bool()>& load) {
     pendingLoad_ = nullptr;
-    std::string key = LoadKey(source);
+    std::string key = LoadKey(request);
     if (mode_ == Mode::Reuse) {
         for (const KeptLoad& kept : records_->loads) {
             if (kept.key == key && ReadsUnchanged(kept.reads)) {
-                parameters.sourceWidth = kept.width;
-                parameters.sourceHeight = kept.height;
+                request = kept.loaded;
                 pendingLoad_ = load;
                 records_->pendingKey = key;
                 return true;
@@ -92,16 +106,15 @@ bool ConversionReuse::LoadSource(const std::string& source, ConversionParameters
     records_->lastLoadKey = key;
     records_->lastLoadKept = loaded;
     if (loaded) {
-        records_->loads.push_back(
-            {key, reads.reads(), parameters.sourceWidth, parameters.sourceHeight});
+        records_->loads.push_back({key, reads.reads(), WithoutPixels(request)});
     }
     return loaded;
 }
 
-ConversionFailure ConversionReuse::Convert(ConversionJob& job, int colours,
-                                           const std::function<ConversionFailure()>& convert) {
+ConversionResult ConversionReuse::Convert(const ConversionRequest& request,
+                                          const std::function<ConversionResult()>& convert) {
     try {
-        std::string key = ConversionKey(job, colours);
+        std::string key = ConversionKey(request);
         if (mode_ == Mode::Reuse) {
             std::function<bool()> load = std::move(pendingLoad_);
             pendingLoad_ = nullptr;
@@ -119,12 +132,11 @@ ConversionFailure ConversionReuse::Convert(ConversionJob& job, int colours,
                     std::vector<PendingFile> taken = held_.Take(kept.from, kept.to);
                     waiting_.insert(waiting_.end(), taken.begin(), taken.end());
                     ShowAgain(kept.shown);
-                    job.parameters = kept.after;
-                    return ConversionFailure::None;
+                    return kept.result;
                 }
                 // Not the conversion of the first run after all: its source is loaded now.
                 if (!load()) {
-                    return ConversionFailure::Reported;
+                    return Failure(ConversionFailure::Reported);
                 }
             }
             return convert();
@@ -134,27 +146,26 @@ ConversionFailure ConversionReuse::Convert(ConversionJob& job, int colours,
         int elements = Project.count();
         FileReadLog reads;
         HostTranscript shown;
-        ConversionFailure failure = convert();
-        if (failure == ConversionFailure::None && records_->lastLoadKept && held_.size() > from &&
-            Project.count() == elements && ConversionStateText() == state) {
+        ConversionResult result = convert();
+        if (result.failure == ConversionFailure::None && records_->lastLoadKept &&
+            held_.size() > from && Project.count() == elements && ConversionStateText() == state) {
             records_->conversions.push_back({key, records_->lastLoadKey, reads.reads(), from,
-                                             held_.size(), shown.items(), job.parameters});
+                                             held_.size(), shown.items(), result});
         }
         records_->lastLoadKept = false;
-        return failure;
+        return result;
     } catch (const std::bad_alloc&) {
-        return ConversionFailure::NoMemory;
+        return Failure(ConversionFailure::NoMemory);
     }
 }
 
-bool LoadConversionSource(const std::string& source, ConversionParameters& parameters,
-                          const std::function<bool()>& load) {
+bool LoadConversionSource(ConversionRequest& request, const std::function<bool()>& load) {
     ConversionReuse* reuse = ConversionReuse::Current();
-    return reuse != nullptr ? reuse->LoadSource(source, parameters, load) : load();
+    return reuse != nullptr ? reuse->LoadSource(request, load) : load();
 }
 
-ConversionFailure RunConversion(ConversionJob& job, int colours,
-                                const std::function<ConversionFailure()>& convert) {
+ConversionResult RunConversion(const ConversionRequest& request,
+                               const std::function<ConversionResult()>& convert) {
     ConversionReuse* reuse = ConversionReuse::Current();
-    return reuse != nullptr ? reuse->Convert(job, colours, convert) : convert();
+    return reuse != nullptr ? reuse->Convert(request, convert) : convert();
 }

@@ -5,9 +5,9 @@
 // decoding and converting again.
 //
 // A conversion's inputs are the engine's state that it reads (the project's settings, formats,
-// models, platform options and data section, the conversion settings, the colour mode), its job
-// (the files, source, parameters, C names and colour count) and the files it read: each must be
-// as it was, by device, inode, size and times. Only conversions that succeeded, added no element
+// models, platform options and data section, the conversion settings, the colour mode), its
+// request's value (conversion_request.h: every field, the loaded image without its pixels) and the
+// files it read: each must be as it was, by device, inode, size and times. Only conversions that succeeded, added no element
 // and changed none of that state are kept; what they showed is shown again when they are reused.
 #pragma once
 
@@ -18,6 +18,7 @@
 
 #include "base/write_set.h"
 
+#include "convert/conversion_request.h"
 #include "convert/tile_conversion.h"
 
 class HeldFiles;
@@ -38,16 +39,16 @@ class ConversionReuse {
 
     static ConversionReuse* Current();
 
-    // Loads the conversion's source image (load() does), or in Reuse mode with a kept
-    // conversion of that source in the same state and the file as it was, only takes the size
-    // it had: the image is loaded later if the conversion cannot be reused after all.
-    bool LoadSource(const std::string& source, ConversionParameters& parameters,
-                    const std::function<bool()>& load);
-    // Converts (convert() does), or in Reuse mode takes the kept conversion of this job: what
-    // it showed is shown, and its files wait to replace their targets with the project file
+    // Loads the request's image (load() does), or in Reuse mode with a kept load of the same
+    // request in the same state and its files as they were, only takes what that load gave
+    // (the image without its pixels, the parts of several images): the image is loaded later
+    // if the conversion cannot be reused after all.
+    bool LoadSource(ConversionRequest& request, const std::function<bool()>& load);
+    // Converts (convert() does), or in Reuse mode takes the kept conversion of this request:
+    // what it showed is shown, and its files wait to replace their targets with the project file
     // (TakeWaitingFiles), in one step of the run's set.
-    ConversionFailure Convert(ConversionJob& job, int colours,
-                              const std::function<ConversionFailure()>& convert);
+    ConversionResult Convert(const ConversionRequest& request,
+                             const std::function<ConversionResult()>& convert);
     // The files of reused conversions (removed when the reuse ends without them being taken).
     std::vector<PendingFile> TakeWaitingFiles();
 
@@ -62,7 +63,6 @@ class ConversionReuse {
 };
 
 // Outside a reuse, these only call load() and convert().
-bool LoadConversionSource(const std::string& source, ConversionParameters& parameters,
-                          const std::function<bool()>& load);
-ConversionFailure RunConversion(ConversionJob& job, int colours,
-                                const std::function<ConversionFailure()>& convert);
+bool LoadConversionSource(ConversionRequest& request, const std::function<bool()>& load);
+ConversionResult RunConversion(const ConversionRequest& request,
+                               const std::function<ConversionResult()>& convert);

@@ -46,9 +46,11 @@ void WriteConvertSettings(StateWriter& out, const ConvertSettings& c) {
     }
     for (int32_t value : {c.mode, c.shades, c.shadesBefore, c.truncate, c.useMaxColors,
                           c.maxPrecision, c.colorization, c.firsttileempty, c.fastPalReduction,
-                          c.palReducPost, c.tilex, c.tiley, c.flip}) {
+                          c.palReducPost, c.tilex, c.tiley, c.flip, c.header, c.binary,
+                          c.dither}) {
         out << int64_t{value};
     }
+    out << c.ditherStrength;
 }
 
 void WriteSystemSettings(StateWriter& out, const SystemSettings& s) {
@@ -59,8 +61,15 @@ void WriteSystemSettings(StateWriter& out, const SystemSettings& s) {
     }
 }
 
+void WriteStorage(StateWriter& out, const ElementStorage& storage) {
+    out << int64_t{storage.binary} << int64_t(storage.compression) << int64_t{storage.depth}
+        << int64_t{storage.tileWidth} << int64_t{storage.tileHeight} << int64_t{storage.width}
+        << int64_t{storage.height} << int64_t{storage.count} << storage.link;
+}
+
 void WriteRecord(StateWriter& out, const Element& record) {
     out << record.base << record.file << record.name << record.folder << int64_t{record.flags};
+    WriteStorage(out, record.storage);
 }
 }  // namespace
 
@@ -74,20 +83,54 @@ std::string ConversionStateText() {
     return out.Text();
 }
 
-std::string ConversionJobText(const ConversionJob& job, int colours) {
+std::string ConversionRequestText(const ConversionRequest& request) {
     StateWriter out;
-    for (const Element& record : job.records) {
-        WriteRecord(out, record);
+    out << int64_t(request.kind) << request.sourceFile;
+    // The image as the run loaded it, without its pixels (its file's reads are compared).
+    const SourceImage& image = request.image;
+    out << int64_t{image.width} << int64_t{image.height} << int64_t{image.paletteUsed}
+        << int64_t(image.palette.size());
+    for (uint32_t colour : image.palette) {
+        out << int64_t{colour};
     }
-    const ConversionParameters& p = job.parameters;
+    const ImageSetSource& set = request.set;
+    out << int64_t(set.names.size());
+    for (const std::string& name : set.names) {
+        out << name;
+    }
+    out << int64_t(set.images.size());
+    for (const std::string& file : set.images) {
+        out << file;
+    }
+    out << int64_t(set.guessed.size());
+    for (char guessed : set.guessed) {
+        out << int64_t{guessed};
+    }
+    out << int64_t{set.mapNamed} << int64_t{set.failed} << int64_t(request.parts.size());
+    for (const MapPart& part : request.parts) {
+        WriteRecord(out, part.map);
+        out << part.image << int64_t{part.firstRow} << int64_t{part.columns}
+            << int64_t{part.rows} << int64_t{part.wholeTiles};
+    }
+    const TileOptions& options = request.options;
     for (int64_t value :
-         {int64_t{p.sourceWidth}, int64_t{p.sourceHeight}, int64_t{p.destWidth},
-          int64_t{p.destHeight}, int64_t{p.tileWidth}, int64_t{p.tileHeight}, int64_t{p.makeMap},
-          int64_t{p.optimizeTiles}, int64_t{p.useExistingTileset}, int64_t{p.reuseTiles},
-          int64_t{p.useExistingPalette}, int64_t{p.sharePalette}, int64_t{p.mapType},
-          int64_t{p.mirrorTiles}, int64_t{p.shareBankTiles}, int64_t{colours}}) {
+         {int64_t{request.colourMode}, int64_t(request.method), int64_t{request.colours},
+          int64_t(request.dither.method), int64_t{request.tileWidth}, int64_t{request.tileHeight},
+          int64_t{request.destWidth}, int64_t{request.destHeight}, int64_t{request.mapType},
+          int64_t{options.makeMap}, int64_t{options.optimizeTiles}, int64_t{options.mirrorTiles},
+          int64_t{options.shareBankTiles}, int64_t{request.firstTileEmpty},
+          int64_t{request.useExistingPalette}, int64_t{request.sharePalette},
+          int64_t{request.useExistingTileset}, int64_t{request.reuseTiles},
+          int64_t{request.exactColours}, int64_t{request.gameReady.header},
+          int64_t{request.gameReady.binary}}) {
         out << value;
     }
-    out << job.cNames.tileset << job.cNames.bitmap << job.cNames.palette << job.cNames.map;
+    out << request.dither.strength;
+    for (ConsoleCompression compression : request.gameReady.compression) {
+        out << int64_t(compression);
+    }
+    out << request.targetFile << request.paletteFile << request.mapFile;
+    const ConversionCNames& names = request.cNames;
+    out << names.tileset << names.bitmap << names.palette << names.map;
     return out.Text();
 }

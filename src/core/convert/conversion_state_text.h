@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "convert/tile_conversion.h"
+#include "convert/conversion_request.h"
 
 std::string ConversionStateText();
 
-// A conversion's job as text: its three records, parameters, C names and colour count.
-std::string ConversionJobText(const ConversionJob& job, int colours);
+// A conversion request's value as text: every field, its loaded image without its pixels.
+std::string ConversionRequestText(const ConversionRequest& request);

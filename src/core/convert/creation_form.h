@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "convert/conversion_request.h"
+
 // The state of a three-state box as scripts and the rules see it.
 constexpr int FORM_UNCHECKED = 0;
 constexpr int FORM_CHECKED = 1;  // share the palette / reuse the tiles
@@ -102,8 +104,8 @@ struct ImageForm {
     int paletteChoice = 0;  // index in ElementsOfType(TYPE_PALETTE)
     int existingTileset = FORM_UNCHECKED;
     int tilesetChoice = 0;  // index in ElementsOfType(TYPE_MOSAIQUE)
-    bool makeMap = true;
-    bool optimizeTiles = true;
+    // "Generate a map", "Optimized tileset", and the command's +flip and +share.
+    TileOptions options;
     int mapSize = 0;     // index in MapSizeChoices
     int colourMode = 0;  // index in the current platform's modes
     std::string colours;
@@ -114,7 +116,7 @@ struct ImageForm {
 };
 
 // The form as it opens: the current colour mode and its colours, a text map, a map and
-// optimised tiles, "Optimized" size, the current tile size.
+// optimised tiles, mirrored tiles as convert.flip says, "Optimized" size, the current tile size.
 ImageForm NewImageForm();
 
 // What the form's choices enable.
@@ -128,6 +130,9 @@ struct ImageFormEnables {
     bool tilesetDestination = true;
     bool mapOptions = true;  // the map destination, its "Browse...", the map type
     bool mapSize = true;
+    // The map destination and its "Browse...": not when the source names several images, whose
+    // maps are named after them.
+    bool mapDestination = true;
 };
 ImageFormEnables ImageFormState(const ImageForm& form);
 // A new colour mode: the colours edit shows the mode's palette size.
@@ -135,21 +140,32 @@ void ChooseColourMode(ImageForm& form, int mode);
 
 // "Browse..." for the source: the relative path becomes the source and the destinations are the
 // path without its last extension + ".til.c", ".pal.c", ".map.c" (tilemap) or + ".bmp.c",
-// ".pal.c" (simple image); the C name is the one the image's name gives.
+// ".pal.c" (simple image); the C name is the one the image's name gives. Several images of the
+// tilemap form (image_set.h), separated by commas, take the tileset and palette names of the
+// first, and no map destination: each map is named after its image.
 void SetFormSource(ImageForm& form, const std::string& relativePath, bool tilemap);
-// The C name an image's file name gives ("pics/astronaut-240x160.png": astronaut_240x160).
+// The tilemap form's source for several files chosen at once: "a.png,b.png".
+std::string FormSourceOfFiles(const std::vector<std::string>& relativePaths);
+// The C name an image's file name gives ("pics/astronaut-240x160.png": astronaut_240x160); for
+// several images, the first one's.
 std::string CNameOfSource(const std::string& source);
 // The source dialog's filter.
 std::pair<std::string, std::string> SourceImageFilter();
 
-// "Ok!" of "Create a tilemap": checks the C name (an identifier, or empty) and the colours ("The
-// entered color number is invalid.", "Oops..."), loads the image, asks about edges that are not a
-// multiple of the tile size, runs the tile conversion and adds the tileset, the palette (modes with
-// one) and the map (when made). Before writing, a destination that belongs to another element's
-// set (set_ownership.h) is named in a question (Yes/No, No preselected); No writes nothing. True
-// when the elements were added.
+// "Ok!" of "Create a tilemap": the form's request goes through the conversion command's run
+// (conversion_run.h), so it is refused and warned of as the command is: the C name (an
+// identifier, or empty; "Oops..."), the colours ("The entered color number is invalid.",
+// "Oops..."), the tile size, several banks in map entries without bank bits, mirrored or shared
+// tiles where they cannot apply, an empty destination, a C name another element's file declares.
+// Then the image is loaded, edges that are not a multiple of the tile size are asked about, a
+// destination that belongs to another element's set (set_ownership.h) is named in a question
+// (Yes/No, No preselected; No writes nothing), and the tileset, the palette (modes with one) and
+// the map (when made) are converted and added. A source naming several images converts them
+// into one tileset and palette with a map each, named after the images (image_set.h). True when
+// the elements were added.
 bool RunTilemapForm(ImageForm& form);
-// "Ok!" of "Create a simple image": the same with the bitmap conversion, without the question.
+// "Ok!" of "Create a simple image": the same with the bitmap conversion, without the edges
+// question.
 bool RunSimpleImageForm(ImageForm& form);
 
 // "Create a new table to use as a giant map".

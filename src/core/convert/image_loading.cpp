@@ -6,31 +6,10 @@
 
 #include "base/file_io.h"
 #include "base/host.h"
-#include "base/settings.h"
 #include "convert/image_codecs/image_codecs.h"
 #include "convert/image_limits.h"
-#include "convert/work_bitmap.h"
-#include "formats/platform.h"
-
-std::vector<uint32_t> SourcePalette;
-int32_t SourcePaletteUsed = 0;
 
 namespace {
-constexpr int32_t HALFTONE_METHOD = 1;  // convert.mode
-
-void CopyIntoBitmap(const DecodedImage& image, WorkBitmap& bitmap) {
-    for (int32_t y = 0; y < image.height; ++y) {
-        const uint32_t* from = image.pixels.data() + static_cast<size_t>(y) * image.width;
-        std::copy(from, from + image.width, bitmap.Row(y));
-    }
-}
-
-void ClearBitmap(WorkBitmap& bitmap) {
-    for (int32_t y = 0; y < bitmap.height; ++y) {
-        std::fill(bitmap.Row(y), bitmap.Row(y) + bitmap.width, 0u);
-    }
-}
-
 // An image that could not be read because its library is not installed says so: the caller's
 // own message would only say that the file could not be loaded.
 void SayLibraryMissing(const std::string& path, const std::string& problem) {
@@ -42,53 +21,26 @@ void SayLibraryMissing(const std::string& path, const std::string& problem) {
     }
 }
 
-bool Decode(const std::string& path, DecodedImage& image, DecodeReport& report) {
+std::optional<DecodedImage> Decode(const std::string& path, DecodeReport& report) {
     std::optional<std::string> bytes = ReadWholeFile(path);
     if (!bytes) {
         report = DecodeReport{DecodeFailure::Damaged, 0, 0};
-        return false;
+        return std::nullopt;
     }
     std::optional<DecodedImage> decoded = DecodeImage(*bytes, ConversionLimits(), &report);
     if (!decoded || decoded->width < 1 || decoded->height < 1) {
         SayLibraryMissing(path, ImageLibraryProblem(DetectImageFormat(*bytes)));
-        return false;
-    }
-    image = std::move(*decoded);
-    return true;
-}
-
-// Moves the decoded pixels into the bitmap, already sized to the image, and frees them.
-void MoveInto(DecodedImage& image, WorkBitmap& bitmap) {
-    CopyIntoBitmap(image, bitmap);
-    image.pixels = std::vector<uint32_t>();
-}
-
-// The picture into its one full-size holder: the destination, or LoadedImage for the halftone
-// method (the destination then stays empty at the image's size). The decoded copy is freed
-// before the next full-size bitmap is made, so at most two exist at once.
-bool Install(DecodedImage& image, WorkBitmap& destination, bool halftone) {
-    if (!halftone) {
-        if (!destination.Resize(image.width, image.height, true)) {
-            return false;
+        if (report.failure == DecodeFailure::None) {
+            report.failure = DecodeFailure::Damaged;
         }
-        MoveInto(image, destination);
-        LoadedImage.Release();
-        return true;
+        return std::nullopt;
     }
-    if (!LoadedImage.Create(image.width, image.height, 32, true)) {
-        return false;
-    }
-    MoveInto(image, LoadedImage);
-    if (!destination.Resize(LoadedImage.width, LoadedImage.height, true)) {
-        return false;
-    }
-    ClearBitmap(destination);
-    return true;
+    return decoded;
 }
 }  // namespace
 
-int32_t CountUsedPaletteEntries(const WorkBitmap& bitmap, const std::vector<uint32_t>& palette) {
-    if (palette.empty() || !bitmap.HasStorage() || bitmap.bitsPerPixel != 32) {
+int32_t CountUsedPaletteEntries(const PixelView& pixels, const std::vector<uint32_t>& palette) {
+    if (palette.empty() || pixels.top == nullptr) {
         return 0;
     }
     // The first entry of each colour; later duplicates never get marked.
@@ -98,9 +50,9 @@ int32_t CountUsedPaletteEntries(const WorkBitmap& bitmap, const std::vector<uint
     }
     int32_t highest = -1;
     uint32_t lastColour = 0xFFFFFFFF;  // never equal to a colour with alpha masked off
-    for (int32_t y = 0; y < bitmap.height; ++y) {
-        const uint32_t* row = bitmap.Row(y);
-        for (int32_t x = 0; x < bitmap.width; ++x) {
+    for (int32_t y = 0; y < pixels.height; ++y) {
+        const uint32_t* row = pixels.Row(y);
+        for (int32_t x = 0; x < pixels.width; ++x) {
             uint32_t colour = row[x] & 0x00FFFFFF;
             if (colour == lastColour) {
                 continue;
@@ -115,55 +67,38 @@ int32_t CountUsedPaletteEntries(const WorkBitmap& bitmap, const std::vector<uint
     return highest + 1;
 }
 
-void ApplyTransparency(WorkBitmap& bitmap, bool maskColourSupported) {
+void ApplyTransparency(std::vector<uint32_t>& pixels, bool maskColourSupported, Rgb8 maskColour) {
     if (!maskColourSupported) {
         return;  // pixels keep the alpha the file gave them
     }
-    uint32_t mask = Settings.convert.maskColor.Word();
-    for (int32_t y = 0; y < bitmap.height; ++y) {
-        uint32_t* row = bitmap.Row(y);
-        for (int32_t x = 0; x < bitmap.width; ++x) {
-            uint32_t p = row[x];
-            bool transparent = (p & 0x00FFFFFF) == mask || (p >> 24) < 128;
-            row[x] = transparent ? 0 : (p | 0xFF000000);
-        }
+    const uint32_t mask = maskColour.Word();
+    for (uint32_t& p : pixels) {
+        bool transparent = (p & 0x00FFFFFF) == mask || (p >> 24) < 128;
+        p = transparent ? 0 : (p | 0xFF000000);
     }
 }
 
-bool LoadImageFile(WorkBitmap& destination, const std::string& path, int32_t& width,
-                   int32_t& height, DecodeReport* report) {
+std::optional<SourceImage> LoadSourceImage(const std::string& path, const ColourMode& mode,
+                                           Rgb8 maskColour, DecodeReport* report) {
     DecodeReport own;
     DecodeReport& said = report != nullptr ? *report : own;
     said = DecodeReport{};
     try {
-        DecodedImage image;
-        if (!Decode(path, image, said)) {
-            return false;
+        std::optional<DecodedImage> decoded = Decode(path, said);
+        if (!decoded) {
+            return std::nullopt;
         }
-        const ColourMode& mode = CurrentColourMode();
-        // The halftone method reads LoadedImage itself when the mode has a palette.
-        const bool halftone =
-            Settings.convert.mode == HALFTONE_METHOD && mode.paletteKind != PALETTE_DIRECT;
-        // The conversion source is never shrunk by the preview memory limit.
-        if (!Install(image, destination, halftone)) {
-            said.failure = DecodeFailure::OutOfMemory;
-            return false;
-        }
-        WorkBitmap& picture = halftone ? LoadedImage : destination;
-        width = picture.width;
-        height = picture.height;
-        SourcePalette = std::move(image.palette);
-        SourcePaletteUsed = CountUsedPaletteEntries(picture, SourcePalette);
-        ApplyTransparency(picture, mode.maskColour != 0);
-        destination.Select();
-        return true;
+        // The decoded pixels are moved, not copied: the image is the picture's one full-size copy.
+        SourceImage image;
+        image.width = decoded->width;
+        image.height = decoded->height;
+        image.pixels = std::move(decoded->pixels);
+        image.palette = std::move(decoded->palette);
+        image.paletteUsed = CountUsedPaletteEntries(image.View(), image.palette);
+        ApplyTransparency(image.pixels, mode.maskColour != 0, maskColour);
+        return image;
     } catch (const std::bad_alloc&) {
         said.failure = DecodeFailure::OutOfMemory;
-        return false;
+        return std::nullopt;
     }
-}
-
-void ResetImageLoading() {
-    SourcePalette.clear();
-    SourcePaletteUsed = 0;
 }

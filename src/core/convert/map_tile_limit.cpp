@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "convert/alternatives_text.h"
-#include "convert/tile_conversion.h"
+#include "convert/conversion_request.h"
 #include "formats/platform.h"
 
 int MapTileLimit(int mapType) {
@@ -17,18 +17,18 @@ int MapTileLimit(int mapType) {
     }
 }
 
-std::string MapTileLimitRefusal(const ConversionParameters& parameters, int tilesNeeded) {
-    const int limit = MapTileLimit(parameters.mapType);
-    if (!parameters.makeMap || limit == 0 || tilesNeeded <= limit) {
+std::string MapTileLimitRefusal(const ConversionRequest& request, int tilesNeeded) {
+    const int limit = MapTileLimit(request.mapType);
+    if (!WritesMap(request) || limit == 0 || tilesNeeded <= limit) {
         return "";
     }
-    const bool text = parameters.mapType == MAP_TYPE_16;
+    const bool text = request.mapType == MAP_TYPE_16;
     std::vector<std::string> ways;
-    if (!parameters.optimizeTiles) {
+    if (!request.options.optimizeTiles) {
         ways.push_back("merge identical tiles (leave out -opt)");
     }
     ways.push_back("fewer colours (col=)");
-    if (text && !parameters.mirrorTiles) {
+    if (text && !request.options.mirrorTiles) {
         ways.push_back("store mirrored tiles once (+flip)");
     }
     ways.push_back("larger tiles (tdim=16x16)");

@@ -7,7 +7,7 @@
 
 #include <string>
 
-struct ConversionParameters;
+struct ConversionRequest;
 
 // How many tiles the entries of the map type can name (1024, 256), or 0 for no limit.
 int MapTileLimit(int mapType);
@@ -15,4 +15,4 @@ int MapTileLimit(int mapType);
 // The refusal for a conversion whose map needs `tilesNeeded` tiles (its highest tile number plus
 // one), naming the count and the ways out that apply to it; "" when the map holds them (or when
 // the conversion writes no map).
-std::string MapTileLimitRefusal(const ConversionParameters& parameters, int tilesNeeded);
+std::string MapTileLimitRefusal(const ConversionRequest& request, int tilesNeeded);

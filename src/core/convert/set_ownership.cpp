@@ -120,18 +120,21 @@ struct Output {
     std::string file;
     ElementType type;
     bool checked;  // false for a file taken from an existing element
+    bool namedAfterImage = false;
 };
 
-// What the job writes: its target, its palette in modes with one, its map when one is made.
-std::vector<Output> OutputsOf(const ConversionJob& job) {
-    const Element& target = job.records[0];
-    const ConversionParameters& parameters = job.parameters;
-    std::vector<Output> outputs{{target.file, target.Type(), !parameters.useExistingTileset}};
-    if (CurrentColourMode().paletteKind != PALETTE_DIRECT) {
-        outputs.push_back({job.records[1].file, TYPE_PALETTE, !parameters.useExistingPalette});
+// What the request writes: its target, its palette in modes with one, its map when one is made.
+std::vector<Output> OutputsOf(const ConversionRequest& request, const ConversionRecords& records) {
+    const Element& target = records.target;
+    std::vector<Output> outputs{{target.file, target.Type(), !request.useExistingTileset}};
+    if (Paletted(request)) {
+        outputs.push_back({records.palette.file, TYPE_PALETTE, !request.useExistingPalette});
     }
-    if (target.Type() == TYPE_MOSAIQUE && parameters.makeMap) {
-        outputs.push_back({job.records[2].file, TYPE_CARTE, true});
+    if (WritesMap(request) && !IsImageSet(request)) {
+        outputs.push_back({records.map.file, TYPE_CARTE, true});
+    }
+    for (size_t i = 0; WritesMap(request) && i < request.parts.size(); ++i) {
+        outputs.push_back({request.parts[i].map.file, TYPE_CARTE, true, true});
     }
     return outputs;
 }
@@ -147,10 +150,9 @@ bool MadeFrom(const Element& record, const std::string& source) {
 
 // The element whose set record `index` belongs to when the job writing `output` is another set's
 // conversion; nothing when the record is the job's own.
-std::optional<int> OtherSetUser(int index, const Output& output, const ConversionJob& job,
+std::optional<int> OtherSetUser(int index, const Output& output, const Element& target,
                                 const std::vector<Output>& outputs) {
     const Element& record = Project[index];
-    const Element& target = job.records[0];
     if (record.Type() != output.type) {
         return index;
     }
@@ -203,9 +205,10 @@ std::string Describe(const ForeignSetFile& foreign) {
 }
 }  // namespace
 
-std::vector<ForeignSetFile> FilesOfOtherSets(const ConversionJob& job) {
+std::vector<ForeignSetFile> FilesOfOtherSets(const ConversionRequest& request) {
     std::vector<ForeignSetFile> foreign;
-    std::vector<Output> outputs = OutputsOf(job);
+    const ConversionRecords records = RecordsOf(request);
+    std::vector<Output> outputs = OutputsOf(request, records);
     for (const Output& output : outputs) {
         if (!output.checked || output.file.empty()) {
             continue;
@@ -214,8 +217,8 @@ std::vector<ForeignSetFile> FilesOfOtherSets(const ConversionJob& job) {
             if (Project[i].IsFolder() || !SameFile(Project[i].file, output.file)) {
                 continue;
             }
-            if (std::optional<int> user = OtherSetUser(i, output, job, outputs)) {
-                foreign.push_back({output.file, output.type, i, *user});
+            if (std::optional<int> user = OtherSetUser(i, output, records.target, outputs)) {
+                foreign.push_back({output.file, output.type, i, *user, output.namedAfterImage});
                 break;
             }
         }
@@ -250,7 +253,10 @@ std::string CommandRefusalText(const ForeignSetFile& foreign) {
                          : "give dst= another name";
             break;
         case TYPE_CARTE:
-            wayOut = "give map= another name, or -gmap";
+            wayOut = foreign.namedAfterImage
+                         ? "each image of src= writes the map named after it: leave that image "
+                           "out, or give -gmap"
+                         : "give map= another name, or -gmap";
             break;
         default:
             wayOut = "give dst= another name";

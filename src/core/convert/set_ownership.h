@@ -16,20 +16,21 @@
 #include <string>
 #include <vector>
 
-#include "convert/tile_conversion.h"
+#include "convert/conversion_request.h"
 
 // A file the conversion would replace although it belongs to another element's set.
 struct ForeignSetFile {
-    std::string file;           // as the conversion names it
-    ElementType writtenAs = 0;  // what the conversion writes there (TYPE_PALETTE...)
-    int record = -1;            // the project record of that file
-    int user = -1;              // the element whose set it belongs to (may be the record itself)
+    std::string file;              // as the conversion names it
+    ElementType writtenAs = 0;     // what the conversion writes there (TYPE_PALETTE...)
+    int record = -1;               // the project record of that file
+    int user = -1;                 // the element whose set it belongs to (may be the record itself)
+    bool namedAfterImage = false;  // a map of several images' set, which no token renames
 };
 
-// The files among the job's target, palette (modes with one) and map (tile conversions that make
-// one) that belong to another element's set, in that order. Reads the links of the project's
+// The files among the request's target, palette (modes with one) and map (tile conversions that
+// make one) that belong to another element's set, in that order. Reads the links of the project's
 // files only where one image gave several targets.
-std::vector<ForeignSetFile> FilesOfOtherSets(const ConversionJob& job);
+std::vector<ForeignSetFile> FilesOfOtherSets(const ConversionRequest& request);
 
 // The elements whose file a form creating a new element (an empty giant map or object list) would
 // replace: any record of that file, with the target whose set it belongs to.

@@ -1,64 +1,19 @@
-// Tile and bitmap conversion: the loaded source image (PreviewBitmap after LoadImageFile) becomes
-// GBA data written through the current platform's element writers.
+// Tile and bitmap conversion: the request's source image becomes GBA data written through the
+// current platform's element writers.
 //
 // - ConvertTiles: tileset (tiles cut from the image, identical ones merged on request), tile map
 //   and palette; with more colours than one bank of a banked mode holds, several palettes
 //   (multi_palette.h).
 // - ConvertBitmap: one bitmap element and its palette.
 //
-// The caller fills a ConversionJob with the names, files and types of the targets, the
-// conversion parameters and the C names; both return ConversionFailure::None on success, or why
-// they failed, after a message or silently (no memory, the person stopped it, no palette could be
-// built). A writer that fails fails the conversion, and nothing more is written.
+// Both take a request that passed CheckConversionRequest (one that did not converts nothing) and
+// whose image is loaded, and return what they wrote, or why they failed: after a message, or
+// silently (no memory, the person stopped it, no palette could be built). A writer that fails
+// fails the conversion, and nothing more is written; the files replace the old ones together or
+// not at all.
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <string>
-
-#include "base/element.h"
-
-// Parameters of a conversion, set by its caller (the conversion command, the element creation
-// form).
-struct ConversionParameters {
-    // The size LoadImageFile gave; after a tile conversion, the converted size (whole tiles).
-    int32_t sourceWidth = 0, sourceHeight = 0;
-    int32_t destWidth = 0, destHeight = 0;  // in pixels; 0 takes the source's
-    int32_t tileWidth = 8, tileHeight = 8;  // of the tile conversion
-    bool makeMap = true;
-    bool optimizeTiles = true;  // merge identical tiles
-    // An existing tileset (the job's tileset file) whose tiles come first; with reuseTiles the
-    // image's tiles may match them.
-    bool useExistingTileset = false;
-    bool reuseTiles = true;
-    // An existing palette (the job's palette file) whose colours come first; with sharePalette
-    // the image's colours may match them.
-    bool useExistingPalette = false;
-    bool sharePalette = true;
-    int mapType = 1;  // MAP_TYPE_8, MAP_TYPE_16 or MAP_TYPE_32
-    // Beyond identical tiles (tile_merge.h): tiles that mirror an earlier one, and in the
-    // multi-palette case tiles whose bank-relative pixels are equal.
-    bool mirrorTiles = false;
-    bool shareBankTiles = false;
-};
-
-// C symbol names written instead of the elements' names (nametil, namebmp, namepal, namemap);
-// empty: the element's name.
-struct ConversionCNames {
-    std::string tileset, bitmap, palette, map;
-};
-
-// One conversion: the three records, the tileset (TYPE_MOSAIQUE) or bitmap (TYPE_BITMAP), the
-// palette (TYPE_PALETTE; also the palette read first when an existing one is used), and for the
-// tile conversion the map (TYPE_CARTE); its parameters and C names.
-struct ConversionJob {
-    std::array<Element, 3> records;
-    ConversionParameters parameters;
-    ConversionCNames cNames;
-    Element& target() { return records[0]; }
-    Element& palette() { return records[1]; }
-    Element& map() { return records[2]; }
-};
+#include "convert/conversion_request.h"
 
 enum class ConversionFailure {
     None,
@@ -67,15 +22,20 @@ enum class ConversionFailure {
     Cancelled,   // the person stopped it
     NoPalette,   // the multi-palette conversion could build no palette
     Unreadable,  // an existing palette or tileset could not be read (its loader said why)
+    Refused,     // the request does not pass CheckConversionRequest
 };
 
-// Tile size limits of the converter: multiples of 8 from 8 to 64, stored as 8x8 blocks.
-constexpr int TILE_SIZE_MIN = 8;
-constexpr int TILE_SIZE_MAX = 64;
-// What a conversion asked for another tile size says (in the "Debuging" box).
-inline constexpr char kTileSizeRefusal[] =
-    "Error on tileset dimensions (must be a multiple of 8 from 8 to 64)";
+struct ConversionResult {
+    ConversionFailure failure = ConversionFailure::None;
+    // The converted size in pixels (whole tiles for a tileset), the tiles and the palette entries
+    // written.
+    int width = 0, height = 0;
+    int tiles = 0;
+    int colours = 0;
+    // The records of the files written (RecordsOf), their storage holding what the records of
+    // binary files keep (convert/set_header_output.h: NoteSetFacts).
+    ConversionRecords records{};
+};
 
-// `colours` is the palette's maximum entries.
-[[nodiscard]] ConversionFailure ConvertTiles(ConversionJob& job, int colours);
-[[nodiscard]] ConversionFailure ConvertBitmap(ConversionJob& job, int colours);
+[[nodiscard]] ConversionResult ConvertTiles(const ConversionRequest& request);
+[[nodiscard]] ConversionResult ConvertBitmap(const ConversionRequest& request);

@@ -5,6 +5,7 @@
 #include "base/host.h"
 #include "base/settings.h"
 #include "convert/palette_reduction/best_quantizer.h"
+#include "convert/palette_reduction/dither_reduction.h"
 #include "convert/palette_reduction/dithered_quantizer.h"
 #include "convert/palette_reduction/halftone.h"
 #include "convert/palette_reduction/optimal_quantizer.h"
@@ -12,16 +13,17 @@
 #include "formats/element_files.h"
 #include "formats/platform.h"
 
-int LoadExistingPalette(const Element& element, std::vector<uint32_t>& palette) {
-    Platform& platform = CurrentPlatform();
-    if (platform.loadPalette == nullptr) {
+int LoadExistingPalette(const Element& element, int mode, std::vector<uint32_t>& palette) {
+    PaletteEntries entries{};
+    // The loader reports the file's mode; the conversion keeps its own.
+    ElementFormat format = CurrentElementFormat();
+    format.colourMode = mode;
+    const ElementReading reading = LoadPaletteScaled(format, entries, element.file, true);
+    if (!reading.read) {
         return 0;
     }
-    PaletteEntries entries{};
-    // The loader reports the platform's default mode; the conversion keeps its own.
-    int mode = Platforms.currentMode;
-    int count = platform.loadPalette(0, mode, entries, element.file);
-    count = std::min<int>(count, static_cast<int>(std::min(entries.size(), palette.size())));
+    const int count =
+        std::min<int>(reading.colours, static_cast<int>(std::min(entries.size(), palette.size())));
     std::copy(entries.begin(), entries.begin() + std::max(count, 0), palette.begin());
     return std::max(count, 0);
 }
@@ -52,91 +54,78 @@ bool HasOpaquePixel(const ReductionJob& job) {
 }
 }  // namespace
 
-int ReduceColours(ReductionJob& job, StandardVariant variant, const StandardParams& params,
-                  int optimalBound, bool existingPalette, ConversionFailure& failure) {
-    int errorsBefore = ErrorBoxCount();
+ReducedColours ReduceColours(ReductionJob& job, ConversionMethod method, StandardVariant variant,
+                             const StandardParams& params, int optimalBound, bool existingPalette) {
     int count = 0;
-    const int method = Settings.convert.mode;
+    // The Dithered method keeps its own diffusion.
+    const bool dither = job.dither.Active() && method != ConversionMethod::Dithered;
+    // The padding entries of "Always fill palettes" are no colours of the image: the dither
+    // must only choose among the entries the method really built.
+    const int32_t fillPalettes = Settings.convert.useMaxColors;
+    if (dither) {
+        Settings.convert.useMaxColors = 0;
+    }
     bool withoutColours = false;  // the method may fit an image that has no opaque pixel
-    if (method == 1 && HalftoneFits(params, existingPalette)) {
+    if (method == ConversionMethod::Dithered && HalftoneFits(params, existingPalette)) {
         count = QuantizeHalftone(job);
-    } else if (method == 2) {
+    } else if (method == ConversionMethod::Optimal) {
         count = QuantizeOptimal(job, params.firstFree, optimalBound);
     } else {
-        if (method == 1) {
+        if (method == ConversionMethod::Dithered) {
             count = QuantizeDithered(job, variant, params);
-        } else if (method == 3) {
+        } else if (method == ConversionMethod::Best) {
             count = QuantizeBest(job, variant, params);
         } else {
             count = QuantizeStandardWithSearch(job, variant, params);
         }
-        withoutColours = count == 0 && params.firstFree == 0 && ErrorBoxCount() == errorsBefore;
+        withoutColours = count == 0 && params.firstFree == 0 && job.stop != ReductionStop::Said;
+    }
+    Settings.convert.useMaxColors = fillPalettes;
+    if (dither && count > 0) {
+        // The optimal method maps onto every entry, the others from the search start on.
+        const int32_t from =
+            method == ConversionMethod::Optimal ? 0 : std::clamp(params.searchStart, 0, count);
+        if (!DitherReduction(job, from, std::clamp(params.firstFree, from, count), count,
+                             method == ConversionMethod::Best)) {
+            return {-1, ConversionFailure::NoMemory};
+        }
+        if (fillPalettes && method != ConversionMethod::Optimal) {
+            count = std::min(params.limit - (job.rules.reservesColourZero ? 1 : 0), 256);
+        }
     }
     // An image without an opaque pixel fits the exact pass with no colour at all.
     if (withoutColours && !HasOpaquePixel(job)) {
-        return 0;
+        return {0, ConversionFailure::None};
     }
-    if (count <= 0) {
-        // The methods fail after a message, when the person cancels their question, or when
-        // memory runs out; questions are only asked where a person answers them.
-        if (ErrorBoxCount() > errorsBefore) {
-            failure = ConversionFailure::Reported;
-        } else {
-            failure =
-                Settings.messages ? ConversionFailure::Cancelled : ConversionFailure::NoMemory;
-        }
-        return -1;
+    if (count > 0) {
+        return {count, ConversionFailure::None};
     }
-    return count;
+    // The methods fail after a message, when the person cancels their question, or when memory
+    // runs out.
+    switch (job.stop) {
+        case ReductionStop::Said:
+            return {-1, ConversionFailure::Reported};
+        case ReductionStop::Cancelled:
+            return {-1, ConversionFailure::Cancelled};
+        default:
+            return {-1, ConversionFailure::NoMemory};
+    }
 }
 
-namespace {
-int CurrentModeIndex() {
-    return Platforms.currentMode;
-}
-}  // namespace
-
-CNameScope::CNameScope(const ConversionCNames& names) {
-    ElementFiles.cNameTileset = names.tileset;
-    ElementFiles.cNameBitmap = names.bitmap;
-    ElementFiles.cNamePalette = names.palette;
-    ElementFiles.cNameMap = names.map;
+ElementFormat ConversionFormat(const ConversionRequest& request) {
+    ElementFormat format = CurrentElementFormat();
+    format.colourMode = request.colourMode;
+    if (request.kind == ConversionKind::Tileset) {
+        format.mapType = request.mapType;
+        format.tileWidth = request.tileWidth;
+        format.tileHeight = request.tileHeight;
+    }
+    return format;
 }
 
-CNameScope::~CNameScope() {
-    ClearCNameOverrides();
-}
-
-bool WritePaletteElement(const Element& element, std::span<const uint32_t> palette) {
-    Platform& platform = CurrentPlatform();
-    int mode = CurrentModeIndex();
-    return platform.savePalette != nullptr && platform.savePalette(0, mode, element, palette) != 0;
-}
-
-bool WriteTilesetElement(const Element& element, const Element& paletteElement,
-                         std::span<const uint32_t> tiles, int tileCount, int tileWidth,
-                         int tileHeight) {
-    Platform& platform = CurrentPlatform();
-    int mode = CurrentModeIndex();
-    return platform.saveTileset != nullptr &&
-           platform.saveTileset(0, mode, element, &paletteElement, tiles, tileCount, tileWidth,
-                                tileHeight) != 0;
-}
-
-bool WriteMapElement(const Element& element, const Element& tilesetElement,
-                     const Element& paletteElement, std::span<const uint32_t> map, int width,
-                     int height) {
-    Platform& platform = CurrentPlatform();
-    int mode = CurrentModeIndex();
-    return platform.saveMap != nullptr &&
-           platform.saveMap(0, mode, element, &tilesetElement, &paletteElement, map, width,
-                            height) != 0;
-}
-
-bool WriteBitmapElement(const Element& element, const Element& paletteElement,
-                        std::span<const uint32_t> pixels, int width, int height) {
-    Platform& platform = CurrentPlatform();
-    int mode = CurrentModeIndex();
-    return platform.saveBitmap != nullptr &&
-           platform.saveBitmap(0, mode, element, &paletteElement, pixels, width, height) != 0;
+ElementFormat FormatToWrite(const Element& element, const std::string& cName,
+                            const ElementFormat& format) {
+    ElementFormat named = format;
+    named.cName = cName;
+    return CheckCNameBeforeWriting(element, std::move(named));
 }

@@ -1,18 +1,21 @@
 // Palette steps shared by the tile and the bitmap conversion: the existing palette read first,
-// the transparent colour 0, the reduction method of convert.mode and the element writers.
+// the transparent colour 0, the request's reduction method and the formats the elements are
+// written in.
 #pragma once
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "convert/palette_reduction/standard_quantizer.h"
 #include "convert/tile_conversion.h"
+#include "formats/element_format.h"
 
 // Reads the palette file of `element` in the target's precision into the first entries of
-// `palette` (the rest left as it is). Returns the entries read, 0 when the file could not be read
-// (its loader said why).
-int LoadExistingPalette(const Element& element, std::vector<uint32_t>& palette);
+// `palette` (the rest left as it is), for a conversion in colour mode `mode`. Returns the entries
+// read, 0 when the file could not be read (its loader said why).
+int LoadExistingPalette(const Element& element, int mode, std::vector<uint32_t>& palette);
 
 // All entries move down by one (entry 0 is dropped), so that the working palette starts with the
 // first real colour of a mode that reserves colour 0.
@@ -20,33 +23,25 @@ void DropFirstEntry(std::vector<uint32_t>& palette);
 // All entries move up by one and entry 0 becomes the zero colour (convert.zerocolor) with alpha 0.
 void InsertZeroColour(std::vector<uint32_t>& palette);
 
-// The reduction method of convert.mode: Standard (the exact pass, then the variant's tolerance
-// search); Dithered (the halftone palette where it fits the request, else the Standard palette
-// with error diffusion); optimal with bound optimalBound; or best quality. Returns the working
-// entries used (0 for an image without opaque pixels), or -1 on failure, when `failure` tells
-// whether a message said why.
-// `existingPalette` tells whether the conversion started from an existing palette (the halftone
-// palette then never fits).
-int ReduceColours(ReductionJob& job, StandardVariant variant, const StandardParams& params,
-                  int optimalBound, bool existingPalette, ConversionFailure& failure);
-
-// The job's C names go to the element writers while the scope lives; then the elements' own
-// names again.
-class CNameScope {
-  public:
-    explicit CNameScope(const ConversionCNames& names);
-    ~CNameScope();
-    CNameScope(const CNameScope&) = delete;
-    CNameScope& operator=(const CNameScope&) = delete;
+// The working entries a reduction used (0 for an image without opaque pixels), or -1 and why it
+// failed.
+struct ReducedColours {
+    int count = -1;
+    ConversionFailure failure = ConversionFailure::None;
 };
 
-// The platform's writers with the current colour mode; false when the writer failed.
-bool WritePaletteElement(const Element& element, std::span<const uint32_t> palette);
-bool WriteTilesetElement(const Element& element, const Element& paletteElement,
-                         std::span<const uint32_t> tiles, int tileCount, int tileWidth,
-                         int tileHeight);
-bool WriteMapElement(const Element& element, const Element& tilesetElement,
-                     const Element& paletteElement, std::span<const uint32_t> map, int width,
-                     int height);
-bool WriteBitmapElement(const Element& element, const Element& paletteElement,
-                        std::span<const uint32_t> pixels, int width, int height);
+// The reduction `method`: Normal (the exact pass, then the variant's tolerance search);
+// Dithered (the halftone palette where it fits the request, else the Normal palette with error
+// diffusion); Optimal with bound optimalBound; or Best. The failure tells whether a message said
+// why, the person cancelled a question, or memory ran out. `existingPalette` tells whether the
+// conversion started from an existing palette (the halftone palette then never fits).
+ReducedColours ReduceColours(ReductionJob& job, ConversionMethod method, StandardVariant variant,
+                             const StandardParams& params, int optimalBound, bool existingPalette);
+
+// The format a conversion reads and writes its elements in: the request's colour mode and, for
+// a tile conversion, its map type and tile size (a bitmap's are the current ones).
+ElementFormat ConversionFormat(const ConversionRequest& request);
+// `format` with the C name given (empty: the element's own) for writing `element`, said about
+// now when it is no identifier, so that every warning comes before the first file is written.
+ElementFormat FormatToWrite(const Element& element, const std::string& cName,
+                            const ElementFormat& format);

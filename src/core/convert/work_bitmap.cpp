@@ -11,7 +11,6 @@
 
 DrawTargetState DrawTarget;
 WorkBitmap PreviewBitmap;
-WorkBitmap LoadedImage;
 uint64_t PreviewMemoryNeeded = 0;
 
 namespace {
@@ -253,7 +252,6 @@ bool CreateIndexedBitmap(IndexedBitmap& out, int32_t width, int32_t height, int3
 
 void ResetWorkBitmaps() {
     DrawTarget = DrawTargetState{};
-    LoadedImage.Release();
     PreviewBitmap.Release();
     PreviewBitmap.Create(1, 1, 32);
     PreviewMemoryNeeded = 0;

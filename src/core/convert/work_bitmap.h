@@ -77,11 +77,8 @@ struct DrawTargetState {
 };
 
 extern DrawTargetState DrawTarget;
-// Preview surface, destination of every image load and so the source of conversions, and the
-// image export and the clipboard save. 1 x 1 at start-up.
+// Preview surface, the source of the image export and the clipboard save. 1 x 1 at start-up.
 extern WorkBitmap PreviewBitmap;
-// The decoded file at its own size (the halftone and optimal methods read it).
-extern WorkBitmap LoadedImage;
 // 0 at the start of every Resize; the bytes (width x height x 4) of a request that the memory
 // limit shrank or that failed for lack of memory.
 extern uint64_t PreviewMemoryNeeded;
@@ -123,5 +120,5 @@ struct IndexedBitmap {
 bool CreateIndexedBitmap(IndexedBitmap& out, int32_t width, int32_t height, int32_t bitsPerPixel,
                          const uint32_t* entries, int32_t count);
 
-// Back to the start-up state: PreviewBitmap 1 x 1, LoadedImage empty, no target.
+// Back to the start-up state: PreviewBitmap 1 x 1, no target.
 void ResetWorkBitmaps();

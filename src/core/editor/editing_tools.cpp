@@ -150,7 +150,7 @@ int32_t ActiveClipboardSlot() {
 
 void SetCurrentPattern(uint32_t value) {
     MapEditor& editor = CurrentEditor();
-    editor.currentPattern = value & PatternMask(editor.Active().mapType);
+    editor.currentPattern = value & PatternMask(editor.Active().format.mapType);
     RefreshBits(BitsShownValue());
     ShowPatternMessage(editor.currentPattern);
 }
@@ -189,7 +189,7 @@ void WheelPattern(int32_t steps) {
         editor.window.pasteEnabled = false;
         return;
     }
-    uint32_t mask = PatternMask(editor.Active().mapType);
+    uint32_t mask = PatternMask(editor.Active().format.mapType);
     uint32_t pattern = editor.currentPattern;
     bool hex = Settings.modehexa.Enabled != 0;
     for (int32_t step = 0; step < std::abs(steps); ++step) {
@@ -231,15 +231,6 @@ void SayTooBigToCopy() {
                    MsgIcon::Warning);
 }
 }  // namespace
-
-bool CopyPlaneRect(int32_t planeIndex, int32_t slotIndex, int32_t x1, int32_t y1, int32_t x2,
-                   int32_t y2) {
-    const PlaneCopy copy = CopyPlaneRectQuietly(planeIndex, slotIndex, x1, y1, x2, y2);
-    if (copy == PlaneCopy::TooBig) {
-        SayTooBigToCopy();
-    }
-    return copy == PlaneCopy::Copied;
-}
 
 void CopyCellsToSlot(int32_t planeIndex, int32_t slotIndex, const CellRect& rect) {
     MapEditor& editor = CurrentEditor();

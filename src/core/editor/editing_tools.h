@@ -52,10 +52,6 @@ void WheelPattern(int32_t steps);
 // k-th linked plane into slot k. A single cell copied from a plane without links (or with
 // onlyActive) becomes the current pattern instead.
 void CopySelection(int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool onlyActive);
-// Copies the plane's part of the rectangle into clipboard slot `slot` (objects for a list
-// plane). A rectangle of more than 1024 cells in a direction shows "Selection is too big to be
-// copied." (title "Oops...") and copies nothing. False when nothing was copied.
-bool CopyPlaneRect(int32_t plane, int32_t slot, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 // Writes the brush over the rectangle: the clipboard tiled from the rectangle's top-left cell
 // (its transparent values skipped), or the current pattern when no clipboard is held. On a
 // list plane the brush objects (or one object of the current pattern) are appended.

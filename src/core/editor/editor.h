@@ -21,7 +21,7 @@
 
 #include "convert/work_bitmap.h"
 #include "editor/tools_state.h"
-#include "formats/element_files.h"
+#include "formats/element_format.h"
 #include "formats/object_list.h"
 #include "formats/platform.h"
 #include "render/display_value.h"
@@ -50,15 +50,16 @@ struct MapPlane {
     // Spacing of cells in the view: the block size, except 16 x 16 for the active plane in hex
     // mode.
     int32_t cellWidth = 8, cellHeight = 8;
-    int32_t blockWidth = 8, blockHeight = 8;  // 8, 16, 32 or 64
+    // The format of the plane's file, as its loader read it: the block size (its tile size, 8,
+    // 16, 32 or 64), the map type, the colour mode of its tileset, the file's C name, user
+    // texts, display mask and tile base. Saving the plane writes its file in this format.
+    ElementFormat format;
     // Smallest cell size among the active plane and the planes linked to it.
     int32_t minCellWidth = 8, minCellHeight = 8;
     int32_t blockCount = 0;             // blocks in the tileset
     int32_t paletteColours = 0;         // palette entries loaded
     int32_t valueOffset = 0;            // "Reference tile number", added before display
     uint32_t displayMask = 0xFFFFFFFF;  // "Display tile mask" for values no condition maps
-    int32_t mapType = MAP_TYPE_16;      // MAP_TYPE_*
-    int32_t colourMode = 0;             // index of the platform colour mode of the tileset
     double scrollRateX = 1.0, scrollRateY = 1.0;  // parallax factors
     PaletteEntries palette{};                     // 32-bit entries, bytes blue, green, red, alpha
     std::vector<uint32_t> tiles;                  // 64 entries per 8x8 tile
@@ -66,15 +67,12 @@ struct MapPlane {
     std::string paletteName;                      // the palette referenced by the tileset file
     std::string mapFileName;                      // the map (or list) element's file
     std::string tilesetName;                      // the tileset referenced by the map file
-    std::string mapDataName;                      // the data's C name, given back to the map writer
     int32_t kind = PLANE_MAP;
     // List planes: objectStride is list.recordSize, objects list.records (capacity
     // system.maxObjects), objectCount list.count.
     ObjectList list;
     int32_t snapWidth = 8, snapHeight = 8;  // snap grid spacing in pixels
     int32_t model = 0;                      // parameter model index of a list plane
-    std::string listText;                   // kept by the list loader and writer
-    MapLoaderState loaderState;             // handed back to the handlers for this plane
     bool gbaBits = false;                   // GBA bits emulation (attribute bits decoded)
 
     bool IsList() const { return kind == PLANE_LIST; }
@@ -257,7 +255,6 @@ struct MapEditor {
     std::array<MapPlane, MAX_PLANES> planes;
     int32_t planeCount = 0;
     int32_t activePlane = 0;
-    int32_t loadedPlane = -1;                        // the plane whose settings the renderers read
     std::array<int32_t, MAX_PLANES> planeElement{};  // project element index of each plane
     // Script array Maps.Visible: 32-bit flags so the script table can store into them.
     std::array<int32_t, MAX_PLANES> visibleFlag{};

@@ -700,7 +700,6 @@ void EditorFrame(uint64_t tickMs, bool hasFocus) {
         RefreshCellSizes();
         // Spacings and sizes may have changed since the last frame (properties, scripts).
         ClampScroll();
-        LoadPlane(editor.activePlane);
         const int64_t elapsed = editor.view.firstFrame ? 0 : int64_t(tickMs - editor.view.lastTick);
         AutoScroll(elapsed);
     }

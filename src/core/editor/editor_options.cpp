@@ -85,8 +85,8 @@ bool RunBlocksFormat(int plane, const AskBlockSize& ask) {
     }
     const MapPlane& record = editor.planes[size_t(plane)];
     const int32_t keptWidth = Settings.convert.tilex, keptHeight = Settings.convert.tiley;
-    Settings.convert.tilex = record.blockWidth;
-    Settings.convert.tiley = record.blockHeight;
+    Settings.convert.tilex = record.format.tileWidth;
+    Settings.convert.tiley = record.format.tileHeight;
     int width = 0, height = 0;
     const bool asked = ask(width, height);
     Settings.convert.tilex = keptWidth;

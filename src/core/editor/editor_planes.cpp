@@ -13,7 +13,6 @@
 #include "formats/element_files.h"
 #include "formats/models.h"
 #include "formats/object_list.h"
-#include "formats/placeholders.h"
 #include "formats/platform.h"
 #include "project/elements.h"
 #include "render/attribute_bits.h"
@@ -35,8 +34,9 @@ void ReplaceTransparent(MapPlane& plane, uint32_t background) {
         return;
     }
     const std::vector<ColourMode>& modes = CurrentPlatform().modes;
-    const bool direct = plane.colourMode >= 0 && size_t(plane.colourMode) < modes.size() &&
-                        modes[size_t(plane.colourMode)].paletteKind == PALETTE_DIRECT;
+    const int32_t mode = plane.format.colourMode;
+    const bool direct = mode >= 0 && size_t(mode) < modes.size() &&
+                        modes[size_t(mode)].paletteKind == PALETTE_DIRECT;
     if (direct) {
         for (uint32_t& pixel : plane.tiles) {
             if ((pixel >> 24) == 0) {
@@ -52,49 +52,53 @@ void ReplaceTransparent(MapPlane& plane, uint32_t background) {
     }
 }
 
+// Reads element `element` into `plane` through the platform's map or list loader, in the
+// current colour mode and tile size where its file declares none.
+ElementReading ReadPlaneFile(MapPlane& plane, int element, bool list) {
+    const ElementFormat assumed = CurrentElementFormat();
+    if (list) {
+        return LoadObjectList(assumed, &plane.palette, plane.tiles, plane.list, Project[element]);
+    }
+    return LoadMap(assumed, &plane.palette, plane.tiles, plane.cells, Project[element]);
+}
+
 // Fills `plane` from element `element` through the platform's handlers. False after the
 // loader's (or the block size) message.
 bool LoadPlaneRecord(MapPlane& plane, int element, bool list) {
     MapEditor& editor = CurrentEditor();
     plane = MapPlane{};
     plane.kind = list ? PLANE_LIST : PLANE_MAP;
-    int loaded = 0;
+    ElementReading reading;
     try {
-        if (list) {
-            ObjectLists.current = &plane.list;
-            loaded = LoadList(&plane.palette, plane.tiles, Project[element]);
-            ObjectLists.current = nullptr;
-        } else {
-            loaded = LoadMap(&plane.palette, plane.tiles, plane.cells, Project[element]);
-        }
+        reading = ReadPlaneFile(plane, element, list);
     } catch (const std::bad_alloc&) {
-        ObjectLists.current = nullptr;
         ShowMessageBox("Error", "Insufficient memory...", MsgButtons::Ok, MsgIcon::Error);
         return false;
     }
-    if (!loaded) {
+    if (!reading.read) {
         return false;
     }
-    const int32_t blockWidth = ElementFiles.tileWidth, blockHeight = ElementFiles.tileHeight;
+    const int32_t blockWidth = reading.format.tileWidth, blockHeight = reading.format.tileHeight;
     if (!EditorBlockSize(blockWidth) || !EditorBlockSize(blockHeight)) {
         ShowMessageBox("Oops!", kBadBlockSize, MsgButtons::Ok, MsgIcon::Error);
         return false;
     }
-    plane.widthCells = std::max(CData.sizeX, 0);
-    plane.heightCells = std::max(CData.sizeY, 0);
-    plane.cellWidth = plane.blockWidth = plane.minCellWidth = plane.snapWidth = blockWidth;
-    plane.cellHeight = plane.blockHeight = plane.minCellHeight = plane.snapHeight = blockHeight;
-    plane.blockCount = ElementFiles.tileCount;
-    plane.paletteColours = ElementFiles.paletteColours;
-    plane.mapType = list ? MAP_TYPE_32 : ElementFiles.mapType;
-    plane.colourMode = Platforms.currentMode;
-    plane.loaderState = ElementFiles.loader;
+    plane.format = reading.format;
+    // The records of a list are drawn as whole 32-bit values.
+    if (list) {
+        plane.format.mapType = MAP_TYPE_32;
+    }
+    plane.widthCells = std::max(reading.width, 0);
+    plane.heightCells = std::max(reading.height, 0);
+    plane.cellWidth = plane.minCellWidth = plane.snapWidth = blockWidth;
+    plane.cellHeight = plane.minCellHeight = plane.snapHeight = blockHeight;
+    plane.blockCount = reading.tiles;
+    plane.paletteColours = reading.colours;
     plane.mapFileName = Project[element].file;
-    plane.tilesetName = list ? plane.list.tilesetName : ElementFiles.loader.tilesetName;
-    plane.paletteName = ElementFiles.loader.paletteName;
-    plane.mapDataName = list ? plane.list.cName : ElementFiles.loader.mapName;
+    plane.tilesetName = reading.link;
+    plane.paletteName = reading.paletteLink;
     plane.model = std::max(Models.current, 0);
-    plane.gbaBits = DrawsAttributeBits(plane.mapType);
+    plane.gbaBits = DrawsAttributeBits(plane.format.mapType);
     ReplaceTransparent(plane, editor.view.background);
     return true;
 }
@@ -130,8 +134,8 @@ void FitListExtents() {
     for (int i = 0; i < editor.planeCount; ++i) {
         const MapPlane& plane = editor.planes[size_t(i)];
         if (!plane.IsList()) {
-            width = std::max(width, int64_t(plane.widthCells) * plane.blockWidth);
-            height = std::max(height, int64_t(plane.heightCells) * plane.blockHeight);
+            width = std::max(width, int64_t(plane.widthCells) * plane.format.tileWidth);
+            height = std::max(height, int64_t(plane.heightCells) * plane.format.tileHeight);
         }
     }
     for (int i = 0; i < editor.planeCount; ++i) {
@@ -168,9 +172,6 @@ int OpenPlane(int element, bool list) {
     const int index = editor.planeCount;
     if (!LoadPlaneRecord(editor.planes[size_t(index)], element, list)) {
         editor.planes[size_t(index)] = MapPlane{};
-        if (editor.HasPlane(editor.activePlane)) {
-            LoadPlane(editor.activePlane);
-        }
         return OPEN_FAILED;
     }
     InitialiseTables(index, element);
@@ -178,9 +179,6 @@ int OpenPlane(int element, bool list) {
     editor.planeCount = index + 1;
     FitListExtents();
     PushUndo(index);
-    if (editor.HasPlane(editor.activePlane)) {
-        LoadPlane(editor.activePlane);
-    }
     CurrentEditor().messages.ShowMessage(list ? "List opened: %s" : "Map opened: %s",
                                          Project[element].name.c_str());
     return OPEN_DONE;
@@ -224,14 +222,12 @@ int ReopenPlane(int element, int slot) {
     const bool list = Project[element].Type() == TYPE_LISTE;
     MapPlane replacement;
     if (!LoadPlaneRecord(replacement, element, list)) {
-        LoadPlane(editor.activePlane);
         return OPEN_FAILED;
     }
     editor.planes[size_t(slot)] = std::move(replacement);
     InitialiseTables(slot, element);
     FitListExtents();
     PushUndo(slot);
-    LoadPlane(editor.activePlane);
     CurrentEditor().messages.ShowMessage(list ? "List opened: %s" : "Map opened: %s",
                                          Project[element].name.c_str());
     return OPEN_DONE;
@@ -249,7 +245,6 @@ int ReloadPlane(int slot) {
     const bool list = editor.planes[size_t(slot)].IsList();
     MapPlane replacement;
     if (!LoadPlaneRecord(replacement, element, list)) {
-        LoadPlane(editor.activePlane);
         return OPEN_FAILED;
     }
     editor.planes[size_t(slot)] = std::move(replacement);
@@ -258,7 +253,6 @@ int ReloadPlane(int slot) {
     FreeUndo(slot);
     editor.undoHistory[size_t(slot)] = UndoHistory{};
     PushUndo(slot);
-    LoadPlane(editor.activePlane);
     editor.messages.ShowMessage(list ? "List reloaded: %s" : "Map reloaded: %s",
                                 Project[element].name.c_str());
     return OPEN_DONE;
@@ -287,25 +281,6 @@ std::vector<int> BackgroundChoices() {
     return choices;
 }
 
-void LoadPlane(int index) {
-    MapEditor& editor = CurrentEditor();
-    if (!editor.HasPlane(index)) {
-        return;
-    }
-    const MapPlane& plane = editor.planes[size_t(index)];
-    editor.loadedPlane = index;
-    Platforms.currentMode = plane.colourMode;
-    ElementFiles.mapType = plane.mapType;
-    ElementFiles.loader = plane.loaderState;
-}
-
-void StorePlane(int index) {
-    MapEditor& editor = CurrentEditor();
-    if (editor.HasPlane(index)) {
-        editor.planes[size_t(index)].loaderState = ElementFiles.loader;
-    }
-}
-
 void SetActivePlane(int index) {
     MapEditor& editor = CurrentEditor();
     if (!editor.HasPlane(index) || index == editor.activePlane) {
@@ -317,14 +292,13 @@ void SetActivePlane(int index) {
     editor.selection.selectedObjects.clear();
     editor.selection.currentObject = -1;
     MapPlane& old = editor.Active();
-    old.cellWidth = old.blockWidth;
-    old.cellHeight = old.blockHeight;
+    old.cellWidth = old.format.tileWidth;
+    old.cellHeight = old.format.tileHeight;
     editor.activePlane = index;
     // Hex digits need 16 x 16 cells, whichever plane shows them.
     if (Settings.modehexa.Enabled && !editor.Active().IsList()) {
         editor.Active().cellWidth = editor.Active().cellHeight = 16;
     }
-    LoadPlane(index);
     UpdateUndoButtons();
     UpdateTitle();
     if (EditorTools().refreshBits) {
@@ -371,7 +345,6 @@ void ResetPlanes() {
     editor.undoBytes = 0;
     editor.planeCount = 0;
     editor.activePlane = 0;
-    editor.loadedPlane = -1;
     editor.specimen.planes.clear();
     UpdateMemoryDisplay();
 }
@@ -440,7 +413,6 @@ bool OpenEditor(int element) {
         ReleaseEditor();
         return false;
     }
-    LoadPlane(0);
     UpdateTitle();
     editor.specimen.exists = true;
     const bool keep = RunOpenEvent(Project[element].name, Project[element].file);
@@ -451,7 +423,6 @@ bool OpenEditor(int element) {
     if (!editor.HasPlane(editor.activePlane)) {
         editor.activePlane = 0;
     }
-    LoadPlane(editor.activePlane);
     UpdateTitle();
     UpdateUndoButtons();
     return true;

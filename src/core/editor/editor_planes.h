@@ -36,11 +36,6 @@ bool MayAddBackground();
 // planes), in project order.
 std::vector<int> BackgroundChoices();
 
-// Makes the plane the one the renderers and handlers read: its colour mode becomes the
-// current one and its loader state is handed back to the element handlers.
-void LoadPlane(int index);
-// Keeps what the handlers changed for the plane (their loader state).
-void StorePlane(int index);
 // Ctrl+1 ... Ctrl+0 and the "Active..." menu; ignored for a plane that is not open or active.
 void SetActivePlane(int index);
 

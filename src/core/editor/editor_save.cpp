@@ -12,7 +12,6 @@
 #include "formats/c_identifier.h"
 #include "formats/element_files.h"
 #include "formats/object_list.h"
-#include "formats/placeholders.h"
 #include "formats/platform.h"
 #include "project/elements.h"
 #include "script/script_events.h"
@@ -37,28 +36,14 @@ Element ElementForFile(const std::string& file) {
     return standIn;
 }
 
-// Runs write(element, tileset, palette) with the engine set up as the plane's file was read: its
-// colour mode, map type, loader state, user texts, block size and C name.
-template <class Write>
-auto WithPlaneState(MapPlane& plane, Write write) {
-    Platforms.currentMode = plane.colourMode;
-    ElementFiles.mapType = plane.mapType;
-    ElementFiles.loader = plane.loaderState;
-    CData.userTexts = plane.loaderState.userTexts;
-    const Element tileset = ElementForFile(plane.tilesetName);
-    const Element palette = ElementForFile(plane.paletteName);
-    // The writer takes the tile size from the conversion settings; the plane's block size is
-    // what the file holds (its cell size differs in hex mode).
-    const int32_t tileX = Settings.convert.tilex, tileY = Settings.convert.tiley;
-    Settings.convert.tilex = plane.blockWidth;
-    Settings.convert.tiley = plane.blockHeight;
-    // A file written before C names were made identifiers holds the file's own name.
-    ElementFiles.cNameMap = CIdentifierFrom(plane.mapDataName);
-    auto result = write(tileset, palette);
-    ElementFiles.cNameMap.clear();
-    Settings.convert.tilex = tileX;
-    Settings.convert.tiley = tileY;
-    return result;
+// The format a plane's file is written in: the format it was read in, with the C name the file
+// gets. A map keeps the name its file declares, made an identifier (a file written before C
+// names were made identifiers holds the file's own name); a list's comes from its element's
+// name.
+ElementFormat FormatToSave(const MapPlane& plane) {
+    ElementFormat format = plane.format;
+    format.cName = plane.IsList() ? std::string() : CIdentifierFrom(plane.format.cName);
+    return format;
 }
 
 int planeWrites = 0;  // plane files being written by the editor itself
@@ -66,29 +51,45 @@ int planeWrites = 0;  // plane files being written by the editor itself
 // After a save: the name the file now declares becomes the plane's, said once when it is not
 // the one the file held (a list's C name always comes from its element's name).
 void NoteWrittenCName(MapPlane& plane, const Element& element) {
-    const std::string& source =
-        plane.IsList() || plane.mapDataName.empty() ? element.name : plane.mapDataName;
+    const std::string& declared = plane.format.cName;
+    const std::string& source = plane.IsList() || declared.empty() ? element.name : declared;
     std::string written = CIdentifierFrom(source);
-    if (written != plane.mapDataName) {
+    if (written != declared) {
         SayCNameNotices(CNameNotices({source}));
     }
-    plane.mapDataName = std::move(written);
+    plane.format.cName = std::move(written);
 }
 
-bool WritePlaneFile(MapPlane& plane, const Element& element) {
+bool WritePlaneFile(const MapPlane& plane, const Element& element) {
     ++planeWrites;
     struct Done {
         ~Done() { --planeWrites; }
     } done;
-    return WithPlaneState(plane, [&](const Element& tileset, const Element& palette) {
-        if (plane.IsList()) {
-            return SaveObjectList(1, element, &tileset, plane.list) != 0;
-        }
-        Platform& platform = CurrentPlatform();
-        return platform.saveMap &&
-               platform.saveMap(1, Platforms.currentMode, element, &tileset, &palette, plane.cells,
-                                plane.widthCells, plane.heightCells) != 0;
-    });
+    const ElementFormat format = FormatToSave(plane);
+    const Element tileset = ElementForFile(plane.tilesetName);
+    if (plane.IsList()) {
+        return SaveObjectList(format, element, &tileset, plane.list);
+    }
+    return SaveMap(format, element, &tileset, plane.cells, plane.widthCells, plane.heightCells);
+}
+
+// A binary map's record keeps what its bytes cannot say: the size, tiles and entries the editor
+// may have changed. The project is saved with it.
+void KeepBinaryMapFacts(const MapEditor& editor, int index, const MapPlane& plane) {
+    const int elementIndex = editor.planeElement[size_t(index)];
+    if (plane.IsList() || elementIndex < 0 || elementIndex >= Project.count()) {
+        return;
+    }
+    ElementStorage& storage = Project[elementIndex].storage;
+    if (!storage.binary || Project[elementIndex].file != plane.mapFileName) {
+        return;
+    }
+    storage.width = plane.widthCells;
+    storage.height = plane.heightCells;
+    storage.tileWidth = plane.format.tileWidth;
+    storage.tileHeight = plane.format.tileHeight;
+    const int mapType = plane.format.mapType;
+    storage.depth = mapType == MAP_TYPE_8 ? 8 : mapType == MAP_TYPE_32 ? 32 : 16;
 }
 
 // The element a plane saves into: its project element, with the plane's file.
@@ -114,13 +115,10 @@ bool SavePlane(int index) {
     }
     MapPlane& plane = editor.planes[size_t(index)];
     const Element element = PlaneElement(editor, index);
-    const bool written = WritePlaneFile(plane, element);
-    if (editor.HasPlane(editor.activePlane)) {
-        LoadPlane(editor.activePlane);
-    }
-    if (!written) {
+    if (!WritePlaneFile(plane, element)) {
         return false;
     }
+    KeepBinaryMapFacts(editor, index, plane);
     NoteWrittenCName(plane, element);
     DiscardRecoveryCopy(plane.mapFileName);
     RunSaveEvent(element.name);
@@ -138,28 +136,37 @@ std::optional<PendingElementText> PreparePlaneText(int index) {
     if (!editor.HasPlane(index)) {
         return std::nullopt;
     }
-    MapPlane& plane = editor.planes[size_t(index)];
+    const MapPlane& plane = editor.planes[size_t(index)];
     if (!plane.IsList() && plane.cells.size() < size_t(std::max(plane.widthCells, 0)) *
                                                     size_t(std::max(plane.heightCells, 0))) {
         return std::nullopt;
     }
     const Element element = PlaneElement(editor, index);
-    std::optional<PendingElementText> text =
-        WithPlaneState(plane, [&](const Element& tileset, const Element& /*palette*/) {
-            if (plane.IsList()) {
-                return PrepareObjectListText(element, &tileset, plane.list);
-            }
-            // The copy is the GBA writer's text: another platform's writer has no such step.
-            if (CurrentPlatform().saveMap != GbaSaveMap) {
-                return std::optional<PendingElementText>();
-            }
-            return std::optional<PendingElementText>(PrepareMapText(
-                1, element, &tileset, plane.cells, plane.widthCells, plane.heightCells, false));
-        });
-    if (editor.HasPlane(editor.activePlane)) {
-        LoadPlane(editor.activePlane);
+    const Element tileset = ElementForFile(plane.tilesetName);
+    ElementFormat format = FormatToSave(plane);
+    format.cNameChecked = true;  // a copy written in the background says nothing
+    if (plane.IsList()) {
+        return PrepareObjectListText(format, element, &tileset, plane.list);
     }
-    return text;
+    // The copy is the GBA writer's text: another platform's writer has no such step.
+    if (CurrentPlatform().saveMap != GbaSaveMap) {
+        return std::nullopt;
+    }
+    // A compressed or binary map's copy holds the bytes of its file, made here: restored, it
+    // reads as its record says.
+    if (!element.storage.Plain()) {
+        std::optional<std::string> bytes = StoredMapBytes(format, element, &tileset, plane.cells,
+                                                          plane.widthCells, plane.heightCells);
+        if (!bytes) {
+            return std::nullopt;
+        }
+        PendingElementText text;
+        text.out.Put(*bytes);
+        text.complete = true;
+        return text;
+    }
+    return PrepareMapText(format, element, &tileset, plane.cells, plane.widthCells,
+                          plane.heightCells);
 }
 
 namespace {

@@ -189,12 +189,6 @@ void ClearUndoKeepingModified(int plane) {
     AfterMove(plane);
 }
 
-void ClearUndoLinked() {
-    for (int plane : LinkedPlanes(CurrentEditor().activePlane, EDIT_LINKS)) {
-        ClearUndo(plane);
-    }
-}
-
 std::string PlaneShortName(int plane) {
     MapEditor& editor = CurrentEditor();
     if (!editor.HasPlane(plane)) {

@@ -22,7 +22,6 @@ void UndoLinked();
 void RedoLinked();
 // Frees the history and starts a new one from the current contents; the plane becomes dirty.
 void ClearUndo(int plane);
-void ClearUndoLinked();
 // As ClearUndo, but the plane stays modified or unmodified as it was.
 void ClearUndoKeepingModified(int plane);
 // Frees a plane's history without a new snapshot.

@@ -14,8 +14,8 @@ void ToggleHexMode() {
         return;
     }
     MapPlane& plane = editor.Active();
-    plane.cellWidth = entering ? 16 : plane.blockWidth;
-    plane.cellHeight = entering ? 16 : plane.blockHeight;
+    plane.cellWidth = entering ? 16 : plane.format.tileWidth;
+    plane.cellHeight = entering ? 16 : plane.format.tileHeight;
     // The plane's extent in pixels changed with its cells.
     ClampScroll();
 }
@@ -28,5 +28,5 @@ void SetHexMode(bool enabled) {
 
 void SetPatternFromHexText(std::string_view text) {
     MapEditor& editor = CurrentEditor();
-    SetCurrentPattern(PatternFromHexText(text, editor.Active().mapType));
+    SetCurrentPattern(PatternFromHexText(text, editor.Active().format.mapType));
 }

@@ -66,9 +66,10 @@ class CursorPainter {
         if (hex_) {
             // Red fading into blue with the pulse.
             const uint32_t ink = 0xFF000000u | uint32_t(255 - alpha_) << 16 | uint32_t(alpha_);
-            DrawHexValue(x, y, v, ink,
-                         {plane_.cellWidth, plane_.cellHeight, HexDigitsForMapType(plane_.mapType),
-                          Settings.modehexa.FillZeros != 0});
+            DrawHexValue(
+                x, y, v, ink,
+                {plane_.cellWidth, plane_.cellHeight, HexDigitsForMapType(plane_.format.mapType),
+                 Settings.modehexa.FillZeros != 0});
             return;
         }
         const int32_t d = MapDisplayValue(int32_t(v), conditions_, plane_.displayMask);

@@ -54,11 +54,11 @@ std::vector<MapCondition> DisplayConditions(int plane) {
 BlockSource PlaneBlockSource(int plane, std::span<const uint32_t> palette) {
     const MapPlane& record = CurrentEditor().planes[size_t(plane)];
     BlockSource source;
-    source.blockWidth = uint32_t(record.blockWidth);
-    source.blockHeight = uint32_t(record.blockHeight);
+    source.blockWidth = uint32_t(record.format.tileWidth);
+    source.blockHeight = uint32_t(record.format.tileHeight);
     source.blockCount = record.blockCount;
-    source.mapType = record.mapType;
-    source.colourMode = record.colourMode;
+    source.mapType = record.format.mapType;
+    source.colourMode = record.format.colourMode;
     source.palette = palette.empty() ? std::span<const uint32_t>(record.palette) : palette;
     source.tiles = record.tiles;
     source.gbaBits = record.gbaBits;
@@ -98,7 +98,7 @@ void DrawMapPlane(int plane, std::span<const uint32_t> palette, int32_t alpha, b
     const bool digits = hexMode && !graphicsOnly;
     ColourBlocks colours(source, editor.view.expandTiles && !digits, editor.view.colourTiles);
     const HexCellLayout layout{record.cellWidth, record.cellHeight,
-                               HexDigitsForMapType(record.mapType),
+                               HexDigitsForMapType(record.format.mapType),
                                Settings.modehexa.FillZeros != 0};
     for (int32_t r = 0; r < rows; ++r) {
         const uint32_t* row =

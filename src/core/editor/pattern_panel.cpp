@@ -65,8 +65,8 @@ void DrawPatternPanel(int64_t elapsedMs) {
     const int32_t pattern = int32_t(editor.currentPattern) + plane.valueOffset;
     const std::vector<ColourMode>& modes = CurrentPlatform().modes;
     const TileEntries entries =
-        plane.colourMode >= 0 && size_t(plane.colourMode) < modes.size() &&
-                modes[size_t(plane.colourMode)].paletteKind == PALETTE_DIRECT
+        plane.format.colourMode >= 0 && size_t(plane.format.colourMode) < modes.size() &&
+                modes[size_t(plane.format.colourMode)].paletteKind == PALETTE_DIRECT
             ? TileEntries::Direct
             : TileEntries::Indexed;
     const int32_t level = PulseLevel(view.lastTick);

@@ -390,7 +390,8 @@ bool BlocksFormat(int plane, int32_t newWidth, int32_t newHeight) {
     if (!record || record->IsList() || !ValidRecutSize(newWidth) || !ValidRecutSize(newHeight)) {
         return false;
     }
-    const int32_t oldColumns = record->blockWidth / 8, oldRows = record->blockHeight / 8;
+    const int32_t oldColumns = record->format.tileWidth / 8,
+                  oldRows = record->format.tileHeight / 8;
     const int32_t newColumns = newWidth / 8, newRows = newHeight / 8;
     const int64_t gridWidth = int64_t(record->widthCells) * oldColumns;
     const int64_t gridHeight = int64_t(record->heightCells) * oldRows;
@@ -438,8 +439,8 @@ bool BlocksFormat(int plane, int32_t newWidth, int32_t newHeight) {
     record->widthCells = int32_t(width);
     record->heightCells = int32_t(height);
     record->blockCount = int32_t(int64_t(record->blockCount) * tilesPerOld / tilesPerNew);
-    record->blockWidth = record->cellWidth = record->minCellWidth = newWidth;
-    record->blockHeight = record->cellHeight = record->minCellHeight = newHeight;
+    record->format.tileWidth = record->cellWidth = record->minCellWidth = newWidth;
+    record->format.tileHeight = record->cellHeight = record->minCellHeight = newHeight;
     // Hex digits need 16 x 16 cells on the active plane, whatever its blocks.
     if (Settings.modehexa.Enabled && plane == CurrentEditor().activePlane) {
         record->cellWidth = record->cellHeight = 16;

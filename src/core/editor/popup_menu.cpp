@@ -75,6 +75,7 @@ std::vector<PopupItem> EditorPopupMenu() {
         Item("Options...", PopupAction::Options),
         Item("Operations on selection", PopupAction::Operations, false, editor.clipboard.Held()),
         Item("Moving...", PopupAction::Moving),
+        Item("Export the planes as TMX...", PopupAction::ExportTmx),
     };
 }
 

@@ -24,6 +24,7 @@ enum class PopupAction {
     Options,         // the window opens the editor options
     Operations,      // the window opens "Operations on selection"
     Moving,          // the window opens "Blocks copy"
+    ExportTmx,       // the window exports the open planes as a TMX map
 };
 
 struct PopupItem {
@@ -38,6 +39,7 @@ struct PopupItem {
 std::vector<PopupItem> EditorPopupMenu();
 
 // Carries out a chosen item. Returns true when the window must open its dialog or window for
-// the item (PlaneProperties, AddBackground, Links, ToggleBits, Options, Operations, Moving);
+// the item (PlaneProperties, AddBackground, Links, ToggleBits, Options, Operations, Moving,
+// ExportTmx);
 // the toggles of settings and of the specimen window, and the plane switch, are done here.
 bool ChoosePopupItem(const PopupItem& item);

@@ -36,7 +36,8 @@ void PlaneLines(std::string& out, int plane) {
         out += "    Maps[" + k + "].ScrollRate " + FormatFixed(record.scrollRateX, 6) + ", " +
                FormatFixed(record.scrollRateY, 6) + "\n";
     }
-    if (record.snapWidth != record.blockWidth || record.snapHeight != record.blockHeight) {
+    if (record.snapWidth != record.format.tileWidth ||
+        record.snapHeight != record.format.tileHeight) {
         out += "    Maps[" + k + "].Grid " + Number(record.snapWidth) + ", " +
                Number(record.snapHeight) + "\n";
     }

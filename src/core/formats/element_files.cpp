@@ -12,10 +12,7 @@
 #include "formats/object_list.h"
 #include "formats/template_reader.h"
 
-ElementFilesState ElementFiles;
-
 void ResetElementFiles() {
-    ElementFiles = ElementFilesState{};
     Platform* gba = GbaPlatform();
     if (!gba) {
         return;
@@ -32,45 +29,10 @@ void ResetElementFiles() {
     gba->saveBitmap = GbaSaveBitmap;
 }
 
-void ClearCNameOverrides() {
-    ElementFiles.cNameTileset.clear();
-    ElementFiles.cNameBitmap.clear();
-    ElementFiles.cNamePalette.clear();
-    ElementFiles.cNameMap.clear();
-    ElementFiles.cNamesChecked = false;
-}
-
-void WarnOfCNamesBeforeWriting(std::span<const Element* const> elements) {
-    for (const Element* element : elements) {
-        const std::string* override = &ElementFiles.cNameMap;
-        switch (element->Type()) {
-            case TYPE_MOSAIQUE:
-                override = &ElementFiles.cNameTileset;
-                break;
-            case TYPE_BITMAP:
-                override = &ElementFiles.cNameBitmap;
-                break;
-            case TYPE_PALETTE:
-                override = &ElementFiles.cNamePalette;
-                break;
-            default:
-                break;
-        }
-        WarnIfNotCIdentifier(CNameFor(*element, *override), element->file);
-    }
-    ElementFiles.cNamesChecked = true;
-}
-
-uint32_t PackColour15(uint32_t entry) {
-    uint32_t blue = entry & 0xFF, green = (entry >> 8) & 0xFF, red = (entry >> 16) & 0xFF;
-    uint32_t alpha = entry >> 24;
-    return ((~alpha & 1) << 15) | ((blue & 31) << 10) | ((green & 31) << 5) | (red & 31);
-}
-
-uint32_t UnpackColour15(uint32_t value) {
-    uint32_t blue = (value >> 10) & 31, green = (value >> 5) & 31, red = value & 31;
-    uint32_t alpha = (value & 0x8000) ? 0 : 0xFF;
-    return blue | (green << 8) | (red << 16) | (alpha << 24);
+ElementFormat CheckCNameBeforeWriting(const Element& element, ElementFormat format) {
+    WarnIfNotCIdentifier(format, CNameFor(element, format), element.file);
+    format.cNameChecked = true;
+    return format;
 }
 
 // ---- Wrappers ----
@@ -83,70 +45,89 @@ uint32_t ScaleComponent(uint32_t component, int32_t bits) {
     uint32_t factor = 255u / ((1u << bits) - 1u);
     return std::min<uint32_t>(component * factor, 255u);
 }
+
+void ScaleEntries(PaletteEntries& palette, const ChannelFormat& channels) {
+    for (uint32_t& entry : palette) {
+        uint32_t blue = ScaleComponent(entry & 0xFF, channels.blueBits);
+        uint32_t green = ScaleComponent((entry >> 8) & 0xFF, channels.greenBits);
+        uint32_t red = ScaleComponent((entry >> 16) & 0xFF, channels.redBits);
+        uint32_t alpha = entry >> 24;
+        if (channels.alphaBits > 0) {
+            alpha = ScaleComponent(alpha, channels.alphaBits);
+        }
+        entry = blue | (green << 8) | (red << 16) | (alpha << 24);
+    }
+}
 }  // namespace
 
-int LoadPaletteScaled(PaletteEntries& palette, const std::string& file, bool keepRaw,
-                      bool keepMode) {
+ElementReading LoadPaletteScaled(const ElementFormat& format, PaletteEntries& palette,
+                                 const std::string& file, bool keepRaw) {
     Platform& platform = CurrentPlatform();
-    int previousMode = Platforms.currentMode;
-    int entries = 0;
-    if (platform.loadPalette) {
-        entries = platform.loadPalette(0, Platforms.currentMode, palette, file);
+    if (!platform.loadPalette) {
+        return {};
     }
-    if (entries > 0 && !keepRaw) {
-        const ChannelFormat& channels = CurrentColourMode().channels;
-        for (uint32_t& entry : palette) {
-            uint32_t blue = ScaleComponent(entry & 0xFF, channels.blueBits);
-            uint32_t green = ScaleComponent((entry >> 8) & 0xFF, channels.greenBits);
-            uint32_t red = ScaleComponent((entry >> 16) & 0xFF, channels.redBits);
-            uint32_t alpha = entry >> 24;
-            if (channels.alphaBits > 0) {
-                alpha = ScaleComponent(alpha, channels.alphaBits);
-            }
-            entry = blue | (green << 8) | (red << 16) | (alpha << 24);
-        }
+    ElementReading reading = platform.loadPalette(format, palette, file);
+    if (reading.read && reading.colours > 0 && !keepRaw &&
+        ValidColourMode(reading.format.colourMode)) {
+        ScaleEntries(palette, platform.modes[size_t(reading.format.colourMode)].channels);
     }
-    if (!keepMode) {
-        Platforms.currentMode = previousMode;
-    }
-    ElementFiles.paletteColours = entries;
-    return entries;
+    return reading;
 }
 
-int LoadTileset(PaletteEntries* palette, std::vector<uint32_t>& pixels, const std::string& file,
-                bool rawColours) {
+ElementReading LoadTileset(const ElementFormat& format, PaletteEntries* palette,
+                           std::vector<uint32_t>& pixels, const std::string& file,
+                           bool rawColours) {
     Platform& platform = CurrentPlatform();
     if (!platform.loadTileset) {
-        return 0;
+        return {};
     }
-    return platform.loadTileset(0, Platforms.currentMode, palette, pixels, file, rawColours);
+    return platform.loadTileset(format, palette, pixels, file, rawColours);
 }
 
-int LoadMap(PaletteEntries* palette, std::vector<uint32_t>& tilesetPixels,
-            std::vector<uint32_t>& map, const Element& element) {
+ElementReading LoadMap(const ElementFormat& format, PaletteEntries* palette,
+                       std::vector<uint32_t>& tilesetPixels, std::vector<uint32_t>& map,
+                       const Element& element) {
     Platform& platform = CurrentPlatform();
     if (!platform.loadMap) {
-        return 0;
+        return {};
     }
-    return platform.loadMap(0, Platforms.currentMode, palette, tilesetPixels, map, element);
+    return platform.loadMap(format, palette, tilesetPixels, map, element);
 }
 
-int LoadList(PaletteEntries* palette, std::vector<uint32_t>& tilesetPixels,
-             const Element& element) {
-    Platform& platform = CurrentPlatform();
-    if (!platform.loadList) {
-        return 0;
-    }
-    return platform.loadList(0, Platforms.currentMode, palette, tilesetPixels, element);
-}
-
-int LoadBitmap(PaletteEntries* palette, std::vector<uint32_t>& pixels, const std::string& file,
-               bool rawColours) {
+ElementReading LoadBitmap(const ElementFormat& format, PaletteEntries* palette,
+                          std::vector<uint32_t>& pixels, const std::string& file, bool rawColours) {
     Platform& platform = CurrentPlatform();
     if (!platform.loadBitmap) {
-        return 0;
+        return {};
     }
-    return platform.loadBitmap(0, Platforms.currentMode, palette, pixels, file, rawColours);
+    return platform.loadBitmap(format, palette, pixels, file, rawColours);
+}
+
+bool SavePalette(const ElementFormat& format, const Element& element,
+                 std::span<const uint32_t> palette) {
+    Platform& platform = CurrentPlatform();
+    return platform.savePalette && platform.savePalette(format, element, palette);
+}
+
+bool SaveTileset(const ElementFormat& format, const Element& element, const Element* paletteElement,
+                 std::span<const uint32_t> pixels, int tileCount) {
+    Platform& platform = CurrentPlatform();
+    return platform.saveTileset &&
+           platform.saveTileset(format, element, paletteElement, pixels, tileCount);
+}
+
+bool SaveMap(const ElementFormat& format, const Element& element, const Element* tilesetElement,
+             std::span<const uint32_t> map, int width, int height) {
+    Platform& platform = CurrentPlatform();
+    return platform.saveMap &&
+           platform.saveMap(format, element, tilesetElement, map, width, height);
+}
+
+bool SaveBitmap(const ElementFormat& format, const Element& element, const Element* paletteElement,
+                std::span<const uint32_t> pixels, int width, int height) {
+    Platform& platform = CurrentPlatform();
+    return platform.saveBitmap &&
+           platform.saveBitmap(format, element, paletteElement, pixels, width, height);
 }
 
 // ---- Shared helpers ----
@@ -196,7 +177,7 @@ class Separator {
 }  // namespace
 
 size_t ReadElementRows(size_t& position, std::string_view buffer, const TemplateSet& set,
-                       const ElementFormat& format, std::span<uint32_t> values, size_t rowLength,
+                       const ValueFormat& format, std::span<uint32_t> values, size_t rowLength,
                        bool matchLines) {
     const size_t total = values.size();
     if (rowLength == 0) {
@@ -265,7 +246,7 @@ bool ValidColourMode(int mode) {
     return mode >= 0 && mode < static_cast<int>(CurrentPlatform().modes.size());
 }
 
-const std::string& ElementFormatForMode(const TemplateSet& set, int mode) {
+const std::string& ValueFormatForMode(const TemplateSet& set, int mode) {
     if (mode == GBA_MODE_32BIT) {
         return set.element3;
     }
@@ -285,26 +266,13 @@ const std::string& TypeForBits(int bits) {
     return Formats.templates.type8;
 }
 
-uint32_t Colour15To32(uint32_t value) {
-    uint32_t colour = UnpackColour15(value);
-    return (colour & 0xFF000000u) | ((colour & 0x1F1F1Fu) << 3);
+std::string CNameFor(const Element& element, const ElementFormat& format) {
+    return format.cName.empty() ? CIdentifierFrom(element.name) : format.cName;
 }
 
-int LoadLinkedTileset(int& mode, PaletteEntries* palette, std::vector<uint32_t>& tilesetPixels,
-                      const std::string& link) {
-    Platform& platform = CurrentPlatform();
-    if (!platform.loadTileset) {
-        return 0;
-    }
-    return platform.loadTileset(0, mode, palette, tilesetPixels, link, false);
-}
-
-std::string CNameFor(const Element& element, const std::string& override) {
-    return override.empty() ? CIdentifierFrom(element.name) : override;
-}
-
-void WarnIfNotCIdentifier(const std::string& name, const std::string& file) {
-    if (ElementFiles.cNamesChecked || IsCIdentifier(name)) {
+void WarnIfNotCIdentifier(const ElementFormat& format, const std::string& name,
+                          const std::string& file) {
+    if (format.cNameChecked || IsCIdentifier(name)) {
         return;
     }
     ShowMessageBox("Warning",

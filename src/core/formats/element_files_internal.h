@@ -27,7 +27,7 @@ void RefuseElementFile(const std::string& file, const std::string& text);
 // row), matching the set's every_x and (when matchLines) line where the writer wrote them; stops
 // at the first value that cannot be read. Returns the number of values read.
 size_t ReadElementRows(size_t& position, std::string_view buffer, const TemplateSet& set,
-                       const ElementFormat& format, std::span<uint32_t> values, size_t rowLength,
+                       const ValueFormat& format, std::span<uint32_t> values, size_t rowLength,
                        bool matchLines);
 
 // Whether the file holds, after the position, the first literal piece of `separator` (after its
@@ -41,25 +41,19 @@ int ModeFromDepth(int64_t depth);
 bool ValidTileSize(int64_t size);
 // Whether mode is one of the current platform's colour modes.
 bool ValidColourMode(int mode);
-// The element format a tileset or bitmap value takes in a colour mode: element3 in the 32-bit
+// The value format a tileset or bitmap value takes in a colour mode: element3 in the 32-bit
 // mode, element2 in the 15-bit mode, element otherwise.
-const std::string& ElementFormatForMode(const TemplateSet& set, int mode);
+const std::string& ValueFormatForMode(const TemplateSet& set, int mode);
 // The C type of the values of a colour depth: type32 for 32 bits, type16 for 15, else type8.
 const std::string& TypeForBits(int bits);
-// A 15-bit file value as 8-bit components (each 5-bit value times 8, alpha 0xFF or 0).
-uint32_t Colour15To32(uint32_t value);
-
-// Loads the tileset a map or list file names, through the current platform in mode (which the
-// tileset's depth may change). Returns the 8x8 tiles loaded; 0 or less when none were.
-int LoadLinkedTileset(int& mode, PaletteEntries* palette, std::vector<uint32_t>& tilesetPixels,
-                      const std::string& link);
-
-// The C name written for an element: the override when one is set, else the identifier its
-// name gives (c_identifier.h).
-std::string CNameFor(const Element& element, const std::string& override);
-// The warning for an override that is not an identifier (the callers refuse or derive such
-// names first); the file is written as asked.
-void WarnIfNotCIdentifier(const std::string& name, const std::string& file);
+// The C name written for an element: the format's when it has one, else the identifier the
+// element's name gives (c_identifier.h).
+std::string CNameFor(const Element& element, const ElementFormat& format);
+// The warning for a C name of the format that is not an identifier (the callers refuse or
+// derive such names first), unless the format's C name was checked; the file is written as
+// asked.
+void WarnIfNotCIdentifier(const ElementFormat& format, const std::string& name,
+                          const std::string& file);
 
 // Writes the text through WriteFileSafely; false when the file could not be written.
 bool SaveElementText(const std::string& file, const CTextWriter& out);

@@ -44,14 +44,16 @@ class ReaderStateKept {
 }  // namespace
 
 std::optional<ElementLink> ReadElementLink(ElementType type, const std::string& file,
-                                           std::string_view bytes) {
+                                           std::string_view bytes, const ElementStorage& storage) {
     std::optional<int> kind = KindOf(type);
-    if (!kind) {
+    if (!kind || storage.binary) {
         return std::nullopt;
     }
     ReaderStateKept kept;
     SelectFormatForFile(file);
-    const std::string declaration = Formats.templates.sets[*kind].declaration;
+    const std::string declaration = storage.compression == ConsoleCompression::None
+                                        ? Formats.templates.sets[*kind].declaration
+                                        : Formats.templates.gameReady.packed[size_t(*kind)];
     RestorePlaceholders();
     // The declaration's integers go to scratch variables, not to the tile size settings.
     int32_t scratch[4] = {};
@@ -71,11 +73,16 @@ std::optional<std::string> ReadLinkOfElementFile(const Element& record) {
     if (record.IsFolder()) {
         return std::nullopt;
     }
+    if (record.storage.binary) {
+        return record.storage.link.empty() ? std::nullopt
+                                           : std::optional<std::string>(record.storage.link);
+    }
     std::optional<std::string> bytes = ReadWholeFile(record.file);
     if (!bytes) {
         return std::nullopt;
     }
-    std::optional<ElementLink> link = ReadElementLink(record.Type(), record.file, *bytes);
+    std::optional<ElementLink> link =
+        ReadElementLink(record.Type(), record.file, *bytes, record.storage);
     if (!link) {
         return std::nullopt;
     }

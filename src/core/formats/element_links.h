@@ -19,9 +19,13 @@ struct ElementLink {
 // the type has no templates, the bytes do not match its declaration or they hold no link. The
 // format is the one the loaders would choose for the file; the current format, the placeholder
 // table, the user texts and the tile size settings are left as they were, and no box is shown.
+// A compressed file (its record's storage) is read with the compressed declaration; a binary
+// file holds no link (its record does).
 std::optional<ElementLink> ReadElementLink(ElementType type, const std::string& file,
-                                           std::string_view bytes);
+                                           std::string_view bytes,
+                                           const ElementStorage& storage = {});
 
 // The link text of record's file, read whole from disk: nothing as above, and nothing when the
-// record is a folder or its file cannot be read.
+// record is a folder or its file cannot be read. A binary file's link is its record's storage's;
+// a compressed file's is read with the compressed declaration.
 std::optional<std::string> ReadLinkOfElementFile(const Element& record);

@@ -171,12 +171,26 @@ class FormatDefinitionReader {
             StoreLiteral(*text, key, value);
             return;
         }
+        if (std::string* text = GameReadyFormatField(format_.gameReady, key)) {
+            StoreLiteral(*text, key, value);
+            return;
+        }
+        if (IsGameReadyRepeatKey(key)) {
+            format_.gameReady.packedEvery = LeadingDecimalNumber(value);
+            return;
+        }
         TemplateSet scratch;
-        if (!IsRepeatKey(key) && SetField(scratch, key) == nullptr) {
+        GameReadyTemplates scratchGameReady;
+        const bool gameReadyKey = GameReadyKindField(scratchGameReady, 0, key) != nullptr;
+        if (!IsRepeatKey(key) && SetField(scratch, key) == nullptr && !gameReadyKey) {
             return;  // other keys are ignored, so newer definitions still read
         }
         if (section_ < 0) {
             DebugBox("Field definition must be defined in a section (" + key + "=" + value + ")");
+            return;
+        }
+        if (gameReadyKey) {
+            StoreLiteral(*GameReadyKindField(format_.gameReady, section_, key), key, value);
             return;
         }
         TemplateSet& set = format_.sets[section_];

@@ -12,8 +12,6 @@
 #include "formats/placeholders.h"
 #include "formats/template_reader.h"
 
-ObjectListState ObjectLists;
-
 namespace {
 constexpr size_t npos = std::string_view::npos;
 constexpr size_t FIELD_NAME_MAX = 999;
@@ -93,10 +91,6 @@ void ObjectList::Reset(int32_t newRecordSize, int32_t newCapacity) {
     recordSize = std::max(newRecordSize, OBJECT_HEADER_SIZE);
     records.assign(size_t(std::max(newCapacity, 0)) * size_t(recordSize), 0);
     count = 0;
-}
-
-void ResetObjectLists() {
-    ObjectLists = ObjectListState{};
 }
 
 int32_t RecordInt(const uint8_t* record, int32_t offset) {

@@ -28,14 +28,10 @@ struct ObjectList {
     int32_t recordSize = OBJECT_HEADER_SIZE;
     std::vector<uint8_t> records;  // room for capacity() records; the first `count` are objects
     int32_t count = 0;
-    std::string modelName;  // the parameter model the records follow
-    std::string typeName;   // C type of the records (the format's typesd unless read)
-    int32_t tileX = 8;      // tile size of the list's tileset
-    int32_t tileY = 8;
-    std::string tilesetName;               // the linked tileset file
-    std::string cName;                     // the list's C name as read from its file
-    std::array<std::string, 8> userTexts;  // the user texts of the list's file
-    bool formatError = false;              // a record of the last read did not match the template
+    // The parameter model the records follow (empty: the current model's name is written).
+    std::string modelName;
+    std::string typeName;      // C type of the records (empty: the format's typesd is written)
+    bool formatError = false;  // a record of the last read did not match the template
 
     int32_t capacity() const {
         return recordSize > 0 ? static_cast<int32_t>(records.size() / size_t(recordSize)) : 0;
@@ -47,15 +43,6 @@ struct ObjectList {
     // Empties the list and makes room for `capacity` zeroed records of recordSize bytes.
     void Reset(int32_t newRecordSize, int32_t newCapacity);
 };
-
-struct ObjectListState {
-    // The list the list loader fills: the map editor points it at the plane being opened.
-    ObjectList* current = nullptr;
-};
-
-extern ObjectListState ObjectLists;
-
-void ResetObjectLists();
 
 // Record fields.
 int32_t RecordInt(const uint8_t* record, int32_t offset);
@@ -98,22 +85,26 @@ size_t ReadListRecord(size_t position, std::string_view buffer, std::string_view
 // the one stored last first.
 std::vector<int> ListWriteOrder(const uint8_t* records, int32_t recordSize, int32_t count);
 
-// The GBA list handlers (through the platform's slots).
-int GbaLoadList(int code, int& mode, PaletteEntries* palette, std::vector<uint32_t>& tilesetPixels,
-                const Element& element);
-int GbaSaveList(int code, int& mode, const Element& element, const Element* linkedElement,
-                const ListRecords& list, const std::string& typeName,
-                const UserTextBlock* userTexts, const std::string& modelName, int tileWidth,
-                int tileHeight);
-// Saves an ObjectList through the current platform's list handler (its model, type name, tile
-// size and the user texts of its file); 1 or 0.
-int SaveObjectList(int code, const Element& element, const Element* linkedElement,
-                   const ObjectList& list);
+// The GBA list handlers (through the platform's slots). The loader fills `list` (record size,
+// records, count, model and type names); the tile size, C name, user texts and links of the
+// file come back in the reading. The writer writes the records the list's storage holds, with
+// the format's tile size, C name and user texts.
+ElementReading GbaLoadList(const ElementFormat& format, PaletteEntries* palette,
+                           std::vector<uint32_t>& tilesetPixels, ObjectList& list,
+                           const Element& element);
+bool GbaSaveList(const ElementFormat& format, const Element& element, const Element* linkedElement,
+                 const ObjectList& list);
+// The current platform's list handlers.
+ElementReading LoadObjectList(const ElementFormat& format, PaletteEntries* palette,
+                              std::vector<uint32_t>& tilesetPixels, ObjectList& list,
+                              const Element& element);
+bool SaveObjectList(const ElementFormat& format, const Element& element,
+                    const Element* linkedElement, const ObjectList& list);
 
-// SaveObjectList's text for the map editor (code 1) without writing it and without the C name
-// warning; nothing when the records do not make a list. Lists are small (system.maxObjects
-// records), so the text is complete.
-std::optional<PendingElementText> PrepareObjectListText(const Element& element,
+// GbaSaveList's text without writing it; nothing when the records do not make a list. Lists
+// are small (system.maxObjects records), so the text is complete.
+std::optional<PendingElementText> PrepareObjectListText(const ElementFormat& format,
+                                                        const Element& element,
                                                         const Element* linkedElement,
                                                         const ObjectList& list);
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/game_ready_templates.h"
+
 // Kinds of template sets, in table order.
 constexpr int KIND_EMPTY = 0;  // "empty"/"vide": never written
 constexpr int KIND_BITMAP = 1;
@@ -18,12 +20,14 @@ constexpr int KIND_TILESET = 3;
 constexpr int KIND_MAP = 4;
 constexpr int KIND_LIST = 5;  // "list"/"liste"
 constexpr int KIND_COUNT = 6;
+static_assert(KIND_COUNT == kGameReadyKindSlots);
 
 struct TemplateSet {
     std::string declaration;  // written once before the elements
     int32_t n_every = 0;      // every_x is written before every n-th element (0: never)
     std::string every_x;
-    std::string element;  // element formats for the kind's first, second and third width
+    std::string element;  // value formats ("element" in format definitions) for the kind's first,
+                          // second and third width
     std::string element2;
     std::string element3;
     std::string line;  // after each row (maps, bitmaps) or tile (tilesets)
@@ -42,6 +46,7 @@ struct OutputFormat {
     std::string bits4, bits8;                           // defined but used by no writer
     std::string typesd;                                 // C type of list records
     std::array<std::string, USER_TEXT_COUNT + 1> user;  // user[1] to user[8]; user[0] unused
+    GameReadyTemplates gameReady;  // compressed arrays, headers and assembly stubs
     bool operator==(const OutputFormat&) const = default;
 };
 

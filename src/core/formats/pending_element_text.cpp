@@ -8,8 +8,8 @@ bool NamesNoPlaceholder(std::string_view text) {
     return text.find('%') == std::string_view::npos;
 }
 
-bool BinaryWidthReported(const ElementPiece& piece) {
-    return piece.kind == ElementPiece::Binary && piece.width != 1 && piece.width != 2 &&
+bool BinaryWidthReported(const ValuePiece& piece) {
+    return piece.kind == ValuePiece::Binary && piece.width != 1 && piece.width != 2 &&
            piece.width != 4;
 }
 }  // namespace

@@ -16,14 +16,14 @@
 struct PendingElementText {
     CTextWriter out;  // the declaration (the whole text once complete)
     TemplateSet set;  // its every_x, line and end follow the values
-    ElementFormat format;
+    ValueFormat format;
     std::vector<uint32_t> values;
     size_t rowLength = 0;
     bool complete = false;
 };
 
 // Whether FinishElementText can run on any thread: the templates after the declaration name no
-// placeholder and the element format holds no binary width that would be reported in a box.
+// placeholder and the value format holds no binary width that would be reported in a box.
 bool FinishesWithoutEngine(const PendingElementText& text);
 // Writes the rows and the end (once; nothing when already complete) and frees the values.
 void FinishElementText(PendingElementText& text);

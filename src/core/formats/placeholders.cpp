@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "base/host.h"
-#include "base/settings.h"
 #include "base/text_values.h"
 #include "formats/output_format.h"
 
@@ -13,22 +12,14 @@ namespace {
 std::array<Placeholder, PLACEHOLDER_COUNT> StartupPlaceholders() {
     using K = PlaceholderKind;
     return {{
-        {"file", K::Text},
-        {"sizex", K::Variable, nullptr, &CData.sizeX},
-        {"sizey", K::Variable, nullptr, &CData.sizeY},
-        {"size", K::Value},
-        {"memory", K::Value},
-        {"name", K::Text},
-        {"link", K::Text},
-        {"tilex", K::Variable, nullptr, &Settings.convert.tilex},
-        {"tiley", K::Variable, nullptr, &Settings.convert.tiley},
-        {"depth", K::Value},
-        {"type", K::Text},
-        {"null", K::Text},
-        {"bits", K::Text},
-        {"gfxmask", K::Variable, nullptr, &CData.gfxMask},
-        {"tilebase", K::Variable, nullptr, &CData.tileBase},
-        {"model", K::Text},
+        {"file", K::Text},      {"sizex", K::Variable},   {"sizey", K::Variable},
+        {"size", K::Value},     {"memory", K::Value},     {"name", K::Text},
+        {"link", K::Text},      {"tilex", K::Variable},   {"tiley", K::Variable},
+        {"depth", K::Value},    {"type", K::Text},        {"null", K::Text},
+        {"bits", K::Text},      {"gfxmask", K::Variable}, {"tilebase", K::Variable},
+        {"model", K::Text},     {"bytes", K::Value},      {"words", K::Value},
+        {"unpacked", K::Value}, {"compression", K::Text}, {"macro", K::Text},
+        {"data", K::Text},
     }};
 }
 
@@ -68,9 +59,34 @@ void RestorePlaceholders() {
     CData.placeholders = StartupPlaceholders();
 }
 
+PlaceholderScope::PlaceholderScope(const ElementFormat& format) {
+    RestorePlaceholders();
+    variables.tileX = format.tileWidth;
+    variables.tileY = format.tileHeight;
+    variables.gfxMask = format.displayMask;
+    variables.tileBase = format.tileBase;
+    PointPlaceholderVariable("sizex", &variables.sizeX);
+    PointPlaceholderVariable("sizey", &variables.sizeY);
+    PointPlaceholderVariable("tilex", &variables.tileX);
+    PointPlaceholderVariable("tiley", &variables.tileY);
+    PointPlaceholderVariable("gfxmask", &variables.gfxMask);
+    PointPlaceholderVariable("tilebase", &variables.tileBase);
+    PrepareUserTexts(format);
+}
+
 void PrepareUserTexts() {
     for (int n = 1; n <= USER_TEXT_BUFFERS; ++n) {
         SetUserText(n, Formats.templates.user[n]);
+    }
+}
+
+void PrepareUserTexts(const ElementFormat& format) {
+    if (!format.userTexts) {
+        PrepareUserTexts();
+        return;
+    }
+    for (int n = 1; n <= USER_TEXT_BUFFERS; ++n) {
+        SetUserText(n, (*format.userTexts)[n - 1]);
     }
 }
 

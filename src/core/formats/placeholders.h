@@ -1,7 +1,8 @@
 // The placeholder table and the user text buffers of the C data engine. Templates name
-// placeholders (%size%, %name%, %$gfxmask%...); writers point the table at the data they write,
-// readers point it at the variables that receive what a file declares. Every loader and saver
-// starts from the start-up table (RestorePlaceholders), so no pointer outlives its call.
+// placeholders (%size%, %name%, %$gfxmask%...); writers point the table at the data and the
+// format they write, readers point it at the variables that receive what a file declares. Every
+// loader and saver starts from the start-up table (RestorePlaceholders), in which no entry has a
+// target, so no pointer outlives its call and nothing a file declares reaches a setting.
 #pragma once
 
 #include <array>
@@ -9,9 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "formats/element_format.h"
+
 enum class PlaceholderKind {
     Text,      // a text target (none: writes nothing, a value read is discarded)
-    Variable,  // a 32-bit integer variable elsewhere in the program
+    Variable,  // a 32-bit integer variable of the handler (none: writes nothing, reads are lost)
     Value,     // an integer held in the entry itself
 };
 
@@ -24,7 +27,8 @@ struct Placeholder {
     int64_t value = 0;
 };
 
-constexpr int PLACEHOLDER_COUNT = 16;
+// The 16 of the C data engine, then the 6 of the game-ready output (game_ready_templates.h).
+constexpr int PLACEHOLDER_COUNT = 22;
 constexpr int USER_TEXT_BUFFERS = 8;
 constexpr size_t USER_TEXT_MAX = 511;  // each user text buffer holds 512 bytes
 constexpr size_t PLACEHOLDER_NAME_MAX = 999;
@@ -35,13 +39,6 @@ struct CDataState {
     std::array<std::string, USER_TEXT_BUFFERS> userTexts;
     // Set by %+noerror%, cleared by %+endnoerror%; it stays as it is from one file to the next.
     int32_t noErrorFlag = 0;
-    // The width and height variables behind %sizex% and %sizey% (tiles for maps, pixels for
-    // bitmaps), and the map's display tile mask and reference tile number behind %gfxmask% and
-    // %tilebase%.
-    int32_t sizeX = 0;
-    int32_t sizeY = 0;
-    int32_t gfxMask = -1;
-    int32_t tileBase = 0;
 };
 
 extern CDataState CData;
@@ -49,22 +46,38 @@ extern CDataState CData;
 // Start-up state of the engine (called by ResetProgramState).
 void ResetCData();
 
-// Puts every placeholder target and value back as they were at start-up: text targets none,
-// values 0, sizex/sizey/gfxmask/tilebase on the variables above, tilex/tiley on the tile size
-// settings.
+// Puts every placeholder target and value back as they were at start-up: no text or variable
+// target, values 0.
 void RestorePlaceholders();
 
+// The integer variables behind %sizex%, %sizey% (tiles for maps, pixels for bitmaps), %tilex%,
+// %tiley%, %gfxmask% and %tilebase% while one handler runs.
+struct PlaceholderVariables {
+    int32_t sizeX = 0, sizeY = 0;
+    int32_t tileX = 8, tileY = 8;
+    int32_t gfxMask = -1, tileBase = 0;
+};
+
 // Restores the table on entry and again on exit, so that no entry is left pointing at a
-// handler's local variables.
-struct PlaceholderScope {
+// handler's local variables. Given an element format, the scope also points the integer
+// variables at its own `variables`, which start from the format (its tile size, display mask
+// and tile base; sizes 0), and fills the user text buffers from it (PrepareUserTexts): a writer
+// then writes the format, and a reader finds in `variables` what its file declares.
+class PlaceholderScope {
+  public:
     PlaceholderScope() { RestorePlaceholders(); }
+    explicit PlaceholderScope(const ElementFormat& format);
     ~PlaceholderScope() { RestorePlaceholders(); }
     PlaceholderScope(const PlaceholderScope&) = delete;
     PlaceholderScope& operator=(const PlaceholderScope&) = delete;
+
+    PlaceholderVariables variables;
 };
 
-// Copies the current format's user texts into the user text buffers.
+// Copies the current output format's user texts into the user text buffers.
 void PrepareUserTexts();
+// The format's own user texts when it has them, else the current output format's.
+void PrepareUserTexts(const ElementFormat& format);
 // Stores text into user text buffer n (1 to 8), cut to USER_TEXT_MAX bytes.
 void SetUserText(int n, std::string_view text);
 

@@ -67,6 +67,13 @@ const ColourMode& CurrentColourMode() {
     return platform.modes[mode];
 }
 
+const MapEntryLayout& EntryLayoutOf(const ElementFormat& format) {
+    const Platform& platform = CurrentPlatform();
+    const bool known =
+        format.mapType >= 0 && static_cast<size_t>(format.mapType) < platform.mapLayouts.size();
+    return platform.mapLayouts[known ? static_cast<size_t>(format.mapType) : MAP_TYPE_16];
+}
+
 std::string PlatformProjectLines() {
     std::string out = "  Platform = \"" + CurrentPlatform().name + "\"\n";
     for (const Platform& platform : Platforms.platforms) {

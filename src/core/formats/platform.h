@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/element_format.h"
+#include "formats/element_reading.h"
+
 struct Element;  // the project's element record (project/)
 
 // How one colour is stored in memory by a colour mode.
@@ -62,58 +65,49 @@ struct MapEntryLayout {
     uint32_t vMirrorShift = 32;
 };
 
-// Map types: index into Platform::mapLayouts and the global current map type.
-constexpr int MAP_TYPE_8 = 0;   // 8-bit entries (C type "char"), rotation maps
-constexpr int MAP_TYPE_16 = 1;  // 16-bit text entries ("short")
-constexpr int MAP_TYPE_32 = 2;  // 32-bit entries ("long")
-
 // In-memory element data shared by the handlers (all 32-bit words, bytes blue, green, red,
 // alpha for colours): a palette of up to 256 entries; tilesets as 64 values per 8x8 tile in row
-// order; maps as one entry per cell, rows one after another; bitmaps one value per pixel.
+// order; maps as one entry per cell, rows one after another, laid out by the map type of their
+// format; bitmaps one value per pixel.
 using PaletteEntries = std::array<uint32_t, 256>;
-// The user texts of a C file (%user[1]% to %user[8]%), as read from or written to the file.
-using UserTextBlock = std::array<std::string, 8>;
-// Object records of a list: recordSize bytes each, count records one after another.
-struct ListRecords {
-    int32_t recordSize = 0;
-    std::span<const uint8_t> records;
-    int32_t count = 0;
-};
 
-// Element file handlers. `code` is 0 for ordinary loads; for savers, code 1 keeps the user texts
-// already in the buffers, any other code takes them from the current format. `mode` is the
-// current colour mode index, updated by loaders from the file. Pixel and map buffers: an empty
-// vector is allocated by the loader; a non-empty one is filled within its size.
-// Loaders return 0 on failure (after their message); savers return 1 or 0.
-using LoadPaletteHandler = int (*)(int code, int& mode, PaletteEntries& palette,
-                                   const std::string& file);  // entries read
-using LoadTilesetHandler = int (*)(int code, int& mode, PaletteEntries* palette,
-                                   std::vector<uint32_t>& pixels, const std::string& file,
-                                   bool rawColours);  // 8x8 tiles read, -1: too many tiles
-using LoadMapHandler = int (*)(int code, int& mode, PaletteEntries* palette,
-                               std::vector<uint32_t>& tilesetPixels, std::vector<uint32_t>& map,
-                               const Element& element);
-// Fills the map editor's current list (record size, records, count, names).
-using LoadListHandler = int (*)(int code, int& mode, PaletteEntries* palette,
-                                std::vector<uint32_t>& tilesetPixels, const Element& element);
-using LoadBitmapHandler = int (*)(int code, int& mode, PaletteEntries* palette,
-                                  std::vector<uint32_t>& pixels, const std::string& file,
-                                  bool rawColours);
-using SavePaletteHandler = int (*)(int code, int& mode, const Element& element,
-                                   std::span<const uint32_t> palette);  // size = entries
-using SaveTilesetHandler = int (*)(int code, int& mode, const Element& element,
+struct ObjectList;  // formats/object_list.h
+
+// Element file handlers. Each takes the format of its file (element_format.h): a writer writes
+// in it, a loader reads with it where the file declares nothing and gives back what the file
+// declares (element_reading.h). Pixel and map buffers: an empty vector is allocated by the
+// loader; a non-empty one is filled within its size. A loader that fails says why and returns
+// a reading that is not `read`; a writer returns false when the file could not be written (its
+// message said why).
+using LoadPaletteHandler = ElementReading (*)(const ElementFormat& format, PaletteEntries& palette,
+                                              const std::string& file);
+using LoadTilesetHandler = ElementReading (*)(const ElementFormat& format, PaletteEntries* palette,
+                                              std::vector<uint32_t>& pixels,
+                                              const std::string& file, bool rawColours);
+// Loads the map element's file, its tileset and that tileset's palette.
+using LoadMapHandler = ElementReading (*)(const ElementFormat& format, PaletteEntries* palette,
+                                          std::vector<uint32_t>& tilesetPixels,
+                                          std::vector<uint32_t>& map, const Element& element);
+// Loads the list element's file into `list`, and its tileset and palette.
+using LoadListHandler = ElementReading (*)(const ElementFormat& format, PaletteEntries* palette,
+                                           std::vector<uint32_t>& tilesetPixels, ObjectList& list,
+                                           const Element& element);
+using LoadBitmapHandler = ElementReading (*)(const ElementFormat& format, PaletteEntries* palette,
+                                             std::vector<uint32_t>& pixels, const std::string& file,
+                                             bool rawColours);
+using SavePaletteHandler = bool (*)(const ElementFormat& format, const Element& element,
+                                    std::span<const uint32_t> palette);  // size = entries
+using SaveTilesetHandler = bool (*)(const ElementFormat& format, const Element& element,
+                                    const Element* paletteElement, std::span<const uint32_t> pixels,
+                                    int tileCount);
+using SaveMapHandler = bool (*)(const ElementFormat& format, const Element& element,
+                                const Element* tilesetElement, std::span<const uint32_t> map,
+                                int width, int height);
+using SaveListHandler = bool (*)(const ElementFormat& format, const Element& element,
+                                 const Element* linkedElement, const ObjectList& list);
+using SaveBitmapHandler = bool (*)(const ElementFormat& format, const Element& element,
                                    const Element* paletteElement, std::span<const uint32_t> pixels,
-                                   int tileCount, int tileWidth, int tileHeight);
-using SaveMapHandler = int (*)(int code, int& mode, const Element& element,
-                               const Element* tilesetElement, const Element* paletteElement,
-                               std::span<const uint32_t> map, int width, int height);
-using SaveListHandler = int (*)(int code, int& mode, const Element& element,
-                                const Element* linkedElement, const ListRecords& list,
-                                const std::string& typeName, const UserTextBlock* userTexts,
-                                const std::string& modelName, int tileWidth, int tileHeight);
-using SaveBitmapHandler = int (*)(int code, int& mode, const Element& element,
-                                  const Element* paletteElement, std::span<const uint32_t> pixels,
-                                  int width, int height);
+                                   int width, int height);
 
 struct Platform;
 
@@ -192,6 +186,9 @@ Platform* FindPlatform(const std::string& name);
 
 Platform& CurrentPlatform();
 const ColourMode& CurrentColourMode();
+// The bit fields of a format's map entries (tile number, mirror and bank bits): the current
+// platform's layout for its map type (the text layout for a type it lacks).
+const MapEntryLayout& EntryLayoutOf(const ElementFormat& format);
 
 // The `plateforme`/`platform` statement: selects the platform named by the quoted text; a name
 // that matches none gives "The specified platform doesn't exist: %s". No quoted text: nothing.

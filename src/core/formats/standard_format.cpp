@@ -62,5 +62,6 @@ OutputFormat StandardFormat() {
     f.type32 = "long";
     f.typesd = "SPRITE_LISTE";
     f.user[1] = "#include \"def.h\"";
+    f.gameReady = StandardGameReadyTemplates();
     return f;
 }

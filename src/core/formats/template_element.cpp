@@ -1,10 +1,10 @@
 #include "formats/template_element.h"
 
-ElementFormat CompileElementFormat(std::string_view text) {
-    ElementFormat format;
+ValueFormat CompileValueFormat(std::string_view text) {
+    ValueFormat format;
     auto addLiteralChar = [&format](char c) {
-        if (format.pieces.empty() || format.pieces.back().kind != ElementPiece::Literal) {
-            ElementPiece piece;
+        if (format.pieces.empty() || format.pieces.back().kind != ValuePiece::Literal) {
+            ValuePiece piece;
             piece.offset = static_cast<uint32_t>(format.literals.size());
             format.pieces.push_back(piece);
         }
@@ -18,7 +18,7 @@ ElementFormat CompileElementFormat(std::string_view text) {
             addLiteralChar(c);
             continue;
         }
-        ElementPiece piece;
+        ValuePiece piece;
         if (k < text.size() && text[k] == '0') {
             piece.zeroPad = true;
             ++k;
@@ -33,16 +33,16 @@ ElementFormat CompileElementFormat(std::string_view text) {
         }
         switch (text[k++]) {
             case 'i':
-                piece.kind = ElementPiece::Decimal;
+                piece.kind = ValuePiece::Decimal;
                 break;
             case 'x':
-                piece.kind = ElementPiece::HexLower;
+                piece.kind = ValuePiece::HexLower;
                 break;
             case 'X':
-                piece.kind = ElementPiece::HexUpper;
+                piece.kind = ValuePiece::HexUpper;
                 break;
             case 'b':
-                piece.kind = ElementPiece::Binary;
+                piece.kind = ValuePiece::Binary;
                 break;
             default:
                 continue;  // dropped together with its "%"

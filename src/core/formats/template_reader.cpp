@@ -298,15 +298,15 @@ const char* WalkLiteral(const char* p, const char* end, std::string_view literal
 }
 }  // namespace
 
-size_t MatchElement(std::string_view text, const ElementFormat& format, uint32_t& value) {
+size_t MatchElement(std::string_view text, const ValueFormat& format, uint32_t& value) {
     const char* const start = text.data();
     const char* p = start;
     const char* const end = start + text.size();
     bool read = false;
     uint32_t result = 0;
-    for (const ElementPiece& piece : format.pieces) {
+    for (const ValuePiece& piece : format.pieces) {
         switch (piece.kind) {
-            case ElementPiece::Literal: {
+            case ValuePiece::Literal: {
                 bool whole;
                 p = WalkLiteral(p, end, format.Literal(piece), whole);
                 if (!whole) {
@@ -314,7 +314,7 @@ size_t MatchElement(std::string_view text, const ElementFormat& format, uint32_t
                 }
                 break;
             }
-            case ElementPiece::Decimal: {
+            case ValuePiece::Decimal: {
                 const char* first = p;
                 uint32_t v = 0;
                 while (p < end && static_cast<unsigned char>(*p - '0') < 10) {
@@ -328,8 +328,8 @@ size_t MatchElement(std::string_view text, const ElementFormat& format, uint32_t
                 read = true;
                 break;
             }
-            case ElementPiece::HexLower:
-            case ElementPiece::HexUpper: {
+            case ValuePiece::HexLower:
+            case ValuePiece::HexUpper: {
                 const char* first = p;
                 uint32_t v = 0;
                 for (; p < end; ++p) {
@@ -346,7 +346,7 @@ size_t MatchElement(std::string_view text, const ElementFormat& format, uint32_t
                 read = true;
                 break;
             }
-            case ElementPiece::Binary: {
+            case ValuePiece::Binary: {
                 int width = piece.width;
                 if (width != 1 && width != 2 && width != 4) {
                     if (!format.binaryErrorShown) {
@@ -384,10 +384,10 @@ stop:
 }
 
 size_t MatchElement(std::string_view text, std::string_view format, uint32_t& value) {
-    return MatchElement(text, CompileElementFormat(format), value);
+    return MatchElement(text, CompileValueFormat(format), value);
 }
 
-size_t ReadElement(size_t position, std::string_view buffer, const ElementFormat& format,
+size_t ReadElement(size_t position, std::string_view buffer, const ValueFormat& format,
                    uint32_t& value) {
     if (position > buffer.size()) {
         return buffer.size() + 1;

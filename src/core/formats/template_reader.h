@@ -38,13 +38,13 @@ std::optional<TemplateValue> FindTemplateValue(size_t position, std::string_view
 // no box): the file simply has no more values.
 size_t MatchSeparator(size_t position, std::string_view buffer, std::string_view text);
 
-// Walks the element format over the text; the number of characters consumed up to where the walk
+// Walks the value format over the text; the number of characters consumed up to where the walk
 // stopped, or 0 when it stopped before any value was read (the value is then left alone).
-size_t MatchElement(std::string_view text, const ElementFormat& format, uint32_t& value);
+size_t MatchElement(std::string_view text, const ValueFormat& format, uint32_t& value);
 size_t MatchElement(std::string_view text, std::string_view format, uint32_t& value);
 
 // MatchElement at the position: the new position, or buffer.size() + 1 (value left alone).
-size_t ReadElement(size_t position, std::string_view buffer, const ElementFormat& format,
+size_t ReadElement(size_t position, std::string_view buffer, const ValueFormat& format,
                    uint32_t& value);
 
 // Literal matching shared with the list records: the bytes of the buffer that `literal` covers

@@ -166,21 +166,20 @@ void ExpandPlaceholder(CTextWriter& out, std::string_view name) {
     }
 }
 
-void WriteElement(CTextWriter& out, const ElementFormat& format, uint32_t value) {
-    for (const ElementPiece& piece : format.pieces) {
+void WriteElement(CTextWriter& out, const ValueFormat& format, uint32_t value) {
+    for (const ValuePiece& piece : format.pieces) {
         switch (piece.kind) {
-            case ElementPiece::Literal:
+            case ValuePiece::Literal:
                 out.Put(format.Literal(piece));
                 break;
-            case ElementPiece::Decimal:
+            case ValuePiece::Decimal:
                 PutDecimal(out, static_cast<int32_t>(value), piece.width, piece.zeroPad);
                 break;
-            case ElementPiece::HexLower:
-            case ElementPiece::HexUpper:
-                PutHex(out, value, piece.kind == ElementPiece::HexUpper, piece.width,
-                       piece.zeroPad);
+            case ValuePiece::HexLower:
+            case ValuePiece::HexUpper:
+                PutHex(out, value, piece.kind == ValuePiece::HexUpper, piece.width, piece.zeroPad);
                 break;
-            case ElementPiece::Binary:
+            case ValuePiece::Binary:
                 if (piece.width == 1 || piece.width == 2 || piece.width == 4) {
                     PutBytes(out, value, piece.width);
                 } else if (!format.binaryErrorShown) {
@@ -193,10 +192,10 @@ void WriteElement(CTextWriter& out, const ElementFormat& format, uint32_t value)
 }
 
 void WriteElement(CTextWriter& out, std::string_view format, uint32_t value) {
-    WriteElement(out, CompileElementFormat(format), value);
+    WriteElement(out, CompileValueFormat(format), value);
 }
 
-void WriteElementRows(CTextWriter& out, const TemplateSet& set, const ElementFormat& format,
+void WriteElementRows(CTextWriter& out, const TemplateSet& set, const ValueFormat& format,
                       std::span<const uint32_t> values, size_t rowLength, bool writeLines,
                       size_t firstIndex) {
     if (rowLength == 0) {

@@ -67,8 +67,8 @@ class CTextWriter {
 void WriteTemplate(std::string_view text, CTextWriter& out);
 // Writes one placeholder (the name between the "%", without them).
 void ExpandPlaceholder(CTextWriter& out, std::string_view name);
-// Writes one value with an element format; "%i" shows the value as a signed 32-bit number.
-void WriteElement(CTextWriter& out, const ElementFormat& format, uint32_t value);
+// Writes one value with a value format; "%i" shows the value as a signed 32-bit number.
+void WriteElement(CTextWriter& out, const ValueFormat& format, uint32_t value);
 void WriteElement(CTextWriter& out, std::string_view format, uint32_t value);
 
 struct TemplateSet;
@@ -78,6 +78,6 @@ struct TemplateSet;
 // empty, over all values otherwise) and, when `writeLines`, the set's line after each row.
 // `firstIndex` is the number of values[0] in the whole element, so that an element can be
 // written in pieces of whole rows with the same text.
-void WriteElementRows(CTextWriter& out, const TemplateSet& set, const ElementFormat& format,
+void WriteElementRows(CTextWriter& out, const TemplateSet& set, const ValueFormat& format,
                       std::span<const uint32_t> values, size_t rowLength, bool writeLines,
                       size_t firstIndex = 0);

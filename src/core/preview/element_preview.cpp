@@ -9,7 +9,6 @@
 #include "base/settings.h"
 #include "convert/work_bitmap.h"
 #include "formats/element_files.h"
-#include "formats/placeholders.h"
 #include "render/attribute_bits.h"
 
 namespace {
@@ -22,94 +21,110 @@ std::string Facts(const char* format, int64_t a, int64_t b = 0) {
 ElementPicture PalettePicture(const Element& element, uint32_t background,
                               const PreviewOptions& options) {
     PaletteEntries palette{};
-    int count = LoadPaletteScaled(palette, element.file, false, false);
-    if (count <= 0) {
+    const ElementReading reading =
+        LoadPaletteScaled(CurrentElementFormat(), palette, element.file, false);
+    if (!reading.read) {
         return {};
     }
-    ElementPicture picture{PREVIEW_PALETTE, Facts("%lli colors", count), {}, 0};
-    picture.shown = PreviewPalette(palette, count, options.paletteWidth, background);
+    ElementPicture picture{PREVIEW_PALETTE, Facts("%lli colors", reading.colours), {}, 0};
+    picture.shown = PreviewPalette(palette, reading.colours, options.paletteWidth, background);
     return picture;
+}
+
+// The element shown gives the window its colour mode, as loading it did before the loaders left
+// the current mode alone.
+void TakeLoadedColourMode(const ElementReading& reading) {
+    Platforms.currentMode = reading.format.colourMode;
 }
 
 // Showing a tileset or map makes its tile size the current one, as loading it did before the
 // loaders left the settings alone.
-void TakeLoadedTileSize() {
-    Settings.convert.tilex = ElementFiles.tileWidth;
-    Settings.convert.tiley = ElementFiles.tileHeight;
+void TakeLoadedTileSize(const ElementReading& reading) {
+    Settings.convert.tilex = reading.format.tileWidth;
+    Settings.convert.tiley = reading.format.tileHeight;
 }
 
-BlockSource TilesOf(const PaletteEntries& palette, const std::vector<uint32_t>& tiles,
-                    int32_t count) {
+BlockSource TilesOf(const ElementReading& reading, const PaletteEntries& palette,
+                    const std::vector<uint32_t>& tiles, int32_t count) {
     BlockSource source;
-    source.blockWidth = static_cast<uint32_t>(ElementFiles.tileWidth);
-    source.blockHeight = static_cast<uint32_t>(ElementFiles.tileHeight);
+    source.blockWidth = static_cast<uint32_t>(reading.format.tileWidth);
+    source.blockHeight = static_cast<uint32_t>(reading.format.tileHeight);
     source.blockCount = count;
-    source.mapType = ElementFiles.mapType;
-    source.colourMode = Platforms.currentMode;
+    source.mapType = reading.format.mapType;
+    source.colourMode = reading.format.colourMode;
     source.palette = palette;
     source.tiles = tiles;
-    source.gbaBits = DrawsAttributeBits(ElementFiles.mapType);
+    source.gbaBits = DrawsAttributeBits(reading.format.mapType);
     return source;
 }
 
-// The palette banks a tileset just loaded holds: several only in a banked colour mode.
-int32_t LoadedBanks() {
-    const ColourMode& mode = CurrentColourMode();
+// The palette banks a tileset just read holds: several only in a banked colour mode.
+int32_t LoadedBanks(const ElementReading& reading) {
+    const ColourMode& mode = CurrentPlatform().modes[size_t(reading.format.colourMode)];
     if (mode.paletteKind != PALETTE_BANKED || mode.coloursPerBank <= 0) {
         return 0;
     }
-    return (ElementFiles.paletteColours + mode.coloursPerBank - 1) / mode.coloursPerBank;
+    return (reading.colours + mode.coloursPerBank - 1) / mode.coloursPerBank;
 }
 
 ElementPicture TilesetPicture(const Element& element, uint32_t background,
                               const PreviewOptions& options) {
     PaletteEntries palette{};
     std::vector<uint32_t> tiles;
-    int blocks8 = LoadTileset(&palette, tiles, element.file, false);
-    int32_t perTile = ElementFiles.tileWidth * ElementFiles.tileHeight / 64;
-    if (blocks8 <= 0 || perTile <= 0) {
+    const ElementReading reading =
+        LoadTileset(CurrentElementFormat(), &palette, tiles, element.file, false);
+    if (reading.read) {
+        TakeLoadedColourMode(reading);
+    }
+    const int32_t perTile = reading.format.tileWidth * reading.format.tileHeight / 64;
+    if (!reading.read || reading.tiles <= 0 || perTile <= 0) {
         return {};
     }
-    TakeLoadedTileSize();
-    int32_t count = blocks8 / perTile;
+    TakeLoadedTileSize(reading);
+    int32_t count = reading.tiles / perTile;
     ElementPicture picture{PREVIEW_TILESET, Facts("%lli tiles", count), {}, 0};
-    picture.banks = LoadedBanks();
+    picture.banks = LoadedBanks(reading);
     std::vector<uint8_t> banks;
     if (picture.banks > 1) {
-        const std::vector<uint8_t> ofMap =
-            TileBanksOfProjectMap(element, count, ElementFiles.tileWidth, ElementFiles.tileHeight);
+        const std::vector<uint8_t> ofMap = TileBanksOfProjectMap(
+            element, count, reading.format.tileWidth, reading.format.tileHeight);
         picture.banksFromMap = !ofMap.empty();
         banks = TileBanksShown(options.tilesetBank, ofMap, count, picture.banks);
     }
-    picture.shown =
-        PreviewTileset(TilesOf(palette, tiles, count), options.tilesetWidth, background, banks);
+    picture.shown = PreviewTileset(TilesOf(reading, palette, tiles, count), options.tilesetWidth,
+                                   background, banks);
     return picture;
 }
 
 ElementPicture MapPicture(const Element& element, uint32_t background) {
     PaletteEntries palette{};
     std::vector<uint32_t> tiles, map;
-    if (LoadMap(&palette, tiles, map, element) != 1) {
+    const ElementReading reading = LoadMap(CurrentElementFormat(), &palette, tiles, map, element);
+    if (!reading.read) {
         return {};
     }
-    TakeLoadedTileSize();
-    int32_t width = CData.sizeX, height = CData.sizeY;
+    TakeLoadedColourMode(reading);
+    TakeLoadedTileSize(reading);
+    const int32_t width = reading.width, height = reading.height;
     ElementPicture picture{PREVIEW_MAP, Facts("Size: %llix%lli blocks", width, height), {}, 0};
     picture.shown =
-        PreviewMap(map, width, height, TilesOf(palette, tiles, ElementFiles.tileCount), background);
+        PreviewMap(map, width, height, TilesOf(reading, palette, tiles, reading.tiles), background);
     return picture;
 }
 
 ElementPicture BitmapPicture(const Element& element, uint32_t background) {
     PaletteEntries palette{};
     std::vector<uint32_t> pixels;
-    if (LoadBitmap(&palette, pixels, element.file, false) != 1) {
+    const ElementReading reading =
+        LoadBitmap(CurrentElementFormat(), &palette, pixels, element.file, false);
+    if (!reading.read) {
         return {};
     }
-    int32_t width = CData.sizeX, height = CData.sizeY;
+    TakeLoadedColourMode(reading);
+    const int32_t width = reading.width, height = reading.height;
     ElementPicture picture{PREVIEW_BITMAP, Facts("Size: %llix%lli", width, height), {}, 0};
     picture.shown =
-        PreviewBitmapElement(pixels, palette, width, height, Platforms.currentMode, background);
+        PreviewBitmapElement(pixels, palette, width, height, reading.format.colourMode, background);
     return picture;
 }
 

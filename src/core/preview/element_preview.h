@@ -39,8 +39,8 @@ struct ElementPicture {
 };
 
 // Reads the element's file with the platform's reader of its type and draws its
-// picture. Reading leaves what the readers set (the current colour mode, the map type), and a
-// tileset or map shown makes its tile size convert.tilex and convert.tiley. A banked tileset is
+// picture. A tileset, map or bitmap shown makes its colour mode the current one, and a tileset
+// or map shown makes its tile size convert.tilex and convert.tiley. A banked tileset is
 // drawn in the banks of options.tilesetBank. A reader that fails
 // (after its own message) or a lack of memory gives no picture. A map's entries are drawn with
 // their palette bank and mirror bits as DrawsAttributeBits says for its map type.

@@ -12,30 +12,23 @@
 #include "project/elements.h"
 
 namespace {
-// Puts back what loading a map leaves behind: the loaders' state, the C data engine's, the
-// current colour mode and format.
-class LoaderStateScope {
+// Puts back what reading a map may change: the C data engine's state (its no-error flag) and
+// the current format (automatic format selection).
+class ReaderStateScope {
   public:
-    LoaderStateScope()
-        : files_(ElementFiles),
-          data_(CData),
-          mode_(Platforms.currentMode),
-          format_(Formats.current) {}
-    ~LoaderStateScope() {
-        ElementFiles = files_;
+    ReaderStateScope() : data_(CData), format_(Formats.current) {}
+    ~ReaderStateScope() {
         CData = data_;
-        Platforms.currentMode = mode_;
         if (Formats.current != format_) {
             SelectFormat(format_);
         }
     }
-    LoaderStateScope(const LoaderStateScope&) = delete;
-    LoaderStateScope& operator=(const LoaderStateScope&) = delete;
+    ReaderStateScope(const ReaderStateScope&) = delete;
+    ReaderStateScope& operator=(const ReaderStateScope&) = delete;
 
   private:
-    ElementFilesState files_;
     CDataState data_;
-    int mode_, format_;
+    int format_;
 };
 
 const Element* MapNamingTileset(const std::string& tilesetFile) {
@@ -71,7 +64,7 @@ std::vector<uint8_t> TileBanksOfProjectMap(const Element& tileset, int32_t tileC
     if (tileCount <= 0 || Platforms.current == nullptr) {
         return {};
     }
-    LoaderStateScope state;
+    ReaderStateScope state;
     const Element* mapElement = MapNamingTileset(tileset.file);
     if (mapElement == nullptr) {
         return {};
@@ -79,16 +72,18 @@ std::vector<uint8_t> TileBanksOfProjectMap(const Element& tileset, int32_t tileC
     PaletteEntries palette{};
     std::vector<uint32_t> tiles, map;
     QuietBoxes quiet;  // the map's own faults are said when it is shown
+    ElementReading reading;
     try {
-        if (LoadMap(&palette, tiles, map, *mapElement) != 1) {
-            return {};
-        }
+        reading = LoadMap(CurrentElementFormat(), &palette, tiles, map, *mapElement);
     } catch (const std::bad_alloc&) {
         return {};
     }
-    const MapEntryLayout& layout = Platforms.current->mapLayouts[size_t(ElementFiles.mapType)];
+    if (!reading.read) {
+        return {};
+    }
+    const MapEntryLayout& layout = EntryLayoutOf(reading.format);
     if (layout.paletteMask == 0 || layout.paletteShift >= 32 ||
-        ElementFiles.tileWidth != tileWidth || ElementFiles.tileHeight != tileHeight) {
+        reading.format.tileWidth != tileWidth || reading.format.tileHeight != tileHeight) {
         return {};
     }
     return BanksOfEntries(map, layout, tileCount);

@@ -45,6 +45,7 @@ void ReportFileFailure(const std::string& what, const std::error_code& ec) {
 // it by its new name: all of them or none (a linking file that cannot be written stops it all).
 bool RenameFollowingLinks(int index, const std::string& oldFile, const std::string& newFile) {
     const std::vector<LinkRewrite> rewrites = LinksToFollow(index, oldFile, newFile);
+    const std::vector<int> binaryLinks = BinaryRecordsLinkingTo(index, oldFile);
     WriteGroup group;
     for (const LinkRewrite& rewrite : rewrites) {
         if (!WriteFileSafely(ResolvePath(rewrite.file), rewrite.bytes)) {
@@ -60,6 +61,9 @@ bool RenameFollowingLinks(int index, const std::string& oldFile, const std::stri
     // A link file that cannot be put in place after all has said so; the data file has moved,
     // and the record follows it.
     group.Commit();
+    for (int record : binaryLinks) {
+        Project[record].storage.link = newFile;
+    }
     if (ProjectObserver* observer = CurrentProjectObserver()) {
         observer->ElementFileMoved(oldFile, newFile);
     }

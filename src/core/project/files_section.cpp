@@ -11,7 +11,7 @@
 #include "project/elements.h"
 
 namespace {
-enum class KeyLine { Taken, NotAKey, UnknownType };
+enum class KeyLine { Taken, NotAKey, UnknownType, UnknownStorage };
 
 std::optional<std::string_view> ValueOfAnyKey(std::string_view line,
                                               std::initializer_list<std::string_view> keys) {
@@ -70,6 +70,16 @@ KeyLine ReadKeyLine(std::string_view line, Element& record) {
             record.flags |= FLAG_DANS_DOSSIER;
             return KeyLine::Taken;
         }
+    } else if (first == 'S') {
+        // Written only for compressed or binary data (base/element_storage.h).
+        if (std::optional<std::string_view> storage = ValueOfKey(line, "Storage")) {
+            std::optional<ElementStorage> read = StorageFromLineValue(*storage);
+            if (!read) {
+                return KeyLine::UnknownStorage;
+            }
+            record.storage = *read;
+            return KeyLine::Taken;
+        }
     }
     return KeyLine::NotAKey;
 }
@@ -91,6 +101,8 @@ FilesSectionRead ReadFilesSection(const std::vector<TextLine>& lines, std::size_
                     continue;
                 case KeyLine::UnknownType:
                     return {at, DamagedLine(lines, at, "names no element type")};
+                case KeyLine::UnknownStorage:
+                    return {at, DamagedLine(lines, at, "names no storage of element data")};
                 case KeyLine::NotAKey:
                     // The line that ends a record is read as any other line: a block written
                     // without a separator line is not lost.

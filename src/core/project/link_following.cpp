@@ -39,7 +39,8 @@ std::vector<LinkRewrite> LinksToFollow(int index, const std::string& oldFile,
         if (!bytes) {
             continue;
         }
-        std::optional<ElementLink> link = ReadElementLink(record.Type(), record.file, *bytes);
+        std::optional<ElementLink> link =
+            ReadElementLink(record.Type(), record.file, *bytes, record.storage);
         if (!link || !SameFile(link->text, oldFile)) {
             continue;
         }
@@ -47,4 +48,16 @@ std::vector<LinkRewrite> LinksToFollow(int index, const std::string& oldFile,
         rewrites.push_back(LinkRewrite{record.file, std::move(*bytes)});
     }
     return rewrites;
+}
+
+std::vector<int> BinaryRecordsLinkingTo(int index, const std::string& oldFile) {
+    std::vector<int> records;
+    for (int other = 0; other < Project.count(); ++other) {
+        const Element& record = Project[other];
+        if (other != index && !record.IsFolder() && record.storage.binary &&
+            !record.storage.link.empty() && SameFile(record.storage.link, oldFile)) {
+            records.push_back(other);
+        }
+    }
+    return records;
 }

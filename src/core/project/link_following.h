@@ -16,3 +16,8 @@ struct LinkRewrite {
 // still in place; a file is listed once however many records name it.
 std::vector<LinkRewrite> LinksToFollow(int index, const std::string& oldFile,
                                        const std::string& newLink);
+
+// The records other than `index` of binary files whose record links to oldFile (binary files
+// hold no link of their own: the record's `Storage:` line does). Called while oldFile is still
+// in place; the caller gives them the new name once the file has moved.
+std::vector<int> BinaryRecordsLinkingTo(int index, const std::string& oldFile);

@@ -72,5 +72,9 @@ using FileFilters = std::vector<std::pair<std::string, std::string>>;
 std::optional<std::string> ShowOpenDialog(const FileFilters& filters,
                                           const std::string& startAt = {},
                                           const char* title = "To open a file");
+// The open dialog choosing one file or more; none on Cancel.
+std::vector<std::string> ShowOpenFilesDialog(const FileFilters& filters,
+                                             const std::string& startAt = {},
+                                             const char* title = "To open a file");
 std::optional<std::string> ShowSaveDialog(const FileFilters& filters,
                                           const std::string& startAt = {});

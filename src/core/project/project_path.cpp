@@ -83,6 +83,11 @@ std::optional<std::string> ShowOpenDialog(const FileFilters& filters, const std:
     return CurrentHost().OpenFileDialog(DialogSpec(title, filters, startAt));
 }
 
+std::vector<std::string> ShowOpenFilesDialog(const FileFilters& filters, const std::string& startAt,
+                                             const char* title) {
+    return CurrentHost().OpenFilesDialog(DialogSpec(title, filters, startAt));
+}
+
 std::optional<std::string> ShowSaveDialog(const FileFilters& filters, const std::string& startAt) {
     return CurrentHost().SaveFileDialog(DialogSpec("To save a file", filters, startAt));
 }

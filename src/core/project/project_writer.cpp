@@ -121,6 +121,18 @@ std::string SettingsLines() {
     if (convert.flip) {
         out += Line("convert.flip", BoolText(convert.flip));
     }
+    if (convert.header) {
+        out += Line("convert.header", BoolText(convert.header));
+    }
+    if (convert.binary) {
+        out += Line("convert.binary", BoolText(convert.binary));
+    }
+    if (convert.dither != start.convert.dither && convert.dither >= 0 && convert.dither < 4) {
+        out += Line("convert.dither", kDitherNames[convert.dither]);
+    }
+    if (convert.ditherStrength != start.convert.ditherStrength) {
+        out += Line("convert.ditherStrength", Fixed(convert.ditherStrength, 3));
+    }
     return out;
 }
 
@@ -150,6 +162,9 @@ std::string ElementLines() {
             line("  Type: ", TypeNameInProjectFile(record.Type()));
             line("  File: ", record.file);
             line("  Base: ", record.base);
+            if (!record.storage.Plain()) {
+                line("  Storage: ", StorageLineValue(record.storage));
+            }
         }
         if (record.InFolder()) {
             line("  Folder: ", record.folder);

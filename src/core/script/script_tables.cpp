@@ -105,6 +105,8 @@ Tables::Tables() {
         IntProperty("tilex", &s.convert.tilex),
         IntProperty("tiley", &s.convert.tiley),
         IntProperty("miroir", &s.convert.flip),
+        IntProperty("entete", &s.convert.header),
+        IntProperty("binaire", &s.convert.binary),
         IntProperty("usemaxcolors", &s.convert.useMaxColors),
         IntProperty("maxprecision", &s.convert.maxPrecision),
         IntProperty("colorization", &s.convert.colorization),
@@ -112,6 +114,8 @@ Tables::Tables() {
         IntProperty("fastpalreduction", &s.convert.fastPalReduction),
         IntProperty("palreducpost", &s.convert.palReducPost),
         IntProperty("flip", &s.convert.flip),
+        IntProperty("header", &s.convert.header),
+        IntProperty("binary", &s.convert.binary),
     };
 
     editor.entries = {

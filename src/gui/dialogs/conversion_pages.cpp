@@ -71,6 +71,14 @@ ConversionPageWidget::ConversionPageWidget(QWidget* parent)
     for (const std::string& choice : ConversionMethodChoices()) {
         method_->addItem(FromEngine(choice));
     }
+    dither_ = new QComboBox;
+    dither_->setObjectName("dither");
+    dither_->setToolTip(
+        "How pixels are mapped onto the palette once it is built (convert.dither, dither=): "
+        "not dithered, or dithered for every method but Dithered.");
+    for (const std::string& choice : DitherChoices()) {
+        dither_->addItem(FromEngine(choice));
+    }
     auto* defaults = new QPushButton("Defaults");
     defaults->setObjectName("defaults");
     auto* advanced = new QPushButton("Advanced >>");
@@ -94,6 +102,8 @@ ConversionPageWidget::ConversionPageWidget(QWidget* parent)
     }
     grid->addWidget(new QLabel("Convert method:"), row, 0);
     grid->addWidget(method_, row++, 1, 1, 2);
+    grid->addWidget(new QLabel("Dithering:"), row, 0);
+    grid->addWidget(dither_, row++, 1, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(defaults);
@@ -106,6 +116,7 @@ ConversionPageWidget::ConversionPageWidget(QWidget* parent)
             [this](Rgb8 colour) { page_.maskColour = colour; });
     connect(defaults, &QPushButton::clicked, this, [this] {
         page_.method = method_->currentIndex();
+        page_.dither = dither_->currentIndex();
         ConversionPageDefaults(page_);
         ShowPage();
     });
@@ -125,6 +136,7 @@ void ConversionPageWidget::ShowPage() {
     SetQuietly(whiteText_, page_.whiteText);
     SetQuietly(shadesText_, page_.shadesText);
     method_->setCurrentIndex(page_.method);
+    dither_->setCurrentIndex(page_.dither);
 }
 
 void ConversionPageWidget::SlidersMoved() {
@@ -155,6 +167,7 @@ ConversionPage ConversionPageWidget::Values() {
     page_.whiteText = whiteText_->text().toStdString();
     page_.shadesText = shadesText_->text().toStdString();
     page_.method = method_->currentIndex();
+    page_.dither = dither_->currentIndex();
     return page_;
 }
 

@@ -36,6 +36,7 @@ class ConversionPageWidget : public QWidget {
     QSlider *gamma_, *add_, *white_, *shades_;
     QLineEdit *gammaText_, *addText_, *whiteText_, *shadesText_;
     QComboBox* method_;
+    QComboBox* dither_;
 };
 
 class AdvancedPageWidget : public QWidget {

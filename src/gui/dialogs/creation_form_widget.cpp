@@ -16,6 +16,7 @@
 
 #include "base/host.h"
 #include "base/paths.h"
+#include "base/settings.h"
 #include "convert/creation_form.h"
 #include "formats/models.h"
 #include "formats/platform.h"
@@ -213,6 +214,9 @@ void CreationFormWidget::BuildImageForm(bool tilemap) {
     cName_ = AddFileRow("C name", "cName", nullptr);
     connect(texts_[FORM_TEXT_1], &QLineEdit::textChanged, this, [this](const QString& source) {
         cName_->setText(FromEngine(CNameOfSource(ToPath(source))));
+        if (colourMode_ != nullptr) {  // the form is complete
+            UpdateFormState();
+        }
     });
     if (tilemap) {
         combos_[FORM_COMBO_MAP] = AddComboRow("Map type", Combo(MapTypeChoices(), "mapType"));
@@ -266,7 +270,24 @@ void CreationFormWidget::BuildImageForm(bool tilemap) {
     optimize->setObjectName("optimizeTiles");
     optimize->setChecked(true);
     checks_[FORM_CHECK_OPTIMIZE] = optimize;
-    grid_->addWidget(optimize, row_++, 0, 1, 2);
+    grid_->addWidget(optimize, row_, 0);
+    // The command's +flip and +share, beside the merging of identical tiles they go beyond.
+    mirrorTiles_ = new QCheckBox("Mirrored tiles once");
+    mirrorTiles_->setObjectName("mirrorTiles");
+    mirrorTiles_->setChecked(NewImageForm().options.mirrorTiles);
+    mirrorTiles_->setToolTip(
+        "A tile that is another tile mirrored horizontally, vertically or both is not stored "
+        "again: its map entries carry the mirror bits (16-bit text maps; +flip).");
+    shareBankTiles_ = new QCheckBox("Banks share tiles");
+    shareBankTiles_->setObjectName("shareBankTiles");
+    shareBankTiles_->setToolTip(
+        "With more colours than one 16-colour bank holds, tiles whose pixels are equal in their "
+        "own banks are stored once, each map entry keeping its bank (+share).");
+    auto* merges = new QHBoxLayout;
+    merges->addWidget(mirrorTiles_);
+    merges->addWidget(shareBankTiles_);
+    merges->addStretch(1);
+    grid_->addLayout(merges, row_++, 1, 1, 2);
     AddBlockSizeRow("Block size");
 }
 
@@ -332,7 +353,14 @@ void CreationFormWidget::BuildButtons(bool platformOptions) {
     buttons->addWidget(more);
     buttons->addWidget(ok);
     grid_->addLayout(buttons, row_++, 0, 1, 3);
-    connect(more, &QPushButton::clicked, this, [this] { ShowConversionOptions(this); });
+    connect(more, &QPushButton::clicked, this, [this] {
+        // The options' "Store mirrored tiles once" is the start of the form's own box.
+        const int flipBefore = Settings.convert.flip;
+        ShowConversionOptions(this);
+        if (mirrorTiles_ && Settings.convert.flip != flipBefore) {
+            mirrorTiles_->setChecked(Settings.convert.flip != 0);
+        }
+    });
     connect(ok, &QPushButton::clicked, this, [this] { Run(); });
 }
 
@@ -350,11 +378,12 @@ void CreationFormWidget::UpdateFormState() {
         return;
     }
     ImageForm form;
+    form.source = ToPath(texts_[FORM_TEXT_1]->text());
     form.colourMode = colourMode_->currentIndex();
     form.existingPalette = EngineCheckState(checks_[FORM_CHECK_PALETTE]);
     if (checks_.count(FORM_CHECK_TILESET)) {
         form.existingTileset = EngineCheckState(checks_[FORM_CHECK_TILESET]);
-        form.makeMap = checks_[FORM_CHECK_MAP]->isChecked();
+        form.options.makeMap = checks_[FORM_CHECK_MAP]->isChecked();
     }
     ImageFormEnables state = ImageFormState(form);
     checks_[FORM_CHECK_PALETTE]->setEnabled(state.existingPaletteBox);
@@ -365,8 +394,8 @@ void CreationFormWidget::UpdateFormState() {
         checks_[FORM_CHECK_TILESET]->setEnabled(state.existingTilesetBox);
         combos_[FORM_COMBO_TILESET]->setEnabled(state.tilesetList);
         texts_[FORM_TEXT_2]->setEnabled(state.tilesetDestination);
-        texts_[FORM_TEXT_4]->setEnabled(state.mapOptions);
-        mapBrowse_->setEnabled(state.mapOptions);
+        texts_[FORM_TEXT_4]->setEnabled(state.mapDestination);
+        mapBrowse_->setEnabled(state.mapDestination);
         combos_[FORM_COMBO_MAP]->setEnabled(state.mapOptions);
         combos_[FORM_COMBO_SIZE]->setEnabled(state.mapSize);
     }
@@ -391,14 +420,24 @@ void CreationFormWidget::BlockSizeChosen(int index) {
 
 void CreationFormWidget::BrowseSource() {
     // The source must exist: an open dialog, so that picking an image never asks whether to
-    // replace it.
-    std::optional<std::string> path = ShowOpenDialog(
-        {SourceImageFilter()}, ToPath(texts_[FORM_TEXT_1]->text()), "To save a file");
-    if (!path) {
+    // replace it. The tilemap form takes several images at once, for one tileset and palette.
+    const bool tilemap = kind_ == CreationForm::Tilemap;
+    std::vector<std::string> paths;
+    const std::string start = ToPath(texts_[FORM_TEXT_1]->text());
+    if (tilemap) {
+        paths = ShowOpenFilesDialog({SourceImageFilter()}, start, "To save a file");
+    } else if (std::optional<std::string> path =
+                   ShowOpenDialog({SourceImageFilter()}, start, "To save a file")) {
+        paths.push_back(*path);
+    }
+    if (paths.empty()) {
         return;
     }
+    for (std::string& path : paths) {
+        path = MakeRelativePath(path);
+    }
     ImageForm form;
-    SetFormSource(form, MakeRelativePath(*path), kind_ == CreationForm::Tilemap);
+    SetFormSource(form, FormSourceOfFiles(paths), tilemap);
     texts_[FORM_TEXT_1]->setText(FromPath(form.source));
     cName_->setText(FromEngine(form.cName));
     texts_[FORM_TEXT_2]->setText(FromPath(form.targetFile));
@@ -444,8 +483,10 @@ bool CreationFormWidget::Run() {
                 form.mapType = combos_[FORM_COMBO_MAP]->currentIndex();
                 form.existingTileset = EngineCheckState(checks_[FORM_CHECK_TILESET]);
                 form.tilesetChoice = combos_[FORM_COMBO_TILESET]->currentIndex();
-                form.makeMap = checks_[FORM_CHECK_MAP]->isChecked();
-                form.optimizeTiles = checks_[FORM_CHECK_OPTIMIZE]->isChecked();
+                form.options.makeMap = checks_[FORM_CHECK_MAP]->isChecked();
+                form.options.optimizeTiles = checks_[FORM_CHECK_OPTIMIZE]->isChecked();
+                form.options.mirrorTiles = mirrorTiles_->isChecked();
+                form.options.shareBankTiles = shareBankTiles_->isChecked();
                 form.mapSize = combos_[FORM_COMBO_SIZE]->currentIndex();
                 created = RunTilemapForm(form);
             } else {

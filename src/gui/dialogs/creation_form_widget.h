@@ -55,6 +55,9 @@ class CreationFormWidget : public QWidget {
     std::map<int32_t, QCheckBox*> checks_;
     std::map<int32_t, QComboBox*> combos_;
     QLineEdit* cName_ = nullptr;  // the image forms' C name
+    // The tilemap form's mirrored and shared tiles (+flip, +share).
+    QCheckBox* mirrorTiles_ = nullptr;
+    QCheckBox* shareBankTiles_ = nullptr;
     QComboBox* colourMode_ = nullptr;
     QComboBox* model_ = nullptr;
     QPushButton* mapBrowse_ = nullptr;

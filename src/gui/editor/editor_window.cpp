@@ -40,6 +40,7 @@
 #include "gui/editor/target_image.h"
 #include "gui/editor/window_placement.h"
 #include "gui/engine_text.h"
+#include "interchange/tmx_commands.h"
 #include "project/elements.h"
 
 namespace {
@@ -622,5 +623,7 @@ void EditorWindow::RunPopupItem(const PopupItem& item) {
         ShowBlocksCopyDialog(this);
     } else if (item.action == PopupAction::ToggleBits) {
         ShowBitsWindow();  // the window follows at the next state read
+    } else if (item.action == PopupAction::ExportTmx) {
+        ExportEditorPlanesWithDialog();
     }
 }

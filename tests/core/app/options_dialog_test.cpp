@@ -97,7 +97,9 @@ TEST(ConversionOptionsPage, EditsMoveTheSliders) {
     EXPECT_EQ(page.addText, "-40");
 
     page.maskColour = Rgb8{1, 2, 3};
+    page.dither = 1;
     ConversionPageDefaults(page);
+    EXPECT_EQ(page.dither, 0);
     EXPECT_EQ(page.gammaMax, 300);
     EXPECT_EQ(page.gammaText, "1.00");
     EXPECT_EQ(page.addText, "0");
@@ -132,6 +134,7 @@ TEST(ConversionOptionsPage, OkKeepsWhatIsOutOfRange) {
         page.addText = c.add;
         page.shadesText = c.shades;
         page.method = 3;
+        page.dither = 2;
         page.maskColour = Rgb8{10, 20, 30};
         ConversionPageOk(page);
         for (int ch = 0; ch < 3; ++ch) {
@@ -140,6 +143,7 @@ TEST(ConversionOptionsPage, OkKeepsWhatIsOutOfRange) {
         }
         EXPECT_EQ(Settings.convert.shades, c.expectedShades);
         EXPECT_EQ(Settings.convert.mode, 3);
+        EXPECT_EQ(Settings.convert.dither, 2);
         EXPECT_EQ(Settings.convert.maskColor, (Rgb8{10, 20, 30}));
     }
     EXPECT_EQ(ConversionMethodChoices().at(3), "Best quality");

@@ -10,6 +10,7 @@
 
 #include "base/settings.h"
 #include "convert/colour_tables.h"
+#include "convert/palette_reduction/continuous_kmeans.h"
 #include "convert/palette_reduction/kmeans_refine.h"
 #include "convert/palette_reduction/nearest_entry.h"
 #include "convert/palette_reduction/tolerance_search.h"
@@ -71,6 +72,41 @@ TEST(BestQuantizer, NearestEntriesEqualThePlainLinearSearch) {
     }
 }
 
+// After entries moved, searching only the colours whose entry moved (and the moved entries for
+// the others) chooses exactly what a search of every entry chooses.
+TEST(BestQuantizer, NearestAfterMovesEqualsTheWholeSearch) {
+    std::mt19937 random(8);
+    for (int round = 0; round < 40; ++round) {
+        const int high = round % 3 == 0 ? 256 : 32;
+        WeightedColours colours = RandomColours(random, 400, high);
+        const int32_t entries = round % 2 == 0 ? 12 : 120, from = round % 4;
+        std::vector<uint32_t> palette(static_cast<size_t>(entries));
+        for (uint32_t& e : palette) {
+            e = Entry(int32_t(random() % uint32_t(high)), int32_t(random() % uint32_t(high)),
+                      int32_t(random() % uint32_t(high)));
+        }
+        const std::vector<int32_t> before =
+            NearestEntriesOf(colours.colours, palette, from, entries);
+        std::vector<int32_t> moved;
+        for (int32_t k = 0; k < 1 + round % 9; ++k) {
+            const int32_t e = from + int32_t(random() % uint32_t(entries - from));
+            if (std::find(moved.begin(), moved.end(), e) == moved.end()) {
+                moved.push_back(e);
+            }
+            // Moved a little, onto another entry (a tie), or far.
+            palette[size_t(e)] = k % 3 == 1 ? palette[size_t(from)]
+                                            : Entry(int32_t(random() % uint32_t(high)),
+                                                    int32_t(random() % uint32_t(high)), 3);
+        }
+        const std::vector<int32_t> after =
+            NearestAfterMoves(colours.colours, palette, from, entries, before, moved);
+        for (size_t i = 0; i < colours.colours.size(); ++i) {
+            ASSERT_EQ(after[i], NearestEntry(colours.colours[i], palette, from, entries, INT_MAX))
+                << "round " << round << " colour " << i;
+        }
+    }
+}
+
 TEST(BestQuantizer, WuKeepsColoursThatFitAndSplitsSeparateClusters) {
     // Fewer colours than wanted: each is a box of its own, so the palette is the colours.
     WeightedColours few{{Entry(1, 2, 3), Entry(30, 0, 9), Entry(5, 5, 5), Entry(0, 31, 31)},
@@ -113,6 +149,28 @@ TEST(BestQuantizer, RefinementNeverLosesAndKeepsFixedEntries) {
     EXPECT_EQ(RefinePalette(two, start, RefineRange{0, 0, 2}), 1 + 1 + 1 + 1);
     EXPECT_EQ(std::set<uint32_t>(start.begin(), start.end()),
               (std::set<uint32_t>{Entry(1, 0, 0), Entry(30, 30, 29)}));
+}
+
+// The means left unrounded until they converge: the two clusters' means, rounded; fixed entries
+// stay and take part in the mapping.
+TEST(BestQuantizer, ContinuousRefinementFindsTheMeansAndKeepsFixedEntries) {
+    WeightedColours two{{Entry(0, 0, 0), Entry(2, 0, 0), Entry(30, 30, 30), Entry(30, 30, 28)},
+                        {1, 1, 1, 1}};
+    std::vector<uint32_t> start = {Entry(0, 0, 0), Entry(1, 0, 0)};
+    EXPECT_EQ(ContinuousRefinePalette(two, start, RefineRange{0, 0, 2}), 4);
+    EXPECT_EQ(std::set<uint32_t>(start.begin(), start.end()),
+              (std::set<uint32_t>{Entry(1, 0, 0), Entry(30, 30, 29)}));
+    // A fixed entry on the dark cluster: the one movable entry goes to the light one.
+    std::vector<uint32_t> fixed = {Entry(1, 0, 0), Entry(2, 0, 0)};
+    EXPECT_EQ(ContinuousRefinePalette(two, fixed, RefineRange{0, 1, 2}), 4);
+    EXPECT_EQ(fixed, (std::vector<uint32_t>{Entry(1, 0, 0), Entry(30, 30, 29)}));
+    std::mt19937 random(2);
+    WeightedColours many = RandomColours(random, 600, 32);
+    std::vector<uint32_t> palette(16, Entry(9, 9, 9));
+    palette[3] = Entry(31, 0, 5);
+    const int64_t error = ContinuousRefinePalette(many, palette, RefineRange{0, 4, 16});
+    EXPECT_EQ(error, MappingSquaredError(many, palette, 0, 16));
+    EXPECT_EQ(palette[3], Entry(31, 0, 5));
 }
 
 // On photographs the best method maps the pixels with less error than the Standard method, in

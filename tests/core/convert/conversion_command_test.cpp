@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/app_state.h"
+#include "base/settings.h"
 #include "convert/conversion_command_state.h"
 #include "convert/conversion_command_tokens.h"
 #include "core/convert/conversion_test_files.h"
@@ -133,8 +134,8 @@ TEST(ConversionCommandState, SettingsFromTheCommand) {
     EXPECT_EQ(defaults.colours, 255);
     EXPECT_EQ(defaults.colourMode, 1);  // the GBA's "8 bits (256 col.)"
     EXPECT_EQ(defaults.mapType, 1);
-    EXPECT_EQ(defaults.makeMap, 1);
-    EXPECT_EQ(defaults.optimizeTiles, 1);
+    EXPECT_EQ(defaults.options.makeMap, 1);
+    EXPECT_EQ(defaults.options.optimizeTiles, 1);
     EXPECT_EQ(defaults.sharePalette, 1);
     EXPECT_EQ(defaults.reuseTiles, 1);
 
@@ -157,8 +158,8 @@ TEST(ConversionCommandState, SettingsFromTheCommand) {
         EXPECT_EQ(command.colours, c.colours) << c.command;
         EXPECT_EQ(command.colourMode, c.mode) << c.command;
         EXPECT_EQ(command.mapType, c.mapType) << c.command;
-        EXPECT_EQ(command.makeMap, c.makeMap) << c.command;
-        EXPECT_EQ(command.optimizeTiles, c.optimize) << c.command;
+        EXPECT_EQ(command.options.makeMap, c.makeMap) << c.command;
+        EXPECT_EQ(command.options.optimizeTiles, c.optimize) << c.command;
         EXPECT_EQ(command.sharePalette, c.share) << c.command;
         EXPECT_EQ(command.reuseTiles, c.reuse) << c.command;
     }
@@ -349,4 +350,49 @@ TEST(ConversionCommand, UnknownTokenAtThePromptWritesNothing) {
     EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{});
     EXPECT_TRUE(std::filesystem::exists(folder / "hero.til.c"));
     EXPECT_EQ(Project.count(), 3);
+}
+
+TEST(ConversionCommandState, GameReadyTokens) {
+    using C = ConsoleCompression;
+    struct Case {
+        const char* command;
+        bool header, binary;
+        C bitmap, palette, tileset, map;
+        const char* unknown;
+    } cases[] = {
+        {"tset", false, false, C::None, C::None, C::None, C::None, ""},
+        {"tset +header", true, false, C::None, C::None, C::None, C::None, ""},
+        {"tset +h -header", false, false, C::None, C::None, C::None, C::None, ""},
+        {"tset +bin", false, true, C::None, C::None, C::None, C::None, ""},
+        // comp= sets every kind but the palette; the kind tokens set one, left to right.
+        {"tset comp=lz77", false, false, C::Lz77, C::None, C::Lz77, C::Lz77, ""},
+        {"tset comp=rle comppal=huff8 compmap=none", false, false, C::RunLength, C::Huffman8,
+         C::RunLength, C::None, ""},
+        {"tset comptil=huff4 comp=lz77", false, false, C::Lz77, C::None, C::Lz77, C::Lz77, ""},
+        {"bmp compbmp=huff4", false, false, C::Huffman4, C::None, C::None, C::None, ""},
+        {"tset comp=zip comptil=rle", false, false, C::None, C::None, C::RunLength, C::None,
+         "comp=zip"},
+        {"tset comp=LZ77", false, false, C::None, C::None, C::None, C::None, "comp=LZ77"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const ConversionCommand command = Parse(c.command);
+        const GameReadyRequest& request = command.gameReady;
+        EXPECT_EQ(request.header, c.header);
+        EXPECT_EQ(request.binary, c.binary);
+        EXPECT_EQ(request.compression[KIND_BITMAP], c.bitmap);
+        EXPECT_EQ(request.compression[KIND_PALETTE], c.palette);
+        EXPECT_EQ(request.compression[KIND_TILESET], c.tileset);
+        EXPECT_EQ(request.compression[KIND_MAP], c.map);
+        EXPECT_EQ(command.unknownCompressionToken, c.unknown);
+        EXPECT_EQ(request.StorageOf(KIND_MAP).binary, c.binary);
+        EXPECT_EQ(request.StorageOf(KIND_MAP).compression, c.map);
+    }
+    // The settings start every command; a token changes the one command.
+    Settings.convert.header = 1;
+    Settings.convert.binary = 1;
+    EXPECT_TRUE(Parse("tset").gameReady.header);
+    EXPECT_TRUE(Parse("tset").gameReady.binary);
+    EXPECT_FALSE(Parse("tset -h -bin").gameReady.header);
+    EXPECT_FALSE(Parse("tset -h -bin").gameReady.binary);
 }

@@ -174,7 +174,7 @@ TEST(CreationForm, ChoicesEnableTheirControls) {
         form.colourMode = c.mode;
         form.existingPalette = c.palette;
         form.existingTileset = c.tileset;
-        form.makeMap = c.makeMap;
+        form.options.makeMap = c.makeMap;
         ImageFormEnables state = ImageFormState(form);
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.elements);
         EXPECT_EQ(state.colours, c.expected.colours);
@@ -245,8 +245,8 @@ TEST(CreationForm, TilemapOkConvertsAndAddsThreeElements) {
     ClearProject();
     SetFormSource(form, "hero.png", true);
     form.targetFile = "plain.til.c";
-    form.makeMap = false;
-    form.optimizeTiles = false;
+    form.options.makeMap = false;
+    form.options.optimizeTiles = false;
     ASSERT_TRUE(RunTilemapForm(form));
     EXPECT_EQ(Project.count(), 2);
     EXPECT_EQ(ReadTiles("plain.til.c").tiles8, 5);
@@ -357,7 +357,7 @@ TEST(CreationForm, FixedMapSizeAsksNothingAndCoversIt) {
     ASSERT_TRUE(RunTilemapForm(form));
     EXPECT_TRUE(TestHost().boxes.empty());
     std::vector<uint32_t> tiles, map;
-    ASSERT_EQ(LoadMap(nullptr, tiles, map, Project[2]), 1);
+    ASSERT_TRUE(LoadMap(CurrentElementFormat(), nullptr, tiles, map, Project[2]).read);
     EXPECT_EQ(map.size(), 32u * 32u);
 }
 
@@ -385,6 +385,43 @@ TEST(CreationForm, ExistingPaletteIsUsedAndNotAddedAgain) {
     ASSERT_EQ(ElementsOfType(TYPE_PALETTE).size(), 1u);
     EXPECT_EQ(Project[ElementsOfType(TYPE_PALETTE)[0]].file, "hero.pal.c");
     EXPECT_EQ(dir.Read("hero.pal.c"), paletteBefore);  // the same colours, shared
+}
+
+// The form's conversion says why colours do not fit in its box, as the command does.
+TEST(CreationForm, TheBoxOfColoursThatDoNotFitNamesTheTileAndTheMerges) {
+    ScratchFolder dir;
+    dir.Enter();
+    // Sixteen tiles of fifteen colours each fill the sixteen banks of a palette.
+    auto colour = [](int set, int i) { return Rgb(i * 16 + 8, set * 16 + 8, 128); };
+    WritePng(dir / "full.png", 128, 8, [&](int x, int y) { return colour(x / 8, (x + y) % 15); });
+    ImageForm full = NewImageForm();
+    SetFormSource(full, "full.png", true);
+    ChooseColourMode(full, GBA_MODE_4BIT);
+    full.colours = "255";
+    ASSERT_TRUE(RunTilemapForm(full));
+    // One tile of colours of two of those banks.
+    WritePng(dir / "mixed.png", 16, 8, [&](int x, int y) {
+        return x < 8 ? colour(3, (x + y) % 15) : colour(x % 2 ? 3 : 6, y % 4);
+    });
+    ImageForm mixed = NewImageForm();
+    SetFormSource(mixed, "mixed.png", true);
+    ChooseColourMode(mixed, GBA_MODE_4BIT);
+    mixed.colours = "255";
+    mixed.existingPalette = FORM_CHECKED;
+    EXPECT_FALSE(RunTilemapForm(mixed));
+    ASSERT_EQ(TestHost().boxes.size(), 1u);
+    const std::string text = TestHost().boxes[0].text;
+    EXPECT_EQ(TestHost().boxes[0].title, "Oops...");
+    EXPECT_EQ(text.rfind("Unable to convert the bitmap because the required colors count cannot "
+                         "be reached.\nThis tile fits no palette bank (image column,row in "
+                         "tiles):\n- mixed.png 1,0: ",
+                         0),
+              0u)
+        << text;
+    EXPECT_NE(text.find("These merges in that tile would make it fit (closest first):\n- "),
+              std::string::npos)
+        << text;
+    EXPECT_FALSE(fs::exists(dir / "mixed.map.c"));
 }
 
 TEST(CreationForm, ABitmapOfATilemapsImageAsksBeforeReplacingItsPalette) {
@@ -516,7 +553,7 @@ TEST(CreationForm, GiantMapAndObjectListWriteEmptyFiles) {
     WritePng(dir / "hero.png", 40, 8, FiveTiles);
     ImageForm image = NewImageForm();
     SetFormSource(image, "hero.png", true);
-    image.makeMap = false;
+    image.options.makeMap = false;
     ASSERT_TRUE(RunTilemapForm(image));
     ASSERT_TRUE(ProjectHasTileset());
 
@@ -533,7 +570,7 @@ TEST(CreationForm, GiantMapAndObjectListWriteEmptyFiles) {
     EXPECT_EQ(Project[mapIndex].Type(), TYPE_CARTE);
     EXPECT_EQ(Project[mapIndex].name, "world");
     std::vector<uint32_t> tiles, cells;
-    ASSERT_EQ(LoadMap(nullptr, tiles, cells, Project[mapIndex]), 1);
+    ASSERT_TRUE(LoadMap(CurrentElementFormat(), nullptr, tiles, cells, Project[mapIndex]).read);
     EXPECT_EQ(cells, std::vector<uint32_t>(120, 0));
 
     AddParam(CurrentModel(), "speed", PARAM_INTEGER, 4, "3");
@@ -606,6 +643,23 @@ TEST(CreationForm, TheFlipSettingMergesMirroredTiles) {
     }
 }
 
+// The forms dither as convert.dither says.
+TEST(CreationForm, TheDitherSettingDithersFormConversions) {
+    ScratchFolder dir;
+    dir.Enter();
+    WritePng(dir / "sky.png", 32, 16, [](int x, int y) { return Rgb(x * 8, 120, y * 16); });
+    std::string tiles[2];
+    for (int dither : {0, 1}) {
+        Settings.convert.dither = dither;
+        ImageForm form = NewImageForm();
+        SetFormSource(form, "sky.png", true);
+        form.colours = "4";
+        ASSERT_TRUE(RunTilemapForm(form));
+        tiles[dither] = dir.Read("sky.til.c");
+    }
+    EXPECT_NE(tiles[0], tiles[1]);
+}
+
 TEST(CreationForm, FormsWriteWithThePlatformsAlignment) {
     ScratchFolder dir;
     dir.Enter();
@@ -640,4 +694,23 @@ TEST(CreationForm, EveryListedMethodConverts) {
         EXPECT_GT(ReadTiles("photo.til.c").tiles8, 0);
     }
     EXPECT_TRUE(TestHost().boxes.empty());
+}
+
+TEST(CreationForm, ACheckedBoxWhoseListNamesNoElementWritesNothing) {
+    ScratchFolder dir;
+    dir.Enter();
+    WritePng(dir / "hero.png", 40, 8, FiveTiles);
+    for (bool tileset : {false, true}) {
+        SCOPED_TRACE(tileset);
+        TestHost().boxes.clear();
+        ImageForm form = NewImageForm();
+        SetFormSource(form, "hero.png", true);
+        (tileset ? form.existingTileset : form.existingPalette) = FORM_CHECKED;
+        EXPECT_FALSE(RunTilemapForm(form));
+        EXPECT_EQ(TestHost().BoxLines(),
+                  std::vector<std::string>{"Oops...: The project holds no such element to start "
+                                           "from."});
+        EXPECT_EQ(Project.count(), 0);
+        EXPECT_FALSE(fs::exists(dir / "hero.til.c"));
+    }
 }

@@ -241,9 +241,8 @@ TEST(DamagedImages, EveryInputOfTheFolderIsRefused) {
     for (size_t i = 0; i < inputs.size(); ++i) {
         SCOPED_TRACE(inputs[i].name);
         EXPECT_FALSE(DecodeImage(inputs[i].bytes).has_value());
-        int32_t width = -1, height = -1;
-        EXPECT_FALSE(LoadImageFile(PreviewBitmap, (folder / ("input" + std::to_string(i))).string(),
-                                   width, height));
+        EXPECT_FALSE(LoadSourceImage((folder / ("input" + std::to_string(i))).string(),
+                                     CurrentColourMode(), Settings.convert.maskColor));
         EXPECT_EQ(PreviewBitmap.width, 3);
         EXPECT_EQ(PreviewBitmap.PixelAt(2, 1), 0xFF00FF00u);
     }

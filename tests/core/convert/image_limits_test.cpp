@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "base/app_state.h"
 #include "base/settings.h"
 #include "convert/conversion_command.h"
 #include "convert/image_loading.h"
+#include "convert/source_image.h"
 #include "convert/work_bitmap.h"
+#include "formats/platform.h"
 #include "huge_images.h"
 #include "image_fixtures.h"
 #include "project/elements.h"
@@ -90,21 +93,25 @@ TEST(ImageLimits, TheSettingBoundsLoadsAndMapSizesAndZeroLetsAnySideThrough) {
     frame.indexes.assign(40 * 24, 1);
     gif.frames.push_back(frame);
     folder.Write("small.gif", MakeGif(gif));
-    int32_t width = 0, height = 0;
+    // Loads for a conversion in the current colour mode, as the conversion does.
+    auto load = [](const std::string& path, DecodeReport& report) {
+        return LoadSourceImage(path, CurrentColourMode(), Settings.convert.maskColor, &report);
+    };
     DecodeReport report;
-    EXPECT_FALSE(LoadImageFile(PreviewBitmap, "huge.png", width, height, &report));
+    EXPECT_FALSE(load("huge.png", report));
     EXPECT_EQ(report.failure, DecodeFailure::SideTooLong);
 
     Settings.system.maxImageSide = 32;
-    EXPECT_FALSE(LoadImageFile(PreviewBitmap, "small.gif", width, height, &report));
+    EXPECT_FALSE(load("small.gif", report));
     EXPECT_EQ(report.failure, DecodeFailure::SideTooLong);
     EXPECT_EQ(report.width, 40u);
-    EXPECT_EQ(PreviewBitmap.width, 1);  // the destination is unchanged
+    EXPECT_EQ(PreviewBitmap.width, 1);  // nothing was filled
 
     Settings.system.maxImageSide = 40;
-    ASSERT_TRUE(LoadImageFile(PreviewBitmap, "small.gif", width, height, &report));
+    std::optional<SourceImage> image = load("small.gif", report);
+    ASSERT_TRUE(image);
     EXPECT_EQ(report.failure, DecodeFailure::None);
-    EXPECT_EQ(width, 40);
+    EXPECT_EQ(image->width, 40);
 
     // The map a conversion makes has the same limit, and the conversion writes nothing.
     App.batchMode = true;
@@ -119,7 +126,7 @@ TEST(ImageLimits, TheSettingBoundsLoadsAndMapSizesAndZeroLetsAnySideThrough) {
     Settings.system.maxImageSide = 0;
     const DecodeLimits limits = ConversionLimits();
     if (limits.WorkBytes(100000, 100000) > MachineMemoryBytes()) {
-        EXPECT_FALSE(LoadImageFile(PreviewBitmap, "huge.png", width, height, &report));
+        EXPECT_FALSE(load("huge.png", report));
         EXPECT_EQ(report.failure, DecodeFailure::TooMuchMemory);
         EXPECT_EQ(PictureRefusalText("image huge.png", report, limits),
                   "The image huge.png is 100000 x 100000 pixels; converting it needs about " +

@@ -32,24 +32,13 @@ std::string WriteRgbaPng(const ScratchFolder& folder, const std::string& name, u
     return (folder / name).string();
 }
 
-std::vector<uint32_t> PixelsOf(const WorkBitmap& bitmap) {
-    std::vector<uint32_t> out;
-    for (int32_t y = 0; y < bitmap.height; ++y) {
-        for (int32_t x = 0; x < bitmap.width; ++x) {
-            out.push_back(bitmap.PixelAt(x, y));
-        }
-    }
-    return out;
+// Loads path for a conversion in the current colour mode with the mask colour of the settings.
+std::optional<SourceImage> Load(const std::string& path) {
+    return LoadSourceImage(path, CurrentColourMode(), Settings.convert.maskColor);
 }
 
-bool Load(const std::string& path) {
-    int32_t w = 0, h = 0;
-    bool loaded = LoadImageFile(PreviewBitmap, path, w, h);
-    if (loaded) {
-        EXPECT_EQ(w, PreviewBitmap.width);
-        EXPECT_EQ(h, PreviewBitmap.height);
-    }
-    return loaded;
+uint32_t PixelAt(const SourceImage& image, int32_t x, int32_t y) {
+    return image.pixels[static_cast<size_t>(y) * image.width + x];
 }
 
 // The palette count straight from its definition: mark, for every pixel, the first entry of
@@ -75,7 +64,7 @@ int32_t ReferenceUsedEntries(const WorkBitmap& bitmap, const std::vector<uint32_
 }
 }  // namespace
 
-TEST(LoadImageFile, PaletteImageKeepsFileOrderAndCountsUsedEntries) {
+TEST(LoadSourceImage, PaletteImageKeepsFileOrderAndCountsUsedEntries) {
     ScratchFolder folder;
     PngSpec fixture(6, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {5, 0, 1, 3, 2, 7});
     for (int i = 0; i < 256; ++i) {
@@ -83,22 +72,28 @@ TEST(LoadImageFile, PaletteImageKeepsFileOrderAndCountsUsedEntries) {
     }
     fixture.palette[7] = fixture.palette[4];  // entry 7 repeats entry 4: its pixels count for 4
     folder.Write("p.png", MakePng(fixture));
-    ASSERT_TRUE(Load((folder / "p.png").string()));
-    ASSERT_EQ(SourcePalette.size(), 256u);
+    std::optional<SourceImage> image = Load((folder / "p.png").string());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 6);
+    EXPECT_EQ(image->height, 1);
+    ASSERT_EQ(image->palette.size(), 256u);
     for (int i = 0; i < 256; ++i) {
-        EXPECT_EQ(SourcePalette[i], Argb(255, fixture.palette[i].r, fixture.palette[i].g, 9));
+        EXPECT_EQ(image->palette[i], Argb(255, fixture.palette[i].r, fixture.palette[i].g, 9));
     }
-    EXPECT_EQ(SourcePaletteUsed, 6);
-    EXPECT_EQ(PreviewBitmap.PixelAt(5, 0), Argb(255, 251, 4, 9));
-    EXPECT_EQ(DrawTarget.bitmap, &PreviewBitmap);
+    EXPECT_EQ(image->paletteUsed, 6);
+    EXPECT_EQ(PixelAt(*image, 5, 0), Argb(255, 251, 4, 9));
+    // The image is the request's own: no drawing surface is touched.
+    EXPECT_EQ(DrawTarget.bitmap, nullptr);
+    EXPECT_EQ(PreviewBitmap.width, 1);
 
-    // A file without a palette leaves none.
-    ASSERT_TRUE(Load(WriteRgbaPng(folder, "rgb.png", 1, 1, {0xFF102030})));
-    EXPECT_TRUE(SourcePalette.empty());
-    EXPECT_EQ(SourcePaletteUsed, 0);
+    // A file without a palette has none.
+    image = Load(WriteRgbaPng(folder, "rgb.png", 1, 1, {0xFF102030}));
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(image->palette.empty());
+    EXPECT_EQ(image->paletteUsed, 0);
 }
 
-TEST(LoadImageFile, CountUsedEntriesMatchesItsDefinition) {
+TEST(LoadSourceImage, CountUsedEntriesMatchesItsDefinition) {
     std::mt19937 random(7);
     for (int round = 0; round < 20; ++round) {
         std::vector<uint32_t> palette;
@@ -113,11 +108,12 @@ TEST(LoadImageFile, CountUsedEntriesMatchesItsDefinition) {
                 bitmap.Row(y)[x] = Argb(random() % 256, random() % 5, random() % 5, 7);
             }
         }
-        EXPECT_EQ(CountUsedPaletteEntries(bitmap, palette), ReferenceUsedEntries(bitmap, palette));
+        EXPECT_EQ(CountUsedPaletteEntries(ViewOf(bitmap), palette),
+                  ReferenceUsedEntries(bitmap, palette));
     }
 }
 
-TEST(LoadImageFile, MaskColourAndAlphaBecomeTransparencyInPaletteModes) {
+TEST(LoadSourceImage, MaskColourAndAlphaBecomeTransparencyInPaletteModes) {
     ScratchFolder folder;
     Settings.convert.maskColor = {255, 0, 254};
     std::vector<uint32_t> pixels = {
@@ -133,48 +129,58 @@ TEST(LoadImageFile, MaskColourAndAlphaBecomeTransparencyInPaletteModes) {
     for (int mode : {GBA_MODE_4BIT, GBA_MODE_8BIT, GBA_MODE_15BIT}) {
         SCOPED_TRACE(mode);
         Platforms.currentMode = mode;
-        ASSERT_TRUE(Load(path));
-        EXPECT_EQ(PixelsOf(PreviewBitmap), expected);
-        // The destination holds the one full-size copy of the picture.
-        EXPECT_FALSE(LoadedImage.HasStorage());
+        std::optional<SourceImage> image = Load(path);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->pixels, expected);
+        // The returned image holds the one full-size copy of the picture: no bitmap holds another.
+        EXPECT_EQ(image->pixels.size(), expected.size());
+        EXPECT_EQ(PreviewBitmap.width, 1);
     }
     // The 32-bit mode keeps the file's alpha, mask colour included.
     Platforms.currentMode = GBA_MODE_32BIT;
-    ASSERT_TRUE(Load(path));
-    EXPECT_EQ(PixelsOf(PreviewBitmap), pixels);
+    std::optional<SourceImage> image = Load(path);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixels, pixels);
+    // Another mask colour is the caller's to give.
+    image = LoadSourceImage(path, CurrentPlatform().modes[GBA_MODE_8BIT], Rgb8{1, 2, 3});
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixels[0], Argb(255, 255, 0, 254));
+    EXPECT_EQ(image->pixels[4], 0u);
 }
 
-TEST(LoadImageFile, HalftoneWithAPaletteLeavesTheDestinationEmpty) {
+TEST(LoadSourceImage, EveryMethodGetsTheWholeImage) {
+    // The halftone method reads the loaded image as every other method does: what is loaded does
+    // not depend on the method, with or without a palette.
     ScratchFolder folder;
-    std::string path =
-        WriteRgbaPng(folder, "h.png", 2, 2, {0xFF010101, 0xFF020202, 0xFF030303, 0xFF040404});
-    PreviewBitmap.Resize(2, 2, true);
-    PreviewBitmap.Row(0)[0] = 0xFFABCDEF;  // same size: a resize alone would keep this
-    Settings.convert.mode = 1;
-    Platforms.currentMode = GBA_MODE_8BIT;
-    ASSERT_TRUE(Load(path));
-    EXPECT_EQ(PixelsOf(PreviewBitmap), (std::vector<uint32_t>{0, 0, 0, 0}));
-    EXPECT_EQ(PixelsOf(LoadedImage),
-              (std::vector<uint32_t>{0xFF010101, 0xFF020202, 0xFF030303, 0xFF040404}));
-    // Without a palette the halftone method does not apply: the image is copied.
-    Platforms.currentMode = GBA_MODE_15BIT;
-    ASSERT_TRUE(Load(path));
-    EXPECT_EQ(PreviewBitmap.PixelAt(1, 1), 0xFF040404u);
+    const std::vector<uint32_t> pixels = {0xFF010101, 0xFF020202, 0xFF030303, 0xFF040404};
+    std::string path = WriteRgbaPng(folder, "h.png", 2, 2, pixels);
+    for (int method : {0, 1, 2, 3}) {
+        Settings.convert.mode = method;
+        for (int mode : {GBA_MODE_8BIT, GBA_MODE_15BIT}) {
+            SCOPED_TRACE(std::to_string(method) + " " + std::to_string(mode));
+            Platforms.currentMode = mode;
+            std::optional<SourceImage> image = Load(path);
+            ASSERT_TRUE(image);
+            EXPECT_EQ(image->pixels, pixels);
+        }
+    }
 }
 
-TEST(LoadImageFile, ConversionSourceIgnoresThePreviewMemoryLimit) {
+TEST(LoadSourceImage, ConversionSourceIgnoresThePreviewMemoryLimit) {
     ScratchFolder folder;
     Settings.system.MaxMemory = 400;  // 100 pixels
     std::vector<uint32_t> pixels(40 * 30, 0xFF336699);
     pixels[40 * 30 - 1] = 0xFF000001;
-    ASSERT_TRUE(Load(WriteRgbaPng(folder, "big.png", 40, 30, pixels)));
-    EXPECT_EQ(PreviewBitmap.width, 40);
-    EXPECT_EQ(PreviewBitmap.height, 30);
-    EXPECT_EQ(PreviewBitmap.PixelAt(39, 29), 0xFF000001u);
+    std::optional<SourceImage> image = Load(WriteRgbaPng(folder, "big.png", 40, 30, pixels));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 40);
+    EXPECT_EQ(image->height, 30);
+    EXPECT_EQ(image->pixels.size(), 40u * 30u);
+    EXPECT_EQ(PixelAt(*image, 39, 29), 0xFF000001u);
     EXPECT_EQ(PreviewMemoryNeeded, 0u);
 }
 
-TEST(LoadImageFile, MissingOrUnreadableFileFailsSilently) {
+TEST(LoadSourceImage, MissingOrUnreadableFileFailsSilently) {
     ScratchFolder folder;
     folder.Write("bad.png", "\x89PNG\r\n\x1a\nnonsense");
     EXPECT_FALSE(Load((folder / "nothing.png").string()));
@@ -183,10 +189,11 @@ TEST(LoadImageFile, MissingOrUnreadableFileFailsSilently) {
     EXPECT_EQ(PreviewBitmap.width, 1);
 }
 
-TEST(LoadImageFile, EveryFormatLoadsByContentNotName) {
+TEST(LoadSourceImage, EveryFormatLoadsByContentNotName) {
     ScratchFolder folder;
     BmpSpec bmp{2, 1, 24, 0, 40, 0, {}, {}, PadRows({"\x03\x02\x01\x06\x05\x04"})};
     folder.Write("really-a-bmp.png", MakeBmp(bmp));
-    ASSERT_TRUE(Load((folder / "really-a-bmp.png").string()));
-    EXPECT_EQ(PixelsOf(PreviewBitmap), (std::vector<uint32_t>{0xFF010203, 0xFF040506}));
+    std::optional<SourceImage> image = Load((folder / "really-a-bmp.png").string());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixels, (std::vector<uint32_t>{0xFF010203, 0xFF040506}));
 }

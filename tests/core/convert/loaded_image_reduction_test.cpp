@@ -1,4 +1,4 @@
-// Palette reduction on an image loaded from a file, through the current source and colour mode.
+// Palette reduction on an image loaded from a file, in the current colour mode.
 #include <gtest/gtest.h>
 
 #include "convert/image_codecs/image_codecs.h"
@@ -24,12 +24,14 @@ TEST(LoadedImageReduction, GifKeepsItsPaletteOrderAndIndexes) {
     ASSERT_TRUE(gif);
     folder.Write("art.gif", *gif);
 
-    int32_t width = 0, height = 0;
-    ASSERT_TRUE(LoadImageFile(PreviewBitmap, (folder / "art.gif").string(), width, height));
-    ASSERT_EQ(SourcePaletteUsed, 6);
+    std::optional<SourceImage> loaded = LoadSourceImage(
+        (folder / "art.gif").string(), CurrentColourMode(), Settings.convert.maskColor);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->paletteUsed, 6);
+    const int32_t width = loaded->width, height = loaded->height;
 
     std::vector<uint32_t> buffer(size_t(width) * size_t(height)), working(257, 0);
-    ReductionJob job = CurrentReductionJob(buffer, working, width, height);
+    ReductionJob job = ReductionJobFor(*loaded, CurrentColourMode(), buffer, working);
     ASSERT_TRUE(job.rules.reservesColourZero);  // the GBA's 8-bit mode is current
     ASSERT_TRUE(SourcePaletteFits(job, 0, 256));
     EXPECT_EQ(QuantizeWithSourcePalette(job, 0, 0, 256, true), 6);
@@ -47,11 +49,12 @@ TEST(LoadedImageReduction, PngThroughTheStandardMethod) {
     std::optional<std::string> png = EncodePng(image.View(), true);
     ASSERT_TRUE(png);
     folder.Write("photo.png", *png);
-    int32_t width = 0, height = 0;
-    ASSERT_TRUE(LoadImageFile(PreviewBitmap, (folder / "photo.png").string(), width, height));
+    std::optional<SourceImage> loaded = LoadSourceImage(
+        (folder / "photo.png").string(), CurrentColourMode(), Settings.convert.maskColor);
+    ASSERT_TRUE(loaded);
 
     std::vector<uint32_t> buffer(48 * 24), working(257, 0);
-    ReductionJob job = CurrentReductionJob(buffer, working, width, height, 48, 24);
+    ReductionJob job = ReductionJobFor(*loaded, CurrentColourMode(), buffer, working, 48, 24);
     int32_t chosen = 0;
     int32_t used =
         QuantizeStandardWithSearch(job, StandardVariant::Tiles, {0, 0, 0, 16, true}, &chosen);
@@ -63,7 +66,8 @@ TEST(LoadedImageReduction, PngThroughTheStandardMethod) {
     EXPECT_GE(buffer[1], 1u);   // colour 0 reserved
     // The same pass on the image itself gives the same indexes.
     std::vector<uint32_t> again(48 * 24), againPalette(257, 0);
-    ReductionJob direct = CurrentReductionJob(again, againPalette, width, height, 48, 24);
+    ReductionJob direct =
+        ReductionJobFor(*loaded, CurrentColourMode(), again, againPalette, 48, 24);
     direct.source.target = image.View();
     EXPECT_EQ(QuantizeStandard(direct, StandardVariant::Tiles, {chosen, 0, 0, 16, true}), used);
     EXPECT_EQ(again, buffer);

@@ -30,7 +30,7 @@ struct TestJob {
     ReductionJob job;
 };
 
-// A job on `image` (both the drawing target and LoadedImage) with the fixed colours at the start
+// A job on `image` (the pixels every method reads) with the fixed colours at the start
 // of the working palette. destWidth/destHeight 0 leave the destination unset.
 inline std::unique_ptr<TestJob> MakeJob(const TestImage& image, ReductionRules rules,
                                         const std::vector<uint32_t>& fixed = {},

@@ -113,20 +113,22 @@ TEST(SetOwnership, ChosenElementsAreNotChecked) {
     folder.Enter();
     WritePng(folder / "hero.png", 16, 8, [](int x, int) { return Rgb(x * 16, 0, 0); });
     ASSERT_TRUE(RunConversionCommand("tset src=hero +16c col=16"));
-    ConversionJob tiles;
-    tiles.target() = MakeElement(TYPE_MOSAIQUE, "hero", "hero.til.c", "other.png");
-    tiles.palette() = MakeElement(TYPE_PALETTE, "other", "other.pal.c", "other.png");
-    tiles.map() = MakeElement(TYPE_CARTE, "other", "other.map.c", "other.png");
+    ConversionRequest tiles = NewConversionRequest(ConversionKind::Tileset);
+    tiles.sourceFile = "other.png";
+    tiles.targetFile = "hero.til.c";
+    tiles.paletteFile = "other.pal.c";
+    tiles.mapFile = "other.map.c";
     ASSERT_EQ(FilesOfOtherSets(tiles).size(), 1u);
     EXPECT_EQ(FilesOfOtherSets(tiles)[0].file, "hero.til.c");
-    tiles.parameters.useExistingTileset = true;
+    tiles.useExistingTileset = true;
     EXPECT_TRUE(FilesOfOtherSets(tiles).empty());
 
-    ConversionJob bitmap;
-    bitmap.target() = MakeElement(TYPE_BITMAP, "other", "other.bmp.c", "other.png");
-    bitmap.palette() = MakeElement(TYPE_PALETTE, "hero", "./hero.pal.c", "other.png");
+    ConversionRequest bitmap = NewConversionRequest(ConversionKind::Bitmap);
+    bitmap.sourceFile = "other.png";
+    bitmap.targetFile = "other.bmp.c";
+    bitmap.paletteFile = "./hero.pal.c";
     ASSERT_EQ(FilesOfOtherSets(bitmap).size(), 1u);
     EXPECT_EQ(FilesOfOtherSets(bitmap)[0].writtenAs, TYPE_PALETTE);
-    bitmap.parameters.useExistingPalette = true;
+    bitmap.useExistingPalette = true;
     EXPECT_TRUE(FilesOfOtherSets(bitmap).empty());
 }

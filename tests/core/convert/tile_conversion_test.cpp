@@ -9,7 +9,9 @@
 #include "base/settings.h"
 #include "conversion_test_files.h"
 #include "convert/conversion_command.h"
+#include "convert/image_loading.h"
 #include "convert/tile_conversion_tiles.h"
+#include "formats/gba_platform.h"
 #include "support/recording_host.h"
 #include "support/scratch_folder.h"
 
@@ -269,7 +271,9 @@ TEST_F(TileConversionFiles, FourBitConversionWithoutAFreeBankFails) {
     EXPECT_FALSE(RunConversionCommand("tset src=more +16c !upal=full"));
     EXPECT_EQ(TestHost().BoxLines(),
               std::vector<std::string>{"Oops...: Unable to convert the bitmap because the "
-                                       "required colors count cannot be reached."});
+                                       "required colors count cannot be reached.\nEvery bank of "
+                                       "full.pal.c is taken, and its colours are not shared with "
+                                       "this image: no bank is left for them."});
     EXPECT_EQ(ReadPalette("full.pal.c").size(), 251u);
     // Shared, no bank is needed, but the 250 fixed colours alone exceed the 16 the conversion
     // may use: the search fails, and the failure ends the conversion before anything is written.
@@ -313,4 +317,62 @@ TEST_F(TileConversionFiles, CancellingTheColourFilterWritesNothing) {
             EXPECT_FALSE(std::filesystem::exists(folder / file)) << command << " " << file;
         }
     }
+}
+
+// The conversion takes everything from its request: the colour mode, the method and the image
+// are not read from the settings or the program's current mode, and what it wrote comes back.
+TEST_F(TileConversionFiles, ARequestIsConvertedAsItIsGiven) {
+    // Five tiles, the last one the second again: four after merging, and one more for the
+    // lower row, 4 pixels of the background over the fill.
+    WritePng(folder / "five.png", 40, 12,
+             [](int x, int y) { return NumberedTilePixel(x < 32 ? x / 8 + 1 : 2, x % 8, y, 8); });
+    std::optional<SourceImage> image =
+        LoadSourceImage("five.png", CurrentPlatform().modes[GBA_MODE_4BIT], Rgb8{255, 0, 254});
+    ASSERT_TRUE(image);
+    ConversionRequest request = NewConversionRequest(ConversionKind::Tileset);
+    request.sourceFile = "five.png";
+    request.image = *image;
+    request.colourMode = GBA_MODE_4BIT;
+    request.colours = 16;
+    request.method = ConversionMethod::Normal;
+    request.targetFile = "five.til.c";
+    request.paletteFile = "five.pal.c";
+    request.mapFile = "five.map.c";
+    const ConversionRequest& given = request;
+
+    const ConversionResult result = ConvertTiles(given);
+    ASSERT_EQ(result.failure, ConversionFailure::None);
+    EXPECT_EQ(result.width, 40);
+    EXPECT_EQ(result.height, 16);  // whole tiles
+    EXPECT_EQ(result.tiles, 5);
+    EXPECT_EQ(result.colours, 3);  // transparent, background, white
+    EXPECT_EQ(ReadTiles("five.til.c").tiles8, 5);
+    const std::string tiles = folder.Read("five.til.c");
+    EXPECT_NE(tiles.find("[160]"), std::string::npos);  // 5 tiles of 32 bytes: the 4-bit mode
+
+    // Another method and mode in the settings change nothing of what the request converts; its
+    // own method does. A photo of many colours, so that the methods differ.
+    WritePng(folder / "photo.png", 16, 8,
+             [](int x, int y) { return Rgb(x * 16, y * 32, (x ^ y) * 16); });
+    request.image =
+        *LoadSourceImage("photo.png", CurrentPlatform().modes[GBA_MODE_4BIT], Rgb8{255, 0, 254});
+    ASSERT_EQ(ConvertTiles(given).failure, ConversionFailure::None);
+    const std::string photoTiles = folder.Read("five.til.c");
+    Settings.convert.mode = 1;
+    Platforms.currentMode = GBA_MODE_8BIT;
+    ASSERT_EQ(ConvertTiles(given).failure, ConversionFailure::None);
+    EXPECT_EQ(folder.Read("five.til.c"), photoTiles);
+    request.method = ConversionMethod::Dithered;
+    ASSERT_EQ(ConvertTiles(given).failure, ConversionFailure::None);
+    EXPECT_NE(folder.Read("five.til.c"), photoTiles);
+    EXPECT_NE(folder.Read("five.til.c"), tiles);
+
+    // A request that the check refuses converts nothing, silently.
+    request.tileWidth = 12;
+    std::filesystem::remove(folder / "five.til.c");
+    EXPECT_EQ(ConvertTiles(given).failure, ConversionFailure::Refused);
+    request.tileWidth = 8;
+    EXPECT_EQ(ConvertBitmap(given).failure, ConversionFailure::Refused);  // not a bitmap request
+    EXPECT_FALSE(std::filesystem::exists(folder / "five.til.c"));
+    EXPECT_TRUE(TestHost().boxes.empty());
 }

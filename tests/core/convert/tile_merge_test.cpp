@@ -16,11 +16,6 @@
 #include "support/scratch_folder.h"
 
 namespace {
-// Pixel (x, y) of a tile held in 8x8 block order.
-size_t BlockOrderIndex(int x, int y, int tileWidth) {
-    return static_cast<size_t>((y / 8) * (tileWidth / 8) + x / 8) * 64 + (y % 8) * 8 + x % 8;
-}
-
 // The mirror image by pixel coordinates, as the console shows a flipped tile.
 std::vector<uint32_t> PlainMirror(const std::vector<uint32_t>& tile, int w, int h, int flip) {
     std::vector<uint32_t> out(tile.size());
@@ -145,38 +140,6 @@ TEST(TileMirror, MergeEqualTilesRenumbersInFirstMetOrder) {
 }
 
 namespace {
-// The picture the console shows for written tileset, map and palette files: each entry's tile,
-// mirrored by its bits, in its bank in a banked mode; colour 0 transparent (0).
-std::vector<uint32_t> Decode(const std::string& mapBase, int tileWidth, int tileHeight, bool banked,
-                             const std::string& tilesBase = "") {
-    const std::string base = tilesBase.empty() ? mapBase : tilesBase;
-    WrittenTiles tiles = ReadTiles(base + ".til.c");
-    WrittenMap map = ReadMap(mapBase + ".map.c");
-    std::vector<uint32_t> palette = ReadPalette(base + ".pal.c");
-    const int width = map.width * tileWidth, height = map.height * tileHeight;
-    std::vector<uint32_t> picture(static_cast<size_t>(width) * height);
-    const size_t tileValues = static_cast<size_t>(tileWidth) * tileHeight;
-    for (int cy = 0; cy < map.height; ++cy) {
-        for (int cx = 0; cx < map.width; ++cx) {
-            uint32_t entry = map.entries[static_cast<size_t>(cy) * map.width + cx];
-            size_t number = entry & 0x3FF;
-            int bank = banked ? static_cast<int>(entry >> 12 & 0xF) : 0;
-            for (int y = 0; y < tileHeight; ++y) {
-                for (int x = 0; x < tileWidth; ++x) {
-                    int fromX = entry & 0x400 ? tileWidth - 1 - x : x;
-                    int fromY = entry & 0x800 ? tileHeight - 1 - y : y;
-                    size_t at = number * tileValues + BlockOrderIndex(fromX, fromY, tileWidth);
-                    uint32_t index = at < tiles.values.size() ? tiles.values[at] : 0;
-                    size_t colour = static_cast<size_t>(bank) * 16 + index;
-                    picture[static_cast<size_t>(cy * tileHeight + y) * width + cx * tileWidth + x] =
-                        index == 0 || colour >= palette.size() ? 0 : palette[colour];
-                }
-            }
-        }
-    }
-    return picture;
-}
-
 // A sheet of `columns` x `rows` tiles, each one of `patterns` base tiles under a flip, in 15
 // colours of its own set: set = x / setWidth, so tiles right of that column use other colours.
 struct Sheet {
@@ -267,7 +230,8 @@ TEST_F(TileMergeFiles, MirroredTilesAreStoredOnceAndShowTheSamePicture) {
         // Random base tiles are neither symmetric nor one another's mirror image.
         EXPECT_EQ(plainTiles / blocks, static_cast<int>(sheet.used.size()));
         EXPECT_EQ(ReadTiles("s.til.c").tiles8 / blocks, 6);
-        EXPECT_EQ(Decode("s", c.tileWidth, c.tileHeight, c.banked), ReducedPixels(sheet.pixels));
+        EXPECT_EQ(PictureOfFiles("s", c.tileWidth, c.tileHeight, c.banked),
+                  ReducedPixels(sheet.pixels));
     }
     EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{});
 }
@@ -287,7 +251,7 @@ TEST_F(TileMergeFiles, ReusedTilesetTilesAreFoundMirrored) {
     WritePng(folder / "b.png", 32, 8, [&](int x, int y) { return turned[y * 32 + x]; });
     ASSERT_TRUE(RunConversionCommand("tset src=b util=a upal=a +flip"));
     EXPECT_EQ(ReadTiles("a.til.c").tiles8, stored);
-    EXPECT_EQ(Decode("b", 8, 8, false, "a"), ReducedPixels(turned));
+    EXPECT_EQ(PictureOfFiles("b", 8, 8, false, "a"), ReducedPixels(turned));
 }
 
 TEST_F(TileMergeFiles, TilesRepeatedInTwoBanksAreSharedWithShare) {
@@ -303,19 +267,65 @@ TEST_F(TileMergeFiles, TilesRepeatedInTwoBanksAreSharedWithShare) {
     }
     WriteSheet(folder / "m.png", sheet);
     ASSERT_TRUE(RunConversionCommand("tset src=m +16c col=32"));
-    const std::vector<uint32_t> plain = Decode("m", 8, 8, true);
+    const std::vector<uint32_t> plain = PictureOfFiles("m", 8, 8, true);
     const int plainTiles = ReadTiles("m.til.c").tiles8;
     ASSERT_TRUE(RunConversionCommand("tset src=m +16c col=32 +share"));
-    EXPECT_EQ(Decode("m", 8, 8, true), plain);
+    EXPECT_EQ(PictureOfFiles("m", 8, 8, true), plain);
     const int shared = ReadTiles("m.til.c").tiles8;
     EXPECT_EQ(shared * 2, plainTiles);
     ASSERT_TRUE(RunConversionCommand("tset src=m +16c col=32 +share +flip"));
-    EXPECT_EQ(Decode("m", 8, 8, true), plain);
+    EXPECT_EQ(PictureOfFiles("m", 8, 8, true), plain);
     EXPECT_EQ(ReadTiles("m.til.c").tiles8, 5);
     // Each half keeps its own bank.
     WrittenMap map = ReadMap("m.map.c");
     EXPECT_NE(map.entries[0] >> 12, map.entries[4] >> 12);
     EXPECT_EQ(plain, ReducedPixels(sheet.pixels));
+}
+
+// Palette swaps: the same drawings in three colour sets, each bank listing its colours in its
+// own order, are stored once with +share, with every method.
+TEST_F(TileMergeFiles, PaletteSwapsAreStoredOnceWithShare) {
+    WritePng(folder / "w.png", 64, 32, PaletteSwapSheet);
+    std::vector<uint32_t> source;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const uint32_t colour = PaletteSwapSheet(x, y);
+            source.push_back(colour == Rgb(255, 0, 254) ? 0 : Reduced(colour));
+        }
+    }
+    for (int method : {0, 2, 3}) {
+        SCOPED_TRACE(testing::Message() << "method " << method);
+        Settings.convert.mode = method;
+        ASSERT_TRUE(RunConversionCommand("tset src=w +16c col=48"));
+        EXPECT_EQ(ReadTiles("w.til.c").tiles8, 24);
+        for (const char* options : {"+share", "+share +flip"}) {
+            ASSERT_TRUE(RunConversionCommand(std::string("tset src=w +16c col=48 ") + options));
+            EXPECT_EQ(ReadTiles("w.til.c").tiles8, 8) << options;
+            EXPECT_EQ(PictureOfFiles("w", 8, 8, true), source) << options;
+        }
+    }
+}
+
+// With an existing palette its entries stay where they are: the new banks are ordered after
+// the drawings of its bank.
+TEST_F(TileMergeFiles, PaletteSwapsAfterAnExistingPaletteOrderOnlyTheNewBanks) {
+    WritePng(folder / "a.png", 64, 8, PaletteSwapSheet);
+    WritePng(folder / "w.png", 64, 32, PaletteSwapSheet);
+    ASSERT_TRUE(RunConversionCommand("tset src=a +16c col=16"));
+    const std::vector<uint32_t> existing = ReadPalette("a.pal.c");
+    ASSERT_TRUE(RunConversionCommand("tset src=w upal=a +16c col=48 +share"));
+    const std::vector<uint32_t> palette = ReadPalette("a.pal.c");
+    ASSERT_GE(palette.size(), 48u);
+    EXPECT_TRUE(std::equal(existing.begin(), existing.end(), palette.begin()));
+    EXPECT_EQ(ReadTiles("w.til.c").tiles8, 8);
+    std::vector<uint32_t> source;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const uint32_t colour = PaletteSwapSheet(x, y);
+            source.push_back(colour == Rgb(255, 0, 254) ? 0 : Reduced(colour));
+        }
+    }
+    EXPECT_EQ(PictureOfFiles("w", 8, 8, true, "w", "a"), source);
 }
 
 TEST_F(TileMergeFiles, OptionsThatCannotApplyAreRefusedBeforeAnythingIsWritten) {

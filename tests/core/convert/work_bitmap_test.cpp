@@ -186,6 +186,5 @@ TEST(IndexedBitmap, HasAnExtraRowBelowTheImage) {
 TEST(WorkBitmap, ResetRestoresStartUpSurfaces) {
     EXPECT_EQ(PreviewBitmap.width, 1);
     EXPECT_EQ(PreviewBitmap.height, 1);
-    EXPECT_FALSE(LoadedImage.HasStorage());
     EXPECT_EQ(DrawTarget.bitmap, nullptr);
 }

@@ -240,7 +240,7 @@ TEST(EditingTools, PickingABlockGoesBackThroughConditionsAndTheValueOffset) {
 TEST(EditingTools, TheWheelStepsThePatternWithinTheMapTypesMask) {
     int plane = AddMemoryMapPlane(2, 1, 8, 0);
     MapEditor& editor = CurrentEditor();
-    editor.planes[size_t(plane)].mapType = 0;
+    editor.planes[size_t(plane)].format.mapType = 0;
     struct Case {
         bool hex;
         uint32_t before;

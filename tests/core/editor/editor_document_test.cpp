@@ -30,12 +30,12 @@ TEST_F(Document, OpeningLoadsThePlaneOnceAndNamesIt) {
     const MapPlane& plane = editor.planes[0];
     EXPECT_EQ(plane.widthCells, 5);
     EXPECT_EQ(plane.heightCells, 3);
-    EXPECT_EQ(plane.blockWidth, 16);
+    EXPECT_EQ(plane.format.tileWidth, 16);
     EXPECT_EQ(plane.cellHeight, 16);
     EXPECT_EQ(plane.snapWidth, 16);
     EXPECT_EQ(plane.blockCount, 8);
     EXPECT_EQ(plane.cells, Numbered(5, 3, 8));
-    EXPECT_EQ(plane.mapType, MAP_TYPE_16);
+    EXPECT_EQ(plane.format.mapType, MAP_TYPE_16);
     EXPECT_EQ(editor.window.title, "level - Map editor");
     EXPECT_EQ(editor.undoBytes, 5 * 3 * 4);
     EXPECT_EQ(editor.messages.Lines().back().text, "Map opened: level");
@@ -280,6 +280,9 @@ TEST_F(Document, SwitchingPlanesResetsTheOldCellSizeAndIgnoresPlanesNotOpen) {
     const int first = AddMap("ground", 2, 2, {0, 1, 2, 3});
     WriteTileset("small", 8, 8, 4);
     const int second = AddMap("decor", 4, 4, Numbered(4, 4, 4));
+    // Each plane keeps its own format: opening and switching planes leave the window's colour
+    // mode alone.
+    Platforms.currentMode = GBA_MODE_32BIT;
     ASSERT_TRUE(OpenEditor(first));
     ASSERT_EQ(OpenMapPlane(second), OPEN_DONE);
     editor.planes[0].cellWidth = editor.planes[0].cellHeight = 16;
@@ -288,10 +291,11 @@ TEST_F(Document, SwitchingPlanesResetsTheOldCellSizeAndIgnoresPlanesNotOpen) {
     EXPECT_EQ(editor.activePlane, 0);
     SetActivePlane(1);
     EXPECT_EQ(editor.activePlane, 1);
-    EXPECT_EQ(editor.loadedPlane, 1);
+    EXPECT_EQ(editor.Active().format.colourMode, GBA_MODE_8BIT);
+    EXPECT_EQ(Platforms.currentMode, GBA_MODE_32BIT);
     EXPECT_EQ(editor.window.title, "decor* - Map editor");
     EXPECT_TRUE(editor.window.undoEnabled);
-    EXPECT_EQ(editor.planes[1].blockWidth, 8);
+    EXPECT_EQ(editor.planes[1].format.tileWidth, 8);
     // In hex mode the plane made active takes the 16 x 16 cells the digits need.
     Settings.modehexa.Enabled = 1;
     SetActivePlane(0);
@@ -311,7 +315,7 @@ TEST_F(Document, ListPlanesOpenUndoAndSaveTheirObjects) {
     MapPlane& plane = editor.planes[1];
     ASSERT_TRUE(plane.IsList());
     EXPECT_EQ(plane.list.count, 2);
-    EXPECT_EQ(plane.blockWidth, 16);
+    EXPECT_EQ(plane.format.tileWidth, 16);
     EXPECT_EQ(plane.blockCount, 8);
     EXPECT_EQ(editor.messages.Lines().back().text, "List opened: enemies");
 

@@ -28,21 +28,20 @@ class EditorTest : public testing::Test {
     // A 256-colour palette and `blocks` blocks of blockWidth x blockHeight pixels whose pixels
     // are the block's number plus one.
     void WriteTileset(const std::string& name, int blockWidth, int blockHeight, int blocks) {
-        int mode = GBA_MODE_8BIT;
         Element palette = MakeElement(TYPE_PALETTE, name + "_pal", name + ".pal.c");
         std::vector<uint32_t> colours(256);
         for (uint32_t i = 0; i < 256; ++i) {
             colours[i] = 0xFF000000u | (i & 31) | ((i / 8 & 31) << 8);
         }
-        ASSERT_EQ(GbaSavePalette(0, mode, palette, colours), 1);
+        ASSERT_TRUE(GbaSavePalette(FormatOf(GBA_MODE_8BIT), palette, colours));
         Element tileset = MakeElement(TYPE_MOSAIQUE, name, name + ".til.c");
         const int tilesPerBlock = blockWidth * blockHeight / 64;
         std::vector<uint32_t> pixels(size_t(blocks) * tilesPerBlock * 64);
         for (size_t i = 0; i < pixels.size(); ++i) {
             pixels[i] = uint32_t(i / (size_t(tilesPerBlock) * 64) + 1);
         }
-        ASSERT_EQ(
-            GbaSaveTileset(0, mode, tileset, &palette, pixels, blocks, blockWidth, blockHeight), 1);
+        ASSERT_TRUE(GbaSaveTileset(FormatOf(GBA_MODE_8BIT, blockWidth, blockHeight), tileset,
+                                   &palette, pixels, blocks));
         tilesetFile = tileset.file;
         tileWidth = blockWidth;
         tileHeight = blockHeight;
@@ -53,12 +52,9 @@ class EditorTest : public testing::Test {
                int mapType = MAP_TYPE_16) {
         Element tileset = MakeElement(TYPE_MOSAIQUE, "tiles", tilesetFile);
         Element map = MakeElement(TYPE_CARTE, name, name + ".map.c");
-        int mode = GBA_MODE_8BIT;
-        ElementFiles.mapType = mapType;
-        Settings.convert.tilex = tileWidth;
-        Settings.convert.tiley = tileHeight;
-        EXPECT_EQ(GbaSaveMap(1, mode, map, &tileset, nullptr, cells, width, height), 1);
-        // The size must come from the file, not from the settings the save used.
+        EXPECT_TRUE(GbaSaveMap(FormatOf(GBA_MODE_8BIT, tileWidth, tileHeight, mapType), map,
+                               &tileset, cells, width, height));
+        // The size must come from the file, not from the settings.
         Settings.convert.tilex = Settings.convert.tiley = 8;
         AppendElement(map);
         return Project.count() - 1;

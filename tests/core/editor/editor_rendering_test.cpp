@@ -258,13 +258,13 @@ void MakeRandomPlane(int index, int colourMode, int mapType, bool gbaBits, std::
     MapPlane& plane = editor.planes[size_t(index)];
     plane = MapPlane{};
     const int size = 8 << (random() % 3);  // 8, 16 or 32
-    plane.blockWidth = plane.cellWidth = plane.snapWidth = plane.minCellWidth = size;
-    plane.blockHeight = plane.cellHeight = plane.snapHeight = plane.minCellHeight = size;
+    plane.format.tileWidth = plane.cellWidth = plane.snapWidth = plane.minCellWidth = size;
+    plane.format.tileHeight = plane.cellHeight = plane.snapHeight = plane.minCellHeight = size;
     plane.widthCells = 5 + int(random() % 30);
     plane.heightCells = 5 + int(random() % 20);
     plane.blockCount = 1 + int(random() % 40);
-    plane.mapType = mapType;
-    plane.colourMode = colourMode;
+    plane.format.mapType = mapType;
+    plane.format.colourMode = colourMode;
     plane.gbaBits = gbaBits;
     plane.scrollRateX = random() % 2 ? 1.0 : 0.5;
     for (uint32_t& entry : plane.palette) {

@@ -106,15 +106,13 @@ void WriteLargeTileset() {
         // 256 colours that stay apart in 15 bits: red from the low 5 bits, green from the rest.
         colours[i] = 0xFF000000u | (i & 31) << 19 | (i >> 5) << 13;
     }
-    int m = mode;
-    ASSERT_EQ(GbaSavePalette(0, m, palette, colours), 1);
+    ASSERT_TRUE(GbaSavePalette(FormatOf(mode), palette, colours));
     Element tileset = MakeElement(TYPE_MOSAIQUE, "many", "many.til.c");
     std::vector<uint32_t> pixels(size_t(8192) * 64);
     for (size_t i = 0; i < pixels.size(); ++i) {
         pixels[i] = uint32_t(i / 64 % 255 + 1);
     }
-    m = mode;
-    ASSERT_EQ(GbaSaveTileset(0, m, tileset, &palette, pixels, 8192, 8, 8), 1);
+    ASSERT_TRUE(GbaSaveTileset(FormatOf(mode), tileset, &palette, pixels, 8192));
 }
 
 TEST_F(LargeWork, AMapOverATilesetOf8192TilesShowsAndPicksTheLastOnes) {

@@ -14,12 +14,11 @@ using ListExtent = EditorTest;
 TEST_F(ListExtent, AListReachesOverTheOpenMapsAndItsObjects) {
     ObjectList list;
     list.Reset(OBJECT_HEADER_SIZE, 8);
-    list.tileX = list.tileY = 16;
     ASSERT_TRUE(AddListObject(list, 16, 32, 1));
     ASSERT_TRUE(AddListObject(list, 1200, 400, 2));  // past the map, as a list file may hold
     Element tileset = MakeElement(TYPE_MOSAIQUE, "tiles", tilesetFile);
     Element enemies = MakeElement(TYPE_LISTE, "enemies", "enemies.lst.c");
-    ASSERT_EQ(SaveObjectList(0, enemies, &tileset, list), 1);
+    ASSERT_TRUE(SaveObjectList(FormatOf(GBA_MODE_8BIT, 16, 16), enemies, &tileset, list));
     AppendElement(enemies);
     const int listElement = Project.count() - 1;
     const int map = AddMap("level", 60, 40, std::vector<uint32_t>(60 * 40, 0));

@@ -17,11 +17,11 @@ int AddPlane(int32_t width, int32_t height, int32_t cell, int32_t kind) {
     plane.widthCells = width;
     plane.heightCells = height;
     plane.cellWidth = plane.cellHeight = cell;
-    plane.blockWidth = plane.blockHeight = cell;
+    plane.format.tileWidth = plane.format.tileHeight = cell;
     plane.minCellWidth = plane.minCellHeight = cell;
     plane.snapWidth = plane.snapHeight = cell;
     plane.blockCount = 1024;
-    plane.mapType = 1;
+    plane.format.mapType = 1;
     editor.planeElement[size_t(index)] = -1;
     editor.visibleFlag[size_t(index)] = 1;
     editor.reopenFlag[size_t(index)] = true;
@@ -102,7 +102,7 @@ int32_t ObjectValueOf(int plane, int32_t index) {
 
 void GiveNumberedTiles(int plane, int32_t blocks, int32_t shift) {
     MapPlane& p = CurrentEditor().planes[size_t(plane)];
-    p.colourMode = GBA_MODE_8BIT;
+    p.format.colourMode = GBA_MODE_8BIT;
     p.blockCount = blocks;
     p.tiles.assign(size_t(blocks) * 64, 0);
     for (size_t i = 0; i < p.tiles.size(); ++i) {

@@ -73,7 +73,7 @@ TEST_F(PlaneDialogs, RecuttingTheActivePlaneInHexModeKeepsItsHexCells) {
     SetHexMode(true);
     ASSERT_EQ(editor.planes[0].cellWidth, 16);
     ASSERT_TRUE(BlocksFormat(0, 8, 8));
-    EXPECT_EQ(editor.planes[0].blockWidth, 8);
+    EXPECT_EQ(editor.planes[0].format.tileWidth, 8);
     EXPECT_EQ(editor.planes[0].cellWidth, 16);
     EXPECT_EQ(editor.planes[0].cellHeight, 16);
     SetHexMode(false);

@@ -251,7 +251,7 @@ TEST_F(PlaneProperties, RecuttingSixteenPixelBlocksIntoEightDoublesTheMap) {
         }
     }
     EXPECT_EQ(plane.blockCount, 32);
-    EXPECT_EQ(plane.blockWidth, 8);
+    EXPECT_EQ(plane.format.tileWidth, 8);
     EXPECT_EQ(plane.cellHeight, 8);
     EXPECT_TRUE(editor.undoHistory[0].dirty);
 
@@ -266,7 +266,7 @@ TEST_F(PlaneProperties, RecuttingSixteenPixelBlocksIntoEightDoublesTheMap) {
     ASSERT_TRUE(ResizePlane(0, 1, 3));
     EXPECT_FALSE(BlocksFormat(0, 32, 32));
     EXPECT_EQ(plane.widthCells, 1);
-    EXPECT_EQ(plane.blockWidth, 16);
+    EXPECT_EQ(plane.format.tileWidth, 16);
 }
 
 // Resizing, re-cutting, undoing and drawing in any order keep each plane's cells the size of the

@@ -37,7 +37,8 @@ TEST_F(PopupMenu, IsBuiltFromTheStateAndItsItemsAct) {
 
     std::vector<PopupItem> menu = EditorPopupMenu();
     EXPECT_EQ(Texts(menu), (std::vector<std::string>{"Backgrounds...", "Tools...", "Options...",
-                                                     "Operations on selection", "Moving..."}));
+                                                     "Operations on selection", "Moving...",
+                                                     "Export the planes as TMX..."}));
     EXPECT_EQ(
         Texts(menu[0].children),
         (std::vector<std::string>{"Active...", "Properties...", "Add a background...\t   Ctrl+M",

@@ -157,7 +157,7 @@ TEST_F(Recovery, TheCopyLoadsAsTheEditedMap) {
     Element copy = MakeElement(TYPE_CARTE, "copy", copyPath);
     PaletteEntries palette{};
     std::vector<uint32_t> tiles, cells;
-    ASSERT_EQ(LoadMap(&palette, tiles, cells, copy), 1);
+    ASSERT_TRUE(LoadMap(CurrentElementFormat(), &palette, tiles, cells, copy).read);
     ASSERT_EQ(cells.size(), size_t(512 * 512));
     EXPECT_EQ(cells[1], 7u);
     EXPECT_EQ(cells[2], 2u);
@@ -354,7 +354,7 @@ TEST_F(Recovery, ElementsInFoldersGetCopiesOfTheirOwn) {
     PaletteEntries palette{};
     for (int element : {first, second}) {
         std::vector<uint32_t> tiles, cells;
-        ASSERT_EQ(LoadMap(&palette, tiles, cells, Project[element]), 1);
+        ASSERT_TRUE(LoadMap(CurrentElementFormat(), &palette, tiles, cells, Project[element]).read);
         EXPECT_EQ(cells[0], uint32_t(element == first ? 3 : 4));
     }
 }

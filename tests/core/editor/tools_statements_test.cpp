@@ -28,7 +28,7 @@ TEST(HexMode, SwitchingGivesTheActiveMapPlane16PixelCellsAndBack) {
     int plane = AddMemoryMapPlane(4, 4, 32, 0);
     int other = AddMemoryMapPlane(4, 4, 8, 0);
     MapPlane& p = CurrentEditor().planes[size_t(plane)];
-    p.blockHeight = p.cellHeight = 64;
+    p.format.tileHeight = p.cellHeight = 64;
     ToggleHexMode();
     EXPECT_EQ(Settings.modehexa.Enabled, 1);
     EXPECT_EQ(p.cellWidth, 16);
@@ -52,10 +52,10 @@ TEST(HexMode, SwitchingGivesTheActiveMapPlane16PixelCellsAndBack) {
 
 TEST(HexMode, ThePatternBoxReadsHexadecimalMaskedByTheMapType) {
     int plane = AddMemoryMapPlane(2, 2, 8, 0);
-    CurrentEditor().planes[size_t(plane)].mapType = 0;
+    CurrentEditor().planes[size_t(plane)].format.mapType = 0;
     SetPatternFromHexText("1A7");
     EXPECT_EQ(CurrentEditor().currentPattern, 0xA7u);
-    CurrentEditor().planes[size_t(plane)].mapType = 1;
+    CurrentEditor().planes[size_t(plane)].format.mapType = 1;
     SetPatternFromHexText("1A7 and more");
     EXPECT_EQ(CurrentEditor().currentPattern, 0x1A7u);
     EXPECT_EQ(CurrentEditor().bits.shownValue, 0x1A7);

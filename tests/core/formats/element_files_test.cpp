@@ -80,18 +80,19 @@ TEST_F(ElementFiles_, PaletteRoundTripRawAndScaled) {
     for (size_t n : {size_t{1}, size_t{3}, size_t{16}, size_t{256}}) {
         std::vector<uint32_t> palette = RandomPalette(random, n);
         Element e = MakeElement(TYPE_PALETTE, "pal", "pal.pal.c", "pal.png");
-        int mode = Platforms.currentMode;
-        ASSERT_EQ(GbaSavePalette(0, mode, e, palette), 1);
+        const ElementFormat format = CurrentElementFormat();
+        ASSERT_TRUE(GbaSavePalette(format, e, palette));
 
         PaletteEntries raw{};
-        ASSERT_EQ(LoadPaletteScaled(raw, "pal.pal.c", true, false), static_cast<int>(n));
-        EXPECT_EQ(ElementFiles.paletteColours, static_cast<int>(n));
+        const ElementReading reading = LoadPaletteScaled(format, raw, "pal.pal.c", true);
+        ASSERT_TRUE(reading.read);
+        EXPECT_EQ(reading.colours, static_cast<int>(n));
         EXPECT_EQ(raw[0], 0u);  // the 8-bit mode's first colour is transparent
         for (size_t i = 1; i < 256; ++i) {
             ASSERT_EQ(raw[i], i < n ? palette[i] : 0u) << n << " entry " << i;
         }
         PaletteEntries scaled{};
-        LoadPaletteScaled(scaled, "pal.pal.c", false, false);
+        LoadPaletteScaled(format, scaled, "pal.pal.c", false);
         for (size_t i = 1; i < n; ++i) {
             ASSERT_EQ(scaled[i], (palette[i] & 0xFF000000u) | ((palette[i] & 0x1F1F1Fu) << 3));
         }
@@ -103,46 +104,45 @@ TEST_F(ElementFiles_, PaletteColourBits) {
     Element e = MakeElement(TYPE_PALETTE, "p", "p.pal.c");
     // {blue 31, green 0, red 0, alpha 0xFF} is 0x7c00; alpha 0 sets bit 15.
     std::vector<uint32_t> palette = {0, 0xFF00001Fu, 0x001F0000u};
-    int mode = GBA_MODE_15BIT;  // no transparent first colour
-    Platforms.currentMode = mode;
-    GbaSavePalette(0, mode, e, palette);
+    const ElementFormat format = FormatOf(GBA_MODE_15BIT);  // no transparent first colour
+    GbaSavePalette(format, e, palette);
     EXPECT_NE(folder.Read("p.pal.c").find("0x8000, 0x7c00, 0x801f};"), std::string::npos);
     PaletteEntries read{};
-    EXPECT_EQ(GbaLoadPalette(0, mode, read, "p.pal.c"), 3);
+    const ElementReading reading = GbaLoadPalette(format, read, "p.pal.c");
+    EXPECT_EQ(reading.colours, 3);
     EXPECT_EQ(read[1], 0xFF00001Fu);
     EXPECT_EQ(read[2], 0x001F0000u);
-    EXPECT_EQ(mode, GBA_MODE_8BIT);  // the platform's default mode
+    EXPECT_EQ(reading.format.colourMode, GBA_MODE_8BIT);  // the platform's default mode
 }
 
 TEST_F(ElementFiles_, TilesetRoundTripEveryModeAndTileSize) {
     std::mt19937 random(2);
     Element pal = MakeElement(TYPE_PALETTE, "pal", "pal.pal.c");
     std::vector<uint32_t> palette = RandomPalette(random, 16);
-    int paletteMode = GBA_MODE_8BIT;
-    ASSERT_EQ(GbaSavePalette(0, paletteMode, pal, palette), 1);
+    ASSERT_TRUE(GbaSavePalette(FormatOf(GBA_MODE_8BIT), pal, palette));
     for (int mode : {GBA_MODE_4BIT, GBA_MODE_8BIT, GBA_MODE_15BIT, GBA_MODE_32BIT}) {
         for (int tile : {8, 16, 64}) {
             const int count = 3;
             const size_t blocks = size_t(count) * (tile / 8) * (tile / 8);
             std::vector<uint32_t> pixels = RandomPixels(random, mode, blocks * 64);
             Element til = MakeElement(TYPE_MOSAIQUE, "til", "til.til.c", "til.png");
-            int saveMode = mode;
-            ASSERT_EQ(GbaSaveTileset(0, saveMode, til, &pal, pixels, count, tile, tile), 1);
+            ASSERT_TRUE(GbaSaveTileset(FormatOf(mode, tile, tile), til, &pal, pixels, count));
             for (bool raw : {false, true}) {
                 Settings.convert.tilex = Settings.convert.tiley = 8;
                 Platforms.currentMode = GBA_MODE_8BIT;
                 PaletteEntries readPalette{};
                 std::vector<uint32_t> read;
-                ASSERT_EQ(LoadTileset(&readPalette, read, "til.til.c", raw),
-                          static_cast<int>(blocks))
-                    << mode << " " << tile;
-                EXPECT_EQ(Platforms.currentMode, mode);
-                EXPECT_EQ(ElementFiles.tileWidth, tile);
-                EXPECT_EQ(ElementFiles.tileHeight, tile);
-                // The user's tile size is the caller's to change.
+                const ElementReading reading =
+                    LoadTileset(CurrentElementFormat(), &readPalette, read, "til.til.c", raw);
+                ASSERT_TRUE(reading.read) << mode << " " << tile;
+                ASSERT_EQ(reading.tiles, static_cast<int>(blocks)) << mode << " " << tile;
+                EXPECT_EQ(reading.format.colourMode, mode);
+                EXPECT_EQ(reading.format.tileWidth, tile);
+                EXPECT_EQ(reading.format.tileHeight, tile);
+                // The user's tile size and colour mode are the caller's to change.
                 EXPECT_EQ(Settings.convert.tilex, 8);
                 EXPECT_EQ(Settings.convert.tiley, 8);
-                EXPECT_EQ(ElementFiles.tileCount, static_cast<int>(blocks));
+                EXPECT_EQ(Platforms.currentMode, GBA_MODE_8BIT);
                 ASSERT_EQ(read.size(), pixels.size());
                 for (size_t k = 0; k < pixels.size(); ++k) {
                     ASSERT_EQ(read[k], LoadedPixel(mode, pixels[k], raw))
@@ -163,12 +163,14 @@ TEST_F(ElementFiles_, FourBitPixelPairs) {
     std::vector<uint32_t> pixels(64, 0);
     pixels[0] = 1;
     pixels[1] = 2;
-    int mode = GBA_MODE_4BIT;
-    GbaSaveTileset(0, mode, til, nullptr, pixels, 1, 8, 8);
+    GbaSaveTileset(FormatOf(GBA_MODE_4BIT), til, nullptr, pixels, 1);
     std::string text = folder.Read("t.til.c");
     EXPECT_NE(text.find("=\t{\r\n0x21, 0x00,"), std::string::npos);
     std::vector<uint32_t> read;
-    ASSERT_EQ(LoadTileset(nullptr, read, "t.til.c", false), 1);
+    const ElementReading reading =
+        LoadTileset(CurrentElementFormat(), nullptr, read, "t.til.c", false);
+    ASSERT_TRUE(reading.read);
+    ASSERT_EQ(reading.tiles, 1);
     EXPECT_EQ(read[0], 1u);
     EXPECT_EQ(read[1], 2u);
 }
@@ -178,12 +180,10 @@ TEST_F(ElementFiles_, MapRoundTripEveryMapType) {
     Element til = MakeElement(TYPE_MOSAIQUE, "til", "gfx/til.til.c");
     Element pal = MakeElement(TYPE_PALETTE, "pal", "gfx/pal.pal.c");
     std::filesystem::create_directories("gfx");
-    int mode = GBA_MODE_8BIT;
     std::vector<uint32_t> palette = RandomPalette(random, 256);
-    ASSERT_EQ(GbaSavePalette(0, mode, pal, palette), 1);
+    ASSERT_TRUE(GbaSavePalette(FormatOf(GBA_MODE_8BIT), pal, palette));
     std::vector<uint32_t> tiles = RandomPixels(random, GBA_MODE_8BIT, 4 * 4 * 64);
-    ASSERT_EQ(GbaSaveTileset(0, mode, til, &pal, tiles, 4, 16, 16), 1);
-    Settings.convert.tilex = Settings.convert.tiley = 16;  // as the conversion leaves them
+    ASSERT_TRUE(GbaSaveTileset(FormatOf(GBA_MODE_8BIT, 16, 16), til, &pal, tiles, 4));
 
     struct Case {
         int type;
@@ -197,30 +197,32 @@ TEST_F(ElementFiles_, MapRoundTripEveryMapType) {
         }
         map[0] = c.limit;
         int index = AddToProject(MakeElement(TYPE_CARTE, "level", "level.map.c", "level.png"));
-        ElementFiles.mapType = c.type;
-        Settings.convert.tilex = Settings.convert.tiley = 16;
-        int saveMode = mode;
-        // Code 1: the editor's save, whose entries may carry the flag bits.
-        ASSERT_EQ(GbaSaveMap(1, saveMode, Project[index], &til, &pal, map, width, height), 1);
+        // The tile size and map type of the format, not the settings, reach the file; the
+        // entries are written as given (the editor's carry flag bits).
+        Settings.convert.tilex = Settings.convert.tiley = 32;
+        ASSERT_TRUE(GbaSaveMap(FormatOf(GBA_MODE_8BIT, 16, 16, c.type), Project[index], &til, map,
+                               width, height));
 
-        ElementFiles.mapType = -1;
         Settings.convert.tilex = Settings.convert.tiley = 8;
         PaletteEntries readPalette{};
         std::vector<uint32_t> readTiles, readMap;
-        ASSERT_EQ(LoadMap(&readPalette, readTiles, readMap, Project[index]), 1) << c.type;
-        EXPECT_EQ(ElementFiles.mapType, c.type);
+        const ElementReading reading =
+            LoadMap(CurrentElementFormat(), &readPalette, readTiles, readMap, Project[index]);
+        ASSERT_TRUE(reading.read) << c.type;
+        EXPECT_EQ(reading.format.mapType, c.type);
         EXPECT_EQ(readMap, map) << c.type;
         EXPECT_EQ(readTiles, tiles);
-        EXPECT_EQ(CData.sizeX, width);
-        EXPECT_EQ(CData.sizeY, height);
-        EXPECT_EQ(ElementFiles.tileCount, 4);  // tiles of the map's 16x16 size
-        EXPECT_EQ(ElementFiles.tileWidth, 16);
-        EXPECT_EQ(ElementFiles.tileHeight, 16);
+        EXPECT_EQ(reading.width, width);
+        EXPECT_EQ(reading.height, height);
+        EXPECT_EQ(reading.tiles, 4);  // tiles of the map's 16x16 size
+        EXPECT_EQ(reading.format.tileWidth, 16);
+        EXPECT_EQ(reading.format.tileHeight, 16);
         EXPECT_EQ(Settings.convert.tilex, 8);
-        EXPECT_EQ(ElementFiles.loader.mapName, "level");
-        EXPECT_EQ(ElementFiles.loader.tilesetName, "gfx/til.til.c");
-        EXPECT_EQ(ElementFiles.loader.paletteName, "gfx/pal.pal.c");
-        EXPECT_EQ(CData.gfxMask, -1);
+        EXPECT_EQ(reading.format.cName, "level");
+        EXPECT_EQ(reading.link, "gfx/til.til.c");
+        EXPECT_EQ(reading.paletteLink, "gfx/pal.pal.c");
+        EXPECT_EQ(reading.format.displayMask, -1);
+        EXPECT_EQ(reading.format.colourMode, GBA_MODE_8BIT);  // the tileset's
     }
     EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{});
 }
@@ -228,9 +230,8 @@ TEST_F(ElementFiles_, MapRoundTripEveryMapType) {
 TEST_F(ElementFiles_, BitmapRoundTripEveryMode) {
     std::mt19937 random(4);
     Element pal = MakeElement(TYPE_PALETTE, "pal", "pal.pal.c");
-    int paletteMode = GBA_MODE_8BIT;
     std::vector<uint32_t> palette = RandomPalette(random, 256);
-    ASSERT_EQ(GbaSavePalette(0, paletteMode, pal, palette), 1);
+    ASSERT_TRUE(GbaSavePalette(FormatOf(GBA_MODE_8BIT), pal, palette));
     // The larger size's text is written to the file in pieces, its 15-bit colours packed a few
     // rows at a time.
     struct Size {
@@ -241,14 +242,15 @@ TEST_F(ElementFiles_, BitmapRoundTripEveryMode) {
             SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
             std::vector<uint32_t> pixels = RandomPixels(random, mode, width * height);
             Element bmp = MakeElement(TYPE_BITMAP, "pic", "pic.bmp.c");
-            int saveMode = mode;
-            ASSERT_EQ(GbaSaveBitmap(0, saveMode, bmp, &pal, pixels, width, height), 1);
+            ASSERT_TRUE(GbaSaveBitmap(FormatOf(mode), bmp, &pal, pixels, width, height));
             for (bool raw : {false, true}) {
                 PaletteEntries readPalette{};
                 std::vector<uint32_t> read;
-                ASSERT_EQ(LoadBitmap(&readPalette, read, "pic.bmp.c", raw), 1);
-                EXPECT_EQ(Platforms.currentMode, mode);
-                EXPECT_EQ(CData.sizeX, width);
+                const ElementReading reading =
+                    LoadBitmap(CurrentElementFormat(), &readPalette, read, "pic.bmp.c", raw);
+                ASSERT_TRUE(reading.read);
+                EXPECT_EQ(reading.format.colourMode, mode);
+                EXPECT_EQ(reading.width, width);
                 ASSERT_EQ(read.size(), pixels.size());
                 for (size_t k = 0; k < pixels.size(); ++k) {
                     ASSERT_EQ(read[k], LoadedPixel(mode, pixels[k], raw)) << mode << " " << k;
@@ -262,8 +264,7 @@ TEST_F(ElementFiles_, BitmapRoundTripEveryMode) {
 TEST_F(ElementFiles_, UnbracedBitmapsOfEarlierVersionsRead) {
     std::mt19937 random(5);
     Element pal = MakeElement(TYPE_PALETTE, "pal", "pal.pal.c");
-    int paletteMode = GBA_MODE_8BIT;
-    ASSERT_EQ(GbaSavePalette(0, paletteMode, pal, RandomPalette(random, 256)), 1);
+    ASSERT_TRUE(GbaSavePalette(FormatOf(GBA_MODE_8BIT), pal, RandomPalette(random, 256)));
     // The bitmap templates as they were.
     const TemplateSet braced = Formats.templates.sets[KIND_BITMAP];
     TemplateSet unbraced = braced;
@@ -279,15 +280,17 @@ TEST_F(ElementFiles_, UnbracedBitmapsOfEarlierVersionsRead) {
         std::vector<uint32_t> pixels =
             RandomPixels(random, size.mode, size_t(size.width) * size.height);
         Element bmp = MakeElement(TYPE_BITMAP, "old", "old.bmp.c");
-        int mode = size.mode;
+        const int mode = size.mode;
         Formats.templates.sets[KIND_BITMAP] = unbraced;
-        ASSERT_EQ(GbaSaveBitmap(0, mode, bmp, &pal, pixels, size.width, size.height), 1);
+        ASSERT_TRUE(GbaSaveBitmap(FormatOf(mode), bmp, &pal, pixels, size.width, size.height));
         Formats.templates.sets[KIND_BITMAP] = braced;
         ASSERT_EQ(folder.Read("old.bmp.c").find("\t{0x"), std::string::npos);
         std::vector<uint32_t> read;
-        ASSERT_EQ(LoadBitmap(nullptr, read, "old.bmp.c", false), 1);
-        EXPECT_EQ(CData.sizeX, size.width);
-        EXPECT_EQ(CData.sizeY, size.height);
+        const ElementReading reading =
+            LoadBitmap(CurrentElementFormat(), nullptr, read, "old.bmp.c", false);
+        ASSERT_TRUE(reading.read);
+        EXPECT_EQ(reading.width, size.width);
+        EXPECT_EQ(reading.height, size.height);
         ASSERT_EQ(read.size(), pixels.size());
         for (size_t k = 0; k < pixels.size(); ++k) {
             ASSERT_EQ(read[k], LoadedPixel(mode, pixels[k], false)) << k;
@@ -299,17 +302,16 @@ TEST_F(ElementFiles_, UnbracedBitmapsOfEarlierVersionsRead) {
                                     "4 octets\r\n\r\nconst unsigned char pic_bitmap8[2][2]=\t{"
                                     "\r\n0x05, 0x07, 0x09, 0x0b};\r\n");
     std::vector<uint32_t> first;
-    ASSERT_EQ(LoadBitmap(nullptr, first, "first.bmp.c", false), 1);
+    ASSERT_TRUE(LoadBitmap(CurrentElementFormat(), nullptr, first, "first.bmp.c", false).read);
     EXPECT_EQ(first, (std::vector<uint32_t>{5, 7, 9, 11}));
     EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{});
 }
 
 // The expected texts are derived by hand from the "Standard" templates.
 TEST_F(ElementFiles_, StandardTextOfTinyElements) {
-    int mode = GBA_MODE_8BIT;
     Element pal = MakeElement(TYPE_PALETTE, "pal", "pal.pal.c", "pal.png");
     std::vector<uint32_t> palette = {0xFF00001Fu, 0xFF1F0000u, 0x00001F00u};
-    ASSERT_EQ(GbaSavePalette(0, mode, pal, palette), 1);
+    ASSERT_TRUE(GbaSavePalette(FormatOf(GBA_MODE_8BIT), pal, palette));
     EXPECT_EQ(folder.Read("pal.pal.c"),
               "//pal.png\r\n" + kHead + "//Palette\r\n//Taille: 3\r\n" + kMemory +
                   "6 octets\r\n\r\nconst unsigned short pal_palette[3]=\t{\r\n"
@@ -320,8 +322,7 @@ TEST_F(ElementFiles_, StandardTextOfTinyElements) {
     for (size_t k = 0; k < 64; ++k) {
         pixels[k] = k % 2 ? 2 : 1;
     }
-    mode = GBA_MODE_4BIT;
-    ASSERT_EQ(GbaSaveTileset(0, mode, til, &pal, pixels, 1, 8, 8), 1);
+    ASSERT_TRUE(GbaSaveTileset(FormatOf(GBA_MODE_4BIT), til, &pal, pixels, 1));
     std::string twelve;
     for (int k = 0; k < 11; ++k) {
         twelve += "0x21, ";
@@ -334,8 +335,7 @@ TEST_F(ElementFiles_, StandardTextOfTinyElements) {
 
     Element map = MakeElement(TYPE_CARTE, "hero", "hero.map.c", "hero.png");
     std::vector<uint32_t> cells = {1, 2, 3, 0x401};
-    ElementFiles.mapType = MAP_TYPE_16;
-    ASSERT_EQ(GbaSaveMap(1, mode, map, &til, &pal, cells, 2, 2), 1);  // 0x401: a mirrored tile
+    ASSERT_TRUE(GbaSaveMap(FormatOf(GBA_MODE_4BIT), map, &til, cells, 2, 2));  // 0x401: mirrored
     EXPECT_EQ(folder.Read("hero.map.c"),
               "//hero.png\r\n" + kHead + "//Map (\"\",\"hero.til.c\",0,ffffffff)\r\n" +
                   "//Taille: 8*8 * 2*2\r\n" + kMemory +
@@ -344,8 +344,7 @@ TEST_F(ElementFiles_, StandardTextOfTinyElements) {
 
     Element bmp = MakeElement(TYPE_BITMAP, "pic", "pic.bmp.c", "pic.png");
     std::vector<uint32_t> bitmap = {5, 7};
-    mode = GBA_MODE_8BIT;
-    ASSERT_EQ(GbaSaveBitmap(0, mode, bmp, &pal, bitmap, 2, 1), 1);
+    ASSERT_TRUE(GbaSaveBitmap(FormatOf(GBA_MODE_8BIT), bmp, &pal, bitmap, 2, 1));
     EXPECT_EQ(folder.Read("pic.bmp.c"),
               "//pic.png\r\n" + kHead + "//Bitmap 8 bits (\"pal.pal.c\")\r\n//Taille: 2*1\r\n" +
                   kMemory +
@@ -353,8 +352,7 @@ TEST_F(ElementFiles_, StandardTextOfTinyElements) {
                   "\t{0x05, 0x07}\r\n};\r\n");
 
     // A 15-bit bitmap declares the type it holds.
-    mode = GBA_MODE_15BIT;
-    ASSERT_EQ(GbaSaveBitmap(0, mode, bmp, &pal, bitmap, 2, 1), 1);
+    ASSERT_TRUE(GbaSaveBitmap(FormatOf(GBA_MODE_15BIT), bmp, &pal, bitmap, 2, 1));
     EXPECT_NE(folder.Read("pic.bmp.c").find("\r\n//Bitmap 15 bits (\"\")\r\n"), std::string::npos);
     EXPECT_NE(folder.Read("pic.bmp.c").find("const unsigned short pic_bitmap8[1][2]=\t{\r\n\t{"),
               std::string::npos);
@@ -365,10 +363,10 @@ TEST_F(ElementFiles_, AlignmentAttributeAndNameOverride) {
     Element pal = MakeElement(TYPE_PALETTE, "pal", "pal.pal.c");
     GBA.align = 4;
     PreparePlatformWrite();
-    ElementFiles.cNamePalette = "title_colours";
-    int mode = GBA_MODE_8BIT;
+    ElementFormat format = FormatOf(GBA_MODE_8BIT);
+    format.cName = "title_colours";
     std::vector<uint32_t> palette = {0};
-    ASSERT_EQ(GbaSavePalette(0, mode, pal, palette), 1);
+    ASSERT_TRUE(GbaSavePalette(format, pal, palette));
     EXPECT_NE(
         folder.Read("pal.pal.c")
             .find("const unsigned short __attribute__((aligned(4))) title_colours_palette[1]"),
@@ -380,16 +378,15 @@ TEST_F(ElementFiles_, AlignmentAttributeAndNameOverride) {
 TEST_F(ElementFiles_, HandEditedFilesLoad) {
     Element pal = MakeElement(TYPE_PALETTE, "pal", "pal.pal.c");
     Element til = MakeElement(TYPE_MOSAIQUE, "til", "til.til.c");
-    int mode = GBA_MODE_8BIT;
+    const ElementFormat format = FormatOf(GBA_MODE_8BIT);
     std::vector<uint32_t> palette(10, 0xFF010203u);
-    ASSERT_EQ(GbaSavePalette(0, mode, pal, palette), 1);
+    ASSERT_TRUE(GbaSavePalette(format, pal, palette));
     std::vector<uint32_t> pixels(128, 9);
-    ASSERT_EQ(GbaSaveTileset(0, mode, til, &pal, pixels, 2, 8, 8), 1);
+    ASSERT_TRUE(GbaSaveTileset(format, til, &pal, pixels, 2));
     int mapIndex = AddToProject(MakeElement(TYPE_CARTE, "m", "m.map.c"));
     std::vector<uint32_t> cells(20, 1);
     cells[19] = 7;
-    ElementFiles.mapType = MAP_TYPE_16;
-    ASSERT_EQ(GbaSaveMap(0, mode, Project[mapIndex], &til, &pal, cells, 10, 2), 1);
+    ASSERT_TRUE(GbaSaveMap(format, Project[mapIndex], &til, cells, 10, 2));
     const std::string palText = folder.Read("pal.pal.c");
     const std::string mapText = folder.Read("m.map.c");
 
@@ -423,10 +420,10 @@ TEST_F(ElementFiles_, HandEditedFilesLoad) {
         folder.Write("pal.pal.c", c.palette);
         folder.Write("m.map.c", c.map);
         PaletteEntries readPalette{};
-        EXPECT_EQ(LoadPaletteScaled(readPalette, "pal.pal.c", true, false), 10) << c.what;
+        EXPECT_EQ(LoadPaletteScaled(format, readPalette, "pal.pal.c", true).colours, 10) << c.what;
         EXPECT_EQ(readPalette[9], 0xFF010203u) << c.what;
         std::vector<uint32_t> readTiles, readMap;
-        EXPECT_EQ(LoadMap(nullptr, readTiles, readMap, Project[mapIndex]), 1) << c.what;
+        EXPECT_TRUE(LoadMap(format, nullptr, readTiles, readMap, Project[mapIndex]).read) << c.what;
         EXPECT_EQ(readMap, cells) << c.what;
         if (c.recoveryBox) {
             EXPECT_EQ(TestHost().BoxLines(),
@@ -439,14 +436,58 @@ TEST_F(ElementFiles_, HandEditedFilesLoad) {
     }
 }
 
+// A format whose tileset and palette declarations also name the sizes, the tile size, the mask
+// and the tile base: loading a map reads its tileset and palette too, and what those files
+// declare stays theirs. (The map's size once came from variables its tileset's read replaced,
+// so a map opened and saved in such a format lost its cells.)
+TEST_F(ElementFiles_, EachFileOfAMapKeepsWhatItDeclares) {
+    const std::string named = "//s%sizex%*%sizey% t%tilex%*%tiley% %$gfxmask% %tilebase%\r\n";
+    for (int kind : {KIND_PALETTE, KIND_TILESET}) {
+        Formats.templates.sets[kind].declaration = named + Formats.templates.sets[kind].declaration;
+    }
+    Element pal = MakeElement(TYPE_PALETTE, "pal", "pal.pal.c");
+    Element til = MakeElement(TYPE_MOSAIQUE, "til", "til.til.c");
+    ASSERT_TRUE(GbaSavePalette(FormatOf(GBA_MODE_8BIT), pal, std::vector<uint32_t>(4, 0xFF)));
+    ASSERT_TRUE(
+        GbaSaveTileset(FormatOf(GBA_MODE_8BIT), til, &pal, std::vector<uint32_t>(16 * 64, 1), 16));
+    EXPECT_NE(folder.Read("til.til.c").find("//s0*0 t8*8 ffffffff 0\r\n"), std::string::npos);
+    ElementFormat format = FormatOf(GBA_MODE_8BIT, 16, 32);
+    format.displayMask = 0x3FF;
+    format.tileBase = 2;
+    const int index = AddToProject(MakeElement(TYPE_CARTE, "m", "m.map.c"));
+    const std::vector<uint32_t> cells = {0, 1, 2, 3, 0, 1};
+    ASSERT_TRUE(GbaSaveMap(format, Project[index], &til, cells, 3, 2));
+    const std::string written = folder.Read("m.map.c");
+
+    std::vector<uint32_t> tiles, map;
+    const ElementReading reading =
+        LoadMap(CurrentElementFormat(), nullptr, tiles, map, Project[index]);
+    ASSERT_TRUE(reading.read);
+    EXPECT_EQ(reading.width, 3);
+    EXPECT_EQ(reading.height, 2);
+    EXPECT_EQ(reading.format.tileWidth, 16);
+    EXPECT_EQ(reading.format.tileHeight, 32);
+    EXPECT_EQ(reading.format.displayMask, 0x3FF);
+    EXPECT_EQ(reading.format.tileBase, 2);
+    EXPECT_EQ(reading.tiles, 2);  // 16 tiles of 8 x 8 make 2 of the map's 16 x 32
+    EXPECT_EQ(map, cells);
+    // Written again in the format it was read in, the file is the same.
+    ASSERT_TRUE(GbaSaveMap(reading.format, Project[index], &til, map, 3, 2));
+    EXPECT_EQ(folder.Read("m.map.c"), written);
+    EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{});
+}
+
 TEST_F(ElementFiles_, OlderTilesetWithoutDepthAndMapWithLongType) {
     folder.Write("old.til.c", "//x\r\n" + kHead + "//Tileset (\"\")\r\n//Taille: 8*8*1\r\n" +
                                   kMemory +
                                   "64 octets\r\n\r\nconst unsigned char x_tiles[64]=\t{\r\n" +
                                   "0x05, 0x06};\r\n");
     std::vector<uint32_t> tiles;
-    ASSERT_EQ(LoadTileset(nullptr, tiles, "old.til.c", false), 1);
-    EXPECT_EQ(Platforms.currentMode, GBA_MODE_8BIT);
+    const ElementReading tileset =
+        LoadTileset(FormatOf(GBA_MODE_32BIT), nullptr, tiles, "old.til.c", false);
+    ASSERT_TRUE(tileset.read);
+    ASSERT_EQ(tileset.tiles, 1);
+    EXPECT_EQ(tileset.format.colourMode, GBA_MODE_8BIT);
     EXPECT_EQ(tiles[0], 5u);
     EXPECT_EQ(tiles[63], 6u);  // missing values repeat the last one
 
@@ -457,8 +498,10 @@ TEST_F(ElementFiles_, OlderTilesetWithoutDepthAndMapWithLongType) {
     int index = AddToProject(MakeElement(TYPE_CARTE, "x", "long.map.c"));
     std::vector<uint32_t> map;
     tiles.clear();
-    ASSERT_EQ(LoadMap(nullptr, tiles, map, Project[index]), 1);
-    EXPECT_EQ(ElementFiles.mapType, MAP_TYPE_32);
+    const ElementReading reading =
+        LoadMap(CurrentElementFormat(), nullptr, tiles, map, Project[index]);
+    ASSERT_TRUE(reading.read);
+    EXPECT_EQ(reading.format.mapType, MAP_TYPE_32);
     EXPECT_EQ(map, std::vector<uint32_t>{0x12345678u});
 }
 
@@ -466,8 +509,7 @@ TEST_F(ElementFiles_, FilesThatDoNotMatchLoadNothing) {
     folder.Write("bad.pal.c", "unsigned short colours[] = { 1, 2, 3 };\n");
     PaletteEntries palette;
     palette.fill(0x11);
-    int mode = Platforms.currentMode;
-    EXPECT_EQ(GbaLoadPalette(0, mode, palette, "bad.pal.c"), 0);
+    EXPECT_FALSE(GbaLoadPalette(CurrentElementFormat(), palette, "bad.pal.c").read);
     EXPECT_EQ(palette[5], 0x11u);
     EXPECT_EQ(
         TestHost().BoxLines(),
@@ -486,17 +528,20 @@ TEST_F(ElementFiles_, FilesThatDoNotMatchLoadNothing) {
         TestHost().boxes.clear();
         std::vector<uint32_t> pixels, map;
         std::string file = m.file;
+        const ElementFormat format = CurrentElementFormat();
+        ElementReading reading;
         if (file.ends_with(".pal.c")) {
-            EXPECT_EQ(LoadPaletteScaled(palette, file, false, false), 0);
+            reading = LoadPaletteScaled(format, palette, file, false);
         } else if (file.ends_with(".til.c")) {
-            EXPECT_EQ(LoadTileset(nullptr, pixels, file, false), 0);
+            reading = LoadTileset(format, nullptr, pixels, file, false);
         } else if (file.ends_with(".bmp.c")) {
-            EXPECT_EQ(LoadBitmap(nullptr, pixels, file, false), 0);
+            reading = LoadBitmap(format, nullptr, pixels, file, false);
         } else {
-            EXPECT_EQ(LoadMap(nullptr, pixels, map,
-                              Project[AddToProject(MakeElement(TYPE_CARTE, "n", file))]),
-                      0);
+            reading = LoadMap(format, nullptr, pixels, map,
+                              Project[AddToProject(MakeElement(TYPE_CARTE, "n", file))]);
         }
+        EXPECT_FALSE(reading.read) << file;
+        EXPECT_FALSE(reading.tooManyTiles) << file;
         EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{m.line});
         EXPECT_EQ(TestHost().boxes[0].icon, MsgIcon::Error);
     }
@@ -506,10 +551,9 @@ TEST_F(ElementFiles_, MapWhoseTilesetIsMissingIsNotLoaded) {
     Element til = MakeElement(TYPE_MOSAIQUE, "t", "gone.til.c");
     int index = AddToProject(MakeElement(TYPE_CARTE, "m", "m.map.c"));
     std::vector<uint32_t> cells = {1, 2};
-    int mode = GBA_MODE_8BIT;
-    ASSERT_EQ(GbaSaveMap(0, mode, Project[index], &til, nullptr, cells, 2, 1), 1);
+    ASSERT_TRUE(GbaSaveMap(FormatOf(GBA_MODE_8BIT), Project[index], &til, cells, 2, 1));
     std::vector<uint32_t> tiles, map;
-    EXPECT_EQ(LoadMap(nullptr, tiles, map, Project[index]), 0);
+    EXPECT_FALSE(LoadMap(CurrentElementFormat(), nullptr, tiles, map, Project[index]).read);
     EXPECT_TRUE(map.empty());
     EXPECT_EQ(TestHost().BoxLines(),
               std::vector<std::string>{"gone.til.c: The specified tileset file doesn't exist"});
@@ -527,32 +571,35 @@ TEST_F(ElementFiles_, DeclaredSizesAreCheckedBeforeAllocation) {
     const std::string refused = "x.til.c: The specified tileset file doesn't exist";
     struct Case {
         std::string text;
-        int result;
+        bool tooManyTiles;
         std::string box;
     } cases[] = {
-        {tileset("8194", "8"), -1, tooMany},
-        {tileset("2049", "16"), -1, tooMany},
-        {tileset("99999999999999999999", "8"), -1, tooMany},
+        {tileset("8194", "8"), true, tooMany},
+        {tileset("2049", "16"), true, tooMany},
+        {tileset("99999999999999999999", "8"), true, tooMany},
         // Sizes whose tile count would overflow once multiplied by the 8x8 tiles of a tile.
-        {tileset("99999999999999999999", "64"), -1, tooMany},
-        {tileset("144115188075855873", "64"), -1, tooMany},
-        {tileset("4", "8"), -1, tooMany},  // more values than the file has bytes
-        {tileset("1", "12"), 0, refused},
-        {tileset("1", "72"), 0, refused},
-        {tileset("1", "0"), 0, refused},
-        {tileset("-1", "8"), 0, refused},
+        {tileset("99999999999999999999", "64"), true, tooMany},
+        {tileset("144115188075855873", "64"), true, tooMany},
+        {tileset("4", "8"), true, tooMany},  // more values than the file has bytes
+        {tileset("1", "12"), false, refused},
+        {tileset("1", "72"), false, refused},
+        {tileset("1", "0"), false, refused},
+        {tileset("-1", "8"), false, refused},
     };
     for (const Case& c : cases) {
         TestHost().boxes.clear();
         folder.Write("x.til.c", c.text);
         std::vector<uint32_t> pixels(64, 3);
         Settings.convert.tilex = 8;
-        EXPECT_EQ(LoadTileset(nullptr, pixels, "x.til.c", false), c.result) << c.text;
+        const ElementReading reading =
+            LoadTileset(CurrentElementFormat(), nullptr, pixels, "x.til.c", false);
+        EXPECT_FALSE(reading.read) << c.text;
+        EXPECT_EQ(reading.tooManyTiles, c.tooManyTiles) << c.text;
         EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{c.box}) << c.text;
         EXPECT_EQ(Settings.convert.tilex, 8) << c.text;
-        if (c.result == -1) {
+        if (c.tooManyTiles) {
             EXPECT_TRUE(pixels.empty());
-            EXPECT_EQ(ElementFiles.tileCount, 0);
+            EXPECT_EQ(reading.tiles, 0);
         }
     }
 
@@ -566,7 +613,7 @@ TEST_F(ElementFiles_, DeclaredSizesAreCheckedBeforeAllocation) {
     int index = AddToProject(MakeElement(TYPE_CARTE, "big", "big.map.c"));
     TestHost().boxes.clear();
     std::vector<uint32_t> tiles, map;
-    EXPECT_EQ(LoadMap(nullptr, tiles, map, Project[index]), 0);
+    EXPECT_FALSE(LoadMap(CurrentElementFormat(), nullptr, tiles, map, Project[index]).read);
     EXPECT_TRUE(map.empty());
     EXPECT_EQ(TestHost().BoxLines(),
               std::vector<std::string>{"big.map.c: The specified map file doesn't exist"});
@@ -578,14 +625,14 @@ TEST_F(ElementFiles_, TruncatedAndRandomFilesStayInsideTheirBuffers) {
     Element pal = MakeElement(TYPE_PALETTE, "pal", "pal.pal.c");
     Element til = MakeElement(TYPE_MOSAIQUE, "til", "til.til.c");
     Element bmp = MakeElement(TYPE_BITMAP, "bmp", "b.bmp.c");
-    int mode = GBA_MODE_8BIT;
+    const ElementFormat format = FormatOf(GBA_MODE_8BIT);
     std::vector<uint32_t> palette(4, 0xFF000001u), pixels(128, 7);
-    GbaSavePalette(0, mode, pal, palette);
-    GbaSaveTileset(0, mode, til, &pal, pixels, 2, 8, 8);
-    GbaSaveBitmap(0, mode, bmp, &pal, pixels, 16, 8);
+    GbaSavePalette(format, pal, palette);
+    GbaSaveTileset(format, til, &pal, pixels, 2);
+    GbaSaveBitmap(format, bmp, &pal, pixels, 16, 8);
     int mapIndex = AddToProject(MakeElement(TYPE_CARTE, "m", "m.map.c"));
     std::vector<uint32_t> cells(12, 1);
-    GbaSaveMap(0, mode, Project[mapIndex], &til, &pal, cells, 4, 3);
+    GbaSaveMap(format, Project[mapIndex], &til, cells, 4, 3);
     const std::string whole[] = {folder.Read("pal.pal.c"), folder.Read("til.til.c"),
                                  folder.Read("b.bmp.c"), folder.Read("m.map.c")};
     const char* names[] = {"pal.pal.c", "til.til.c", "b.bmp.c", "m.map.c"};
@@ -595,16 +642,16 @@ TEST_F(ElementFiles_, TruncatedAndRandomFilesStayInsideTheirBuffers) {
         std::vector<uint32_t> a, b;
         switch (which) {
             case 0:
-                LoadPaletteScaled(p, names[0], false, false);
+                LoadPaletteScaled(format, p, names[0], false);
                 break;
             case 1:
-                LoadTileset(&p, a, names[1], false);
+                LoadTileset(format, &p, a, names[1], false);
                 break;
             case 2:
-                LoadBitmap(&p, a, names[2], false);
+                LoadBitmap(format, &p, a, names[2], false);
                 break;
             default:
-                LoadMap(&p, a, b, Project[mapIndex]);
+                LoadMap(format, &p, a, b, Project[mapIndex]);
         }
     };
     for (int which = 0; which < 4; ++which) {
@@ -634,17 +681,16 @@ TEST_F(ElementFiles_, WarningForNamesAndEntriesAsGiven) {
     Element map = MakeElement(TYPE_CARTE, "level 1", "l.map.c");
     Element til = MakeElement(TYPE_MOSAIQUE, "t", "t.til.c");
     std::vector<uint32_t> cells = {1, 1024};
-    ElementFiles.mapType = MAP_TYPE_16;
-    int mode = GBA_MODE_8BIT;
+    ElementFormat format = FormatOf(GBA_MODE_8BIT);
     // The element's name gives an identifier without a word; the entries are written as given.
-    ASSERT_EQ(GbaSaveMap(0, mode, map, &til, nullptr, cells, 2, 1), 1);
+    ASSERT_TRUE(GbaSaveMap(format, map, &til, cells, 2, 1));
     EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{});
     EXPECT_NE(folder.Read("l.map.c").find("level_1_map[1][2]=\t{\r\n\t{0x0001, 0x0400}"),
               std::string::npos);
 
     // A C name handed to the writer is written as given, with a warning when it is none.
-    ElementFiles.cNameMap = "level 2";
-    ASSERT_EQ(GbaSaveMap(0, mode, map, &til, nullptr, cells, 2, 1), 1);
+    format.cName = "level 2";
+    ASSERT_TRUE(GbaSaveMap(format, map, &til, cells, 2, 1));
     ASSERT_EQ(TestHost().boxes.size(), 1u);
     EXPECT_EQ(TestHost().boxes[0].title, "Warning");
     EXPECT_NE(TestHost().boxes[0].text.find("\"level 2\""), std::string::npos);
@@ -652,25 +698,21 @@ TEST_F(ElementFiles_, WarningForNamesAndEntriesAsGiven) {
 
     // Once a conversion has said the names before writing, its writers stay silent about them.
     TestHost().boxes.clear();
-    const Element* written[] = {&map};
-    WarnOfCNamesBeforeWriting(written);
+    const ElementFormat checked = CheckCNameBeforeWriting(map, format);
     EXPECT_EQ(TestHost().boxes.size(), 1u);
-    ASSERT_EQ(GbaSaveMap(0, mode, map, &til, nullptr, cells, 2, 1), 1);
+    ASSERT_TRUE(GbaSaveMap(checked, map, &til, cells, 2, 1));
     EXPECT_EQ(TestHost().boxes.size(), 1u);
-    ClearCNameOverrides();
 
     TestHost().boxes.clear();
-    ElementFiles.mapType = MAP_TYPE_8;
     map.name = "__attribute__((aligned(4))) level";  // a name read back from an aligned file
-    ASSERT_EQ(GbaSaveMap(0, mode, map, &til, nullptr, cells, 2, 1), 1);
+    ASSERT_TRUE(GbaSaveMap(FormatOf(GBA_MODE_8BIT, 8, 8, MAP_TYPE_8), map, &til, cells, 2, 1));
     EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{});
 }
 
 TEST_F(ElementFiles_, FailedWriteFails) {
     Element pal = MakeElement(TYPE_PALETTE, "pal", "no/such/folder/p.pal.c");
-    int mode = GBA_MODE_8BIT;
     std::vector<uint32_t> palette = {0};
-    EXPECT_EQ(GbaSavePalette(0, mode, pal, palette), 0);
+    EXPECT_FALSE(GbaSavePalette(FormatOf(GBA_MODE_8BIT), pal, palette));
     EXPECT_EQ(TestHost().BoxLines(),
               std::vector<std::string>{"Error: Unable to save the file no/such/folder/p.pal.c.\n"
                                        "No such file or directory."});

@@ -70,13 +70,13 @@ TEST(ElementLinks, AFileOnDiskNamesWhatItWasWrittenWithQuietly) {
     // A map written straight by the writer, naming a tileset in another folder.
     Element level = MakeElement(TYPE_CARTE, "level", "level.map.c");
     Element tiles = MakeElement(TYPE_MOSAIQUE, "tiles", "gfx/tiles.til.c");
-    int mode = GBA_MODE_8BIT;
-    ElementFiles.mapType = MAP_TYPE_16;
-    ASSERT_EQ(GbaSaveMap(0, mode, level, &tiles, nullptr, std::vector<uint32_t>(6, 1), 3, 2), 1);
+    ASSERT_TRUE(GbaSaveMap(FormatOf(GBA_MODE_8BIT, 16, 16), level, &tiles,
+                           std::vector<uint32_t>(6, 1), 3, 2));
     folder.Write("plain.til.c", "const int plain[1] = {0};\n");
     folder.Write("notes.txt", "nothing of a map\n");
     Settings.convert.tilex = Settings.convert.tiley = 8;
-    CData.sizeX = 77;
+    SetUserText(3, "the caller's");
+    const auto userTexts = CData.userTexts;
     ClearErrorBoxCount();
     TestHost().boxes.clear();
     struct Case {
@@ -101,5 +101,5 @@ TEST(ElementLinks, AFileOnDiskNamesWhatItWasWrittenWithQuietly) {
     EXPECT_EQ(ErrorBoxCount(), 0);
     EXPECT_EQ(Settings.convert.tilex, 8);
     EXPECT_EQ(Settings.convert.tiley, 8);
-    EXPECT_EQ(CData.sizeX, 77);
+    EXPECT_EQ(CData.userTexts, userTexts);
 }

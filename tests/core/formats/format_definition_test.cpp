@@ -213,3 +213,45 @@ TEST(FormatDefinition, DefinitionNameForms) {
         }
     }
 }
+
+TEST(FormatDefinition, GameReadyTextsOfEachKindAndOfTheWholeFormat) {
+    RunScriptFileText(
+        "defformat \"Ready\" {\n"
+        "  header_start = \"#pragma once\\n\"\n"
+        "  header_end = \"\"\n"
+        "  stub_start = \"@ %file%\\n\"\n"
+        "  stub_end = \"@ end\\n\"\n"
+        "  packed_element = \"%08X,\"\n"
+        "  packed_every_x = \"\\n\"\n"
+        "  packed_end = \"};\\n\"\n"
+        "  packed_n_every = 4\n"
+        "  header = \"outside\"\n"
+        "  tileset {\n"
+        "    packed = \"const unsigned int %name%_gfx[%words%]={\"\n"
+        "    header = \"extern const unsigned char %name%_gfx[%bytes%];\\n\"\n"
+        "    header_packed = \"extern const unsigned int %name%_gfx[%words%];\\n\"\n"
+        "    stub = \"%name%_gfx: .incbin \\\"%data%\\\"\\n\"\n"
+        "  }\n"
+        "}\n");
+    EXPECT_EQ(TestHost().BoxLines(),
+              std::vector<std::string>{
+                  "Debuging: Field definition must be defined in a section (header=\"outside\")"});
+    const OutputFormat* f = Named("Ready");
+    ASSERT_NE(f, nullptr);
+    GameReadyTemplates expected = Formats.formats[0].gameReady;
+    expected.headerStart = "#pragma once\r\n";
+    expected.headerEnd = "";
+    expected.stubStart = "@ %file%\r\n";
+    expected.stubEnd = "@ end\r\n";
+    expected.packedElement = "%08X,";
+    expected.packedEveryX = "\r\n";
+    expected.packedEnd = "};\r\n";
+    expected.packedEvery = 4;
+    expected.packed[KIND_TILESET] = "const unsigned int %name%_gfx[%words%]={";
+    expected.header[KIND_TILESET] = "extern const unsigned char %name%_gfx[%bytes%];\r\n";
+    expected.headerPacked[KIND_TILESET] = "extern const unsigned int %name%_gfx[%words%];\r\n";
+    expected.stub[KIND_TILESET] = "%name%_gfx: .incbin \"%data%\"\r\n";
+    EXPECT_EQ(f->gameReady, expected);
+    // The other sets are the current templates'.
+    EXPECT_EQ(f->sets, Formats.formats[0].sets);
+}

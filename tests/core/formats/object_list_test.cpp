@@ -37,10 +37,8 @@ class ObjectLists_ : public testing::Test {
     void SetUp() override {
         folder.Enter();
         // The tileset every list file links to.
-        int mode = GBA_MODE_15BIT;
         std::vector<uint32_t> pixels(64, 0xFF000000u);
-        ASSERT_EQ(GbaSaveTileset(0, mode, tileset, nullptr, pixels, 1, 8, 8), 1);
-        ObjectLists.current = &loaded;
+        ASSERT_TRUE(GbaSaveTileset(FormatOf(GBA_MODE_15BIT), tileset, nullptr, pixels, 1));
     }
     void AddObject(ObjectList& list, int x, int y, int type, int speed, const char* name) {
         ASSERT_TRUE(AddListObject(list, x, y, type));
@@ -48,10 +46,11 @@ class ObjectLists_ : public testing::Test {
         SetRecordInt(list.Record(list.count - 1), ParamRecordOffset(model, 0), speed);
         SetRecordText(list.Record(list.count - 1), ParamRecordOffset(model, 1), 8, name);
     }
-    int Load(const std::string& file) {
+    ElementReading Load(const std::string& file) {
         AppendElement(MakeElement(TYPE_LISTE, "enemies", file));
         std::vector<uint32_t> tiles;
-        return LoadList(nullptr, tiles, Project[Project.count() - 1]);
+        return LoadObjectList(CurrentElementFormat(), nullptr, tiles, loaded,
+                              Project[Project.count() - 1]);
     }
     ScratchFolder folder;
     Element tileset = MakeElement(TYPE_MOSAIQUE, "hero", "hero.til.c");
@@ -155,7 +154,7 @@ TEST_F(ObjectLists_, StandardTextAndRoundTrip) {
     list.modelName = "Enemies";
     list.typeName = "SPRITE_LISTE";
     Element element = MakeElement(TYPE_LISTE, "enemies", "enemies.lst.c", "enemies.txt");
-    ASSERT_EQ(SaveObjectList(0, element, &tileset, list), 1);
+    ASSERT_TRUE(SaveObjectList(CurrentElementFormat(), element, &tileset, list));
     EXPECT_EQ(folder.Read("enemies.lst.c"),
               "//enemies.txt\r\n//Converti avec Tessellatrix par Zendrik\r\n"
               "//Liste (\"hero.til.c\", \"Enemies\")\r\n//Taille: 8*8\r\n"
@@ -165,14 +164,18 @@ TEST_F(ObjectLists_, StandardTextAndRoundTrip) {
               "\r\n\t{2,3,9,4,bb},\r\n\t{3,5,5,7,c},\r\n\t{1,5,5,3,a},\r\n};\r\n");
 
     Models.current = 0;  // the file names its model
-    ASSERT_EQ(Load("enemies.lst.c"), 1);
+    const ElementReading reading = Load("enemies.lst.c");
+    ASSERT_TRUE(reading.read);
     EXPECT_EQ(CurrentModel().name, "Enemies");
     EXPECT_EQ(loaded.count, 3);
     EXPECT_EQ(loaded.recordSize, 24);
     EXPECT_EQ(loaded.capacity(), Settings.system.maxObjects);
-    EXPECT_EQ(loaded.tilesetName, "hero.til.c");
+    EXPECT_EQ(reading.link, "hero.til.c");
     EXPECT_EQ(loaded.typeName, "SPRITE_LISTE");
-    EXPECT_EQ(loaded.userTexts[0], "#include \"def.h\"");
+    ASSERT_TRUE(reading.format.userTexts.has_value());
+    EXPECT_EQ((*reading.format.userTexts)[0], "#include \"def.h\"");
+    EXPECT_EQ(reading.format.cName, "enemies");
+    EXPECT_EQ(reading.format.tileWidth, 8);
     const int order[] = {1, 2, 0};
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(std::equal(loaded.Record(i), loaded.Record(i) + 24, list.Record(order[i])))
@@ -189,11 +192,11 @@ TEST_F(ObjectLists_, ModelThatGainedAParameterLoadsThroughTheRecovery) {
     AddObject(list, 30, 40, 2, 6, "rat");
     list.modelName = "Enemies";
     Element element = MakeElement(TYPE_LISTE, "enemies", "enemies.lst.c");
-    ASSERT_EQ(SaveObjectList(0, element, &tileset, list), 1);
+    ASSERT_TRUE(SaveObjectList(CurrentElementFormat(), element, &tileset, list));
 
     AddParam(Models.models[Models.current], "life", PARAM_INTEGER, 4, "100");
     TestHost().answers.push_back(MsgAnswer::Ok);
-    ASSERT_EQ(Load("enemies.lst.c"), 1);
+    ASSERT_TRUE(Load("enemies.lst.c").read);
     EXPECT_EQ(TestHost().BoxLines(),
               (std::vector<std::string>{
                   "Debuging: The file format doesn't match with the expected one. (#)",
@@ -218,7 +221,7 @@ TEST_F(ObjectLists_, ModelThatGainedAParameterLoadsThroughTheRecovery) {
     // Cancel fails the load.
     TestHost().boxes.clear();
     TestHost().answers.push_back(MsgAnswer::Cancel);
-    EXPECT_EQ(Load("enemies.lst.c"), 0);
+    EXPECT_FALSE(Load("enemies.lst.c").read);
     EXPECT_EQ(loaded.count, 0);
 }
 
@@ -229,13 +232,13 @@ TEST_F(ObjectLists_, ModelThatLostAParameterKeepsTheOthers) {
     AddObject(list, 1, 2, 3, 4, "x");
     list.modelName = "Enemies";
     Element element = MakeElement(TYPE_LISTE, "enemies", "enemies.lst.c");
-    ASSERT_EQ(SaveObjectList(0, element, &tileset, list), 1);
+    ASSERT_TRUE(SaveObjectList(CurrentElementFormat(), element, &tileset, list));
 
     ParamModel& model = Models.models[Models.current];
     model.params.erase(model.params.begin());  // speed goes
     ComputeRecordSize(model);
     TestHost().answers.push_back(MsgAnswer::Ok);
-    ASSERT_EQ(Load("enemies.lst.c"), 1);
+    ASSERT_TRUE(Load("enemies.lst.c").read);
     ASSERT_EQ(loaded.count, 1);
     EXPECT_EQ(RecordInt(loaded.Record(0), 0), 1);
     EXPECT_EQ(RecordInt(loaded.Record(0), 8), 3);
@@ -251,16 +254,16 @@ TEST_F(ObjectLists_, RefusedLists) {
     AddObject(list, 2, 2, 2, 2, "b");
     list.modelName = "Gone";
     Element element = MakeElement(TYPE_LISTE, "enemies", "enemies.lst.c");
-    ASSERT_EQ(SaveObjectList(0, element, &tileset, list), 1);
-    EXPECT_EQ(Load("enemies.lst.c"), 0);
+    ASSERT_TRUE(SaveObjectList(CurrentElementFormat(), element, &tileset, list));
+    EXPECT_FALSE(Load("enemies.lst.c").read);
     EXPECT_EQ(TestHost().BoxLines(),
               std::vector<std::string>{"Error: Unable to use the specified parameter model: Gone"});
 
     TestHost().boxes.clear();
     list.modelName = "Enemies";
-    ASSERT_EQ(SaveObjectList(0, element, &tileset, list), 1);
+    ASSERT_TRUE(SaveObjectList(CurrentElementFormat(), element, &tileset, list));
     Settings.system.maxObjects = 1;
-    EXPECT_EQ(Load("enemies.lst.c"), 0);
+    EXPECT_FALSE(Load("enemies.lst.c").read);
     EXPECT_EQ(TestHost().BoxLines(),
               std::vector<std::string>{
                   "enemies.lst.c: Unable to load this list because it contains more elements than "
@@ -270,8 +273,8 @@ TEST_F(ObjectLists_, RefusedLists) {
     TestHost().boxes.clear();
     Settings.system.maxObjects = 1024;
     Element noTileset = MakeElement(TYPE_MOSAIQUE, "t", "missing.til.c");
-    ASSERT_EQ(SaveObjectList(0, element, &noTileset, list), 1);
-    EXPECT_EQ(Load("enemies.lst.c"), 0);
+    ASSERT_TRUE(SaveObjectList(CurrentElementFormat(), element, &noTileset, list));
+    EXPECT_FALSE(Load("enemies.lst.c").read);
     EXPECT_EQ(TestHost().BoxLines(),
               std::vector<std::string>{"missing.til.c: The specified tileset file doesn't exist"});
 }
@@ -283,7 +286,7 @@ TEST_F(ObjectLists_, OlderListWithoutModelUsesTheCurrentOne) {
                  "//Taille: 8*8\r\n//M\xE9moire: 24 octets\r\n\r\n\r\n\r\n"
                  "const unsigned int x_liste_nbEle=1;\n\nconst SPRITE_LISTE x_liste[]=\t{"
                  "\n\t{7,8,9,10,zz},\n};\n");
-    ASSERT_EQ(Load("old.lst.c"), 1);
+    ASSERT_TRUE(Load("old.lst.c").read);
     EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{});
     ASSERT_EQ(loaded.count, 1);
     EXPECT_EQ(RecordInt(loaded.Record(0), 0), 8);
@@ -305,15 +308,17 @@ TEST_F(ObjectLists_, StandardListFilesCompileClean) {
     empty.Reset(CurrentModel().recordSize, 8);
     empty.modelName = "Enemies";
     empty.typeName = Formats.templates.typesd;
-    ASSERT_EQ(SaveObjectList(2, MakeElement(TYPE_LISTE, "none", "none.lst.c"), &tileset, empty), 1);
+    ASSERT_TRUE(SaveObjectList(CurrentElementFormat(),
+                               MakeElement(TYPE_LISTE, "none", "none.lst.c"), &tileset, empty));
     ObjectList list;
     list.Reset(CurrentModel().recordSize, 8);
     AddObject(list, 5, 5, 1, 3, "\"bat\"");
     AddObject(list, 3, 9, 2, 4, "\"rat\"");
     list.modelName = "Enemies";
     list.typeName = Formats.templates.typesd;
-    ASSERT_EQ(
-        SaveObjectList(0, MakeElement(TYPE_LISTE, "enemies", "enemies.lst.c"), &tileset, list), 1);
+    ASSERT_TRUE(SaveObjectList(CurrentElementFormat(),
+                               MakeElement(TYPE_LISTE, "enemies", "enemies.lst.c"), &tileset,
+                               list));
     const std::string include = "-I " + folder.path().string();
     for (const char* name : {"none", "enemies"}) {
         SCOPED_TRACE(name);

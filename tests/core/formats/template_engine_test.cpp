@@ -65,7 +65,7 @@ TEST(TemplateWriter, AStreamedTextIsTheTextBuiltInMemory) {
 }
 
 TEST(TemplateWriter, ElementRowsWrittenInPiecesOfWholeRowsGiveTheSameText) {
-    const ElementFormat format = CompileElementFormat("%d,");
+    const ValueFormat format = CompileValueFormat("%d,");
     for (const char* line : {"", "|\r\n"}) {
         TemplateSet set;
         set.line = line;
@@ -90,7 +90,8 @@ TEST(TemplateWriter, PlaceholdersUserTextsAndCommands) {
     std::string name = "hero", empty;
     PointPlaceholderText("name", &name);
     SetPlaceholderValue("size", 31);
-    CData.gfxMask = 1023;
+    int32_t mask = 1023;
+    PointPlaceholderVariable("gfxmask", &mask);
     SetUserText(2, "__attribute__((aligned(4))) ");
     struct Case {
         const char* text;
@@ -137,7 +138,7 @@ TEST(TemplateWriter, ElementFormats) {
     EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{});
 
     // A bad binary width is reported once per compiled format.
-    ElementFormat bad = CompileElementFormat("%3b,");
+    ValueFormat bad = CompileValueFormat("%3b,");
     CTextWriter out;
     WriteElement(out, bad, 1);
     WriteElement(out, bad, 2);
@@ -173,7 +174,7 @@ TEST(TemplateReader, MatchElement) {
 
 TEST(TemplateReader, SeparatorAfterTakenBackComma) {
     std::string buffer = "0x7fff,\r\n0x0001};\r\n";
-    ElementFormat format = CompileElementFormat("0x%04x, ");
+    ValueFormat format = CompileValueFormat("0x%04x, ");
     uint32_t value = 0;
     size_t pos = ReadElement(0, buffer, format, value);
     EXPECT_EQ(pos, 7u);
@@ -190,8 +191,10 @@ TEST(TemplateReader, MatchTemplateCollectsPlaceholdersAndSearchesForward) {
     std::string name, link;
     PointPlaceholderText("name", &name);
     PointPlaceholderText("link", &link);
-    int32_t width = 0;
+    int32_t width = 0, tileBase = 0, mask = -1;
     PointPlaceholderVariable("sizex", &width);
+    PointPlaceholderVariable("tilebase", &tileBase);
+    PointPlaceholderVariable("gfxmask", &mask);
     std::string buffer = "junk before //Map (\"\",\"hero.til.c\",5,3ff)\r\nconst hero_map[12]=\t{";
     size_t pos =
         MatchTemplate(0, buffer,
@@ -201,8 +204,8 @@ TEST(TemplateReader, MatchTemplateCollectsPlaceholdersAndSearchesForward) {
     EXPECT_EQ(link, "hero.til.c");
     EXPECT_EQ(name, "hero");
     EXPECT_EQ(width, 12);
-    EXPECT_EQ(CData.tileBase, 5);
-    EXPECT_EQ(CData.gfxMask, 0x3ff);
+    EXPECT_EQ(tileBase, 5);
+    EXPECT_EQ(mask, 0x3ff);
     EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{});
 }
 
@@ -210,7 +213,9 @@ TEST(TemplateReader, ConditionsReadOlderVariants) {
     const char* map =
         "x%+if=,%,%tilebase%)%+else%)%+end%;%+if<>c%\r\nc%+else%c%+endif%onst %name%!";
     std::string name;
+    int32_t tileBase = 0;
     PointPlaceholderText("name", &name);
+    PointPlaceholderVariable("tilebase", &tileBase);
     struct Case {
         std::string buffer;
         int tileBase;
@@ -220,11 +225,11 @@ TEST(TemplateReader, ConditionsReadOlderVariants) {
         {"x,7);\nconst abc!", 7},    // line ends changed to LF
     };
     for (const Case& c : cases) {
-        CData.tileBase = 0;
+        tileBase = 0;
         name.clear();
         EXPECT_EQ(MatchTemplate(0, c.buffer, map), c.buffer.size()) << c.buffer;
         EXPECT_EQ(name, "abc") << c.buffer;
-        EXPECT_EQ(CData.tileBase, c.tileBase) << c.buffer;
+        EXPECT_EQ(tileBase, c.tileBase) << c.buffer;
     }
     EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{});
 }
@@ -264,7 +269,7 @@ TEST(TemplateReader, MismatchAndRecovery) {
 
 TEST(TemplateReader, PositionsPastTheEndAndEmptyBuffers) {
     uint32_t value = 5;
-    ElementFormat format = CompileElementFormat("%i, ");
+    ValueFormat format = CompileValueFormat("%i, ");
     EXPECT_EQ(ReadElement(4, "abc", format, value), 4u);
     EXPECT_EQ(ReadElement(3, "abc", format, value), 4u);
     EXPECT_EQ(MatchTemplate(4, "abc", "x"), 4u);
@@ -276,7 +281,10 @@ TEST(TemplateReader, PositionsPastTheEndAndEmptyBuffers) {
 
 TEST(TemplateReader, SetPlaceholderKinds) {
     std::string link;
+    int32_t width = 0, mask = 0;
     PointPlaceholderText("link", &link);
+    PointPlaceholderVariable("sizex", &width);
+    PointPlaceholderVariable("gfxmask", &mask);
     SetPlaceholder("link", "a.til.c");
     SetPlaceholder("sizex", " 640 rest");
     SetPlaceholder("$gfxmask", "ffffffff");
@@ -285,8 +293,8 @@ TEST(TemplateReader, SetPlaceholderKinds) {
     SetPlaceholder("user[3]", "third");
     SetPlaceholder("null", "dropped");
     EXPECT_EQ(link, "a.til.c");
-    EXPECT_EQ(CData.sizeX, 640);
-    EXPECT_EQ(CData.gfxMask, -1);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(mask, -1);
     EXPECT_EQ(PlaceholderInteger("size"), 0x110);
     EXPECT_EQ(PlaceholderInteger("memory"), INT64_MAX);
     EXPECT_EQ(CData.userTexts[2], "third");
@@ -301,7 +309,12 @@ TEST(TemplateReader, RestoreAndPrepare) {
     RestorePlaceholders();
     EXPECT_EQ(FindPlaceholder("name")->text, nullptr);
     EXPECT_EQ(PlaceholderInteger("size"), 0);
-    EXPECT_EQ(FindPlaceholder("tilex")->variable, &Settings.convert.tilex);
+    // No integer reaches a setting: a handler points them at its own variables.
+    for (const char* variable : {"tilex", "tiley", "sizex", "sizey", "gfxmask", "tilebase"}) {
+        EXPECT_EQ(FindPlaceholder(variable)->variable, nullptr) << variable;
+    }
+    SetPlaceholder("tilex", "16");
+    EXPECT_EQ(Settings.convert.tilex, 8);
     PrepareUserTexts();
     EXPECT_EQ(CData.userTexts[0], "#include \"def.h\"");
     SetUserText(1, std::string(600, 'x'));
@@ -333,4 +346,29 @@ TEST(TemplateReader, FindLiteralAgreesWithAPlainScan) {
             << "buffer " << testing::PrintToString(buffer) << " literal "
             << testing::PrintToString(literal) << " from " << from;
     }
+}
+
+TEST(TemplateEngine, AScopeShowsItsFormatAndReceivesWhatAFileDeclares) {
+    ElementFormat format;
+    format.tileWidth = 16;
+    format.tileHeight = 32;
+    format.displayMask = 0x3ff;
+    format.tileBase = 4;
+    format.userTexts = UserTextBlock{"own first", "own second"};
+    {
+        PlaceholderScope scope(format);
+        CTextWriter out;
+        WriteTemplate("%tilex%*%tiley% %$gfxmask% %tilebase% %sizex% %user[1]%|%user[2]%", out);
+        EXPECT_EQ(out.Bytes(), "16*32 3ff 4 0 own first|own second");
+        EXPECT_EQ(MatchTemplate(0, "8*64 w5;", "%tilex%*%tiley% w%sizex%;"), 8u);
+        EXPECT_EQ(scope.variables.tileX, 8);
+        EXPECT_EQ(scope.variables.tileY, 64);
+        EXPECT_EQ(scope.variables.sizeX, 5);
+    }
+    EXPECT_EQ(FindPlaceholder("tilex")->variable, nullptr);
+    EXPECT_EQ(Settings.convert.tilex, 8);
+    // Without user texts of its own, a format writes the current output format's.
+    PlaceholderScope scope{ElementFormat{}};
+    EXPECT_EQ(CData.userTexts[0], "#include \"def.h\"");
+    EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{});
 }

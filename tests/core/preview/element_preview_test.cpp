@@ -38,13 +38,13 @@ class ElementPreview : public testing::Test {
         folder.Enter();
         palette = FiveBitPalette(256);
         int mode = GBA_MODE_8BIT;
-        ASSERT_EQ(GbaSavePalette(0, mode, pal, palette), 1);
+        ASSERT_TRUE(GbaSavePalette(FormatOf(mode), pal, palette));
         // Tile t: index 1 + t everywhere.
         tiles.assign(40 * 64, 0);
         for (size_t i = 0; i < tiles.size(); ++i) {
             tiles[i] = 1 + static_cast<uint32_t>(i / 64);
         }
-        ASSERT_EQ(GbaSaveTileset(0, mode, til, &pal, tiles, 40, 8, 8), 1);
+        ASSERT_TRUE(GbaSaveTileset(FormatOf(mode, 8, 8), til, &pal, tiles, 40));
     }
     int Add(const Element& e) {
         AppendElement(e);
@@ -60,18 +60,17 @@ class ElementPreview : public testing::Test {
 TEST_F(ElementPreview, PaletteTilesetMapAndBitmapFromTheirFiles) {
     Element small = MakeElement(TYPE_PALETTE, "small", "small.pal.c");
     int mode = GBA_MODE_8BIT;
-    ASSERT_EQ(GbaSavePalette(0, mode, small, std::span(palette).first(20)), 1);
+    ASSERT_TRUE(GbaSavePalette(FormatOf(mode), small, std::span(palette).first(20)));
     int paletteIndex = Add(small);
     int tilesetIndex = Add(til);
     int mapIndex = Add(MakeElement(TYPE_CARTE, "level", "level.map.c"));
-    ElementFiles.mapType = MAP_TYPE_16;
     const std::vector<uint32_t> map = {0, 39, 40, 0x0402, 3, 1};
-    ASSERT_EQ(GbaSaveMap(1, mode, Project[mapIndex], &til, &pal, map, 3, 2), 1);
+    ASSERT_TRUE(GbaSaveMap(FormatOf(mode), Project[mapIndex], &til, map, 3, 2));
     Element bmp = MakeElement(TYPE_BITMAP, "pic", "pic.bmp.c");
     int bitmapMode = GBA_MODE_15BIT;
     const std::vector<uint32_t> colours = {0xFF1F0000, 0x00001F00, 0xFF00001F,
                                            0xFF010203, 0xFF1F1F1F, 0xFF000000};
-    ASSERT_EQ(GbaSaveBitmap(0, bitmapMode, bmp, nullptr, colours, 3, 2), 1);
+    ASSERT_TRUE(GbaSaveBitmap(FormatOf(bitmapMode), bmp, nullptr, colours, 3, 2));
     int bitmapIndex = Add(bmp);
 
     struct Case {
@@ -127,9 +126,8 @@ TEST_F(ElementPreview, PaletteTilesetMapAndBitmapFromTheirFiles) {
 TEST_F(ElementPreview, WideMapsShowWholeTileNumbersUntilTheEmulationIsTurnedOn) {
     int mode = GBA_MODE_8BIT;
     int mapIndex = Add(MakeElement(TYPE_CARTE, "wide", "wide.map.c"));
-    ElementFiles.mapType = MAP_TYPE_32;
     const std::vector<uint32_t> map = {0x10002, 5};
-    ASSERT_EQ(GbaSaveMap(0, mode, Project[mapIndex], &til, &pal, map, 2, 1), 1);
+    ASSERT_TRUE(GbaSaveMap(FormatOf(mode, 8, 8, MAP_TYPE_32), Project[mapIndex], &til, map, 2, 1));
     for (int32_t emulate : {EMUL_GBA_UNSET, 0, 1}) {
         Settings.system.emulGBA = emulate;
         ASSERT_EQ(BuildElementPicture(Project[mapIndex], kBack, PreviewOptions{}).kind,
@@ -144,13 +142,12 @@ TEST_F(ElementPreview, SixteenPixelTilesBecomeTheTileSizeWhenShown) {
     Element big = MakeElement(TYPE_MOSAIQUE, "big", "big.til.c");
     int mode = GBA_MODE_8BIT;
     // 4 tiles of 16 x 16, each its four 8 x 8 blocks of colours 1 to 16 in order.
-    ASSERT_EQ(GbaSaveTileset(0, mode, big, &pal, std::span(tiles).first(16 * 64), 4, 16, 16), 1);
+    ASSERT_TRUE(
+        GbaSaveTileset(FormatOf(mode, 16, 16), big, &pal, std::span(tiles).first(16 * 64), 4));
     int tilesetIndex = Add(big);
     int mapIndex = Add(MakeElement(TYPE_CARTE, "level", "level.map.c"));
-    ElementFiles.mapType = MAP_TYPE_16;
-    Settings.convert.tilex = Settings.convert.tiley = 16;
     const std::vector<uint32_t> map = {3, 0x0401};  // tile 1 mirrored left to right
-    ASSERT_EQ(GbaSaveMap(1, mode, Project[mapIndex], &big, &pal, map, 2, 1), 1);
+    ASSERT_TRUE(GbaSaveMap(FormatOf(mode, 16, 16), Project[mapIndex], &big, map, 2, 1));
     Settings.system.emulGBA = 1;
 
     Settings.convert.tilex = Settings.convert.tiley = 8;

@@ -39,12 +39,12 @@ class TilesetBanks : public testing::Test {
             palette.push_back(Entry(i));
         }
         int mode = GBA_MODE_4BIT;
-        ASSERT_EQ(GbaSavePalette(0, mode, pal, palette), 1);
+        ASSERT_TRUE(GbaSavePalette(FormatOf(mode), pal, palette));
         std::vector<uint32_t> pixels(kTiles * 64);
         for (size_t i = 0; i < pixels.size(); ++i) {
             pixels[i] = 1 + static_cast<uint32_t>(i / 64);
         }
-        ASSERT_EQ(GbaSaveTileset(0, mode, til, &pal, pixels, kTiles, 8, 8), 1);
+        ASSERT_TRUE(GbaSaveTileset(FormatOf(mode, 8, 8), til, &pal, pixels, kTiles));
         AppendElement(pal);
         AppendElement(til);
     }
@@ -53,10 +53,8 @@ class TilesetBanks : public testing::Test {
                 const Element& tileset) {
         Element map = MakeElement(TYPE_CARTE, name, name + ".map.c");
         int mode = GBA_MODE_4BIT;
-        ElementFiles.mapType = MAP_TYPE_16;
-        ASSERT_EQ(
-            GbaSaveMap(1, mode, map, &tileset, &pal, entries, static_cast<int>(entries.size()), 1),
-            1);
+        ASSERT_TRUE(GbaSaveMap(FormatOf(mode), map, &tileset, entries,
+                               static_cast<int>(entries.size()), 1));
         AppendElement(map);
     }
     ElementPicture ShowTileset(int32_t bank = TILESET_BANK_OF_MAP) {
@@ -82,10 +80,11 @@ class TilesetBanks : public testing::Test {
 TEST_F(TilesetBanks, TilesStartInTheBanksOfTheirMapAndAChosenBankColoursThemAll) {
     Element other = MakeElement(TYPE_MOSAIQUE, "other", "other.til.c");
     int mode = GBA_MODE_4BIT;
-    ASSERT_EQ(GbaSaveTileset(0, mode, other, &pal, std::vector<uint32_t>(64, 1), 1, 8, 8), 1);
+    ASSERT_TRUE(GbaSaveTileset(FormatOf(mode, 8, 8), other, &pal, std::vector<uint32_t>(64, 1), 1));
     AddMap("elsewhere", {0x1000, 0x1000}, other);
     AddMap("level", {0x2000, 0x1001, 0x0000, 0x0002, 0x2401}, til);
-    const int formatBefore = Formats.current, mapTypeBefore = ElementFiles.mapType;
+    const int formatBefore = Formats.current;
+    Platforms.currentMode = GBA_MODE_8BIT;
 
     ElementPicture picture = ShowTileset();
     ASSERT_EQ(picture.kind, PREVIEW_TILESET);
@@ -98,7 +97,8 @@ TEST_F(TilesetBanks, TilesStartInTheBanksOfTheirMapAndAChosenBankColoursThemAll)
     EXPECT_EQ(TileColour(3), InBank(3, 0));  // no entry uses it
     EXPECT_TRUE(TestHost().boxes.empty());
     EXPECT_EQ(Formats.current, formatBefore);
-    EXPECT_EQ(ElementFiles.mapType, mapTypeBefore);
+    // The tileset shown gives the window its colour mode; the map read for its banks does not.
+    EXPECT_EQ(Platforms.currentMode, GBA_MODE_4BIT);
 
     for (int bank = 0; bank < kBanks; ++bank) {
         picture = ShowTileset(bank);
@@ -124,7 +124,7 @@ TEST_F(TilesetBanks, WithoutAMapTheTilesShowInBankZero) {
 // A tileset of one palette (the 8-bit mode) offers no banks.
 TEST_F(TilesetBanks, ASinglePaletteTilesetHasNoBanks) {
     int mode = GBA_MODE_8BIT;
-    ASSERT_EQ(GbaSaveTileset(0, mode, til, &pal, std::vector<uint32_t>(64, 1), 1, 8, 8), 1);
+    ASSERT_TRUE(GbaSaveTileset(FormatOf(mode, 8, 8), til, &pal, std::vector<uint32_t>(64, 1), 1));
     AddMap("level", {0x1000}, til);
     ElementPicture picture = ShowTileset();
     EXPECT_EQ(picture.banks, 0);

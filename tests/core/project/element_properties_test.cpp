@@ -298,6 +298,41 @@ TEST(ElementProperties, ElementsThatLinkToARenamedFileFollowIt) {
                                                     "moved hero.pal.c to gfx/colours.pal.c"}));
 }
 
+// A compressed map declares its tileset in its own declaration, a binary one in its record:
+// both follow a renamed tileset, and the set still loads.
+TEST(ElementProperties, CompressedAndBinaryFilesFollowARenamedFile) {
+    ScratchFolder dir;
+    dir.Enter();
+    WritePng(dir / "hero.png", 16, 16, Stripes);
+    ASSERT_TRUE(RunConversionCommand("-tset src=hero.png dst=packed comp=lz77 comppal=rle"));
+    ASSERT_TRUE(RunConversionCommand("-tset src=hero.png dst=raw +bin comp=huff8"));
+    fs::create_directory(dir / "gfx");
+    const std::string packedMap = dir.Read("packed.map.c");
+    const int packed = TrouveElement(TYPE_MOSAIQUE, "packed");
+    const int raw = TrouveElement(TYPE_MOSAIQUE, "raw");
+    ASSERT_EQ(ApplyElementProperties(packed, WithFile(packed, "gfx/packed.til.c")),
+              PropertiesOk::Applied);
+    ASSERT_EQ(ApplyElementProperties(raw, WithFile(raw, "gfx/raw.til.bin")), PropertiesOk::Applied);
+    EXPECT_EQ(dir.Read("packed.map.c"), Replaced(packedMap, "packed.til.c", "gfx/packed.til.c"));
+    EXPECT_EQ(Project[TrouveElement(TYPE_CARTE, "raw")].storage.link, "gfx/raw.til.bin");
+    // The palettes follow too: the packed tileset names its palette in its text, the raw one in
+    // its record.
+    const int rawPalette = TrouveElement(TYPE_PALETTE, "raw");
+    ASSERT_EQ(ApplyElementProperties(rawPalette, WithFile(rawPalette, "gfx/raw.pal.bin")),
+              PropertiesOk::Applied);
+    EXPECT_EQ(Project[TrouveElement(TYPE_MOSAIQUE, "raw")].storage.link, "gfx/raw.pal.bin");
+    for (const char* name : {"packed", "raw"}) {
+        std::vector<uint32_t> tiles, cells;
+        PaletteEntries palette{};
+        EXPECT_TRUE(LoadMap(CurrentElementFormat(), &palette, tiles, cells,
+                            Project[TrouveElement(TYPE_CARTE, name)])
+                        .read)
+            << name;
+        EXPECT_EQ(cells.size(), 4u) << name;
+    }
+    EXPECT_TRUE(TestHost().boxes.empty()) << TestHost().BoxLines()[0];
+}
+
 TEST(ElementProperties, ALinkingFileThatCannotBeWrittenStopsTheRename) {
     const OrdinaryUser user = TestUser();
     ScratchFolder dir;

@@ -181,6 +181,8 @@ TEST(ProjectFile, ChangedSettingsGetTheirConditionalLines) {
     Settings.convert.colorization = 2;
     Settings.convert.fastPalReduction = 0;
     Settings.convert.palReducPost = 0;
+    Settings.convert.header = 1;
+    Settings.convert.binary = 1;
     Settings.convert.maskColor = Rgb8{1, 2, 3};
     Settings.convert.gamma[0] = 0.5;
     Settings.convert.gamma[1] = 4.0;
@@ -214,8 +216,29 @@ TEST(ProjectFile, ChangedSettingsGetTheirConditionalLines) {
         "  convert.colorization = 2\n"
         "  convert.fastPalReduction = false\n"
         "  convert.palReducPost = false\n"
+        "  convert.header = true\n"
+        "  convert.binary = true\n"
         "  Format = \"Standard\"\n";
     EXPECT_NE(text.find(expected), std::string::npos) << text;
+}
+
+// Dithering is kept in the project only when it was changed, by name, and read back.
+TEST(ProjectFile, DitheringIsWrittenWhenChangedAndReadBack) {
+    ScratchFolder dir;
+    dir.Enter();
+    EXPECT_EQ(ProjectFileText().find("dither"), std::string::npos);
+    Settings.convert.dither = 3;
+    Settings.convert.ditherStrength = 0.5;
+    const std::string text = ProjectFileText();
+    EXPECT_NE(text.find("  convert.dither = ord8\n  convert.ditherStrength = 0.500\n"),
+              std::string::npos)
+        << text;
+    const std::string path = (dir / "p.kpj").string();
+    ASSERT_TRUE(SaveProject(path));
+    ASSERT_TRUE(LoadFresh(path));
+    EXPECT_EQ(Settings.convert.dither, 3);
+    EXPECT_EQ(Settings.convert.ditherStrength, 0.5);
+    EXPECT_TRUE(TestHost().boxes.empty());
 }
 
 // The GBA bits emulation: a project that never set it writes no line and, read again, leaves
@@ -255,6 +278,20 @@ TEST(ProjectFile, ElementsFoldersModelsAndDataSectionRoundTrip) {
     AppendElement(Record(TYPE_CARTE, "level1", "gfx\\level1.map.c", "level1.png", "Levels"));
     AppendElement(Record(TYPE_MOSAIQUE, "hero", "hero.til.c  ", "C:\\art\\hero.png"));
     AppendElement(Record(TYPE_LISTE, "enemies", "enemies.lst.c", ""));
+    // Compressed and binary data keep how they are stored, a binary file what it cannot say.
+    Element packed = Record(TYPE_PALETTE, "packed", "packed.pal.c", "packed.png");
+    packed.storage.compression = ConsoleCompression::Huffman8;
+    AppendElement(packed);
+    Element raw = Record(TYPE_CARTE, "raw", "raw.map.bin", "raw.png");
+    raw.storage = {.binary = true,
+                   .compression = ConsoleCompression::Lz77,
+                   .depth = 16,
+                   .tileWidth = 16,
+                   .tileHeight = 8,
+                   .width = 30,
+                   .height = 20,
+                   .link = "my art/raw.til.bin"};
+    AppendElement(raw);
     DefFolder[TYPE_CARTE] = "Levels";
     DefFolder[TYPE_PALETTE] = "Colours";
     ParamModel enemy;
@@ -285,16 +322,24 @@ TEST(ProjectFile, ElementsFoldersModelsAndDataSectionRoundTrip) {
                         " #--------------\n  Element: level1\n  Type: map\n"
                         "  File: gfx\\level1.map.c\n  Base: level1.png\n  Folder: Levels\n"),
               std::string::npos);
-    EXPECT_NE(
-        text.find("  Element: enemies\n  Type: list\n  File: enemies.lst.c\n  Base: \n End\n"),
-        std::string::npos);
+    EXPECT_NE(text.find("  Element: enemies\n  Type: list\n  File: enemies.lst.c\n  Base: \n"
+                        " #--------------\n  Element: packed\n  Type: palette\n"
+                        "  File: packed.pal.c\n  Base: packed.png\n  Storage: huff8\n"
+                        " #--------------\n  Element: raw\n  Type: map\n  File: raw.map.bin\n"
+                        "  Base: raw.png\n  Storage: bin lz77 depth=16 tilex=16 tiley=8 sizex=30 "
+                        "sizey=20 link=my art/raw.til.bin\n End\n"),
+              std::string::npos)
+        << text;
     EXPECT_NE(text.find("  Model = \"Enemy\"\n"), std::string::npos);
     EXPECT_NE(text.find("  GBA.align = 4\n"), std::string::npos);
 
     ASSERT_TRUE(LoadFresh(path));
     EXPECT_TRUE(TestHost().boxes.empty()) << TestHost().BoxLines()[0];
     SelectPendingFormatAndModel();  // as the main window and the batch modes do
-    ASSERT_EQ(Project.count(), 4);
+    ASSERT_EQ(Project.count(), 6);
+    EXPECT_EQ(Project[4].storage, packed.storage);
+    EXPECT_EQ(Project[5].storage, raw.storage);
+    EXPECT_TRUE(Project[2].storage.Plain());
     EXPECT_EQ(Project[0].flags, FLAG_DOSSIER | FLAG_DANS_DOSSIER);
     EXPECT_EQ(Project[1].folder, "Levels");
     EXPECT_EQ(Project[2].file, "hero.til.c  ");  // values keep their trailing blanks
@@ -430,6 +475,14 @@ TEST(ProjectFile, AFileNotReadWholeIsRefusedNamingTheLine) {
              ", \"  Elemnt: hero\", is not understood in the files section"},
         {"an unknown type", Replaced(text, "  Type: tileset\n", "  Type: tilset\n"),
          "line " + std::to_string(hero + 1) + ", \"  Type: tilset\", names no element type"},
+        {"an unknown storage",
+         Replaced(text, "  Type: tileset\n", "  Type: tileset\n  Storage: bin zip\n"),
+         "line " + std::to_string(hero + 2) +
+             ", \"  Storage: bin zip\", names no storage of element data"},
+        {"a storage number that is none",
+         Replaced(text, "  Type: tileset\n", "  Type: tileset\n  Storage: bin depth=-4\n"),
+         "line " + std::to_string(hero + 2) +
+             ", \"  Storage: bin depth=-4\", names no storage of element data"},
         {"a key line cut off from its record",
          Replaced(text, "  Element: hero\n", "  Element: hero\n\n"),
          "line " + std::to_string(hero + 2) +

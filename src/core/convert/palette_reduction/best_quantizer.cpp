@@ -4,6 +4,7 @@
 #include <new>
 
 #include "base/settings.h"
+#include "convert/palette_reduction/continuous_kmeans.h"
 #include "convert/palette_reduction/kmeans_refine.h"
 #include "convert/palette_reduction/tolerance_search.h"
 #include "convert/palette_reduction/weighted_colours.h"
@@ -20,6 +21,24 @@ int32_t SwapsWorthTrying(const WeightedColours& colours, int32_t entries) {
     }
     int64_t perSwap = int64_t(colours.colours.size()) * std::max(entries, 1) * 3;
     return int32_t(std::min<int64_t>(100, kWork / std::max<int64_t>(perSwap, 1)));
+}
+
+// The palette refined by k-means and swaps. A bank's worth of entries is cheap to refine twice,
+// so a second start, the means left unrounded until they converge (continuous_kmeans.h), is
+// tried too and the better palette kept: for small palettes it often ends in a better optimum.
+void RefineSmallOrLarge(const WeightedColours& colours, std::span<uint32_t> palette,
+                        const RefineRange& range) {
+    const int32_t swaps = SwapsWorthTrying(colours, range.to - range.movable);
+    if (range.to - range.movable > 16) {
+        SwapRefinePalette(colours, palette, range, swaps);
+        return;
+    }
+    std::vector<uint32_t> unrounded(palette.begin(), palette.end());
+    const int64_t error = SwapRefinePalette(colours, palette, range, swaps);
+    ContinuousRefinePalette(colours, unrounded, range);
+    if (SwapRefinePalette(colours, unrounded, range, swaps) < error) {
+        std::copy(unrounded.begin(), unrounded.end(), palette.begin());
+    }
 }
 }  // namespace
 
@@ -55,8 +74,7 @@ int32_t QuantizeBest(ReductionJob& job, StandardVariant variant, const StandardP
         std::copy(start.begin(), start.end(), job.palette.begin() + first);
         const int32_t used = first + int32_t(start.size());
         const int32_t from = std::clamp(params.searchStart, 0, first);
-        SwapRefinePalette(colours, job.palette, RefineRange{from, first, used},
-                          SwapsWorthTrying(colours, used - first));
+        RefineSmallOrLarge(colours, job.palette, RefineRange{from, first, used});
 
         std::vector<int32_t> nearest = NearestEntriesOf(colours.colours, job.palette, from, used);
         const uint32_t fill = StandardFillIndex(job, variant, params);

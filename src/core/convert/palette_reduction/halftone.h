@@ -26,7 +26,7 @@ std::vector<uint8_t> DitherOntoHalftone(const PixelView& view, int32_t width, in
 
 // Working entries 0..255 become the halftone colours through the colour tables and the hook
 // (alpha bytes kept); each destination pixel gets its dithered entry (+ 1 when colour 0 is
-// reserved), or 0 outside the source or where LoadedImage is transparent. Returns 255, or 0 when
-// the buffers do not fit or memory runs out. When colour 0 is reserved the image is never mapped
-// onto entry 255, whose index would fall outside the palette.
+// reserved), or 0 outside the source or where the loaded image is transparent. Returns 255, or 0
+// when the buffers do not fit or memory runs out. When colour 0 is reserved the image is never
+// mapped onto entry 255, whose index would fall outside the palette.
 int32_t QuantizeHalftone(ReductionJob& job);

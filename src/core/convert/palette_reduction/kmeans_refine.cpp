@@ -19,14 +19,51 @@ struct Assignment {
     int64_t error = 0;
 };
 
+int64_t ErrorOf(const WeightedColours& colours, std::span<const uint32_t> palette,
+                const std::vector<int32_t>& nearest) {
+    int64_t error = 0;
+    for (size_t i = 0; i < colours.colours.size(); ++i) {
+        error += int64_t(colours.weights[i]) *
+                 ColourDistance(colours.colours[i], palette[size_t(nearest[i])]);
+    }
+    return error;
+}
+
 Assignment Assign(const WeightedColours& colours, std::span<const uint32_t> palette,
                   const RefineRange& range) {
     Assignment a;
     a.nearest = NearestEntriesOf(colours.colours, palette, range.from, range.to);
-    for (size_t i = 0; i < colours.colours.size(); ++i) {
-        a.error += int64_t(colours.weights[i]) *
-                   ColourDistance(colours.colours[i], palette[size_t(a.nearest[i])]);
+    a.error = ErrorOf(colours, palette, a.nearest);
+    return a;
+}
+
+// Moved entries beyond which searching every colour again costs less than checking each colour
+// against each moved entry.
+constexpr size_t kFewMoved = 16;
+// Entries up to which the whole search (a plain scan in vector code) costs less anyway.
+constexpr int32_t kScannedWhole = 24;
+
+// The assignment to `palette`, which differs from `before` (whose assignment is `previous`) in
+// some movable entries: found from the entries that moved when they are few.
+Assignment Reassign(const WeightedColours& colours, std::span<const uint32_t> palette,
+                    const RefineRange& range, const Assignment& previous,
+                    std::span<const uint32_t> before) {
+    std::vector<int32_t> moved;
+    for (int32_t e = range.movable; e < range.to; ++e) {
+        if (palette[size_t(e)] != before[size_t(e)]) {
+            moved.push_back(e);
+        }
     }
+    if (moved.empty()) {
+        return previous;
+    }
+    if (moved.size() > kFewMoved || range.to - range.from <= kScannedWhole) {
+        return Assign(colours, palette, range);
+    }
+    Assignment a;
+    a.nearest =
+        NearestAfterMoves(colours.colours, palette, range.from, range.to, previous.nearest, moved);
+    a.error = ErrorOf(colours, palette, a.nearest);
     return a;
 }
 
@@ -112,32 +149,75 @@ size_t DrawColour(const WeightedColours& colours, std::span<const uint32_t> pale
 }
 }  // namespace
 
+namespace {
+struct Refined {
+    int64_t error = 0;
+    bool converged = false;  // a further pass would change nothing
+    Assignment assignment;   // of the palette kept
+};
+
+// RefinePalette, with the assignment of the palette it keeps.
+Refined Refine(const WeightedColours& colours, std::span<uint32_t> palette,
+               const RefineRange& range) {
+    Refined kept;
+    kept.assignment = Assign(colours, palette, range);
+    kept.error = kept.assignment.error;
+    kept.converged = true;
+    if (range.movable >= range.to) {
+        return kept;
+    }
+    std::vector<uint32_t> keptEntries(palette.begin() + range.movable, palette.begin() + range.to);
+    std::vector<uint32_t> before(palette.begin(), palette.end());
+    kept.converged = false;
+    for (int pass = 0; pass < kMaxPasses && kept.error > 0; ++pass) {
+        std::copy(palette.begin(), palette.end(), before.begin());
+        MoveEntries(colours, palette, range, kept.assignment);
+        Assignment next = Reassign(colours, palette, range, kept.assignment, before);
+        if (next.error >= kept.error) {
+            kept.converged = true;
+            break;
+        }
+        kept.error = next.error;
+        kept.assignment = std::move(next);
+        std::copy(palette.begin() + range.movable, palette.begin() + range.to, keptEntries.begin());
+    }
+    kept.converged = kept.converged || kept.error == 0;
+    std::copy(keptEntries.begin(), keptEntries.end(), palette.begin() + range.movable);
+    return kept;
+}
+}  // namespace
+
 int64_t SwapRefinePalette(const WeightedColours& colours, std::span<uint32_t> palette,
                           const RefineRange& range, int32_t swaps) {
-    int64_t error = RefinePalette(colours, palette, range);
+    if (range.from >= range.to || colours.colours.empty()) {
+        return 0;
+    }
+    Refined first = Refine(colours, palette, range);
     const int32_t movable = range.to - range.movable;
-    if (movable < 2 || colours.colours.size() <= size_t(movable)) {
-        return error;
+    if (movable < 2 || colours.colours.size() <= size_t(movable) ||
+        (swaps <= 0 && first.converged)) {
+        return first.error;
     }
     Random random{0x9E3779B97F4A7C15ULL};
-    Assignment current = Assign(colours, palette, range);
-    std::vector<uint32_t> trial(palette.begin(), palette.end());
+    Assignment current = std::move(first.assignment);
+    std::vector<uint32_t> trial(palette.begin(), palette.end()), before(trial);
     for (int32_t s = 0; s < swaps && current.error > 0; ++s) {
         std::copy(palette.begin(), palette.end(), trial.begin());
         int32_t entry = range.movable + int32_t(random.Next() % uint64_t(movable));
         size_t colour = DrawColour(colours, palette, current, random);
         trial[size_t(entry)] = 0xFF000000u | (colours.colours[colour] & 0xFFFFFF);
-        Assignment a = Assign(colours, trial, range);
+        Assignment a = Reassign(colours, trial, range, current, palette);
         for (int pass = 0; pass < 2; ++pass) {
+            std::copy(trial.begin(), trial.end(), before.begin());
             MoveEntries(colours, trial, range, a);
-            a = Assign(colours, trial, range);
+            a = Reassign(colours, trial, range, a, before);
         }
         if (a.error < current.error) {
             std::copy(trial.begin(), trial.end(), palette.begin());
             current = std::move(a);
         }
     }
-    return RefinePalette(colours, palette, range);
+    return Refine(colours, palette, range).error;
 }
 
 int64_t MappingSquaredError(const WeightedColours& colours, std::span<const uint32_t> palette,
@@ -154,21 +234,5 @@ int64_t RefinePalette(const WeightedColours& colours, std::span<uint32_t> palett
     if (range.from >= range.to || colours.colours.empty()) {
         return 0;
     }
-    Assignment current = Assign(colours, palette, range);
-    if (range.movable >= range.to) {
-        return current.error;
-    }
-    std::vector<uint32_t> kept(palette.begin() + range.movable, palette.begin() + range.to);
-    int64_t keptError = current.error;
-    for (int pass = 0; pass < kMaxPasses && keptError > 0; ++pass) {
-        MoveEntries(colours, palette, range, current);
-        current = Assign(colours, palette, range);
-        if (current.error >= keptError) {
-            break;
-        }
-        keptError = current.error;
-        std::copy(palette.begin() + range.movable, palette.begin() + range.to, kept.begin());
-    }
-    std::copy(kept.begin(), kept.end(), palette.begin() + range.movable);
-    return keptError;
+    return Refine(colours, palette, range).error;
 }

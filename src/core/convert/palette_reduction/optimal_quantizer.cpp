@@ -18,6 +18,7 @@ int32_t QuantizeOptimal(ReductionJob& job, int32_t firstFree, int32_t bound) {
             ShowMessageBox("Fatal error",
                            "The available color number is too low for this conversion.",
                            MsgButtons::Ok, MsgIcon::Error);
+            job.stop = ReductionStop::Said;
             return 0;
         }
         std::vector<uint32_t> octree =
@@ -27,6 +28,7 @@ int32_t QuantizeOptimal(ReductionJob& job, int32_t firstFree, int32_t bound) {
                            "Unable to convert the bitmap because the required colors count cannot "
                            "be reached.",
                            MsgButtons::Ok, MsgIcon::Error);
+            job.stop = ReductionStop::Said;
             return 0;
         }
         int32_t count = firstFree + int32_t(octree.size());

@@ -12,6 +12,8 @@
 #include <span>
 
 #include "convert/image_codecs/image_codecs.h"
+#include "convert/palette_reduction/dither_options.h"
+#include "convert/source_image.h"
 #include "formats/platform.h"
 
 // Pixel (x, y) of a view (image_codecs.h: rows top-down from `top`, rowStep apart), or 0 outside
@@ -25,13 +27,9 @@ inline uint32_t PixelAt(const PixelView& view, int32_t x, int32_t y) {
 
 // The loaded source image.
 struct ReductionSource {
-    PixelView target;  // the drawing target within its clip (PreviewBitmap after a load)
-    // LoadedImage, read by the halftone and optimal methods; the target when LoadedImage is
-    // empty (the loader keeps one copy of the picture, in the target, except for the halftone
-    // method).
-    PixelView loaded;
-    // The decoder's palette (SourcePalette) and how many leading entries the image uses
-    // (SourcePaletteUsed).
+    PixelView target;  // the pixels every method reads
+    PixelView loaded;  // the pixels the halftone and optimal methods read (the same image)
+    // The decoder's palette and how many leading entries the image uses.
     std::span<const uint32_t> palette;
     int32_t paletteUsed = 0;
 };
@@ -44,10 +42,12 @@ struct ReductionRules {
 };
 ReductionRules RulesOf(const ColourMode& mode);
 
-// The drawing target, LoadedImage, SourcePalette and SourcePaletteUsed of the last load. With the
-// Dithered method the target is LoadedImage itself (the loader leaves the drawing target blank);
-// without LoadedImage the loaded picture is the target.
-ReductionSource CurrentReductionSource();
+// A conversion's source image as the methods read it.
+ReductionSource SourceOf(const SourceImage& image);
+
+// Why a method gave no colours when it did not run out of memory: it said why in a message, or the
+// person cancelled its question.
+enum class ReductionStop { None, Said, Cancelled };
 
 struct ReductionJob {
     // One index per destination pixel, rows top-down; at least destWidth x destHeight entries.
@@ -61,12 +61,17 @@ struct ReductionJob {
     int32_t destWidth = 0, destHeight = 0;
     ReductionRules rules;
     ReductionSource source;
+    // How the pixels are mapped onto the palette once it is built (tile_conversion_palette.h):
+    // the nearest entry, or dithered.
+    DitherOptions dither;
+    // Set by a method that stops after a message or a cancelled question.
+    ReductionStop stop = ReductionStop::None;
 };
 
-// A job on the current source image with the current colour mode's rules.
-ReductionJob CurrentReductionJob(std::span<uint32_t> indexes, std::span<uint32_t> palette,
-                                 int32_t sourceWidth, int32_t sourceHeight, int32_t destWidth = 0,
-                                 int32_t destHeight = 0);
+// A job on a conversion's source image (its whole size) with the rules of `mode`.
+ReductionJob ReductionJobFor(const SourceImage& image, const ColourMode& mode,
+                             std::span<uint32_t> indexes, std::span<uint32_t> palette,
+                             int32_t destWidth = 0, int32_t destHeight = 0);
 
 // Sets an unset destination size to the source size. Returns false when the buffers cannot hold
 // the destination or the working palette has fewer than `paletteEntries` entries.

@@ -8,11 +8,11 @@
 #include "convert/palette_reduction/reduction_job.h"
 
 // How many leading source palette entries equal, through the colour tables, the working entries
-// 0, 1, ... (red, green and blue compared; at most min(SourcePaletteUsed, firstFree)).
+// 0, 1, ... (red, green and blue compared; at most the image's used entries and firstFree).
 int32_t MatchingSourceEntries(const ReductionJob& job, int32_t firstFree);
 
 // Whether the used source entries not already present fit between firstFree and limit. No when
-// the image has no palette (SourcePaletteUsed below 1).
+// the image has no palette (no used entry).
 bool SourcePaletteFits(const ReductionJob& job, int32_t firstFree, int32_t limit);
 
 // Appends the source entries after the matching ones, through the colour tables and the mode's

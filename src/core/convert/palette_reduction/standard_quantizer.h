@@ -47,6 +47,8 @@ class StandardQuantizer {
 
     // False when the job's buffers cannot hold the destination; every pass then returns 0.
     bool Ready() const { return ready_; }
+    // The job it works on.
+    ReductionJob& job() const { return job_; }
 
     struct PassResult {
         int32_t result = 0;   // as QuantizeStandard returns it

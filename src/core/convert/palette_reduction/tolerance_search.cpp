@@ -9,8 +9,9 @@ namespace {
 constexpr const char* kCountUnreachable =
     "Unable to convert the bitmap because the required colors count cannot be reached.";
 
-int32_t ShowUnreachable() {
+int32_t ShowUnreachable(ReductionJob& job) {
     ShowMessageBox("Oops...", kCountUnreachable, MsgButtons::Ok, MsgIcon::Error);
+    job.stop = ReductionStop::Said;
     return 0;
 }
 
@@ -37,6 +38,7 @@ int32_t FindToleranceBinary(StandardQuantizer& quantizer, const StandardParams& 
             "long!\nIt is still recommended to continue.",
             MsgButtons::OkCancel, MsgIcon::Information);
         if (answer == MsgAnswer::Cancel) {
+            quantizer.job().stop = ReductionStop::Cancelled;
             return 0;
         }
     }
@@ -55,7 +57,7 @@ int32_t FindToleranceBinary(StandardQuantizer& quantizer, const StandardParams& 
         *chosen = int32_t(hi);
     }
     int32_t result = quantizer.Pass(WithTolerance(params, hi), true).result;
-    return result >= 1 ? result : ShowUnreachable();
+    return result >= 1 ? result : ShowUnreachable(quantizer.job());
 }
 
 // With convert.useMaxColors every fitting pass reports the same count, so the comparison uses
@@ -73,6 +75,7 @@ int32_t FindToleranceDescending(StandardQuantizer& quantizer, const StandardPara
             "can take long...",
             MsgButtons::OkCancel);
         if (answer == MsgAnswer::Cancel) {
+            quantizer.job().stop = ReductionStop::Cancelled;
             return 0;
         }
     }
@@ -94,7 +97,7 @@ int32_t FindToleranceDescending(StandardQuantizer& quantizer, const StandardPara
         *chosen = int32_t(bestT);
     }
     int32_t result = quantizer.Pass(WithTolerance(params, bestT), true).result;
-    return result >= 1 ? result : ShowUnreachable();
+    return result >= 1 ? result : ShowUnreachable(quantizer.job());
 }
 
 int32_t FindToleranceBinary(ReductionJob& job, const StandardParams& params, int32_t* chosen) {

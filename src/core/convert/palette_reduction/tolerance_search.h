@@ -6,8 +6,9 @@
 //
 // Each returns what the final pass returned (at least 1), or 0 when the person cancelled, when
 // no tolerance fits (after "Unable to convert the bitmap because the required colors count
-// cannot be reached.", title "Oops...") or when memory ran out. `chosen`, when given, receives
-// the tolerance of the final pass. params.tolerance is not used.
+// cannot be reached.", title "Oops...") or when memory ran out; the job's `stop` then tells a
+// message (Said) from a cancelled question. `chosen`, when given, receives the tolerance of the
+// final pass. params.tolerance is not used.
 #pragma once
 
 #include <cstdint>

@@ -141,3 +141,38 @@ std::vector<int32_t> NearestEntriesOf(std::span<const uint32_t> colours,
     }
     return nearest;
 }
+
+std::vector<int32_t> NearestAfterMoves(std::span<const uint32_t> colours,
+                                       std::span<const uint32_t> palette, int32_t from, int32_t to,
+                                       std::span<const int32_t> before,
+                                       std::span<const int32_t> moved) {
+    std::vector<int32_t> nearest(before.begin(), before.end());
+    std::vector<char> isMoved(palette.size(), 0);
+    for (int32_t e : moved) {
+        isMoved[size_t(e)] = 1;
+    }
+    std::vector<uint32_t> lost;
+    std::vector<size_t> lostAt;
+    for (size_t i = 0; i < colours.size(); ++i) {
+        const int32_t entry = before[i];
+        if (entry < from || entry >= to || isMoved[size_t(entry)]) {
+            lost.push_back(colours[i]);
+            lostAt.push_back(i);
+            continue;
+        }
+        int32_t best = entry, bestDistance = ColourDistance(colours[i], palette[size_t(entry)]);
+        for (int32_t e : moved) {
+            const int32_t d = ColourDistance(colours[i], palette[size_t(e)]);
+            if (d < bestDistance || (d == bestDistance && e > best)) {
+                bestDistance = d;
+                best = e;
+            }
+        }
+        nearest[i] = best;
+    }
+    const std::vector<int32_t> searched = NearestEntriesOf(lost, palette, from, to);
+    for (size_t k = 0; k < lostAt.size(); ++k) {
+        nearest[lostAt[k]] = searched[k];
+    }
+    return nearest;
+}

@@ -22,3 +22,12 @@ WeightedColours CountColours(const DistinctColourImage& image);
 // in brightness. -1 for every colour when from >= to.
 std::vector<int32_t> NearestEntriesOf(std::span<const uint32_t> colours,
                                       std::span<const uint32_t> palette, int32_t from, int32_t to);
+
+// NearestEntriesOf after some entries changed: `before` holds each colour's nearest entry when
+// only the entries of `moved` (within from..to-1) were different. A colour whose entry kept its
+// value can only change to a moved entry, so only colours whose entry moved are searched again;
+// the result is exactly NearestEntriesOf's.
+std::vector<int32_t> NearestAfterMoves(std::span<const uint32_t> colours,
+                                       std::span<const uint32_t> palette, int32_t from, int32_t to,
+                                       std::span<const int32_t> before,
+                                       std::span<const int32_t> moved);

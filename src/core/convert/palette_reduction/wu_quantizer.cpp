@@ -4,12 +4,26 @@
 #include <array>
 
 namespace {
+// The moments of one cell: pixels, their channel sums and their squared norms.
+struct Cell {
+    int64_t weight = 0, red = 0, green = 0, blue = 0;
+    double squares = 0;
+
+    void Add(const Cell& other) {
+        weight += other.weight;
+        red += other.red;
+        green += other.green;
+        blue += other.blue;
+        squares += other.squares;
+    }
+};
+
 // Cumulative moments over the cube, one cell more than the side along each axis so that every
-// box sum is eight look-ups.
+// box sum is eight look-ups. A cell's moments lie together, so that each look-up reads them all
+// at once.
 struct Moments {
     int32_t side = 0;  // cells per axis, plus the zero cell
-    std::vector<int64_t> weight, red, green, blue;
-    std::vector<double> squares;
+    std::vector<Cell> cells;
 
     size_t At(int32_t r, int32_t g, int32_t b) const {
         return (size_t(r) * size_t(side) + size_t(g)) * size_t(side) + size_t(b);
@@ -23,13 +37,14 @@ struct Box {
 };
 
 template <typename T>
-T Volume(const std::vector<T>& m, const Moments& grid, const Box& box) {
+T Volume(T Cell::*moment, const Moments& grid, const Box& box) {
     const auto& lo = box.low;
     const auto& hi = box.high;
-    return m[grid.At(hi[0], hi[1], hi[2])] - m[grid.At(hi[0], hi[1], lo[2])] -
-           m[grid.At(hi[0], lo[1], hi[2])] + m[grid.At(hi[0], lo[1], lo[2])] -
-           m[grid.At(lo[0], hi[1], hi[2])] + m[grid.At(lo[0], hi[1], lo[2])] +
-           m[grid.At(lo[0], lo[1], hi[2])] - m[grid.At(lo[0], lo[1], lo[2])];
+    const std::vector<Cell>& m = grid.cells;
+    return m[grid.At(hi[0], hi[1], hi[2])].*moment - m[grid.At(hi[0], hi[1], lo[2])].*moment -
+           m[grid.At(hi[0], lo[1], hi[2])].*moment + m[grid.At(hi[0], lo[1], lo[2])].*moment -
+           m[grid.At(lo[0], hi[1], hi[2])].*moment + m[grid.At(lo[0], hi[1], lo[2])].*moment +
+           m[grid.At(lo[0], lo[1], hi[2])].*moment - m[grid.At(lo[0], lo[1], lo[2])].*moment;
 }
 
 struct Sums {
@@ -44,13 +59,13 @@ struct Sums {
 };
 
 Sums SumsOf(const Moments& grid, const Box& box) {
-    return Sums{Volume(grid.weight, grid, box), Volume(grid.red, grid, box),
-                Volume(grid.green, grid, box), Volume(grid.blue, grid, box)};
+    return Sums{Volume(&Cell::weight, grid, box), Volume(&Cell::red, grid, box),
+                Volume(&Cell::green, grid, box), Volume(&Cell::blue, grid, box)};
 }
 
 double VarianceOf(const Moments& grid, const Box& box) {
     Sums sums = SumsOf(grid, box);
-    return Volume(grid.squares, grid, box) - sums.Spread();
+    return Volume(&Cell::squares, grid, box) - sums.Spread();
 }
 
 int32_t Channel(uint32_t word, int shift) {
@@ -68,38 +83,29 @@ Moments BuildMoments(const WeightedColours& colours, const Cube& cube) {
     Moments grid;
     const int32_t side = cube.side, shift = cube.shift;
     grid.side = side;
-    size_t cells = size_t(side) * size_t(side) * size_t(side);
-    grid.weight.assign(cells, 0);
-    grid.red.assign(cells, 0);
-    grid.green.assign(cells, 0);
-    grid.blue.assign(cells, 0);
-    grid.squares.assign(cells, 0);
+    grid.cells.assign(size_t(side) * size_t(side) * size_t(side), Cell{});
     for (size_t i = 0; i < colours.colours.size(); ++i) {
         uint32_t c = colours.colours[i];
         int64_t w = colours.weights[i];
         int32_t r = Channel(c, 16), g = Channel(c, 8), b = Channel(c, 0);
-        size_t at = grid.At(((r - cube.low[0]) >> shift) + 1, ((g - cube.low[1]) >> shift) + 1,
-                            ((b - cube.low[2]) >> shift) + 1);
-        grid.weight[at] += w;
-        grid.red[at] += w * r;
-        grid.green[at] += w * g;
-        grid.blue[at] += w * b;
-        grid.squares[at] += double(w) * double(r * r + g * g + b * b);
+        Cell& cell =
+            grid.cells[grid.At(((r - cube.low[0]) >> shift) + 1, ((g - cube.low[1]) >> shift) + 1,
+                               ((b - cube.low[2]) >> shift) + 1)];
+        cell.weight += w;
+        cell.red += w * r;
+        cell.green += w * g;
+        cell.blue += w * b;
+        cell.squares += double(w) * double(r * r + g * g + b * b);
     }
     // Prefix sums along each axis in turn.
     for (int axis = 0; axis < 3; ++axis) {
         for (int32_t r = 1; r < side; ++r) {
             for (int32_t g = 1; g < side; ++g) {
                 for (int32_t b = 1; b < side; ++b) {
-                    size_t at = grid.At(r, g, b);
                     size_t before = axis == 0   ? grid.At(r - 1, g, b)
                                     : axis == 1 ? grid.At(r, g - 1, b)
                                                 : grid.At(r, g, b - 1);
-                    grid.weight[at] += grid.weight[before];
-                    grid.red[at] += grid.red[before];
-                    grid.green[at] += grid.green[before];
-                    grid.blue[at] += grid.blue[before];
-                    grid.squares[at] += grid.squares[before];
+                    grid.cells[grid.At(r, g, b)].Add(grid.cells[before]);
                 }
             }
         }
