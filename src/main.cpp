@@ -83,9 +83,9 @@ int RunDesktop(int argc, char** argv) {
                      "give conversion commands or statements to run without it\n");
         return 1;
     }
-    // Beside the program in a build, in PREFIX/lib/tessellatrix/ when installed; else the
-    // loader's own search.
-    std::string module = FindDesktopModule(App.ProgramFolder);
+    // Beside the program in a build, in PREFIX/lib/tessellatrix/ when installed (both found
+    // from the program's own folder, never from the current one); else the loader's own search.
+    std::string module = FindDesktopModule(FindProgramFolder());
     void* handle =
         dlopen(module.empty() ? "libtessellatrix_gui.so" : module.c_str(), RTLD_NOW | RTLD_GLOBAL);
     if (!handle) {

@@ -13,7 +13,36 @@
 
 namespace fs = std::filesystem;
 
-namespace {}  // namespace
+namespace {
+// What readelf -d says of the file (written to scratch on the way).
+std::string DynamicSection(const fs::path& file, const fs::path& scratch) {
+    std::string readelf = "readelf -d " + Quoted(file) + " > " + Quoted(scratch) + " 2>&1";
+    EXPECT_EQ(std::system(readelf.c_str()), 0) << file;
+    return FileText(scratch);
+}
+}  // namespace
+
+// The built program and libraries never look for a library in the folder they are started
+// from: no run path of theirs has an empty entry (which the loader takes as the current folder).
+TEST(Install, BuiltFilesSearchNoLibraryInTheCurrentFolder) {
+    ScratchFolder scratch;
+    std::vector<fs::path> files = {TESSELLATRIX_BINARY,
+                                   fs::path(TESSELLATRIX_BUILD_DIR) / "libtessellatrix_core.so"};
+    if (TESSELLATRIX_HAVE_GUI) {
+        files.push_back(fs::path(TESSELLATRIX_BUILD_DIR) / "libtessellatrix_gui.so");
+    }
+    for (const fs::path& file : files) {
+        std::string dynamic = DynamicSection(file, scratch / "dynamic.txt");
+        size_t at = dynamic.find("runpath: [");
+        if (at == std::string::npos) {
+            continue;
+        }
+        std::string runPath = dynamic.substr(at + 10, dynamic.find(']', at) - at - 10);
+        EXPECT_FALSE(runPath.empty() || runPath.front() == ':' || runPath.back() == ':' ||
+                     runPath.find("::") != std::string::npos)
+            << file << ": " << runPath;
+    }
+}
 
 TEST(Install, TheInstalledProgramRunsFromAnyFolder) {
     ScratchFolder prefix;
@@ -51,14 +80,23 @@ TEST(Install, TheInstalledProgramRunsFromAnyFolder) {
     for (const std::string& file : installed) {
         EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
     }
-    // The installed copy finds its libraries through run paths relative to itself, none of them
-    // into the build (debug information may still name the source files).
-    for (const char* file : {"bin/tessellatrix", "lib/tessellatrix/libtessellatrix_core.so"}) {
-        std::string readelf = "readelf -d " + Quoted(prefix / file) + " > " +
-                              Quoted(prefix / "dynamic.txt") + " 2>&1";
-        ASSERT_EQ(std::system(readelf.c_str()), 0) << file;
-        std::string dynamic = prefix.Read("dynamic.txt");
-        EXPECT_NE(dynamic.find("Library runpath: [$ORIGIN"), std::string::npos) << dynamic;
+    // The installed libraries find each other through run paths relative to themselves, none of
+    // them into the build (debug information may still name the source files). The program links
+    // no library of its own and has no run path.
+    std::vector<std::pair<std::string, std::string>> runPaths = {
+        {"bin/tessellatrix", ""},
+        {"lib/tessellatrix/libtessellatrix_core.so", "Library runpath: [$ORIGIN]"}};
+    if (TESSELLATRIX_HAVE_GUI) {
+        runPaths.push_back(
+            {"lib/tessellatrix/libtessellatrix_gui.so", "Library runpath: [$ORIGIN]"});
+    }
+    for (const auto& [file, runPath] : runPaths) {
+        std::string dynamic = DynamicSection(prefix / file, prefix / "dynamic.txt");
+        if (runPath.empty()) {
+            EXPECT_EQ(dynamic.find("runpath"), std::string::npos) << dynamic;
+        } else {
+            EXPECT_NE(dynamic.find(runPath), std::string::npos) << dynamic;
+        }
         EXPECT_EQ(dynamic.find(TESSELLATRIX_BUILD_DIR), std::string::npos) << dynamic;
     }
     // The desktop entry opens projects of the MIME type that .kpj files have.

@@ -1,5 +1,6 @@
 // The project file as the real program reads and writes it at the end of a batch.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -22,6 +23,29 @@ TEST(ProjectFileProgram, ScriptBatchSavesTheSettingsItChanged) {
     ProgramResult again = RunTessellatrix({"p.kpj", "messages 0"}, folder.path());
     EXPECT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(folder.Read("p.kpj"), saved);
+}
+
+// A run that changes nothing in the project leaves its file alone (the same file, not a copy of
+// the same bytes: make and an open window see no change); one that changes it replaces it.
+TEST(ProjectFileProgram, ARunThatChangesNothingLeavesTheFileAlone) {
+    ScratchFolder folder;
+    ASSERT_EQ(RunTessellatrix({"p.kpj", "convert.shades 16"}, folder.path()).status, 0);
+    const std::string saved = folder.Read("p.kpj");
+    struct stat before {};
+    ASSERT_EQ(stat((folder / "p.kpj").c_str(), &before), 0);
+
+    ProgramResult same = RunTessellatrix({"p.kpj", "convert.shades 16"}, folder.path());
+    EXPECT_EQ(same.status, 0) << same.err;
+    struct stat after {};
+    ASSERT_EQ(stat((folder / "p.kpj").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(folder.Read("p.kpj"), saved);
+
+    ProgramResult changed = RunTessellatrix({"p.kpj", "convert.shades 8"}, folder.path());
+    EXPECT_EQ(changed.status, 0) << changed.err;
+    ASSERT_EQ(stat((folder / "p.kpj").c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_NE(folder.Read("p.kpj").find("\r\n  convert.shades = 8\r\n"), std::string::npos);
 }
 
 TEST(ProjectFileProgram, AProjectThatCannotBeReadIsNotSavedOver) {

@@ -71,8 +71,10 @@ class FullDiskProject : public testing::Test {
     // Room for the new C files and the journal, and none for the project file.
     void FillAllButTheCFiles() const { disk.LeaveFree((cPages + 1) * 4096); }
 
-    const std::string kOld = "-tset src=old dst=art map=art pal=art +16c col=16";
-    const std::string kNew = "-tset src=new dst=art map=art pal=art +16c col=64";
+    // The alignment is saved in the project, so the new run changes the project file too (a
+    // run that leaves it as it was does not write it).
+    const std::string kOld = "-tset src=old dst=art map=art pal=art +16c col=16 align=4";
+    const std::string kNew = "-tset src=new dst=art map=art pal=art +16c col=64 align=0";
     ScratchFolder folder;
     ScratchFolder elsewhere;
     SmallDisk disk{folder / "disk", 1024 * 1024};

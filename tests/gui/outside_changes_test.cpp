@@ -149,7 +149,9 @@ TEST_F(OutsideChangesGui, AMapModifiedInTheEditorIsAskedAboutAndTheProjectWaitsF
 
     WritePng(dir / "hero.png", 32, 8, Tiles);  // four tiles: a map of four cells
     TestHost().answers = {MsgAnswer::Yes};     // read it again, lose the edit
-    ProgramResult run = RunTessellatrix({"game.kpj", "-tset src=hero.png"}, dir.path());
+    // align=4 is saved in the project: the run rewrites the project file too (a run that
+    // changes nothing in it leaves it alone).
+    ProgramResult run = RunTessellatrix({"game.kpj", "-tset src=hero.png align=4"}, dir.path());
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_TRUE(QTest::qWaitFor([] { return !TestHost().boxes.empty(); }, 5000));
     EXPECT_EQ(TestHost().boxes[0].text, ElementChangedQuestion("hero", "hero.map.c"));

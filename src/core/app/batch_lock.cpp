@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/interrupts.h"
+
 namespace {
 using FolderId = std::pair<dev_t, ino_t>;
 
@@ -61,6 +63,13 @@ BatchFolderLock::BatchFolderLock(const std::string& projectPath) {
         return;
     }
     while (flock(descriptor_, LOCK_EX) != 0 && errno == EINTR) {
+        // A termination signal that waits for this run's files ends the wait (InterruptibleWaits).
+        if (InterruptRequested()) {
+            acquired_ = false;
+            close(descriptor_);
+            descriptor_ = -1;
+            return;
+        }
     }
     NoteHeld();
 }

@@ -9,7 +9,9 @@
 class BatchFolderLock {
   public:
     // Waits until no other batch run holds the folder of this project file. A folder that cannot
-    // be opened is not locked: loading or saving the project then reports the problem.
+    // be opened is not locked: loading or saving the project then reports the problem. A
+    // termination signal that interrupts the wait while files wait for it (InterruptibleWaits)
+    // ends it without the lock.
     explicit BatchFolderLock(const std::string& projectPath);
     // The same, but between tries keepWaiting is asked whether to go on waiting (it may let the
     // window paint); when it says no, the lock is not taken and Acquired() is false.

@@ -2,11 +2,15 @@
 // and a run asked to end while it wrote puts everything back.
 #pragma once
 
-class WriteSet;
+#include <vector>
 
-// Saves the project as the set's last file and keeps the set. When the project cannot be saved,
-// every file of the set goes back as it was (the person is told which) and false is returned.
-bool SaveProjectWithSet(WriteSet& files);
+#include "base/write_set.h"
+
+// Saves the project as the set's last file (unless the file holds it already) and keeps the set;
+// files written earlier that wait (held, not yet in place) go in place with it, in one step.
+// When the project cannot be saved, every file of the set goes back as it was, those that
+// waited are not put in place (the person is told which) and false is returned.
+bool SaveProjectWithSet(WriteSet& files, const std::vector<PendingFile>& waiting = {});
 
 // A termination signal came while the run was writing: its files go back as they were, and the
 // person is told so. The signal ends the program when the set closes. Returns the exit status.

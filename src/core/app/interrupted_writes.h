@@ -7,5 +7,6 @@
 #include <string>
 
 // Settles the journal left in the folder of projectPath, if any, under the folder's lock. When
-// another run holds that lock, the journal is that run's own and is left to it.
+// another run holds that lock, the journal is that run's own and is left to it. The temporary
+// files that the first passes of killed batch runs held there go too (base/held_files.h).
 void SettleInterruptedWrites(const std::string& projectPath);

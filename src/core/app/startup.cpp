@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/batch_conversion.h"
 #include "app/batch_lock.h"
 #include "app/batch_writes.h"
 #include "app/interrupted_writes.h"
@@ -12,6 +13,7 @@
 #include "base/host.h"
 #include "base/interrupts.h"
 #include "base/settings.h"
+#include "base/write_group.h"
 #include "base/write_set.h"
 #include "convert/conversion_command.h"
 #include "formats/output_format.h"
@@ -38,13 +40,14 @@ bool ProjectFileExists() {
     return std::filesystem::exists(std::filesystem::symlink_status(ResolvePath(ProjectPath), ec));
 }
 
+}  // namespace
+
 int ExitStatus() {
     bool failed = App.commandFailed || App.projectFailed || ErrorBoxCount() > 0;
     return failed ? 1 : 0;
 }
-}  // namespace
 
-void StartEngine(const CommandLineParts& parts) {
+void StartEngine(const CommandLineParts& parts, LeftSets leftSets) {
     ResetProgramState();
     App.ProgramFolder = FindProgramFolder();
     std::string folderProblem;
@@ -57,7 +60,9 @@ void StartEngine(const CommandLineParts& parts) {
         return;
     }
     // A set of files that an earlier run left half written is settled before anything reads it.
-    SettleInterruptedWrites(ProjectPath);
+    if (leftSets == LeftSets::Settle) {
+        SettleInterruptedWrites(ProjectPath);
+    }
     // LoadProject says why when it refuses the file.
     if (!LoadProject(ProjectPath)) {
         App.projectFailed = true;
@@ -65,19 +70,21 @@ void StartEngine(const CommandLineParts& parts) {
     SetProjectPath(ProjectPath);
 }
 
-int RunBatch(const std::string& rest) {
+std::optional<BatchStart> BeginBatch() {
     App.batchMode = true;
-    std::string text = SkipLeadingBlanks(rest);
     if (App.projectFailed) {
         // A project that exists but could not be read is never saved over.
-        return 1;
+        return std::nullopt;
     }
     ReportRecoveryCopies();
-    bool existed = ProjectFileExists();
+    BatchStart start{ProjectFileExists()};
     // As the main window does when it opens.
     SelectPendingFormatAndModel();
-    // Every file the run writes, and the project file last, replace the old ones as one set.
-    WriteSet files;
+    return start;
+}
+
+void RunBatchText(const std::string& rest) {
+    std::string text = SkipLeadingBlanks(rest);
     if (ChooseLaunchMode(text) == LaunchMode::ConversionBatch) {
         // Nobody answers questions on the command line; running the project file's sections
         // turned them on.
@@ -91,18 +98,35 @@ int RunBatch(const std::string& rest) {
     } else {
         RunScript(nullptr, std::nullopt, text);
     }
+}
+
+int FinishBatch(const BatchStart& start, WriteSet& files, const std::vector<PendingFile>& waiting) {
     if (InterruptRequested()) {
         return StopInterruptedBatch(files);
     }
     // A failed run that added nothing leaves no new project behind for the next make to find.
-    if (!existed && ExitStatus() != 0 && Project.count() == 0) {
+    if (!start.projectExisted && ExitStatus() != 0 && Project.count() == 0) {
+        WriteGroup group;
+        group.Adopt(waiting);
+        group.Commit();
         files.Finish();
         return 1;
     }
-    if (!SaveProjectWithSet(files)) {
+    if (!SaveProjectWithSet(files, waiting)) {
         App.projectFailed = true;
     }
     return ExitStatus();
+}
+
+int RunBatch(const std::string& rest) {
+    std::optional<BatchStart> start = BeginBatch();
+    if (!start) {
+        return 1;
+    }
+    // Every file the run writes, and the project file last, replace the old ones as one set.
+    WriteSet files;
+    RunBatchText(rest);
+    return FinishBatch(*start, files);
 }
 
 int RunProgram(const std::vector<std::string>& words, const InteractiveEntry& interactive) {
@@ -116,6 +140,10 @@ int RunProgram(const std::vector<std::string>& words, const InteractiveEntry& in
         }
         StartEngine(parts);
         return 0;
+    }
+    // A single conversion converts first and takes the lock only to put its files in place.
+    if (std::optional<std::string> command = RepeatableConversion(parts.rest)) {
+        return RunConversionWithShortLock(parts, *command);
     }
     BatchFolderLock lock(parts.projectPath);
     StartEngine(parts);

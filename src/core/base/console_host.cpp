@@ -12,18 +12,15 @@
 extern char** environ;
 
 MsgAnswer ConsoleHost::MessageBox(const MessageBoxSpec& box) {
-    std::vector<MsgAnswer> buttons = ButtonsOf(box.buttons);
-    size_t pick = box.defaultButton >= 0 && static_cast<size_t>(box.defaultButton) < buttons.size()
-                      ? static_cast<size_t>(box.defaultButton)
-                      : 0;
+    MsgAnswer answer = DefaultAnswer(box);
     // Messages carry the person's own UTF-8 (file names, the command) beside the engine's texts.
     std::string line = EngineTextToUtf8(box.title) + ": " + EngineTextToUtf8(box.text);
-    if (buttons.size() > 1) {
-        line += std::string(" -> ") + AnswerLabel(buttons[pick]);
+    if (ButtonsOf(box.buttons).size() > 1) {
+        line += std::string(" -> ") + AnswerLabel(answer);
     }
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
-    return buttons[pick];
+    return answer;
 }
 
 void ConsoleHost::Notice(const std::string& text) {

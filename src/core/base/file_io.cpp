@@ -1,18 +1,22 @@
 #include "base/file_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <new>
 #include <system_error>
 
 #include "base/app_state.h"
+#include "base/file_read_log.h"
 #include "base/host.h"
 #include "base/write_group.h"
 #include "base/write_hooks.h"
@@ -67,12 +71,11 @@ bool WriteAll(int fd, std::string_view bytes) {
 // Hands the written temporary file (its size and content hash) to the open write group or set,
 // if any. When memory runs out for that, the temporary file goes before the failure travels on,
 // so that none is left behind.
-bool Deferred(const std::string& temporary, const std::string& target, uint64_t size, uint64_t hash,
-              int& error) {
+bool Deferred(const PendingFile& file, int& error) {
     try {
-        return DeferRename(temporary, target, size, hash, error);
+        return DeferRename(file, error);
     } catch (const std::bad_alloc&) {
-        ::unlink(temporary.c_str());
+        ::unlink(file.temporary.c_str());
         throw;
     }
 }
@@ -123,6 +126,79 @@ std::string ResolvePath(const std::string& path) {
     return built.string();
 }
 
+namespace {
+std::string WithSlashes(std::string path) {
+    for (char& c : path) {
+        if (c == '\\') {
+            c = '/';
+        }
+    }
+    return path;
+}
+
+bool IsFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+// The names in a folder (as ResolvePath spells it), listed once.
+class FolderNames {
+  public:
+    const std::vector<std::string>& Of(const std::string& folder) {
+        auto known = names_.find(folder);
+        if (known != names_.end()) {
+            return known->second;
+        }
+        std::vector<std::string>& names = names_[folder];
+        // In the order of the folder's entries, as ResolvePath meets them.
+        if (DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str())) {
+            while (const dirent* entry = ::readdir(listing)) {
+                std::string_view name(entry->d_name);
+                if (name != "." && name != "..") {
+                    names.emplace_back(name);
+                }
+            }
+            ::closedir(listing);
+        }
+        return names;
+    }
+
+  private:
+    std::map<std::string, std::vector<std::string>> names_;
+};
+}  // namespace
+
+std::optional<size_t> FirstExistingFile(const std::vector<std::string>& paths) {
+    FolderNames listings;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const std::string converted = WithSlashes(paths[i]);
+        std::error_code ec;
+        if (converted.empty() || fs::exists(fs::symlink_status(converted, ec))) {
+            if (!converted.empty() && IsFile(converted)) {
+                return i;
+            }
+            continue;
+        }
+        // As ResolvePath: the folder resolved, then the name matched ignoring its letters' case.
+        const fs::path path(converted);
+        const std::string name = path.filename().string();
+        if (name.empty() || name == "." || name == "..") {
+            continue;
+        }
+        const std::string parent = path.parent_path().string();
+        const std::string folder = parent.empty() ? std::string() : ResolvePath(parent);
+        for (const std::string& entry : listings.Of(folder)) {
+            if (EqualIgnoringCase(entry, name)) {
+                if (IsFile((fs::path(folder) / entry).string())) {
+                    return i;
+                }
+                break;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> ReadWholeFile(const std::string& path) {
     std::string resolved = ResolvePath(path);
     int fd = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
@@ -154,6 +230,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
         bytes.append(buffer, static_cast<size_t>(n));
     }
     ::close(fd);
+    FileReadLog::Note(resolved, VersionFromStat(info));
     return bytes;
 }
 
@@ -246,7 +323,9 @@ bool SafeFileStream::Finish() {
         return false;
     }
     bool ok = error_ == 0;
-    if (ok && ::fsync(fd_) != 0) {
+    // A file that a step of a set replaces is synced by that step, beside its journal record.
+    const bool synced = !StepSyncsNextFile();
+    if (ok && synced && ::fsync(fd_) != 0) {
         ok = false;
         error_ = errno != 0 ? errno : EIO;
     }
@@ -256,7 +335,7 @@ bool SafeFileStream::Finish() {
         ok = false;
         error_ = errno;
     }
-    if (int stepError = 0; ok && Deferred(temporary_, target_, size_, hash_, stepError)) {
+    if (int stepError = 0; ok && Deferred({temporary_, target_, size_, hash_, synced}, stepError)) {
         error_ = stepError;
         return stepError == 0;
     }
@@ -317,23 +396,32 @@ bool WriteFileSafely(const std::string& path, const std::string& bytes) {
 std::string TextFromFile(const std::string& bytes) {
     std::string text;
     text.reserve(bytes.size());
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-            continue;
+    // Copied a line at a time: every CR that a LF follows is left out.
+    for (size_t start = 0; start < bytes.size();) {
+        size_t cr = bytes.find("\r\n", start);
+        if (cr == std::string::npos) {
+            text.append(bytes, start);
+            break;
         }
-        text += bytes[i];
+        text.append(bytes, start, cr - start);
+        start = cr + 1;
     }
     return text;
 }
 
 std::string TextForFile(const std::string& text) {
     std::string bytes;
-    bytes.reserve(text.size() + text.size() / 16);
-    for (char c : text) {
-        if (c == '\n') {
-            bytes += '\r';
+    bytes.reserve(text.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
+    // Copied a line at a time, each LF after a CR.
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            bytes.append(text, start);
+            break;
         }
-        bytes += c;
+        bytes.append(text, start, end - start);
+        bytes.append("\r\n");
+        start = end + 1;
     }
     return bytes;
 }

@@ -2,11 +2,13 @@
 // a failed write never leaves a half-written project or element file behind.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class ProjectWriteLock;
 
@@ -84,6 +86,9 @@ bool ReportSaveFailure(const std::string& path, int error);
 // exact path does not exist each component is matched ignoring letter case. Returns the path to
 // open (the converted path when nothing matches).
 std::string ResolvePath(const std::string& path);
+// The index of the first of the paths that ResolvePath finds an existing file for (symbolic links
+// followed), in order; none when there is none. Paths in one folder share one listing of it.
+std::optional<size_t> FirstExistingFile(const std::vector<std::string>& paths);
 
 // Files read "as text" take each CR LF as LF; files written "as text" get CR LF line ends.
 std::string TextFromFile(const std::string& bytes);

@@ -2,6 +2,7 @@
 
 #include "base/builtin_font.h"
 #include "base/console_host.h"
+#include "base/host_transcript.h"
 
 namespace {
 Host* installedHost = nullptr;
@@ -64,15 +65,20 @@ std::vector<MsgAnswer> ButtonsOf(MsgButtons buttons) {
     return {MsgAnswer::Ok};
 }
 
+MsgAnswer DefaultAnswer(const MessageBoxSpec& box) {
+    const std::vector<MsgAnswer> answers = ButtonsOf(box.buttons);
+    const size_t index = static_cast<size_t>(box.defaultButton);
+    return box.defaultButton >= 0 && index < answers.size() ? answers[index] : answers.front();
+}
+
 MsgAnswer ShowMessageBox(const MessageBoxSpec& box) {
     if (quietScopes > 0) {
-        const std::vector<MsgAnswer> answers = ButtonsOf(box.buttons);
-        const size_t index = static_cast<size_t>(box.defaultButton);
-        return index < answers.size() ? answers[index] : answers.front();
+        return DefaultAnswer(box);
     }
     if (IsErrorBox(box)) {
         ++errorBoxes;
     }
+    HostTranscript::Note(ShownItem{false, box, {}});
     return CurrentHost().MessageBox(box);
 }
 
@@ -97,6 +103,7 @@ QuietBoxes::~QuietBoxes() {
 }
 
 void ShowNotice(const std::string& text) {
+    HostTranscript::Note(ShownItem{true, {}, text});
     CurrentHost().Notice(text);
 }
 

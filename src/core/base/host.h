@@ -90,6 +90,8 @@ void SetHost(Host* host);
 // The box labels as a person reads them ("OK", "Cancel", "Yes", ...).
 const char* AnswerLabel(MsgAnswer answer);
 std::vector<MsgAnswer> ButtonsOf(MsgButtons buttons);
+// The answer of the box's default button (the first button when it names none of them).
+MsgAnswer DefaultAnswer(const MessageBoxSpec& box);
 
 // The titles of the boxes that count as errors whatever their icon: internal and format-reading
 // errors, and statement errors of scripts ("Erreur d'exécution du script" as Windows-1252 bytes).

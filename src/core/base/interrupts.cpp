@@ -26,14 +26,11 @@ extern "C" void OnTerminationSignal(int signal) {
     int none = 0;
     pendingSignal.compare_exchange_strong(none, signal);
 }
-}  // namespace
 
-void InstallInterruptHandlers() {
-    static bool installed = false;
-    if (installed) {
-        return;
-    }
-    installed = true;
+bool installed = false;
+
+// Installs the handler for each signal not ignored; restart: blocking calls go on after it.
+void SetHandlers(bool restart) {
     for (int signal : kHandledSignals) {
         struct sigaction action {};
         action.sa_handler = OnTerminationSignal;
@@ -41,14 +38,25 @@ void InstallInterruptHandlers() {
         for (int other : kHandledSignals) {
             sigaddset(&action.sa_mask, other);
         }
-        action.sa_flags = SA_RESTART;
+        action.sa_flags = restart ? SA_RESTART : 0;
         struct sigaction previous {};
         // A signal the parent made the program ignore (nohup) stays ignored.
-        if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) {
+        if (::sigaction(signal, nullptr, &previous) == 0 &&
+            (previous.sa_handler == SIG_IGN ||
+             (installed && previous.sa_handler != OnTerminationSignal))) {
             continue;
         }
         ::sigaction(signal, &action, nullptr);
     }
+}
+}  // namespace
+
+void InstallInterruptHandlers() {
+    if (installed) {
+        return;
+    }
+    SetHandlers(true);
+    installed = true;
 }
 
 bool InterruptRequested() {
@@ -68,5 +76,17 @@ InterruptDeferral::~InterruptDeferral() {
     if (int signal = pendingSignal.load(); signal != 0) {
         std::fflush(nullptr);
         EndWith(signal);
+    }
+}
+
+InterruptibleWaits::InterruptibleWaits() {
+    if (installed) {
+        SetHandlers(false);
+    }
+}
+
+InterruptibleWaits::~InterruptibleWaits() {
+    if (installed) {
+        SetHandlers(true);
     }
 }

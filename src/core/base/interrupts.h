@@ -21,3 +21,14 @@ class InterruptDeferral {
     InterruptDeferral(const InterruptDeferral&) = delete;
     InterruptDeferral& operator=(const InterruptDeferral&) = delete;
 };
+
+// While one is open, a termination signal that waits (a deferral is open) also ends a blocking
+// call in progress (it fails with EINTR instead of going on), so that a wait, such as for the
+// project folder's lock, can see InterruptRequested() and give up.
+class InterruptibleWaits {
+  public:
+    InterruptibleWaits();
+    ~InterruptibleWaits();
+    InterruptibleWaits(const InterruptibleWaits&) = delete;
+    InterruptibleWaits& operator=(const InterruptibleWaits&) = delete;
+};

@@ -28,6 +28,18 @@ std::string FoldCase(std::string_view text) {
     return folded;
 }
 
+bool StartsWithFolded(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        if (FoldCase(text[i]) != prefix[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 namespace {
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';

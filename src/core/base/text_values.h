@@ -26,6 +26,9 @@ int HexDigit(char c);
 // "A" to "Z" become "a" to "z"; every other byte is kept.
 char FoldCase(char c);
 std::string FoldCase(std::string_view text);
+// Whether text starts with prefix (in lower case) once its letters are folded, without folding
+// the rest of it.
+bool StartsWithFolded(std::string_view text, std::string_view prefix);
 
 // A 32-bit integer from the start of text: decimal digits, "0x" hexadecimal, "0b" binary; "t"
 // or "v" (true, vrai) give 1, "f" 0; "rgb(r, g, b)" gives r + g * 256 + b * 65536 (the colour

@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <new>
+
 #include "base/file_io.h"
+#include "base/held_files.h"
 #include "base/write_hooks.h"
 #include "base/write_journal.h"
 
@@ -15,8 +18,8 @@ WriteGroup::WriteGroup() : outermost_(openGroup == nullptr) {
     if (!outermost_) {
         return;
     }
-    // Made first: when memory runs out for it, no group is left open.
-    if (CurrentWriteSet() == nullptr) {
+    // Made first: when memory runs out for it, no group is left open. Held writes open no set.
+    if (CurrentWriteSet() == nullptr && HeldFiles::Current() == nullptr) {
         ownSet_ = std::make_unique<WriteSet>();
     }
     openGroup = this;
@@ -39,6 +42,17 @@ bool WriteGroup::Commit() {
     }
     std::vector<PendingFile> files = std::move(pending_);
     pending_.clear();
+    if (HeldFiles* held = HeldFiles::Current(); held != nullptr && !ownSet_) {
+        try {
+            held->Hold(files);
+        } catch (const std::bad_alloc&) {
+            for (const PendingFile& file : files) {
+                ::unlink(file.temporary.c_str());
+            }
+            throw;
+        }
+        return true;
+    }
     WriteSet* set = CurrentWriteSet();
     if (ownSet_) {
         ownSet_->CommitWithNextReplacement();
@@ -52,14 +66,17 @@ bool WriteGroup::Commit() {
     return !ownSet_ || ownSet_->Finish();
 }
 
-bool DeferRename(const std::string& temporary, const std::string& target, uint64_t size,
-                 uint64_t hash, int& error) {
+bool DeferRename(const PendingFile& file, int& error) {
     error = 0;
     if (openGroup != nullptr) {
         if (!openGroup->lock_) {
             openGroup->lock_ = std::make_unique<ProjectWriteLock>();
         }
-        openGroup->pending_.push_back({temporary, target, size, hash});
+        openGroup->pending_.push_back(file);
+        return true;
+    }
+    if (HeldFiles* held = HeldFiles::Current(); held != nullptr) {
+        held->Hold({file});
         return true;
     }
     WriteSet* set = CurrentWriteSet();
@@ -67,6 +84,18 @@ bool DeferRename(const std::string& temporary, const std::string& target, uint64
         return false;
     }
     std::string failed;
-    set->Replace({{temporary, target, size, hash}}, error, failed);
+    set->Replace({file}, error, failed);
     return true;
+}
+
+bool StepSyncsNextFile() {
+    return HeldFiles::Current() == nullptr &&
+           (openGroup != nullptr || CurrentWriteSet() != nullptr);
+}
+
+void WriteGroup::Adopt(const std::vector<PendingFile>& files) {
+    if (!lock_) {
+        lock_ = std::make_unique<ProjectWriteLock>();
+    }
+    pending_.insert(pending_.end(), files.begin(), files.end());
 }

@@ -33,6 +33,9 @@ class WriteGroup {
     // when one could not be renamed (the box "Unable to save the file %s." says which); every
     // target is then as it was before. An inner group's Commit does nothing and succeeds.
     bool Commit();
+    // Takes files written earlier and held (held_files.h) as if they had been written in the
+    // group: Commit puts them in place, a group that ends without it removes them.
+    void Adopt(const std::vector<PendingFile>& files);
 
   private:
     bool outermost_;
@@ -41,14 +44,16 @@ class WriteGroup {
     std::unique_ptr<ProjectWriteLock> lock_;
     // The group's own set, when no set was open on the thread.
     std::unique_ptr<WriteSet> ownSet_;
-    friend bool DeferRename(const std::string& temporary, const std::string& target, uint64_t size,
-                            uint64_t hash, int& error);
+    friend bool DeferRename(const PendingFile& file, int& error);
 };
 
-// For the safe writer, once the temporary file is whole (size bytes of content hash `hash`,
+// For the safe writer, once the temporary file is whole (its size bytes and content hash,
 // write_journal.h): when a group is open, the file is
 // handed to it; when only a set is open, the file replaces its target at once as a step of that
 // set. Either way true is returned, with error 0 or the errno of a failed step (its temporary
 // file is gone then). Without either, false: the writer renames the file itself.
-bool DeferRename(const std::string& temporary, const std::string& target, uint64_t size,
-                 uint64_t hash, int& error);
+bool DeferRename(const PendingFile& file, int& error);
+// Whether the next file the safe writer makes on this thread goes to a step of a set (an open
+// group's, or the open set's), which syncs it with its journal record, or is held (its holder
+// syncs the held files together): the writer then need not.
+bool StepSyncsNextFile();

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <string_view>
 
 #include "base/file_io.h"
 #include "base/host.h"
@@ -127,12 +128,12 @@ std::string FolderOf(const std::string& path) {
 }
 
 // ".NAME." followed by the six letters or digits that mkstemp puts in place of "XXXXXX".
-bool TemporaryNameOf(const std::string& name, const std::string& target) {
-    std::string prefix = "." + target + ".";
-    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) {
+bool TemporaryNameOf(std::string_view name, const std::string& target) {
+    if (name.size() != target.size() + 8 || name.front() != '.' || name[target.size() + 1] != '.' ||
+        name.compare(1, target.size(), target) != 0) {
         return false;
     }
-    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(target.size() + 2), name.end(),
                        [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
@@ -144,7 +145,10 @@ void RemoveTemporaryFilesIn(const std::string& folder, const std::set<std::strin
     }
     std::vector<std::string> found;
     while (const dirent* entry = ::readdir(listing)) {
-        std::string name = entry->d_name;
+        std::string_view name(entry->d_name);
+        if (name.empty() || name.front() != '.') {
+            continue;  // every temporary name starts with a dot
+        }
         for (const std::string& target : targets) {
             if (TemporaryNameOf(name, target)) {
                 found.push_back((fs::path(folder) / name).string());

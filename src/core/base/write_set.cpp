@@ -12,7 +12,9 @@
 #include <random>
 
 #include "base/file_io.h"
+#include "base/held_files.h"
 #include "base/host.h"
+#include "base/pending_syncs.h"
 #include "base/write_hooks.h"
 #include "base/write_recovery.h"
 
@@ -207,6 +209,8 @@ bool WriteSet::Replace(const std::vector<PendingFile>& files, int& error, std::s
     std::vector<JournalReplacement> step;
     std::vector<FileProgress> progress;
     const int group = nextGroup_;
+    int syncError = 0;
+    std::string failedSync;
     try {
         if (!OpenJournal(files.front().target, error)) {
             RemoveTemporaryFiles(files);
@@ -236,9 +240,13 @@ bool WriteSet::Replace(const std::vector<PendingFile>& files, int& error, std::s
         progress.resize(step.size());
         contents_.replacements.reserve(contents_.replacements.size() + step.size());
         contents_.undoneGroups.reserve(contents_.undoneGroups.size() + 1);
-        // Every rename of the step is on the disk before the first one is done.
+        // Every rename of the step, and every new file, is on the disk before the first rename.
         PauseBeforeStep();
-        if (!journal_.Append(records, true, error)) {
+        PendingSyncs syncs(files);
+        bool recorded = journal_.Append(records, true, error);
+        syncError = syncs.Wait();
+        failedSync = syncs.failedFile();
+        if (!recorded) {
             RemoveTemporaryFiles(files);
             return false;
         }
@@ -250,6 +258,13 @@ bool WriteSet::Replace(const std::vector<PendingFile>& files, int& error, std::s
     contents_.replacements.insert(contents_.replacements.end(), step.begin(), step.end());
     contents_.committed = contents_.committed || commitNext_;
     commitNext_ = false;
+    if (syncError != 0) {
+        // As a rename that failed: the step's files go, and the journal says so.
+        error = syncError;
+        failedFile = failedSync;
+        UndoFailedStep(group, step, files, progress);
+        return false;
+    }
     try {
         for (size_t i = 0; i < step.size(); ++i) {
             const JournalReplacement& replacement = step[i];
@@ -368,5 +383,8 @@ WriteSet* CurrentWriteSet() {
 }
 
 bool AnnounceTemporaryFile(const std::string& target, int& error) {
+    if (HeldFiles* held = HeldFiles::Current()) {
+        return held->Announce(target, error);
+    }
     return currentSet == nullptr || currentSet->Announce(target, error);
 }

@@ -19,12 +19,15 @@
 #include "base/interrupts.h"
 #include "base/write_journal.h"
 
-// A new file written whole and synced, waiting to replace its target.
+// A new file written whole, waiting to replace its target.
 struct PendingFile {
     std::string temporary;
     std::string target;  // as the writer names it (told to the written-file observer)
     uint64_t size = 0;
     uint64_t hash = 0;
+    // False for a file that its set's step syncs (with the step's journal record) before it
+    // replaces its target.
+    bool synced = true;
 };
 
 class WriteSet {
@@ -47,8 +50,9 @@ class WriteSet {
     std::vector<std::string> Undo();
 
     // Renames the files over their targets as one step, each old file kept under a second name
-    // until the set ends. False, with the errno and the file, when a step could not be done:
-    // its files are then as they were before it, and its temporary files are gone.
+    // until the set ends; files not synced yet are synced first, beside the step's record. False,
+    // with the errno and the file, when a step could not be done: its files are then as they were
+    // before it, and its temporary files are gone.
     bool Replace(const std::vector<PendingFile>& files, int& error, std::string& failedFile);
     // Records that a temporary file will be made for target, so that a later run finds it if
     // this one stops. False with the errno (kWriteInterrupted when the program is to end).

@@ -22,10 +22,17 @@ double UsableInverseGamma(double inverseGamma) {
     return (std::isfinite(inverseGamma) && inverseGamma > 0.0) ? inverseGamma : 1.0;
 }
 
+// x to the power inverseGamma. The usual gamma of 1 gives x itself, as pow does exactly, without
+// the cost of pow: the tables are built again by each lighting or shades statement, the ones of
+// the project file's sections included, so every run builds them several times.
+double Gamma(double x, double inverseGamma) {
+    return inverseGamma == 1.0 ? x : std::pow(x, inverseGamma);
+}
+
 double Lighting(double v, const ChannelEffect& effect) {
     double towardsWhite = effect.alpha >= 0.0 ? effect.alpha : 0.0;
     double strength = std::fabs(effect.alpha);
-    return (std::pow(v / 255.0, effect.inverseGamma) * 255.0 + effect.add) * (255.0 - strength) /
+    return (Gamma(v / 255.0, effect.inverseGamma) * 255.0 + effect.add) * (255.0 - strength) /
                255.0 +
            towardsWhite;
 }

@@ -364,6 +364,37 @@ ScriptHandler FindConversionHandler(const std::vector<ScriptProperty>& registere
     return nullptr;
 }
 
+namespace {
+// A statement of the conversion settings (convert.) or of the GBA options (gba.).
+bool IsSettingsStatement(ScriptHandler handler) {
+    for (const char* objectName : {"convert", "gba"}) {
+        const ScriptObject* object = FindScriptObject(objectName);
+        if (object == nullptr) {
+            continue;
+        }
+        for (const ScriptProperty& entry : object->entries) {
+            const ScriptHandler* target = std::get_if<ScriptHandler>(&entry.target);
+            if (entry.kind == PROP_HANDLER && target != nullptr && *target == handler) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+}  // namespace
+
+bool ConversionCommandIsRepeatable(const std::string& text) {
+    size_t position = 0;
+    ConversionToken token;
+    while (NextConversionToken(text, position, token)) {
+        ScriptHandler handler = FindConversionHandler(RegisteredIdentifiers(), token.name);
+        if (handler != nullptr && !IsSettingsStatement(handler)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool RunConversionCommand(const std::string& command) {
     bool done = false;
     try {

@@ -281,10 +281,13 @@ std::string FoundImageFile(const std::string& path, bool& guessed) {
         return path;
     }
     const std::vector<std::string>& extensions = ConversionImageExtensions();
+    std::vector<std::string> candidates;
     for (const std::string& extension : extensions) {
-        if (FileExists(path + extension)) {
-            return path + extension;
-        }
+        candidates.push_back(path + extension);
+    }
+    // The folder is listed once for all the names tried, not once for each.
+    if (std::optional<size_t> first = FirstExistingFile(candidates)) {
+        return candidates[*first];
     }
     guessed = true;
     return path + extensions[0];

@@ -6,6 +6,7 @@
 #include "convert/colour_tables.h"
 #include "convert/conversion_c_names.h"
 #include "convert/conversion_command_state.h"
+#include "convert/conversion_reuse.h"
 #include "convert/image_loading.h"
 #include "convert/image_set.h"
 #include "formats/c_identifier.h"
@@ -95,7 +96,15 @@ bool ConvertAndAddElements(ConversionRequest& request, ConversionCaller& caller)
     // The request's mode becomes the person's current one, as the window's lists show it.
     Platforms.currentMode = request.colourMode;
     BuildColourTablesFor(ModeOf(request).channels);
-    if (DecodeReport report; !LoadImage(request, report)) {
+    // A batch run's second pass may put the load off (conversion_reuse.h): it then happens in
+    // RunConversion, when the conversion of the first pass cannot be taken.
+    DecodeReport report;
+    bool loadFailed = false;
+    auto load = [&] {
+        loadFailed = !LoadImage(request, report);
+        return !loadFailed;
+    };
+    if (!LoadConversionSource(request, load)) {
         caller.Unloadable(request, report);
         return false;
     }
@@ -113,10 +122,16 @@ bool ConvertAndAddElements(ConversionRequest& request, ConversionCaller& caller)
     std::vector<Element> written = ElementsToWrite(request);
     WarnOfSharedCNames(written, request.cNames);
     const std::vector<std::string> notices = CNameNotices(written, request.cNames);
-    const ConversionResult result =
-        request.kind == ConversionKind::Tileset ? ConvertTiles(request) : ConvertBitmap(request);
+    const ConversionResult result = RunConversion(request, [&] {
+        return request.kind == ConversionKind::Tileset ? ConvertTiles(request)
+                                                       : ConvertBitmap(request);
+    });
     if (result.failure != ConversionFailure::None) {
-        caller.Failed(request, result.failure);
+        if (loadFailed) {
+            caller.Unloadable(request, report);
+        } else {
+            caller.Failed(request, result.failure);
+        }
         return false;
     }
     // The records take the storage the conversion wrote (a binary file's facts are known once it

@@ -5,10 +5,22 @@
 #include <unordered_map>
 
 #include "base/file_io.h"
+#include "base/host.h"
 #include "convert/image_codecs/image_codecs.h"
 #include "convert/image_limits.h"
 
 namespace {
+// An image that could not be read because its library is not installed says so: the caller's
+// own message would only say that the file could not be loaded.
+void SayLibraryMissing(const std::string& path, const std::string& problem) {
+    if (!problem.empty()) {
+        ShowMessageBox("Error",
+                       "Unable to read the image " + path + ": " + problem +
+                           ". Install the package that provides it.",
+                       MsgButtons::Ok, MsgIcon::Error);
+    }
+}
+
 std::optional<DecodedImage> Decode(const std::string& path, DecodeReport& report) {
     std::optional<std::string> bytes = ReadWholeFile(path);
     if (!bytes) {
@@ -17,6 +29,7 @@ std::optional<DecodedImage> Decode(const std::string& path, DecodeReport& report
     }
     std::optional<DecodedImage> decoded = DecodeImage(*bytes, ConversionLimits(), &report);
     if (!decoded || decoded->width < 1 || decoded->height < 1) {
+        SayLibraryMissing(path, ImageLibraryProblem(DetectImageFormat(*bytes)));
         if (report.failure == DecodeFailure::None) {
             report.failure = DecodeFailure::Damaged;
         }

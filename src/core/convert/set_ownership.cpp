@@ -1,9 +1,9 @@
 #include "convert/set_ownership.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 #include "base/file_io.h"
 #include "formats/element_links.h"
@@ -21,22 +21,31 @@ std::string ComparablePath(const std::string& path) {
     return (error ? fs::path(ResolvePath(path)) : absolute).lexically_normal().string();
 }
 
-// The last path component in lower case: paths whose names differ so are never the same file,
-// which spares most comparisons the file system.
-std::string LowerFileName(const std::string& path) {
-    size_t slash = path.find_last_of("/\\");
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return name;
+std::string_view FileNameOf(std::string_view path) {
+    size_t start = path.size();
+    while (start > 0 && path[start - 1] != '/' && path[start - 1] != '\\') {
+        --start;
+    }
+    return path.substr(start);
+}
+
+// Whether the last path components are equal but for the case of ASCII letters, as ResolvePath
+// matches them: paths whose names differ otherwise are never the same file, which spares most
+// comparisons the file system.
+bool SameFileName(std::string_view a, std::string_view b) {
+    a = FileNameOf(a);
+    b = FileNameOf(b);
+    auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [&fold](char x, char y) { return fold(x) == fold(y); });
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
     if (a.empty() || b.empty()) {
         return false;
     }
-    return a == b ||
-           (LowerFileName(a) == LowerFileName(b) && ComparablePath(a) == ComparablePath(b));
+    return a == b || (SameFileName(a, b) && ComparablePath(a) == ComparablePath(b));
 }
 
 bool IsTarget(ElementType type) {

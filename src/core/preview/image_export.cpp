@@ -54,11 +54,13 @@ std::optional<std::string> Encode(ImageFormat format, const PixelView& picture) 
 }
 
 // The preview encoded for its file: the name written (".bmp" added when the extension names no
-// encoder) and the bytes, or nothing when the encoder failed (error ENOMEM when memory ran out).
+// encoder) and the bytes, or nothing when the encoder failed (error ENOMEM when memory ran out;
+// libraryProblem when the encoder's library is not installed).
 struct EncodedImage {
     std::string target;
     std::optional<std::string> bytes;
     int error = 0;
+    std::string libraryProblem;
 };
 
 // Nothing when there is no preview to export.
@@ -67,7 +69,7 @@ std::optional<EncodedImage> EncodePreview(const std::string& path) {
     if (picture.top == nullptr) {
         return std::nullopt;
     }
-    EncodedImage image{path, std::nullopt, 0};
+    EncodedImage image{path, std::nullopt, 0, {}};
     const ImageEncoder* encoder = EncoderForPath(path);
     if (encoder == nullptr) {
         image.target += ".bmp";
@@ -75,6 +77,9 @@ std::optional<EncodedImage> EncodePreview(const std::string& path) {
     }
     try {
         image.bytes = Encode(encoder->format, picture);
+        if (!image.bytes) {
+            image.libraryProblem = ImageLibraryProblem(encoder->format);
+        }
     } catch (const std::bad_alloc&) {
         image.error = ENOMEM;
     }
@@ -84,6 +89,13 @@ std::optional<EncodedImage> EncodePreview(const std::string& path) {
 // An export that did not happen says so, like every other save: the person would otherwise
 // look for a picture that was never written.
 std::optional<std::string> WriteEncodedImage(const EncodedImage& image) {
+    if (!image.bytes && !image.libraryProblem.empty()) {
+        ShowMessageBox("Error",
+                       "Unable to save the file " + image.target + ": " + image.libraryProblem +
+                           ". Install the package that provides it.",
+                       MsgButtons::Ok, MsgIcon::Error);
+        return std::nullopt;
+    }
     if (!image.bytes) {
         ShowSaveFailure(image.target, image.error);
         return std::nullopt;

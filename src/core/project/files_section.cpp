@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/text_values.h"
 #include "project/elements.h"
@@ -12,10 +13,10 @@
 namespace {
 enum class KeyLine { Taken, NotAKey, UnknownType, UnknownStorage };
 
-std::optional<std::string> ValueOfAnyKey(std::string_view line,
-                                         std::initializer_list<std::string_view> keys) {
+std::optional<std::string_view> ValueOfAnyKey(std::string_view line,
+                                              std::initializer_list<std::string_view> keys) {
     for (std::string_view key : keys) {
-        if (std::optional<std::string> value = ValueOfKey(line, key)) {
+        if (std::optional<std::string_view> value = ValueOfKey(line, key)) {
             return value;
         }
     }
@@ -23,12 +24,15 @@ std::optional<std::string> ValueOfAnyKey(std::string_view line,
 }
 
 // "é" in Windows-1252, and in UTF-8 for files edited on Linux.
-std::optional<std::string> ElementNameOf(std::string_view line) {
+std::optional<std::string_view> ElementNameOf(std::string_view line) {
+    if (!WithoutLeadingBlanks(line).starts_with("El")) {
+        return std::nullopt;
+    }
     return ValueOfAnyKey(line, {"Element", "El\xE9ment", "El\xC3\xA9ment"});
 }
 
 // The type word of a "Type: " value: its first word, whatever the blanks around it.
-KeyLine ReadType(const std::string& value, Element& record) {
+KeyLine ReadType(std::string_view value, Element& record) {
     std::string_view words = WithoutLeadingBlanks(value);
     std::string word(words.substr(0, words.find_first_of(" \t")));
     if (word.starts_with("dossier") || word.starts_with("folder")) {
@@ -44,37 +48,45 @@ KeyLine ReadType(const std::string& value, Element& record) {
 
 // Applies a key line of a record to it.
 KeyLine ReadKeyLine(std::string_view line, Element& record) {
-    if (std::optional<std::string> type = ValueOfKey(line, "Type")) {
-        return ReadType(*type, record);
-    }
-    if (std::optional<std::string> file = ValueOfAnyKey(line, {"Fichier", "File"})) {
-        record.file = *file;
-        return KeyLine::Taken;
-    }
-    if (std::optional<std::string> base = ValueOfKey(line, "Base")) {
-        record.base = *base;
-        return KeyLine::Taken;
-    }
-    if (std::optional<std::string> folder = ValueOfAnyKey(line, {"Dossier", "Folder"})) {
-        record.folder = *folder;
-        record.flags |= FLAG_DANS_DOSSIER;
-        return KeyLine::Taken;
-    }
-    // Written only for compressed or binary data (base/element_storage.h).
-    if (std::optional<std::string> storage = ValueOfKey(line, "Storage")) {
-        std::optional<ElementStorage> read = StorageFromLineValue(*storage);
-        if (!read) {
-            return KeyLine::UnknownStorage;
+    // The keys by their first letter: a line is tried against those of its own only.
+    std::string_view words = WithoutLeadingBlanks(line);
+    const char first = words.empty() ? '\0' : words.front();
+    if (first == 'T') {
+        if (std::optional<std::string_view> type = ValueOfKey(line, "Type")) {
+            return ReadType(*type, record);
         }
-        record.storage = *read;
-        return KeyLine::Taken;
+    } else if (first == 'B') {
+        if (std::optional<std::string_view> base = ValueOfKey(line, "Base")) {
+            record.base = *base;
+            return KeyLine::Taken;
+        }
+    } else if (first == 'F' || first == 'D') {
+        if (std::optional<std::string_view> file = ValueOfAnyKey(line, {"Fichier", "File"})) {
+            record.file = *file;
+            return KeyLine::Taken;
+        }
+        if (std::optional<std::string_view> folder = ValueOfAnyKey(line, {"Dossier", "Folder"})) {
+            record.folder = *folder;
+            record.flags |= FLAG_DANS_DOSSIER;
+            return KeyLine::Taken;
+        }
+    } else if (first == 'S') {
+        // Written only for compressed or binary data (base/element_storage.h).
+        if (std::optional<std::string_view> storage = ValueOfKey(line, "Storage")) {
+            std::optional<ElementStorage> read = StorageFromLineValue(*storage);
+            if (!read) {
+                return KeyLine::UnknownStorage;
+            }
+            record.storage = *read;
+            return KeyLine::Taken;
+        }
     }
     return KeyLine::NotAKey;
 }
 
 bool EndsSection(std::string_view line) {
-    std::string words = FoldCase(WithoutLeadingBlanks(line));
-    return words.starts_with("fin") || words.starts_with("end");
+    std::string_view words = WithoutLeadingBlanks(line);
+    return StartsWithFolded(words, "fin") || StartsWithFolded(words, "end");
 }
 }  // namespace
 
@@ -99,7 +111,7 @@ FilesSectionRead ReadFilesSection(const std::vector<TextLine>& lines, std::size_
                     break;
             }
         }
-        if (std::optional<std::string> name = ElementNameOf(line)) {
+        if (std::optional<std::string_view> name = ElementNameOf(line)) {
             record = Element{};
             record->name = *name;
         } else if (SectionNameOf(line)) {

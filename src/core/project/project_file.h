@@ -35,11 +35,18 @@ bool LoadProject(const std::string& path);
 // Writes the project file. An empty path asks for one first. False when nothing was written:
 // the dialog was cancelled, or writing failed (after the "Unable to save the file %s." box).
 bool SaveProject(const std::string& path);
+// The same for a batch run, which has its path, unless the file holds exactly that text already:
+// a run that changed nothing in the project then leaves the file and its date alone, so make and
+// an open window see no change. True when the file holds the project.
+bool SaveChangedProject(const std::string& path);
 // The records of the files section of a project's text (LF line ends), as LoadProject would
 // add them, without touching the element table.
 std::vector<Element> ProjectElementsOf(const std::string& text);
 // The text SaveProject writes, with LF line ends (the file gets CR LF).
 std::string ProjectFileText();
+// That text without its files section (the element table): the settings, formats, models,
+// platform options and data section that the project holds.
+std::string ProjectSettingsText();
 
 // The position just after the first section line ".section name" (or otherName) of a project's
 // text (LF line ends), matched on the line turned to lower case, whatever the blanks around its

@@ -40,10 +40,11 @@ bool IsBlankOrComment(std::string_view line) {
 }
 
 std::optional<std::string> SectionNameOf(std::string_view line) {
-    std::string words = FoldCase(WithoutLeadingBlanks(line));
-    if (!words.starts_with(kSectionWord)) {
+    std::string_view start = WithoutLeadingBlanks(line);
+    if (!StartsWithFolded(start, kSectionWord)) {
         return std::nullopt;
     }
+    std::string words = FoldCase(start);
     std::string_view rest = std::string_view(words).substr(kSectionWord.size());
     if (!rest.empty()) {
         rest.remove_prefix(1);  // the separating character, whatever it is
@@ -51,7 +52,7 @@ std::optional<std::string> SectionNameOf(std::string_view line) {
     return std::string(WithoutTrailingBlanks(WithoutLeadingBlanks(rest)));
 }
 
-std::optional<std::string> ValueOfKey(std::string_view line, std::string_view key) {
+std::optional<std::string_view> ValueOfKey(std::string_view line, std::string_view key) {
     std::string_view words = WithoutLeadingBlanks(line);
     if (!words.starts_with(key)) {
         return std::nullopt;
@@ -64,7 +65,7 @@ std::optional<std::string> ValueOfKey(std::string_view line, std::string_view ke
     if (!rest.empty() && IsBlank(rest.front())) {
         rest.remove_prefix(1);
     }
-    return std::string(rest);
+    return rest;
 }
 
 std::string QuotedLine(std::string_view line) {

@@ -46,8 +46,8 @@ std::optional<std::string> SectionNameOf(std::string_view line);
 // The value of a key line: line (its leading blanks skipped) starts with key, then blanks may
 // come, then ":", then one blank that separates the value (none when the value follows the
 // colon directly). The value is the rest of the line, kept as it is, so a value that starts or
-// ends with blanks reads back as it was written.
-std::optional<std::string> ValueOfKey(std::string_view line, std::string_view key);
+// ends with blanks reads back as it was written (a view into line).
+std::optional<std::string_view> ValueOfKey(std::string_view line, std::string_view key);
 
 // The line as a message shows it: in double quotes, cut to 80 characters.
 std::string QuotedLine(std::string_view line);

@@ -2,6 +2,7 @@
 // parameter models and the platforms come from their owners.
 #include <charconv>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "base/file_io.h"
@@ -148,21 +149,25 @@ std::string DefFolderLines() {
 
 std::string ElementLines() {
     std::string out = "\n#Project tree elements\n .section files\n";
+    // Appended piece by piece: the table may hold hundreds of records.
+    auto line = [&out](const char* key, std::string_view value) {
+        out.append(key).append(value).push_back('\n');
+    };
     for (const Element& record : Project.records) {
         out += " #--------------\n";
-        out += "  Element: " + record.name + "\n";
+        line("  Element: ", record.name);
         if (record.IsFolder()) {
             out += "  Type: folder\n";
         } else {
-            out += std::string("  Type: ") + TypeNameInProjectFile(record.Type()) + "\n";
-            out += "  File: " + record.file + "\n";
-            out += "  Base: " + record.base + "\n";
+            line("  Type: ", TypeNameInProjectFile(record.Type()));
+            line("  File: ", record.file);
+            line("  Base: ", record.base);
             if (!record.storage.Plain()) {
-                out += "  Storage: " + StorageLineValue(record.storage) + "\n";
+                line("  Storage: ", StorageLineValue(record.storage));
             }
         }
         if (record.InFolder()) {
-            out += "  Folder: " + record.folder + "\n";
+            line("  Folder: ", record.folder);
         }
     }
     out += " End\n";
@@ -178,9 +183,9 @@ std::string DataSection() {
 }
 }  // namespace
 
-std::string ProjectFileText() {
-    std::string out = std::string(kProjectHeader);
-    out += InfosHead();
+namespace {
+std::string InfosSection() {
+    std::string out = InfosHead();
     out += SettingsLines();
     out += DefFolderLines();
     if (Formats.current >= 0 && Formats.current < static_cast<int>(Formats.formats.size())) {
@@ -189,9 +194,16 @@ std::string ProjectFileText() {
     out += ModelsProjectLines();
     out += PlatformProjectLines();
     out += "  End\n";
-    out += ElementLines();
-    out += DataSection();
     return out;
+}
+}  // namespace
+
+std::string ProjectFileText() {
+    return kProjectHeader + InfosSection() + ElementLines() + DataSection();
+}
+
+std::string ProjectSettingsText() {
+    return InfosSection() + DataSection();
 }
 
 bool SaveProject(const std::string& path) {
@@ -200,4 +212,10 @@ bool SaveProject(const std::string& path) {
         return false;
     }
     return WriteFileSafely(target, TextForFile(ProjectFileText()));
+}
+
+bool SaveChangedProject(const std::string& path) {
+    std::string bytes = TextForFile(ProjectFileText());
+    std::optional<std::string> current = ReadWholeFile(path);
+    return (current && *current == bytes) || WriteFileSafely(path, bytes);
 }

@@ -114,3 +114,34 @@ TEST(FileIo, TextModeLineEnds) {
     EXPECT_EQ(TextFromFile("a\r\nb\nc\r\r\n\r"), "a\nb\nc\r\n\r");
     EXPECT_EQ(TextForFile("a\nb\n"), "a\r\nb\r\n");
 }
+
+// FirstExistingFile lists each folder once; it gives what asking ResolvePath and stat for each
+// path in turn gives.
+TEST(FileIo, FirstExistingFileFindsWhatResolvePathFinds) {
+    ScratchFolder dir;
+    dir.Enter();
+    fs::create_directories(dir / "Pics");
+    for (const char* name : {"Hero.BMP", "hero.png", "Pics/Villain.Png", "other.tif"}) {
+        dir.Write(name, "x");
+    }
+    fs::create_symlink("nowhere.gif", dir / "ghost.gif");
+    auto oneByOne = [](const std::vector<std::string>& paths) -> std::optional<size_t> {
+        for (size_t i = 0; i < paths.size(); ++i) {
+            struct stat info {};
+            if (::stat(ResolvePath(paths[i]).c_str(), &info) == 0) {
+                return i;
+            }
+        }
+        return std::nullopt;
+    };
+    const std::vector<std::string> extensions = {".bmp", ".png", ".jpg", ".gif", ".tif"};
+    for (const char* base : {"hero", "HERO", "pics/villain", "Pics\\villain", "ghost", "other",
+                             "none", "pics/none", "nofolder/hero"}) {
+        std::vector<std::string> paths;
+        for (const std::string& extension : extensions) {
+            paths.push_back(base + extension);
+        }
+        EXPECT_EQ(FirstExistingFile(paths), oneByOne(paths)) << base;
+    }
+    EXPECT_EQ(FirstExistingFile({"hero.bmp", "hero.png"}), std::optional<size_t>(0));
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <new>
 #include <set>
@@ -9,6 +10,7 @@
 #include "base/file_io.h"
 #include "base/write_group.h"
 #include "base/write_hooks.h"
+#include "base/write_journal.h"
 #include "support/recording_host.h"
 #include "support/scratch_folder.h"
 #include "support/small_disk.h"
@@ -126,6 +128,25 @@ TEST_F(WriteSetTest, AStepThatCannotRenameLeavesTheOldSetAndSaysWhich) {
     EXPECT_EQ(Files(), (std::set<std::string>{"a.c", "b.c", "c.c"}));
     EXPECT_EQ(TestHost().BoxLines(),
               std::vector<std::string>{"Error: Unable to save the file c.c.\nIs a directory."});
+}
+
+// A new file that the step syncs (it was written under the set) and that cannot be synced fails
+// the step before any rename, as a rename that fails does.
+TEST_F(WriteSetTest, AStepWhoseNewFileCannotBeSyncedLeavesTheOldSet) {
+    WriteSet set;
+    folder.Write(".b.c.Synced", "new b");
+    std::vector<PendingFile> step = {
+        {(folder / ".b.c.Synced").string(), "b.c", 5, ContentHash("new b"), true},
+        {(folder / ".a.c.Absent").string(), "a.c", 5, ContentHash("new a"), false}};
+    int error = 0;
+    std::string failed;
+    EXPECT_FALSE(set.Replace(step, error, failed));
+    EXPECT_EQ(error, ENOENT);
+    EXPECT_EQ(failed, "a.c");
+    EXPECT_EQ(folder.Read("a.c"), "old a");
+    EXPECT_EQ(folder.Read("b.c"), "old b");
+    EXPECT_TRUE(set.Undo().empty());
+    EXPECT_EQ(Files(), (std::set<std::string>{"a.c", "b.c"}));
 }
 
 TEST_F(WriteSetTest, AJournalLeftByAKilledRunIsSettledBeforeTheNextSetBegins) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "base/settings.h"
 #include "formats/platform.h"
 
@@ -120,6 +122,14 @@ TEST(ColourTables, GammaBrightensMidTones) {
     SetAllChannels(Settings.convert.gamma, 1.0);
     BuildColourTables();
     EXPECT_EQ(RedTable[64], 8);
+}
+
+// The tables skip pow for a gamma of 1, taking the value itself: what pow gives for every input
+// the tables feed it.
+TEST(ColourTables, AGammaOfOneSkipsPowForTheSameValues) {
+    for (int i = 0; i < 256; ++i) {
+        ASSERT_EQ(std::pow(i / 255.0, 1.0), i / 255.0) << i;
+    }
 }
 
 TEST(ColourTables, ChannelsKeepTheirOwnEffects) {

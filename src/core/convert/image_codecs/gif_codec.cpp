@@ -1,13 +1,18 @@
 // GIF through giflib's record-level interface (only the first frame is read, so a file of many
-// frames costs no more than one). giflib reports errors by return codes and prints nothing.
-#include <gif_lib.h>
-
+// frames costs no more than one). giflib, opened on first use, reports errors by return codes and
+// prints nothing.
 #include <cstring>
 #include <unordered_map>
 
 #include "convert/image_codecs/codec_support.h"
+#include "convert/image_codecs/gif_library.h"
 
 namespace {
+// Every giflib call below comes after a public function found the library loaded.
+const GiflibFunctions& Loaded() {
+    return *Giflib();
+}
+
 struct MemoryInput {
     const unsigned char* data;
     size_t size;
@@ -38,7 +43,7 @@ struct OpenedForReading {
     ~OpenedForReading() {
         if (gif != nullptr) {
             int error = 0;
-            DGifCloseFile(gif, &error);
+            Loaded().DGifCloseFile(gif, &error);
         }
     }
 };
@@ -48,25 +53,25 @@ struct OpenedForReading {
 bool FindFirstImage(GifFileType* gif, int& transparentIndex) {
     for (;;) {
         GifRecordType type = UNDEFINED_RECORD_TYPE;
-        if (DGifGetRecordType(gif, &type) != GIF_OK) {
+        if (Loaded().DGifGetRecordType(gif, &type) != GIF_OK) {
             return false;
         }
         if (type == IMAGE_DESC_RECORD_TYPE) {
-            return DGifGetImageDesc(gif) == GIF_OK;
+            return Loaded().DGifGetImageDesc(gif) == GIF_OK;
         }
         if (type != EXTENSION_RECORD_TYPE) {
             return false;  // the terminator, or junk
         }
         int code = 0;
         GifByteType* block = nullptr;
-        if (DGifGetExtension(gif, &code, &block) != GIF_OK) {
+        if (Loaded().DGifGetExtension(gif, &code, &block) != GIF_OK) {
             return false;
         }
         if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && block[0] >= 4) {
             transparentIndex = (block[1] & 1) ? block[4] : -1;
         }
         while (block != nullptr) {
-            if (DGifGetExtensionNext(gif, &block) != GIF_OK) {
+            if (Loaded().DGifGetExtensionNext(gif, &block) != GIF_OK) {
                 return false;
             }
         }
@@ -135,7 +140,7 @@ bool DecodeFirstFrame(GifFileType* gif, DecodedImage& image, DecodeGate& gate) {
     image.palette.assign(colours, colours + count);
     std::vector<GifPixelType> line(static_cast<size_t>(frame.Width));
     for (int y : FrameRowOrder(frame.Height, frame.Interlace)) {
-        if (DGifGetLine(gif, line.data(), frame.Width) != GIF_OK) {
+        if (Loaded().DGifGetLine(gif, line.data(), frame.Width) != GIF_OK) {
             return false;
         }
         int64_t canvasY = int64_t{frame.Top} + y;
@@ -189,16 +194,16 @@ struct OpenedForWriting {
     ~OpenedForWriting() {
         if (gif != nullptr) {
             int error = 0;
-            EGifCloseFile(gif, &error);
+            Loaded().EGifCloseFile(gif, &error);
         }
-        GifFreeMapObject(map);
+        Loaded().GifFreeMapObject(map);
     }
     // Closing writes the trailer; false when that failed.
     bool Close() {
         int error = 0;
         GifFileType* closing = gif;
         gif = nullptr;
-        return EGifCloseFile(closing, &error) == GIF_OK;
+        return Loaded().EGifCloseFile(closing, &error) == GIF_OK;
     }
 };
 
@@ -215,23 +220,23 @@ bool WriteFrame(OpenedForWriting& file, const PixelView& image,
                                 static_cast<GifByteType>(palette[i] >> 8),
                                 static_cast<GifByteType>(palette[i])};
     }
-    file.map = GifMakeMapObject(tableSize, table.data());
+    file.map = Loaded().GifMakeMapObject(tableSize, table.data());
     if (file.map == nullptr) {
         return false;
     }
     GifFileType* gif = file.gif;
-    EGifSetGifVersion(gif, true);
-    if (EGifPutScreenDesc(gif, image.width, image.height, 8, 0, file.map) != GIF_OK) {
+    Loaded().EGifSetGifVersion(gif, true);
+    if (Loaded().EGifPutScreenDesc(gif, image.width, image.height, 8, 0, file.map) != GIF_OK) {
         return false;
     }
     int transparentIndex = static_cast<int>(palette.size());
     if (withAlpha) {
         GifByteType control[4] = {1, 0, 0, static_cast<GifByteType>(transparentIndex)};
-        if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control) != GIF_OK) {
+        if (Loaded().EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control) != GIF_OK) {
             return false;
         }
     }
-    if (EGifPutImageDesc(gif, 0, 0, image.width, image.height, false, nullptr) != GIF_OK) {
+    if (Loaded().EGifPutImageDesc(gif, 0, 0, image.width, image.height, false, nullptr) != GIF_OK) {
         return false;
     }
     NearestEntry nearest(palette);
@@ -243,7 +248,7 @@ bool WriteFrame(OpenedForWriting& file, const PixelView& image,
             line[static_cast<size_t>(x)] =
                 static_cast<GifPixelType>(transparent ? transparentIndex : nearest.Find(source[x]));
         }
-        if (EGifPutLine(gif, line.data(), image.width) != GIF_OK) {
+        if (Loaded().EGifPutLine(gif, line.data(), image.width) != GIF_OK) {
             return false;
         }
     }
@@ -254,10 +259,13 @@ bool WriteFrame(OpenedForWriting& file, const PixelView& image,
 std::optional<DecodedImage> DecodeGif(std::string_view bytes, const DecodeLimits& limits,
                                       DecodeReport* report) {
     DecodeGate gate(limits, report);
+    if (Giflib() == nullptr) {
+        return gate.Refused();
+    }
     MemoryInput input{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0};
     OpenedForReading file;
     int error = 0;
-    file.gif = DGifOpen(&input, ReadFromMemory, &error);
+    file.gif = Loaded().DGifOpen(&input, ReadFromMemory, &error);
     if (file.gif == nullptr) {
         if (error == D_GIF_ERR_NOT_ENOUGH_MEM) {
             gate.OutOfMemory();
@@ -282,14 +290,14 @@ std::optional<DecodedImage> DecodeGif(std::string_view bytes, const DecodeLimits
 std::optional<std::string> EncodeGif(const PixelView& image, const std::vector<uint32_t>& palette,
                                      bool withAlpha) {
     size_t maxEntries = withAlpha ? 255 : 256;
-    if (image.width < 1 || image.height < 1 || image.width > 65535 || image.height > 65535 ||
-        palette.empty() || palette.size() > maxEntries) {
+    if (Giflib() == nullptr || image.width < 1 || image.height < 1 || image.width > 65535 ||
+        image.height > 65535 || palette.empty() || palette.size() > maxEntries) {
         return std::nullopt;
     }
     std::string out;
     OpenedForWriting file;
     int error = 0;
-    file.gif = EGifOpen(&out, WriteToString, &error);
+    file.gif = Loaded().EGifOpen(&out, WriteToString, &error);
     if (file.gif == nullptr) {
         return std::nullopt;
     }

@@ -4,6 +4,10 @@
 #include <climits>
 #include <unordered_map>
 
+#include "convert/image_codecs/gif_library.h"
+#include "convert/image_codecs/jpeg_library.h"
+#include "convert/image_codecs/png_library.h"
+#include "convert/image_codecs/tiff_library.h"
 #include "convert/work_bitmap.h"
 
 uint64_t DecodeLimits::WorkBytes(uint64_t width, uint64_t height) const {
@@ -66,6 +70,23 @@ ImageFormat DetectImageFormat(std::string_view bytes) {
         return ImageFormat::Bmp;
     }
     return ImageFormat::Unknown;
+}
+
+std::string ImageLibraryProblem(ImageFormat format) {
+    switch (format) {
+        case ImageFormat::Png:
+            return LibpngProblem();
+        case ImageFormat::Jpeg:
+            return LibjpegProblem();
+        case ImageFormat::Gif:
+            return GiflibProblem();
+        case ImageFormat::Tiff:
+            return LibtiffProblem();
+        case ImageFormat::Bmp:
+        case ImageFormat::Unknown:
+            break;
+    }
+    return {};
 }
 
 std::optional<DecodedImage> DecodeImage(std::string_view bytes, const DecodeLimits& limits,

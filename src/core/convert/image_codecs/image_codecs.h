@@ -86,6 +86,10 @@ enum class ImageFormat { Unknown, Bmp, Png, Jpeg, Gif, Tiff };
 // The format by the buffer's signature (file names are not trusted).
 ImageFormat DetectImageFormat(std::string_view bytes);
 
+// Empty when the format can be read and written; else why not: the library that does it (opened
+// when the first image of its kind is met) is not installed or lacks a function.
+std::string ImageLibraryProblem(ImageFormat format);
+
 std::optional<DecodedImage> DecodeImage(std::string_view bytes,
                                         const DecodeLimits& limits = DecodeLimits(),
                                         DecodeReport* report = nullptr);

@@ -1,12 +1,9 @@
-// JPEG through libjpeg-turbo. Errors leave libjpeg by longjmp to the setjmp of the function that
-// drives it; that function holds no objects with destructors (buffers belong to the caller), and
-// the error manager never prints.
-// jpeglib.h needs size_t and FILE declared first.
-#include <cstddef>
-#include <cstdio>
+// JPEG through libjpeg-turbo (opened on first use). Errors leave libjpeg by longjmp to the setjmp
+// of the function that drives it; that function holds no objects with destructors (buffers belong
+// to the caller), and the error manager never prints.
+#include "convert/image_codecs/jpeg_library.h"
 
 #include <jerror.h>
-#include <jpeglib.h>
 
 #include <algorithm>
 #include <climits>
@@ -16,6 +13,11 @@
 #include "convert/image_codecs/codec_support.h"
 
 namespace {
+// Every libjpeg call below comes after a public function found the library loaded.
+const LibjpegFunctions& Loaded() {
+    return *Libjpeg();
+}
+
 struct SilentErrors {
     jpeg_error_mgr manager;
     jmp_buf jump;
@@ -49,7 +51,7 @@ void NoteWarning(j_common_ptr info, int level) {
 void PrintNothing(j_common_ptr) {}
 
 void InstallSilentErrors(SilentErrors& errors) {
-    jpeg_std_error(&errors.manager);
+    Loaded().std_error(&errors.manager);
     errors.manager.error_exit = ExitByJump;
     errors.manager.emit_message = NoteWarning;
     errors.manager.output_message = PrintNothing;
@@ -77,12 +79,12 @@ bool DecompressInto(jpeg_decompress_struct& info, SilentErrors& errors, std::str
         }
         return false;
     }
-    jpeg_create_decompress(&info);
+    Loaded().CreateDecompress(&info, JPEG_LIB_VERSION, sizeof(jpeg_decompress_struct));
     info.mem->max_memory_to_use =
         static_cast<long>(std::min<uint64_t>(gate.limits().memoryBytes, LONG_MAX));
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()),
-                 static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&info, TRUE);
+    Loaded().mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()),
+                     static_cast<unsigned long>(bytes.size()));
+    Loaded().read_header(&info, TRUE);
     bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     // Photoshop writes CMYK inverted, and says so with its Adobe marker.
     bool inverted = info.saw_Adobe_marker;
@@ -90,7 +92,7 @@ bool DecompressInto(jpeg_decompress_struct& info, SilentErrors& errors, std::str
     if (!gate.Admit(info.image_width, info.image_height)) {
         return false;
     }
-    jpeg_start_decompress(&info);
+    Loaded().start_decompress(&info);
     if (!StartRows(image, info.output_width, info.output_height, gate)) {
         return false;
     }
@@ -100,7 +102,7 @@ bool DecompressInto(jpeg_decompress_struct& info, SilentErrors& errors, std::str
     while (info.output_scanline < info.output_height) {
         uint32_t* target = GrowRows(image, info.output_scanline + 1);
         JSAMPROW row = cmyk ? cmykRow.data() : reinterpret_cast<JSAMPROW>(target);
-        if (jpeg_read_scanlines(&info, &row, 1) != 1) {
+        if (Loaded().read_scanlines(&info, &row, 1) != 1) {
             return false;
         }
         if (cmyk) {
@@ -112,7 +114,7 @@ bool DecompressInto(jpeg_decompress_struct& info, SilentErrors& errors, std::str
             return false;
         }
     }
-    jpeg_finish_decompress(&info);
+    Loaded().finish_decompress(&info);
     return !errors.damaged;
 }
 
@@ -127,15 +129,15 @@ bool CompressFrom(jpeg_compress_struct& info, SilentErrors& errors, const PixelV
     if (setjmp(errors.jump)) {
         return false;
     }
-    jpeg_create_compress(&info);
-    jpeg_mem_dest(&info, &output.buffer, &output.size);
+    Loaded().CreateCompress(&info, JPEG_LIB_VERSION, sizeof(jpeg_compress_struct));
+    Loaded().mem_dest(&info, &output.buffer, &output.size);
     info.image_width = static_cast<JDIMENSION>(image.width);
     info.image_height = static_cast<JDIMENSION>(image.height);
     info.input_components = 3;
     info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
-    jpeg_start_compress(&info, TRUE);
+    Loaded().set_defaults(&info);
+    Loaded().set_quality(&info, quality, TRUE);
+    Loaded().start_compress(&info, TRUE);
     for (int32_t y = 0; y < image.height; ++y) {
         const uint32_t* source = image.Row(y);
         for (int32_t x = 0; x < image.width; ++x) {
@@ -144,9 +146,9 @@ bool CompressFrom(jpeg_compress_struct& info, SilentErrors& errors, const PixelV
             row[static_cast<size_t>(x) * 3 + 2] = static_cast<JSAMPLE>(source[x]);
         }
         JSAMPROW rowPointer = row.data();
-        jpeg_write_scanlines(&info, &rowPointer, 1);
+        Loaded().write_scanlines(&info, &rowPointer, 1);
     }
-    jpeg_finish_compress(&info);
+    Loaded().finish_compress(&info);
     return true;
 }
 }  // namespace
@@ -154,7 +156,7 @@ bool CompressFrom(jpeg_compress_struct& info, SilentErrors& errors, const PixelV
 std::optional<DecodedImage> DecodeJpeg(std::string_view bytes, const DecodeLimits& limits,
                                        DecodeReport* report) {
     DecodeGate gate(limits, report);
-    if (bytes.empty()) {
+    if (Libjpeg() == nullptr || bytes.empty()) {
         return gate.Refused();
     }
     jpeg_decompress_struct info{};
@@ -170,7 +172,7 @@ std::optional<DecodedImage> DecodeJpeg(std::string_view bytes, const DecodeLimit
         gate.OutOfMemory();
         decoded = false;
     }
-    jpeg_destroy_decompress(&info);
+    Loaded().destroy_decompress(&info);
     if (!decoded) {
         return gate.Refused();
     }
@@ -178,8 +180,8 @@ std::optional<DecodedImage> DecodeJpeg(std::string_view bytes, const DecodeLimit
 }
 
 std::optional<std::string> EncodeJpeg(const PixelView& image, int quality) {
-    if (image.width < 1 || image.height < 1 || image.width > JPEG_MAX_DIMENSION ||
-        image.height > JPEG_MAX_DIMENSION) {
+    if (Libjpeg() == nullptr || image.width < 1 || image.height < 1 ||
+        image.width > JPEG_MAX_DIMENSION || image.height > JPEG_MAX_DIMENSION) {
         return std::nullopt;
     }
     jpeg_compress_struct info{};
@@ -194,7 +196,7 @@ std::optional<std::string> EncodeJpeg(const PixelView& image, int quality) {
     } catch (const std::bad_alloc&) {
         encoded = false;
     }
-    jpeg_destroy_compress(&info);
+    Loaded().destroy_compress(&info);
     if (!encoded) {
         return std::nullopt;
     }

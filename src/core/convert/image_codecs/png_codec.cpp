@@ -1,42 +1,51 @@
-// PNG through libpng. libpng reports errors by longjmp to the setjmp of the function that
-// drives it: those functions hold no objects with destructors of their own (buffers belong to
-// the caller), and the error handler neither prints nor returns.
-#include <png.h>
-
+// PNG through libpng (opened on first use). libpng reports errors by longjmp to the setjmp of the
+// function that drives it: those functions hold no objects with destructors of their own (buffers
+// belong to the caller), and the error handler neither prints nor returns.
 #include <csetjmp>
 #include <cstring>
 
 #include "convert/image_codecs/codec_support.h"
+#include "convert/image_codecs/png_library.h"
 
 namespace {
+// Every libpng call below comes after a public function found the library loaded.
+const LibpngFunctions& Loaded() {
+    return *Libpng();
+}
+
 struct MemoryInput {
     const unsigned char* data;
     size_t size;
     size_t position;
 };
 
+// The buffer that libpng's errors jump to (what png_jmpbuf gives).
+std::jmp_buf& JumpBuffer(png_structp png) {
+    return *Loaded().set_longjmp_fn(png, std::longjmp, sizeof(std::jmp_buf));
+}
+
 void ReadFromMemory(png_structp png, png_bytep out, size_t count) {
-    auto* input = static_cast<MemoryInput*>(png_get_io_ptr(png));
+    auto* input = static_cast<MemoryInput*>(Loaded().get_io_ptr(png));
     if (count > input->size - input->position) {
-        png_error(png, "truncated");
+        Loaded().error(png, "truncated");
     }
     std::memcpy(out, input->data + input->position, count);
     input->position += count;
 }
 
 void WriteToString(png_structp png, png_bytep data, size_t count) {
-    auto* out = static_cast<std::string*>(png_get_io_ptr(png));
+    auto* out = static_cast<std::string*>(Loaded().get_io_ptr(png));
     try {
         out->append(reinterpret_cast<const char*>(data), count);
     } catch (...) {
-        png_error(png, "out of memory");
+        Loaded().error(png, "out of memory");
     }
 }
 
 void FlushNothing(png_structp) {}
 
 [[noreturn]] void FailSilently(png_structp png, png_const_charp) {
-    png_longjmp(png, 1);
+    std::longjmp(JumpBuffer(png), 1);
 }
 
 void IgnoreWarning(png_structp, png_const_charp) {}
@@ -44,13 +53,13 @@ void IgnoreWarning(png_structp, png_const_charp) {}
 struct ReadStructs {
     png_structp png = nullptr;
     png_infop info = nullptr;
-    ~ReadStructs() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+    ~ReadStructs() { Loaded().destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
 };
 
 struct WriteStructs {
     png_structp png = nullptr;
     png_infop info = nullptr;
-    ~WriteStructs() { png_destroy_write_struct(&png, info ? &info : nullptr); }
+    ~WriteStructs() { Loaded().destroy_write_struct(&png, info ? &info : nullptr); }
 };
 
 // Reads the header and palette and sets up the transformations that give 8-bit BGRA rows.
@@ -58,15 +67,15 @@ struct WriteStructs {
 // the caller so nothing here needs destroying when libpng jumps back.
 bool ReadPngInto(png_structp png, png_infop info, DecodedImage& image, std::vector<png_bytep>& rows,
                  DecodeGate& gate) {
-    if (setjmp(png_jmpbuf(png))) {
+    if (setjmp(JumpBuffer(png))) {
         return false;
     }
     // The format allows 2^31 - 1 each way; the gate's limits are the real bound.
-    png_set_user_limits(png, 0x7fffffff, 0x7fffffff);
-    png_read_info(png, info);
-    png_uint_32 width = png_get_image_width(png, info);
-    png_uint_32 height = png_get_image_height(png, info);
-    int colourType = png_get_color_type(png, info);
+    Loaded().set_user_limits(png, 0x7fffffff, 0x7fffffff);
+    Loaded().read_info(png, info);
+    png_uint_32 width = Loaded().get_image_width(png, info);
+    png_uint_32 height = Loaded().get_image_height(png, info);
+    int colourType = Loaded().get_color_type(png, info);
     // The output plus, for an interlaced image, one row pointer per row.
     if (!gate.Admit(width, height) ||
         !PixelsFit(1, height, sizeof(png_bytep), gate.limits().memoryBytes / 2)) {
@@ -75,10 +84,10 @@ bool ReadPngInto(png_structp png, png_infop info, DecodedImage& image, std::vect
     if (colourType == PNG_COLOR_TYPE_PALETTE) {
         png_colorp entries = nullptr;
         int count = 0;
-        if (png_get_PLTE(png, info, &entries, &count) != 0) {
+        if (Loaded().get_PLTE(png, info, &entries, &count) != 0) {
             png_bytep alphas = nullptr;
             int alphaCount = 0;
-            png_get_tRNS(png, info, &alphas, &alphaCount, nullptr);
+            Loaded().get_tRNS(png, info, &alphas, &alphaCount, nullptr);
             image.palette.resize(static_cast<size_t>(count));
             for (int i = 0; i < count; ++i) {
                 uint32_t alpha = (alphas != nullptr && i < alphaCount) ? alphas[i] : 255;
@@ -86,14 +95,14 @@ bool ReadPngInto(png_structp png, png_infop info, DecodedImage& image, std::vect
             }
         }
     }
-    png_set_expand(png);  // palette to RGB, grey below 8 bits to 8, tRNS to an alpha channel
-    png_set_scale_16(png);
-    png_set_gray_to_rgb(png);
-    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_bgr(png);
-    int passes = png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) {
+    Loaded().set_expand(png);  // palette to RGB, grey below 8 bits to 8, tRNS to an alpha channel
+    Loaded().set_scale_16(png);
+    Loaded().set_gray_to_rgb(png);
+    Loaded().set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    Loaded().set_bgr(png);
+    int passes = Loaded().set_interlace_handling(png);
+    Loaded().read_update_info(png, info);
+    if (Loaded().get_rowbytes(png, info) != static_cast<size_t>(width) * 4) {
         return false;
     }
     // The whole image is in once the last row is read; what follows the image data (the end
@@ -108,28 +117,28 @@ bool ReadPngInto(png_structp png, png_infop info, DecodedImage& image, std::vect
             rows[y] =
                 reinterpret_cast<png_bytep>(image.pixels.data() + static_cast<size_t>(y) * width);
         }
-        png_read_image(png, rows.data());
+        Loaded().read_image(png, rows.data());
         return true;
     }
     if (!StartRows(image, width, height, gate)) {
         return false;
     }
     for (png_uint_32 y = 0; y < height; ++y) {
-        png_read_row(png, reinterpret_cast<png_bytep>(GrowRows(image, y + 1)), nullptr);
+        Loaded().read_row(png, reinterpret_cast<png_bytep>(GrowRows(image, y + 1)), nullptr);
     }
     return true;
 }
 
 bool WritePngFrom(png_structp png, png_infop info, const PixelView& image, bool withAlpha,
                   std::vector<unsigned char>& row) {
-    if (setjmp(png_jmpbuf(png))) {
+    if (setjmp(JumpBuffer(png))) {
         return false;
     }
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-                 static_cast<png_uint_32>(image.height), 8,
-                 withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
+    Loaded().set_IHDR(png, info, static_cast<png_uint_32>(image.width),
+                      static_cast<png_uint_32>(image.height), 8,
+                      withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    Loaded().write_info(png, info);
     size_t channels = withAlpha ? 4 : 3;
     for (int32_t y = 0; y < image.height; ++y) {
         const uint32_t* source = image.Row(y);
@@ -143,9 +152,9 @@ bool WritePngFrom(png_structp png, png_infop info, const PixelView& image, bool 
                 out[3] = static_cast<unsigned char>(p >> 24);
             }
         }
-        png_write_row(png, row.data());
+        Loaded().write_row(png, row.data());
     }
-    png_write_end(png, nullptr);
+    Loaded().write_end(png, nullptr);
     return true;
 }
 }  // namespace
@@ -153,20 +162,23 @@ bool WritePngFrom(png_structp png, png_infop info, const PixelView& image, bool 
 std::optional<DecodedImage> DecodePng(std::string_view bytes, const DecodeLimits& limits,
                                       DecodeReport* report) {
     DecodeGate gate(limits, report);
+    if (Libpng() == nullptr) {
+        return gate.Refused();
+    }
     ReadStructs structs;
     structs.png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, FailSilently, IgnoreWarning);
+        Loaded().create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, FailSilently, IgnoreWarning);
     if (structs.png == nullptr) {
         gate.OutOfMemory();
         return gate.Refused();
     }
-    structs.info = png_create_info_struct(structs.png);
+    structs.info = Loaded().create_info_struct(structs.png);
     if (structs.info == nullptr) {
         gate.OutOfMemory();
         return gate.Refused();
     }
     MemoryInput input{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0};
-    png_set_read_fn(structs.png, &input, ReadFromMemory);
+    Loaded().set_read_fn(structs.png, &input, ReadFromMemory);
     DecodedImage image;
     std::vector<png_bytep> rows;
     try {
@@ -181,21 +193,21 @@ std::optional<DecodedImage> DecodePng(std::string_view bytes, const DecodeLimits
 }
 
 std::optional<std::string> EncodePng(const PixelView& image, bool withAlpha) {
-    if (image.width < 1 || image.height < 1) {
+    if (Libpng() == nullptr || image.width < 1 || image.height < 1) {
         return std::nullopt;
     }
     WriteStructs structs;
     structs.png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, FailSilently, IgnoreWarning);
+        Loaded().create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, FailSilently, IgnoreWarning);
     if (structs.png == nullptr) {
         return std::nullopt;
     }
-    structs.info = png_create_info_struct(structs.png);
+    structs.info = Loaded().create_info_struct(structs.png);
     if (structs.info == nullptr) {
         return std::nullopt;
     }
     std::string out;
-    png_set_write_fn(structs.png, &out, WriteToString, FlushNothing);
+    Loaded().set_write_fn(structs.png, &out, WriteToString, FlushNothing);
     try {
         std::vector<unsigned char> row(static_cast<size_t>(image.width) * 4);
         if (!WritePngFrom(structs.png, structs.info, image, withAlpha, row)) {

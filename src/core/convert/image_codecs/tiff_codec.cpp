@@ -1,13 +1,17 @@
-// TIFF through libtiff, on memory buffers. Only the first page is read. Errors and warnings go
-// to handlers that print nothing; libtiff then returns failure codes.
-#include <tiffio.h>
-
+// TIFF through libtiff (opened on first use), on memory buffers. Only the first page is read.
+// Errors and warnings go to handlers that print nothing; libtiff then returns failure codes.
 #include <cstring>
 #include <mutex>
 
 #include "convert/image_codecs/codec_support.h"
+#include "convert/image_codecs/tiff_library.h"
 
 namespace {
+// Every libtiff call below comes after a public function found the library loaded.
+const LibtiffFunctions& Loaded() {
+    return *Libtiff();
+}
+
 // A memory file for libtiff: read-only over a view, or a growing string when writing.
 struct MemoryFile {
     const unsigned char* data = nullptr;
@@ -90,21 +94,21 @@ int SwallowMessage(TIFF*, void*, const char*, const char*, va_list) {
 void SilenceGlobalHandlers() {
     static std::once_flag once;
     std::call_once(once, [] {
-        TIFFSetErrorHandler(nullptr);
-        TIFFSetWarningHandler(nullptr);
+        Loaded().SetErrorHandler(nullptr);
+        Loaded().SetWarningHandler(nullptr);
     });
 }
 
 struct OpenOptions {
-    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-    ~OpenOptions() { TIFFOpenOptionsFree(options); }
+    TIFFOpenOptions* options = Loaded().OpenOptionsAlloc();
+    ~OpenOptions() { Loaded().OpenOptionsFree(options); }
 };
 
 struct OpenedTiff {
     TIFF* tif = nullptr;
     ~OpenedTiff() {
         if (tif != nullptr) {
-            TIFFClose(tif);
+            Loaded().Close(tif);
         }
     }
 };
@@ -115,12 +119,12 @@ TIFF* OpenMemory(MemoryFile& file, const char* mode, uint64_t memoryLimit) {
     if (options.options == nullptr) {
         return nullptr;
     }
-    TIFFOpenOptionsSetErrorHandlerExtR(options.options, SwallowMessage, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options.options, SwallowMessage, nullptr);
-    TIFFOpenOptionsSetMaxSingleMemAlloc(
+    Loaded().OpenOptionsSetErrorHandlerExtR(options.options, SwallowMessage, nullptr);
+    Loaded().OpenOptionsSetWarningHandlerExtR(options.options, SwallowMessage, nullptr);
+    Loaded().OpenOptionsSetMaxSingleMemAlloc(
         options.options, static_cast<tmsize_t>(std::min<uint64_t>(memoryLimit, INT64_MAX)));
-    return TIFFClientOpenExt("memory", mode, &file, ReadProc, WriteProc, SeekProc, CloseProc,
-                             SizeProc, MapProc, UnmapProc, options.options);
+    return Loaded().ClientOpenExt("memory", mode, &file, ReadProc, WriteProc, SeekProc, CloseProc,
+                                  SizeProc, MapProc, UnmapProc, options.options);
 }
 
 // libtiff's own rule: a colour map whose values all fit in 8 bits is an old-style 8-bit map.
@@ -130,7 +134,7 @@ uint32_t MapValue(uint16_t value, bool sixteenBit) {
 
 void ReadColourMap(TIFF* tif, uint16_t bitsPerSample, DecodedImage& image) {
     uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
-    if (bitsPerSample > 8 || !TIFFGetField(tif, TIFFTAG_COLORMAP, &red, &green, &blue)) {
+    if (bitsPerSample > 8 || !Loaded().GetField(tif, TIFFTAG_COLORMAP, &red, &green, &blue)) {
         return;
     }
     size_t count = size_t{1} << bitsPerSample;
@@ -162,16 +166,16 @@ struct Layout {
 
 Layout ReadLayout(TIFF* tif) {
     Layout layout;
-    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &layout.bitsPerSample);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &layout.samplesPerPixel);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &layout.planar);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &layout.sampleFormat);
-    if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &layout.photometric)) {
+    Loaded().GetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &layout.bitsPerSample);
+    Loaded().GetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &layout.samplesPerPixel);
+    Loaded().GetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &layout.planar);
+    Loaded().GetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &layout.sampleFormat);
+    if (!Loaded().GetField(tif, TIFFTAG_PHOTOMETRIC, &layout.photometric)) {
         layout.photometric = layout.samplesPerPixel >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
     }
     uint16_t extraCount = 0;
     uint16_t* extraKinds = nullptr;
-    if (TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extraKinds) && extraCount > 0) {
+    if (Loaded().GetField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extraKinds) && extraCount > 0) {
         int colourSamples = layout.samplesPerPixel - extraCount;
         // As libtiff's RGBA reader does, an unspecified extra sample of a four-sample image
         // is taken as (associated) alpha.
@@ -188,14 +192,14 @@ Layout ReadLayout(TIFF* tif) {
 
 // Stripped, contiguous 8-bit RGB or grey: read as stored, so unassociated alpha stays exact.
 bool ReadPlainScanlines(TIFF* tif, const Layout& layout, DecodedImage& image) {
-    tmsize_t lineSize = TIFFScanlineSize(tif);
+    tmsize_t lineSize = Loaded().ScanlineSize(tif);
     if (lineSize < static_cast<tmsize_t>(image.width) * layout.samplesPerPixel) {
         return false;
     }
     std::vector<unsigned char> line(static_cast<size_t>(lineSize));
     bool rgb = layout.photometric == PHOTOMETRIC_RGB;
     for (int32_t y = 0; y < image.height; ++y) {
-        if (TIFFReadScanline(tif, line.data(), static_cast<uint32_t>(y), 0) < 0) {
+        if (Loaded().ReadScanline(tif, line.data(), static_cast<uint32_t>(y), 0) < 0) {
             return false;
         }
         uint32_t* target = image.pixels.data() + static_cast<size_t>(y) * image.width;
@@ -212,13 +216,13 @@ bool ReadPlainScanlines(TIFF* tif, const Layout& layout, DecodedImage& image) {
 // Everything else through libtiff's RGBA reader, which gives associated alpha.
 bool ReadThroughRgba(TIFF* tif, const Layout& layout, DecodedImage& image) {
     char message[1024] = {};
-    if (!TIFFRGBAImageOK(tif, message)) {
+    if (!Loaded().RGBAImageOK(tif, message)) {
         return false;
     }
     static_assert(sizeof(uint32_t) == 4);
-    if (!TIFFReadRGBAImageOriented(tif, static_cast<uint32_t>(image.width),
-                                   static_cast<uint32_t>(image.height), image.pixels.data(),
-                                   ORIENTATION_TOPLEFT, 1)) {
+    if (!Loaded().ReadRGBAImageOriented(tif, static_cast<uint32_t>(image.width),
+                                        static_cast<uint32_t>(image.height), image.pixels.data(),
+                                        ORIENTATION_TOPLEFT, 1)) {
         return false;
     }
     bool hasAlpha = layout.alphaSample >= 0;
@@ -231,8 +235,8 @@ bool ReadThroughRgba(TIFF* tif, const Layout& layout, DecodedImage& image) {
 
 bool DecodeFirstPage(TIFF* tif, DecodedImage& image, DecodeGate& gate) {
     uint32_t width = 0, height = 0;
-    if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) ||
-        !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height) ||
+    if (!Loaded().GetField(tif, TIFFTAG_IMAGEWIDTH, &width) ||
+        !Loaded().GetField(tif, TIFFTAG_IMAGELENGTH, &height) ||
         !AllocatePixels(image, width, height, gate)) {
         return false;
     }
@@ -240,7 +244,7 @@ bool DecodeFirstPage(TIFF* tif, DecodedImage& image, DecodeGate& gate) {
     if (layout.photometric == PHOTOMETRIC_PALETTE) {
         ReadColourMap(tif, layout.bitsPerSample, image);
     }
-    bool plain = !TIFFIsTiled(tif) && layout.planar == PLANARCONFIG_CONTIG &&
+    bool plain = !Loaded().IsTiled(tif) && layout.planar == PLANARCONFIG_CONTIG &&
                  layout.bitsPerSample == 8 && layout.sampleFormat == SAMPLEFORMAT_UINT &&
                  ((layout.photometric == PHOTOMETRIC_RGB && layout.samplesPerPixel >= 3) ||
                   (layout.photometric == PHOTOMETRIC_MINISBLACK && layout.samplesPerPixel >= 1));
@@ -249,19 +253,19 @@ bool DecodeFirstPage(TIFF* tif, DecodedImage& image, DecodeGate& gate) {
 
 bool WritePage(TIFF* tif, const PixelView& image, bool withAlpha) {
     uint16_t samples = withAlpha ? 4 : 3;
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(image.width));
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(image.height));
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-    TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    Loaded().SetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(image.width));
+    Loaded().SetField(tif, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(image.height));
+    Loaded().SetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    Loaded().SetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
+    Loaded().SetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    Loaded().SetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    Loaded().SetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    Loaded().SetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
     if (withAlpha) {
         uint16_t kind = EXTRASAMPLE_UNASSALPHA;
-        TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &kind);
+        Loaded().SetField(tif, TIFFTAG_EXTRASAMPLES, 1, &kind);
     }
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+    Loaded().SetField(tif, TIFFTAG_ROWSPERSTRIP, Loaded().DefaultStripSize(tif, 0));
     std::vector<unsigned char> line(static_cast<size_t>(image.width) * samples);
     for (int32_t y = 0; y < image.height; ++y) {
         const uint32_t* source = image.Row(y);
@@ -274,17 +278,20 @@ bool WritePage(TIFF* tif, const PixelView& image, bool withAlpha) {
                 out[3] = static_cast<unsigned char>(source[x] >> 24);
             }
         }
-        if (TIFFWriteScanline(tif, line.data(), static_cast<uint32_t>(y), 0) < 0) {
+        if (Loaded().WriteScanline(tif, line.data(), static_cast<uint32_t>(y), 0) < 0) {
             return false;
         }
     }
-    return TIFFWriteDirectory(tif) != 0;
+    return Loaded().WriteDirectory(tif) != 0;
 }
 }  // namespace
 
 std::optional<DecodedImage> DecodeTiff(std::string_view bytes, const DecodeLimits& limits,
                                        DecodeReport* report) {
     DecodeGate gate(limits, report);
+    if (Libtiff() == nullptr) {
+        return gate.Refused();
+    }
     MemoryFile file;
     file.data = reinterpret_cast<const unsigned char*>(bytes.data());
     file.size = bytes.size();
@@ -303,7 +310,7 @@ std::optional<DecodedImage> DecodeTiff(std::string_view bytes, const DecodeLimit
 }
 
 std::optional<std::string> EncodeTiff(const PixelView& image, bool withAlpha) {
-    if (image.width < 1 || image.height < 1) {
+    if (Libtiff() == nullptr || image.width < 1 || image.height < 1) {
         return std::nullopt;
     }
     std::string out;
@@ -317,7 +324,7 @@ std::optional<std::string> EncodeTiff(const PixelView& image, bool withAlpha) {
         }
         TIFF* tif = opened.tif;
         opened.tif = nullptr;
-        TIFFClose(tif);
+        Loaded().Close(tif);
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
