@@ -7,8 +7,9 @@
 // A conversion's inputs are the engine's state that it reads (the project's settings, formats,
 // models, platform options and data section, the conversion settings, the colour mode), its
 // request's value (conversion_request.h: every field, the loaded image without its pixels) and the
-// files it read: each must be as it was, by device, inode, size and times. Only conversions that succeeded, added no element
-// and changed none of that state are kept; what they showed is shown again when they are reused.
+// files it read: each must be as it was, by device, inode, size and times. Only conversions that
+// succeeded, added no element and changed none of that state are kept; what they showed is shown
+// again when they are reused.
 #pragma once
 
 #include <functional>

@@ -46,8 +46,7 @@ void WriteConvertSettings(StateWriter& out, const ConvertSettings& c) {
     }
     for (int32_t value : {c.mode, c.shades, c.shadesBefore, c.truncate, c.useMaxColors,
                           c.maxPrecision, c.colorization, c.firsttileempty, c.fastPalReduction,
-                          c.palReducPost, c.tilex, c.tiley, c.flip, c.header, c.binary,
-                          c.dither}) {
+                          c.palReducPost, c.tilex, c.tiley, c.flip, c.header, c.binary, c.dither}) {
         out << int64_t{value};
     }
     out << c.ditherStrength;
@@ -109,20 +108,31 @@ std::string ConversionRequestText(const ConversionRequest& request) {
     out << int64_t{set.mapNamed} << int64_t{set.failed} << int64_t(request.parts.size());
     for (const MapPart& part : request.parts) {
         WriteRecord(out, part.map);
-        out << part.image << int64_t{part.firstRow} << int64_t{part.columns}
-            << int64_t{part.rows} << int64_t{part.wholeTiles};
+        out << part.image << int64_t{part.firstRow} << int64_t{part.columns} << int64_t{part.rows}
+            << int64_t{part.wholeTiles};
     }
     const TileOptions& options = request.options;
-    for (int64_t value :
-         {int64_t{request.colourMode}, int64_t(request.method), int64_t{request.colours},
-          int64_t(request.dither.method), int64_t{request.tileWidth}, int64_t{request.tileHeight},
-          int64_t{request.destWidth}, int64_t{request.destHeight}, int64_t{request.mapType},
-          int64_t{options.makeMap}, int64_t{options.optimizeTiles}, int64_t{options.mirrorTiles},
-          int64_t{options.shareBankTiles}, int64_t{request.firstTileEmpty},
-          int64_t{request.useExistingPalette}, int64_t{request.sharePalette},
-          int64_t{request.useExistingTileset}, int64_t{request.reuseTiles},
-          int64_t{request.exactColours}, int64_t{request.gameReady.header},
-          int64_t{request.gameReady.binary}}) {
+    for (int64_t value : {int64_t{request.colourMode},
+                          int64_t(request.method),
+                          int64_t{request.colours},
+                          int64_t(request.dither.method),
+                          int64_t{request.tileWidth},
+                          int64_t{request.tileHeight},
+                          int64_t{request.destWidth},
+                          int64_t{request.destHeight},
+                          int64_t{request.mapType},
+                          int64_t{options.makeMap},
+                          int64_t{options.optimizeTiles},
+                          int64_t{options.mirrorTiles},
+                          int64_t{options.shareBankTiles},
+                          int64_t{request.firstTileEmpty},
+                          int64_t{request.useExistingPalette},
+                          int64_t{request.sharePalette},
+                          int64_t{request.useExistingTileset},
+                          int64_t{request.reuseTiles},
+                          int64_t{request.exactColours},
+                          int64_t{request.gameReady.header},
+                          int64_t{request.gameReady.binary}}) {
         out << value;
     }
     out << request.dither.strength;
