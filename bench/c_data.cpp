@@ -48,9 +48,9 @@ struct Fixture {
 
     std::filesystem::path folder;
     std::vector<uint32_t> tilesetPixels, mapCells;
-    Element tileset = MakeElement(TYPE_MOSAIQUE, "big", "big.til.c");
-    Element smallTileset = MakeElement(TYPE_MOSAIQUE, "one", "one.til.c");
-    Element map = MakeElement(TYPE_CARTE, "level", "level.map.c");
+    Element tileset = MakeElement(TYPE_TILESET, "big", "big.til.c");
+    Element smallTileset = MakeElement(TYPE_TILESET, "one", "one.til.c");
+    Element map = MakeElement(TYPE_MAP, "level", "level.map.c");
     int mapIndex = 0;
 };
 

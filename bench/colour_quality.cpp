@@ -133,7 +133,7 @@ std::vector<uint32_t> Screen(const std::string& name, bool fourBit, bool wholeNu
     const int tileCount =
         LoadTileset(CurrentElementFormat(), nullptr, tiles, base.string() + ".til.c", false).tiles;
     Element record;
-    record.flags = TYPE_CARTE;
+    record.flags = TYPE_MAP;
     record.file = base.string() + ".map.c";
     record.name = "read back";
     AppendElement(record);

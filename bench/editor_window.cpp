@@ -82,7 +82,7 @@ void WriteTileset() {
             }
         }
     }
-    const Element tileset = MakeElement(TYPE_MOSAIQUE, "tiles", "tiles.til.c");
+    const Element tileset = MakeElement(TYPE_TILESET, "tiles", "tiles.til.c");
     if (!GbaSaveTileset(FormatOf(mode, kBlock, kBlock), tileset, &palette, pixels, kBlocks)) {
         std::abort();
     }
@@ -95,8 +95,8 @@ int AddMap(const std::string& name, int width, int height, unsigned seed) {
     for (uint32_t& cell : cells) {
         cell = random() % kBlocks;
     }
-    const Element tileset = MakeElement(TYPE_MOSAIQUE, "tiles", "tiles.til.c");
-    const Element map = MakeElement(TYPE_CARTE, name, name + ".map.c");
+    const Element tileset = MakeElement(TYPE_TILESET, "tiles", "tiles.til.c");
+    const Element map = MakeElement(TYPE_MAP, name, name + ".map.c");
     if (!GbaSaveMap(FormatOf(GBA_MODE_8BIT, kBlock, kBlock), map, &tileset, cells, width, height)) {
         std::abort();
     }

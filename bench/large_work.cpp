@@ -102,13 +102,13 @@ std::vector<int> WriteMaps(const fs::path& folder, int tiles, int copies) {
         colours[i] = 0xFF000000u | (i & 31) << 19 | (i >> 5) << 13;
     }
     GbaSavePalette(FormatOf(mode), palette, colours);
-    const Element tileset = MakeElement(TYPE_MOSAIQUE, "tiles", "large.til.c");
+    const Element tileset = MakeElement(TYPE_TILESET, "tiles", "large.til.c");
     std::vector<uint32_t> pixels(size_t(tiles) * 64);
     for (size_t i = 0; i < pixels.size(); ++i) {
         pixels[i] = uint32_t((i / 64 + i % 7) % 255 + 1);
     }
     GbaSaveTileset(FormatOf(mode, 8, 8), tileset, &palette, pixels, tiles);
-    const Element map = MakeElement(TYPE_CARTE, "map1", "map1.map.c");
+    const Element map = MakeElement(TYPE_MAP, "map1", "map1.map.c");
     std::mt19937 random(11);
     std::vector<uint32_t> cells(size_t(1024) * 1024);
     for (uint32_t& cell : cells) {

@@ -31,11 +31,11 @@ void LoadPicked(const PickedInput& input) {
             break;
         case 3:
             LoadMap(CurrentElementFormat(), &palette, pixels, map,
-                    Project[AddInputElement(TYPE_CARTE, "fuzz", file)]);
+                    Project[AddInputElement(TYPE_MAP, "fuzz", file)]);
             break;
         case 4:
             LoadObjectList(CurrentElementFormat(), &palette, pixels, list,
-                           Project[AddInputElement(TYPE_LISTE, "fuzz", file)]);
+                           Project[AddInputElement(TYPE_LIST, "fuzz", file)]);
             break;
         default:
             LoadPaletteScaled(CurrentElementFormat(), palette, file, true);

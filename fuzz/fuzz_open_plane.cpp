@@ -61,7 +61,7 @@ void OpenSaveAndReopen(const PickedInput& input) {
     const bool list = how == 2;
     const std::string file = list ? "fuzz.lst.c" : "fuzz.map.c";
     WriteInputFile(file, input.rest);
-    const int hostile = AddInputElement(list ? TYPE_LISTE : TYPE_CARTE, "fuzz", file);
+    const int hostile = AddInputElement(list ? TYPE_LIST : TYPE_MAP, "fuzz", file);
     const int plane = OpenAndDraw(how, sample, hostile);
     const bool saved = plane >= 0 && SavePlane(plane);
     const PlaneContents before = saved ? ContentsOf(plane) : PlaneContents{};

@@ -149,9 +149,9 @@ EditorSample MakeEditorSample() {
     WriteInputFile("hero2.map.c", ReadInputFile("hero.map.c"));
     WriteInputFile("enemies.lst.c", SampleListText());
     EditorSample sample;
-    sample.map = AddInputElement(TYPE_CARTE, "hero", "hero.map.c");
-    sample.second = AddInputElement(TYPE_CARTE, "hero2", "hero2.map.c");
-    sample.list = AddInputElement(TYPE_LISTE, "enemies", "enemies.lst.c");
+    sample.map = AddInputElement(TYPE_MAP, "hero", "hero.map.c");
+    sample.second = AddInputElement(TYPE_MAP, "hero2", "hero2.map.c");
+    sample.list = AddInputElement(TYPE_LIST, "enemies", "enemies.lst.c");
     return sample;
 }
 

@@ -21,7 +21,7 @@ namespace {
 void WriteTmxSample() {
     static const std::vector<std::pair<std::string, std::string>> files = [] {
         WriteSampleFiles();
-        AddInputElement(TYPE_CARTE, "hero", "hero.map.c");
+        AddInputElement(TYPE_MAP, "hero", "hero.map.c");
         ExportElementsAsTmx({"hero"}, "sample.tmx");
         Project.records.pop_back();  // each input starts from an empty project
         std::vector<std::pair<std::string, std::string>> bytes;
@@ -70,7 +70,7 @@ void ReadPicked(const PickedInput& input) {
             break;
         default:
             WriteInputFile("fuzz.tmx", input.rest);
-            AddInputElement(TYPE_MOSAIQUE, "hero", "hero.til.c");
+            AddInputElement(TYPE_TILESET, "hero", "hero.til.c");
             ImportTmx("fuzz.tmx", input.pick % 4 == 2 ? "util=hero" : "+16c");
             break;
     }

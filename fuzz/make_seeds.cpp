@@ -159,7 +159,7 @@ void PlaneSeeds() {
 void TmxSeeds() {
     InputScope scope;
     WriteSampleFiles();
-    AddInputElement(TYPE_CARTE, "hero", "hero.map.c");
+    AddInputElement(TYPE_MAP, "hero", "hero.map.c");
     ExportElementsAsTmx({"hero"}, "sample.tmx");
     const std::string tmx = ReadInputFile("sample.tmx");
     Seed("fuzz_tmx", "read.tmx", std::string(1, 0) + tmx);

@@ -55,7 +55,7 @@ ElementPanel::ElementPanel(ProjectTree* tree, QWidget* parent) : QWidget(parent)
     connect(options_, &QPushButton::clicked, this, [this] {
         int index = tree_->RecordOf(tree_->currentItem());
         if (index >= 0) {
-            ShowWidthOptions(Project[index].Type() == TYPE_MOSAIQUE);
+            ShowWidthOptions(Project[index].Type() == TYPE_TILESET);
         }
     });
     connect(bank_, &QComboBox::activated, this, &ElementPanel::BankChosen);
@@ -131,12 +131,12 @@ void ElementPanel::ShowRecord(int index) {
     facts_->setText(FromEngine(picture.facts));
     picture_ = picture;
     switch (record.Type()) {
-        case TYPE_CARTE:
+        case TYPE_MAP:
             edit_->show();
             config_->show();
             config_->setEnabled(ElementFileExists(ElementScriptName(record.file)));
             break;
-        case TYPE_MOSAIQUE:
+        case TYPE_TILESET:
             options_->show();
             ShowBankList(picture);
             break;
@@ -151,11 +151,11 @@ void ElementPanel::ShowRecord(int index) {
 namespace {
 CreationForm FormOf(ElementType type) {
     switch (type) {
-        case TYPE_MOSAIQUE:
+        case TYPE_TILESET:
             return CreationForm::Tilemap;
-        case TYPE_CARTE:
+        case TYPE_MAP:
             return CreationForm::GiantMap;
-        case TYPE_LISTE:
+        case TYPE_LIST:
             return CreationForm::ObjectList;
         case TYPE_BITMAP:
             return CreationForm::SimpleImage;

@@ -399,7 +399,7 @@ EditorWindow* MainWindow::Editor() const {
 }
 
 void MainWindow::EditMap(int index) {
-    if (index < 0 || Project[index].IsFolder() || Project[index].Type() != TYPE_CARTE) {
+    if (index < 0 || Project[index].IsFolder() || Project[index].Type() != TYPE_MAP) {
         return;
     }
     if (editor_) {

@@ -76,7 +76,7 @@ void OutsideWatch::Check() {
             HandleElementChangedOutside(element);
         }
     }
-    const int again = shown ? TrouveElement(shown->Type(), shown->name) : -1;
+    const int again = shown ? FindElement(shown->Type(), shown->name) : -1;
     if (reloaded && again >= 0 && tree->ItemOf(again)) {
         tree->setCurrentItem(tree->ItemOf(again));
     }

@@ -25,11 +25,11 @@ constexpr int kRecordKind = 100;
 
 // The default-folder submenu's entries, in menu order.
 constexpr std::array<std::pair<const char*, ElementType>, 5> kDefaultFolderEntries = {{
-    {"tilesets", TYPE_MOSAIQUE},
-    {"maps", TYPE_CARTE},
+    {"tilesets", TYPE_TILESET},
+    {"maps", TYPE_MAP},
     {"palettes", TYPE_PALETTE},
     {"bitmaps", TYPE_BITMAP},
-    {"lists", TYPE_LISTE},
+    {"lists", TYPE_LIST},
 }};
 }  // namespace
 
@@ -300,7 +300,7 @@ void ProjectTree::keyPressEvent(QKeyEvent* event) {
 void ProjectTree::mouseDoubleClickEvent(QMouseEvent* event) {
     QTreeWidget::mouseDoubleClickEvent(event);
     int index = RecordOf(itemAt(event->position().toPoint()));
-    if (index < 0 || Project[index].IsFolder() || Project[index].Type() == TYPE_CARTE) {
+    if (index < 0 || Project[index].IsFolder() || Project[index].Type() == TYPE_MAP) {
         // Maps open in the map editor: the main window watches double clicks on maps.
         return;
     }
@@ -374,7 +374,7 @@ void ProjectTree::ShowRecordMenu(int index, const QPoint& pos) {
     } else {
         menu.addAction("File not found")->setEnabled(false);
     }
-    if (record.Type() == TYPE_CARTE) {
+    if (record.Type() == TYPE_MAP) {
         chosen.Offer(menu.addAction("Edit"), [this, index] { emit editRequested(index); });
         chosen.Offer(menu.addAction("Export as TMX..."),
                      [index] { ExportElementWithDialog(index); });

@@ -45,12 +45,12 @@ uint32_t Picture(int x, int y) {
 }
 
 std::vector<WrittenFile> TilesetFiles(const std::string& base, bool palette, bool map = true) {
-    std::vector<WrittenFile> files = {{TYPE_MOSAIQUE, base + ".til.c", base + "_tiles"}};
+    std::vector<WrittenFile> files = {{TYPE_TILESET, base + ".til.c", base + "_tiles"}};
     if (palette) {
         files.push_back({TYPE_PALETTE, base + ".pal.c", base + "_palette"});
     }
     if (map) {
-        files.push_back({TYPE_CARTE, base + ".map.c", base + "_map"});
+        files.push_back({TYPE_MAP, base + ".map.c", base + "_map"});
     }
     return files;
 }
@@ -108,7 +108,7 @@ std::string WrittenAgain(const WrittenFile& written) {
             values = ReadPalette(written.file);
             GbaSavePalette(FormatOf(mode), element, values);
             break;
-        case TYPE_MOSAIQUE: {
+        case TYPE_TILESET: {
             const ElementReading reading =
                 LoadTileset(CurrentElementFormat(), nullptr, values, written.file, true);
             mode = reading.format.colourMode;
@@ -119,9 +119,9 @@ std::string WrittenAgain(const WrittenFile& written) {
                            reading.tiles / (width * height / 64));
             break;
         }
-        case TYPE_CARTE: {
+        case TYPE_MAP: {
             WrittenMap map = ReadMap(written.file);
-            const Element tileset = MakeElement(TYPE_MOSAIQUE, "", map.tileset);
+            const Element tileset = MakeElement(TYPE_TILESET, "", map.tileset);
             GbaSaveMap(
                 FormatOf(mode, map.format.tileWidth, map.format.tileHeight, map.format.mapType),
                 element, &tileset, map.entries, map.width, map.height);

@@ -306,7 +306,7 @@ TEST_P(PreviewOnConsole, PreviewEqualsTheEmulatedScreen) {
     ASSERT_FALSE(HasFailure());
     bool bitmap = conversion.show == Show::Bitmap15 || conversion.show == Show::Bitmap8;
     Element element = bitmap ? MakeElement(TYPE_BITMAP, "pic", "pic.bmp.c")
-                             : MakeElement(TYPE_CARTE, "pic", "pic.map.c");
+                             : MakeElement(TYPE_MAP, "pic", "pic.map.c");
     ExpectPreviewShowsTheScreen(element, screen, Backdrop());
 }
 
@@ -337,8 +337,8 @@ TEST_F(PreviewOnConsole, MapWithMirrorAndPaletteBitsEqualsTheScreen) {
     ProgramResult result = RunTessellatrix({"game.kpj", conversion.command}, folder.path());
     ASSERT_EQ(result.status, 0) << result.err;
 
-    Element mapElement = MakeElement(TYPE_CARTE, "pic", "pic.map.c");
-    Element tileset = MakeElement(TYPE_MOSAIQUE, "pic", "pic.til.c");
+    Element mapElement = MakeElement(TYPE_MAP, "pic", "pic.map.c");
+    Element tileset = MakeElement(TYPE_TILESET, "pic", "pic.til.c");
     PaletteEntries colours{};
     std::vector<uint32_t> tiles, map;
     const ElementReading reading =
@@ -378,7 +378,7 @@ TEST_F(PreviewOnConsole, MapEditedAndSavedByTheEditorEqualsTheScreen) {
     ProgramResult result = RunTessellatrix({"game.kpj", conversion.command}, folder.path());
     ASSERT_EQ(result.status, 0) << result.err;
 
-    AppendElement(MakeElement(TYPE_CARTE, "pic", "pic.map.c"));
+    AppendElement(MakeElement(TYPE_MAP, "pic", "pic.map.c"));
     ASSERT_TRUE(OpenEditor(Project.count() - 1));
     MapPlane& plane = CurrentEditor().planes[0];
     const uint32_t banks = static_cast<uint32_t>(std::max(plane.paletteColours / 16, 1));
@@ -399,7 +399,7 @@ TEST_F(PreviewOnConsole, MapEditedAndSavedByTheEditorEqualsTheScreen) {
 
     std::vector<uint16_t> screen = ShowOnConsole(conversion);
     ASSERT_FALSE(HasFailure());
-    ExpectPreviewShowsTheScreen(MakeElement(TYPE_CARTE, "pic", "pic.map.c"), screen, Backdrop());
+    ExpectPreviewShowsTheScreen(MakeElement(TYPE_MAP, "pic", "pic.map.c"), screen, Backdrop());
 }
 }  // namespace
 

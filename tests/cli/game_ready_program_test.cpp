@@ -164,7 +164,7 @@ ReadBack ReadAndWriteAgain(const Element& record) {
             GbaSavePalette(reading.format, again, read.values);
             break;
         }
-        case TYPE_MOSAIQUE: {
+        case TYPE_TILESET: {
             const ElementReading reading =
                 LoadTileset(format, nullptr, read.values, record.file, true);
             read.loaded = reading.read && reading.tiles > 0;
@@ -175,13 +175,13 @@ ReadBack ReadAndWriteAgain(const Element& record) {
                            reading.tiles / (width * height / 64));
             break;
         }
-        case TYPE_CARTE: {
+        case TYPE_MAP: {
             std::vector<uint32_t> tiles;
             const ElementReading reading = LoadMap(format, nullptr, tiles, read.values, record);
             read.loaded = reading.read;
             read.width = reading.width;
             read.height = reading.height;
-            const Element tileset = MakeElement(TYPE_MOSAIQUE, "", reading.link);
+            const Element tileset = MakeElement(TYPE_TILESET, "", reading.link);
             GbaSaveMap(reading.format, again, &tileset, read.values, read.width, read.height);
             break;
         }

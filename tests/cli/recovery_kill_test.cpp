@@ -45,10 +45,10 @@ void WriteProject(const ScratchFolder& folder) {
     Element palette = MakeElement(TYPE_PALETTE, "tiles_pal", "tiles.pal.c");
     std::vector<uint32_t> colours(256, 0xFF000000u);
     ASSERT_TRUE(GbaSavePalette(FormatOf(mode), palette, colours));
-    Element tileset = MakeElement(TYPE_MOSAIQUE, "tiles", "tiles.til.c");
+    Element tileset = MakeElement(TYPE_TILESET, "tiles", "tiles.til.c");
     std::vector<uint32_t> pixels(8 * 64, 1);
     ASSERT_TRUE(GbaSaveTileset(FormatOf(mode, 8, 8), tileset, &palette, pixels, 8));
-    Element map = MakeElement(TYPE_CARTE, "ground", "ground.map.c");
+    Element map = MakeElement(TYPE_MAP, "ground", "ground.map.c");
     std::vector<uint32_t> cells(64, 1);
     ASSERT_TRUE(GbaSaveMap(FormatOf(mode), map, &tileset, cells, 8, 8));
     AppendElement(tileset);

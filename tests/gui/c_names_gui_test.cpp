@@ -56,7 +56,7 @@ class CNamesGui : public EditorWindowGui {
 
 TEST_F(CNamesGui, TheFormsCNameComesFromTheImageAndTheBannerSaysWhatItBecame) {
     Start();
-    Tree()->setCurrentItem(Tree()->CategoryItem(TYPE_MOSAIQUE));
+    Tree()->setCurrentItem(Tree()->CategoryItem(TYPE_TILESET));
     QWidget* form = Window().Panel()->Form();
     ASSERT_NE(form, nullptr);
     auto* cName = Child<QLineEdit>(form, "cName");
@@ -78,11 +78,11 @@ TEST_F(CNamesGui, TheFormsCNameComesFromTheImageAndTheBannerSaysWhatItBecame) {
     EXPECT_EQ(host.notices,
               std::vector<std::string>{"C name of astronaut-240x160: astronaut_240x160"});
     // The new map is selected and shown; the banner keeps the notice.
-    QTRY_COMPARE(Tree()->currentItem(), ItemOf(TYPE_CARTE, "astronaut-240x160"));
+    QTRY_COMPARE(Tree()->currentItem(), ItemOf(TYPE_MAP, "astronaut-240x160"));
     EXPECT_EQ(BannerText(), "C name of astronaut-240x160: astronaut_240x160");
 
     // Typed by hand, a name that is no identifier is refused and nothing is written.
-    Tree()->setCurrentItem(Tree()->CategoryItem(TYPE_MOSAIQUE));
+    Tree()->setCurrentItem(Tree()->CategoryItem(TYPE_TILESET));
     form = Window().Panel()->Form();
     ASSERT_NE(form, nullptr);
     Child<QLineEdit>(form, "source")->setText("astronaut-240x160.png");
@@ -118,7 +118,7 @@ TEST_F(CNamesGui, TheSimpleImageFormHasTheFieldToo) {
 
 TEST_F(CNamesGui, CtrlSWritesAPlaneOfAHyphenatedNameWithNoBox) {
     ASSERT_TRUE(RunConversionCommand("-tset src=astronaut-240x160.png"));
-    map = TrouveElement(TYPE_CARTE, "astronaut-240x160");
+    map = FindElement(TYPE_MAP, "astronaut-240x160");
     ASSERT_GE(map, 0);
     // The map as an earlier version wrote it, its data named after the file.
     std::string old = dir.Read("astronaut-240x160.map.c");

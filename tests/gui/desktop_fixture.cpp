@@ -78,7 +78,7 @@ ProjectTree* DesktopTest::Tree() {
 }
 
 QTreeWidgetItem* DesktopTest::ItemOf(ElementType type, const std::string& name) {
-    return Tree()->ItemOf(TrouveElement(type, name));
+    return Tree()->ItemOf(FindElement(type, name));
 }
 
 void DesktopTest::ChooseFromMenu(QTreeWidgetItem* item, const QString& text, const QString& sub,

@@ -94,9 +94,9 @@ TEST_F(DialogsGui, TilemapFormBrowsesConvertsAndAddsThreeElements) {
     Click(form.get(), "ok");
     ASSERT_EQ(Project.count(), 3);
     EXPECT_EQ(tree.log.added, (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(Project[0].Type(), TYPE_MOSAIQUE);
+    EXPECT_EQ(Project[0].Type(), TYPE_TILESET);
     EXPECT_EQ(Project[1].Type(), TYPE_PALETTE);
-    EXPECT_EQ(Project[2].Type(), TYPE_CARTE);
+    EXPECT_EQ(Project[2].Type(), TYPE_MAP);
     EXPECT_EQ(ReadTiles("hero.til.c").tiles8, 3);
     EXPECT_TRUE(TestHost().boxes.empty());
     // The new palette and tileset are offered to the next conversion.
@@ -314,7 +314,7 @@ TEST_F(DialogsGui, FormsWithoutTilesetShowTheirNotice) {
 TEST_F(DialogsGui, PropertiesRenameTheFileOnDisk) {
     dir.Write("old.til.c", "tiles");
     Element record;
-    record.flags = TYPE_MOSAIQUE;
+    record.flags = TYPE_TILESET;
     record.name = "old";
     record.file = "old.til.c";
     AppendElement(record);
@@ -341,7 +341,7 @@ TEST_F(DialogsGui, PropertiesRenameTheFileOnDisk) {
         static_cast<QDialog*>(dialog)->reject();
     });
     EXPECT_EQ(ShowElementPropertiesDialog(0, nullptr), 2);
-    EXPECT_EQ(Project[0].Type(), TYPE_MOSAIQUE);
+    EXPECT_EQ(Project[0].Type(), TYPE_TILESET);
 }
 
 TEST_F(DialogsGui, AddAFolderStaysOpenOnAClash) {
@@ -560,7 +560,7 @@ TEST_F(DialogsGui, SixteenBankConversionReportsProgressAndStops) {
 }
 
 TEST_F(DialogsGui, EnterConfirmsTheGiantMapForm) {
-    AppendElement(MakeElement(TYPE_MOSAIQUE, "tiles", "tiles.til.c"));
+    AppendElement(MakeElement(TYPE_TILESET, "tiles", "tiles.til.c"));
     AppendElement(MakeElement(TYPE_PALETTE, "colours", "colours.pal.c"));
     std::unique_ptr<QWidget> form(ShowCreationForm(CreationForm::GiantMap, nullptr));
     form->show();
@@ -570,7 +570,7 @@ TEST_F(DialogsGui, EnterConfirmsTheGiantMapForm) {
     height->setText("2");
     QTest::keyClick(height, Qt::Key_Return);
     ASSERT_EQ(Project.count(), 3);
-    EXPECT_EQ(Project[2].Type(), TYPE_CARTE);
+    EXPECT_EQ(Project[2].Type(), TYPE_MAP);
     std::string text = dir.Read("world.map.c");  // linked to the chosen tileset
     EXPECT_NE(text.find("tiles.til.c"), std::string::npos);
 }

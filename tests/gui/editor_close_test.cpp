@@ -36,7 +36,7 @@ class EditorClose : public DesktopTest {
         DesktopTest::SetUp();
         WritePng(dir / "hero.png", 16, 16, [](int x, int y) { return Rgb(x * 16, y * 16, 0); });
         ASSERT_TRUE(RunConversionCommand("-tset src=hero.png"));
-        map = TrouveElement(TYPE_CARTE, "hero");
+        map = FindElement(TYPE_MAP, "hero");
         ASSERT_GE(map, 0);
         ASSERT_NO_FATAL_FAILURE(StartMainWindow());
         editor = PressEdit(map);

@@ -112,9 +112,9 @@ class EditorDialogsGui : public DesktopTest {
     }
     // Opens the editor on `name` (and the map "sky" as plane 2 with `twoPlanes`), focused.
     EditorWindow* OpenEditorOn(const char* name, bool twoPlanes) {
-        EditorWindow* editor = EditMap(TrouveElement(TYPE_CARTE, name));
+        EditorWindow* editor = EditMap(FindElement(TYPE_MAP, name));
         if (editor && twoPlanes) {
-            EXPECT_EQ(OpenMapPlane(TrouveElement(TYPE_CARTE, "sky")), OPEN_DONE);
+            EXPECT_EQ(OpenMapPlane(FindElement(TYPE_MAP, "sky")), OPEN_DONE);
         }
         return Focused(editor);
     }

@@ -71,7 +71,7 @@ class EditorOnConsole : public DesktopTest {
 }  // namespace
 
 TEST_F(EditorOnConsole, MapPaintedAndSavedInTheEditorShowsOnTheConsoleAsTheEditorShowedIt) {
-    const int map = TrouveElement(TYPE_CARTE, "pic");
+    const int map = FindElement(TYPE_MAP, "pic");
     ASSERT_GE(map, 0);
     // Opened as it opens by default: the editor reads a text map entry's palette and mirror
     // bits as the console does.
@@ -252,7 +252,7 @@ TEST_P(MapOnConsole, MainWindowAndEditorShowTheEmulatedScreenAsTheyOpen) {
     const uint16_t backdrop = *first & 0x7FFF;
 
     // The main window: the map selected in the tree.
-    Tree()->setCurrentItem(ItemOf(TYPE_CARTE, "pic"));
+    Tree()->setCurrentItem(ItemOf(TYPE_MAP, "pic"));
     QApplication::processEvents();
     const QImage mainShot = Window().grab().toImage();
     ASSERT_TRUE(mainShot.save(ShotFolder() + "/console-" + display.name + "-main-window.png"));
@@ -262,7 +262,7 @@ TEST_P(MapOnConsole, MainWindowAndEditorShowTheEmulatedScreenAsTheyOpen) {
     EXPECT_GT(transparent, 0);
 
     // The editor, opened with "Edit"; the mouse away from the view, no message over it.
-    EditorWindow* editor = OpenFromEditButton(TrouveElement(TYPE_CARTE, "pic"));
+    EditorWindow* editor = OpenFromEditButton(FindElement(TYPE_MAP, "pic"));
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(CurrentEditor().Active().gbaBits);
     const QPointF away(2, editor->height() - 2);

@@ -59,7 +59,7 @@ class EditorOpenRules : public DesktopTest {
         StartMainWindow();
     }
     EditorWindow* OpenEditorOn(const char* map) {
-        return OpenFromEditButton(TrouveElement(TYPE_CARTE, map));
+        return OpenFromEditButton(FindElement(TYPE_MAP, map));
     }
     // Tools > Options with `act` run on the dialog before its OK is clicked.
     void OptionsOk(const std::function<void(QWidget*)>& act) {
@@ -118,14 +118,14 @@ TEST_F(EditorOpenRules, TheTreeRefusesToDeleteOrChangeTheOpenMap) {
     TestHost().boxes.clear();
 
     // The Delete key, the menu's Delete and Properties: no question, nothing changed.
-    Tree()->setCurrentItem(ItemOf(TYPE_CARTE, "hero"));
+    Tree()->setCurrentItem(ItemOf(TYPE_MAP, "hero"));
     QTest::keyClick(Tree(), Qt::Key_Delete);
-    ChooseFromMenu(ItemOf(TYPE_CARTE, "hero"), "Delete\t   Del");
-    ChooseFromMenu(ItemOf(TYPE_CARTE, "hero"), "Properties");
+    ChooseFromMenu(ItemOf(TYPE_MAP, "hero"), "Delete\t   Del");
+    ChooseFromMenu(ItemOf(TYPE_MAP, "hero"), "Properties");
     EXPECT_EQ(TestHost().BoxLines(), (std::vector<std::string>(3, kRefusal)));
     EXPECT_EQ(size_t(Project.count()), records);
-    ASSERT_GE(TrouveElement(TYPE_CARTE, "hero"), 0);
-    EXPECT_EQ(PlaneOfElement(TrouveElement(TYPE_CARTE, "hero")), 0);
+    ASSERT_GE(FindElement(TYPE_MAP, "hero"), 0);
+    EXPECT_EQ(PlaneOfElement(FindElement(TYPE_MAP, "hero")), 0);
     for (QWidget* shown : QApplication::topLevelWidgets()) {
         EXPECT_FALSE(shown->isVisible() && shown->objectName() == "elementProperties");
     }
@@ -135,7 +135,7 @@ TEST_F(EditorOpenRules, TheTreeRefusesToDeleteOrChangeTheOpenMap) {
     TestHost().answers = {MsgAnswer::No};
     Tree()->setCurrentItem(ItemOf(TYPE_PALETTE, "hero"));
     QTest::keyClick(Tree(), Qt::Key_Delete);
-    EXPECT_LT(TrouveElement(TYPE_PALETTE, "hero"), 0);
+    EXPECT_LT(FindElement(TYPE_PALETTE, "hero"), 0);
     ASSERT_EQ(TestHost().boxes.size(), 1u);
     EXPECT_EQ(TestHost().boxes[0].title, "Question");
     EXPECT_TRUE(fs::exists(dir / "hero.pal.c"));
@@ -144,9 +144,9 @@ TEST_F(EditorOpenRules, TheTreeRefusesToDeleteOrChangeTheOpenMap) {
     editor->close();
     QTest::qWait(0);
     TestHost().answers = {MsgAnswer::No};
-    Tree()->setCurrentItem(ItemOf(TYPE_CARTE, "hero"));
+    Tree()->setCurrentItem(ItemOf(TYPE_MAP, "hero"));
     QTest::keyClick(Tree(), Qt::Key_Delete);
-    EXPECT_LT(TrouveElement(TYPE_CARTE, "hero"), 0);
+    EXPECT_LT(FindElement(TYPE_MAP, "hero"), 0);
 }
 
 TEST_F(EditorOpenRules, PlanesKeepTheirElementsWhenOthersLeaveAndTheMapIsRenamedOrMoved) {
@@ -154,21 +154,21 @@ TEST_F(EditorOpenRules, PlanesKeepTheirElementsWhenOthersLeaveAndTheMapIsRenamed
     ASSERT_NE(editor, nullptr);
 
     // The folder before the map leaves the table: every later record moves down one place.
-    const int before = TrouveElement(TYPE_CARTE, "hero");
+    const int before = FindElement(TYPE_MAP, "hero");
     Tree()->setCurrentItem(Tree()->ItemOf(0));
     ASSERT_TRUE(Project[0].IsFolder());
     QTest::keyClick(Tree(), Qt::Key_Delete);
-    ASSERT_EQ(TrouveElement(TYPE_CARTE, "hero"), before - 1);
+    ASSERT_EQ(FindElement(TYPE_MAP, "hero"), before - 1);
     EXPECT_EQ(PlaneOfElement(before - 1), 0);
 
     // Renamed, the map is removed and added again at the end: the plane follows it.
-    const int map = TrouveElement(TYPE_CARTE, "hero");
+    const int map = FindElement(TYPE_MAP, "hero");
     Tree()->EditLabel(map);
     auto* label = qobject_cast<QLineEdit*>(Tree()->indexWidget(Tree()->currentIndex()));
     ASSERT_NE(label, nullptr);
     label->setText("knight");
     Tree()->EndLabelEdit(true);
-    const int renamed = TrouveElement(TYPE_CARTE, "knight");
+    const int renamed = FindElement(TYPE_MAP, "knight");
     ASSERT_GE(renamed, 0);
     EXPECT_EQ(PlaneOfElement(renamed), 0);
     editor->Frame();
@@ -180,7 +180,7 @@ TEST_F(EditorOpenRules, PlanesKeepTheirElementsWhenOthersLeaveAndTheMapIsRenamed
     dragged->setData(kRecordMimeType, QByteArray::number(renamed));
     Tree()->DropAt(dragged, Tree()->visualItemRect(Tree()->ItemOf(Project.count() - 1)).center());
     delete dragged;
-    const int moved = TrouveElement(TYPE_CARTE, "knight");
+    const int moved = FindElement(TYPE_MAP, "knight");
     ASSERT_EQ(Project[moved].folder, "levels");
     EXPECT_EQ(PlaneOfElement(moved), 0);
 
@@ -204,8 +204,8 @@ TEST_F(EditorOpenRules, ATilesetRenamedInItsPropertiesTakesItsOpenMapAlong) {
         auto* buttons = dialog->findChild<QDialogButtonBox*>();
         QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
     });
-    ChooseFromMenu(ItemOf(TYPE_MOSAIQUE, "hero"), "Properties");
-    ASSERT_EQ(Project[TrouveElement(TYPE_MOSAIQUE, "hero")].file, "gfx/hero-tiles.til.c");
+    ChooseFromMenu(ItemOf(TYPE_TILESET, "hero"), "Properties");
+    ASSERT_EQ(Project[FindElement(TYPE_TILESET, "hero")].file, "gfx/hero-tiles.til.c");
     ASSERT_TRUE(fs::exists(dir / "gfx/hero-tiles.til.c"));
     const std::string link = "\"gfx/hero-tiles.til.c\"";
     EXPECT_NE(dir.Read("hero.map.c").find(link), std::string::npos) << dir.Read("hero.map.c");
@@ -217,7 +217,7 @@ TEST_F(EditorOpenRules, ATilesetRenamedInItsPropertiesTakesItsOpenMapAlong) {
     QTest::qWait(0);
 
     // Shown again, the map finds its tileset.
-    Tree()->setCurrentItem(ItemOf(TYPE_CARTE, "hero"));
+    Tree()->setCurrentItem(ItemOf(TYPE_MAP, "hero"));
     QTest::qWait(0);
     EXPECT_TRUE(TestHost().boxes.empty()) << TestHost().BoxLines()[0];
 }

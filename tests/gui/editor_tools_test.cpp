@@ -73,7 +73,7 @@ class EditorToolsGui : public EditorWindowGui {
     EditorWindow* OpenMapOf32Tiles() {
         WritePng(dir / "many.png", 64, 32, ThirtyTwoTiles);
         EXPECT_TRUE(RunConversionCommand("-tset src=many.png"));
-        EditorWindow* editor = OpenFromEditButton(TrouveElement(TYPE_CARTE, "many"));
+        EditorWindow* editor = OpenFromEditButton(FindElement(TYPE_MAP, "many"));
         if (editor) {
             EXPECT_EQ(CurrentEditor().Active().cells, Numbered(32));
         }
@@ -243,11 +243,11 @@ class ObjectListGui : public EditorToolsGui {
         EditorToolsGui::SetUp();
         AddCurrentModel("enemies",
                         {{PARAM_INTEGER, 4, "speed", "3"}, {PARAM_RAW, 8, "name", "bob"}});
-        const int tileset = TrouveElement(TYPE_MOSAIQUE, "hero");
+        const int tileset = FindElement(TYPE_TILESET, "hero");
         ASSERT_GE(tileset, 0);
         ObjectList empty;
         empty.Reset(CurrentModel().recordSize, 0);
-        Element list = MakeElement(TYPE_LISTE, "enemies", "enemies.lst.c");
+        Element list = MakeElement(TYPE_LIST, "enemies", "enemies.lst.c");
         ASSERT_TRUE(SaveObjectList(FormatOf(GBA_MODE_8BIT), list, &Project[tileset], empty));
         listElement = AddElement(list);
         ASSERT_GE(listElement, 0);
@@ -425,7 +425,7 @@ TEST_F(ObjectListGui, AHundredParametersScrollInsideTheScreen) {
         params.push_back({PARAM_INTEGER, 4, name, std::to_string(k)});
     }
     AddCurrentModel("many", params);
-    const int tileset = TrouveElement(TYPE_MOSAIQUE, "hero");
+    const int tileset = FindElement(TYPE_TILESET, "hero");
     ObjectList empty;
     empty.Reset(CurrentModel().recordSize, 0);
     Project[listElement].file = "many.lst.c";

@@ -44,7 +44,7 @@ class EditorWindowGui : public DesktopTest {
         DesktopTest::SetUp();
         WritePng(dir / "hero.png", 64, 32, EightTiles);
         ASSERT_TRUE(RunConversionCommand("-tset src=hero.png"));
-        map = TrouveElement(TYPE_CARTE, "hero");
+        map = FindElement(TYPE_MAP, "hero");
         ASSERT_GE(map, 0);
         StartMainWindow();
     }

@@ -87,7 +87,7 @@ TEST_F(EditorWindowGui, PaintUndoRedoAndSaveReachTheMapFileAndItsScript) {
     TestHost().boxes.clear();
     for (const char* command : {"actionNew", "actionClean"}) {
         window->Command(command)->trigger();
-        EXPECT_EQ(TrouveElement(TYPE_CARTE, "hero"), map) << command;
+        EXPECT_EQ(FindElement(TYPE_MAP, "hero"), map) << command;
     }
     ASSERT_EQ(TestHost().boxes.size(), 2u);
     EXPECT_EQ(TestHost().boxes[0].title, "Error");
@@ -243,7 +243,7 @@ TEST_F(EditorWindowGui, ABackgroundAddedWithCtrlMIsReachedWithCtrl2) {
 TEST_F(EditorWindowGui, ScrollBarsAndTheMiddleButtonMoveTheView) {
     WritePng(dir / "wide.png", 512, 256, EightTiles);
     ASSERT_TRUE(RunConversionCommand("-tset src=wide.png"));
-    EditorWindow* editor = OpenFromEditButton(TrouveElement(TYPE_CARTE, "wide"));
+    EditorWindow* editor = OpenFromEditButton(FindElement(TYPE_MAP, "wide"));
     ASSERT_NE(editor, nullptr);
     MapEditor& engine = CurrentEditor();
     ASSERT_EQ(engine.Active().widthCells, 64);
@@ -267,7 +267,7 @@ TEST_F(EditorWindowGui, BlocksOf24PixelsAreRefusedAndNoWindowOpens) {
     WritePng(dir / "odd.png", 48, 24, EightTiles);
     ASSERT_TRUE(RunConversionCommand("-tset src=odd.png tdim=24x24"));
     TestHost().boxes.clear();
-    window->EditMap(TrouveElement(TYPE_CARTE, "odd"));
+    window->EditMap(FindElement(TYPE_MAP, "odd"));
     EXPECT_EQ(window->Editor(), nullptr);
     EXPECT_FALSE(CurrentEditor().open);
     ASSERT_EQ(TestHost().boxes.size(), 1u);

@@ -131,7 +131,7 @@ TEST_F(MainWindowGui, RenameByF2KeepsWithEnterAndDiscardsWithEscape) {
         const char* name;
     } cases[] = {{Qt::Key_Escape, "hero"}, {Qt::Key_Return, "boss"}};
     for (const Case& c : cases) {
-        int index = TrouveElement(TYPE_MOSAIQUE, Project[0].name);
+        int index = FindElement(TYPE_TILESET, Project[0].name);
         Tree()->setCurrentItem(Tree()->ItemOf(index));
         QTest::keyClick(Tree(), Qt::Key_F2);
         QLineEdit* editor = LabelEditor();
@@ -141,17 +141,17 @@ TEST_F(MainWindowGui, RenameByF2KeepsWithEnterAndDiscardsWithEscape) {
         QTest::keyClicks(editor, "boss");
         QTest::keyClick(editor, c.end);
         EXPECT_FALSE(Tree()->LabelEditOpen());
-        int now = TrouveElement(TYPE_MOSAIQUE, c.name);
+        int now = FindElement(TYPE_TILESET, c.name);
         ASSERT_GE(now, 0) << c.name;
         EXPECT_EQ(Tree()->ItemOf(now)->text(0), c.name);
     }
-    EXPECT_EQ(TrouveElement(TYPE_MOSAIQUE, "hero"), -1);
+    EXPECT_EQ(FindElement(TYPE_TILESET, "hero"), -1);
 }
 
 TEST_F(MainWindowGui, RenameOntoATakenNameSaysSoAndKeepsTheLabel) {
     ConvertHero();
     ASSERT_TRUE(RunConversionCommand("-tset src=hero.png dst=boss name=boss"));
-    const int hero = TrouveElement(TYPE_MOSAIQUE, "hero");
+    const int hero = FindElement(TYPE_TILESET, "hero");
     Tree()->setCurrentItem(Tree()->ItemOf(hero));
     QTest::keyClick(Tree(), Qt::Key_F2);
     QLineEdit* editor = LabelEditor();
@@ -161,28 +161,28 @@ TEST_F(MainWindowGui, RenameOntoATakenNameSaysSoAndKeepsTheLabel) {
     EXPECT_EQ(TestHost().BoxLines(),
               std::vector<std::string>{"Error: The name boss is already taken by another "
                                        "tileset: please choose another one."});
-    EXPECT_EQ(TrouveElement(TYPE_MOSAIQUE, "hero"), hero);
+    EXPECT_EQ(FindElement(TYPE_TILESET, "hero"), hero);
     EXPECT_EQ(Tree()->ItemOf(hero)->text(0), "hero");
-    EXPECT_EQ(TrouveElement(TYPE_MOSAIQUE, "boss2"), -1);
+    EXPECT_EQ(FindElement(TYPE_TILESET, "boss2"), -1);
 }
 
 TEST_F(MainWindowGui, DuplicateGetsItsOwnFileUnderTheNameTyped) {
     ConvertHero();
-    QTreeWidgetItem* hero = ItemOf(TYPE_MOSAIQUE, "hero");
+    QTreeWidgetItem* hero = ItemOf(TYPE_TILESET, "hero");
     ChooseFromMenu(hero, "Duplicate");
     QLineEdit* editor = LabelEditor();
     ASSERT_NE(editor, nullptr);
     editor->setText("hero2");
     QTest::keyClick(editor, Qt::Key_Return);
-    int copy = TrouveElement(TYPE_MOSAIQUE, "hero2");
+    int copy = FindElement(TYPE_TILESET, "hero2");
     ASSERT_GE(copy, 0);
     EXPECT_NE(Project[copy].file, "hero.til.c");
     EXPECT_EQ(FileText(dir / Project[copy].file), FileText(dir / "hero.til.c"));
-    EXPECT_EQ(Tree()->ItemOf(copy)->parent(), Tree()->CategoryItem(TYPE_MOSAIQUE));
+    EXPECT_EQ(Tree()->ItemOf(copy)->parent(), Tree()->CategoryItem(TYPE_TILESET));
 
     // A duplicate whose name edit is abandoned goes away again.
     int before = Project.count();
-    ChooseFromMenu(ItemOf(TYPE_MOSAIQUE, "hero"), "Duplicate");
+    ChooseFromMenu(ItemOf(TYPE_TILESET, "hero"), "Duplicate");
     ASSERT_NE(LabelEditor(), nullptr);
     QTest::keyClick(LabelEditor(), Qt::Key_Escape);
     EXPECT_EQ(Project.count(), before);
@@ -200,14 +200,14 @@ TEST_F(MainWindowGui, DeleteAsksAboutTheFileAndUsesTheTrash) {
     };
     ConvertHero();
     for (const Case& c : cases) {
-        if (TrouveElement(TYPE_PALETTE, "hero") < 0) {
+        if (FindElement(TYPE_PALETTE, "hero") < 0) {
             ConvertHero();
         }
         TestHost().trashed.clear();
         Tree()->setCurrentItem(ItemOf(TYPE_PALETTE, "hero"));
         TestHost().answers = {c.answer};
         QTest::keyClick(Tree(), Qt::Key_Delete);
-        EXPECT_EQ(TrouveElement(TYPE_PALETTE, "hero") < 0, c.removed);
+        EXPECT_EQ(FindElement(TYPE_PALETTE, "hero") < 0, c.removed);
         EXPECT_EQ(Tree()->CategoryItem(TYPE_PALETTE)->childCount(), c.removed ? 0 : 1);
         EXPECT_EQ(TestHost().trashed.size(), c.trashed ? 1u : 0u);
         if (c.trashed) {
@@ -222,17 +222,17 @@ TEST_F(MainWindowGui, DropsMoveRecordsAndAddDesktopFiles) {
     int folder = FolderIndex("levels");
     ASSERT_GE(folder, 0);
     QTreeWidgetItem* folderItem = Tree()->ItemOf(folder);
-    EXPECT_EQ(folderItem->parent(), Tree()->CategoryItem(TYPE_CARTE));
+    EXPECT_EQ(folderItem->parent(), Tree()->CategoryItem(TYPE_MAP));
 
     // Onto the folder: the map goes into it; onto a record in the folder: the same place.
-    DropRecord(TrouveElement(TYPE_CARTE, "hero"), Tree()->ItemOf(folder));
-    int map = TrouveElement(TYPE_CARTE, "hero");
+    DropRecord(FindElement(TYPE_MAP, "hero"), Tree()->ItemOf(folder));
+    int map = FindElement(TYPE_MAP, "hero");
     EXPECT_EQ(Project[map].folder, "levels");
     EXPECT_EQ(Tree()->ItemOf(map)->parent(), Tree()->ItemOf(FolderIndex("levels")));
     // Below every item: out of the folder, back to its category.
     DropRecord(map, nullptr);
-    map = TrouveElement(TYPE_CARTE, "hero");
-    EXPECT_EQ(Tree()->ItemOf(map)->parent(), Tree()->CategoryItem(TYPE_CARTE));
+    map = FindElement(TYPE_MAP, "hero");
+    EXPECT_EQ(Tree()->ItemOf(map)->parent(), Tree()->CategoryItem(TYPE_MAP));
 
     // Files from the desktop: those whose extension a format knows become elements.
     fs::copy_file(dir / "hero.pal.c", dir / "extra.pal.c");
@@ -243,7 +243,7 @@ TEST_F(MainWindowGui, DropsMoveRecordsAndAddDesktopFiles) {
     int before = Project.count();
     Drop(files, nullptr);
     ASSERT_EQ(Project.count(), before + 1);
-    int extra = TrouveElement(TYPE_PALETTE, "extra");
+    int extra = FindElement(TYPE_PALETTE, "extra");
     ASSERT_GE(extra, 0);
     EXPECT_EQ(Tree()->ItemOf(extra)->parent(), Tree()->CategoryItem(TYPE_PALETTE));
 }
@@ -253,10 +253,10 @@ TEST_F(MainWindowGui, FolderMenuSetsTheDefaultFolderThatNewElementsJoin) {
     ASSERT_TRUE(AddFolder("gfx", "root"));
     int folder = FolderIndex("gfx");
     ChooseFromMenu(Tree()->ItemOf(folder), "tilesets", "Default folder for...");
-    EXPECT_EQ(DefFolder[TYPE_MOSAIQUE], "gfx");
+    EXPECT_EQ(DefFolder[TYPE_TILESET], "gfx");
 
     QStringList seen;
-    ChooseFromMenu(Tree()->CategoryItem(TYPE_MOSAIQUE), "", {}, [&seen](QMenu* menu) {
+    ChooseFromMenu(Tree()->CategoryItem(TYPE_TILESET), "", {}, [&seen](QMenu* menu) {
         for (QAction* action : menu->actions()) {
             if (!action->isSeparator()) {
                 seen << action->text() + (action->isEnabled() ? "" : " (disabled)");
@@ -268,11 +268,11 @@ TEST_F(MainWindowGui, FolderMenuSetsTheDefaultFolderThatNewElementsJoin) {
 
     ConvertHero();
     folder = FolderIndex("gfx");
-    EXPECT_EQ(ItemOf(TYPE_MOSAIQUE, "hero")->parent(), Tree()->ItemOf(folder));
+    EXPECT_EQ(ItemOf(TYPE_TILESET, "hero")->parent(), Tree()->ItemOf(folder));
     EXPECT_EQ(ItemOf(TYPE_PALETTE, "hero")->parent(), Tree()->CategoryItem(TYPE_PALETTE));
 
-    ChooseFromMenu(Tree()->CategoryItem(TYPE_MOSAIQUE), "Restore default folder");
-    EXPECT_TRUE(DefFolder[TYPE_MOSAIQUE].empty());
+    ChooseFromMenu(Tree()->CategoryItem(TYPE_TILESET), "Restore default folder");
+    EXPECT_TRUE(DefFolder[TYPE_TILESET].empty());
 }
 
 TEST_F(MainWindowGui, ScriptPromptRunsItsTextAndKeepsIt) {
@@ -312,7 +312,7 @@ TEST_F(MainWindowGui, CloseRequestRefusedByOnquitLeavesTheWindowAndTheDiskAlone)
 
 TEST_F(MainWindowGui, EnterConfirmsTheCreationFormAndTheTreeShowsTheNewElements) {
     WritePng(dir / "hero.png", 24, 8, ThreeTiles);
-    Tree()->setCurrentItem(Tree()->CategoryItem(TYPE_MOSAIQUE));
+    Tree()->setCurrentItem(Tree()->CategoryItem(TYPE_TILESET));
     QWidget* form = Window().Panel()->Form();
     ASSERT_NE(form, nullptr);
     auto* source = Child<QLineEdit>(form, "source");
@@ -324,9 +324,9 @@ TEST_F(MainWindowGui, EnterConfirmsTheCreationFormAndTheTreeShowsTheNewElements)
     source->setFocus();
     QTest::keyClick(source, Qt::Key_Return);
     ASSERT_EQ(Project.count(), 3);
-    EXPECT_EQ(ItemOf(TYPE_MOSAIQUE, "hero")->parent(), Tree()->CategoryItem(TYPE_MOSAIQUE));
+    EXPECT_EQ(ItemOf(TYPE_TILESET, "hero")->parent(), Tree()->CategoryItem(TYPE_TILESET));
     EXPECT_EQ(ItemOf(TYPE_PALETTE, "hero")->parent(), Tree()->CategoryItem(TYPE_PALETTE));
-    EXPECT_EQ(ItemOf(TYPE_CARTE, "hero")->parent(), Tree()->CategoryItem(TYPE_CARTE));
+    EXPECT_EQ(ItemOf(TYPE_MAP, "hero")->parent(), Tree()->CategoryItem(TYPE_MAP));
     EXPECT_EQ(ReadTiles("hero.til.c").tiles8, 3);
 }
 
@@ -370,7 +370,7 @@ TEST_F(MainWindowGui, SixteenBankConversionShowsProgressRefusesInputAndStops) {
         int tile = (y / 8) * 16 + x / 8;
         return colours[static_cast<size_t>(tile) * 4 + (x + y) % 4];
     });
-    Tree()->setCurrentItem(Tree()->CategoryItem(TYPE_MOSAIQUE));
+    Tree()->setCurrentItem(Tree()->CategoryItem(TYPE_TILESET));
     QWidget* form = Window().Panel()->Form();
     ASSERT_NE(form, nullptr);
     Child<QLineEdit>(form, "source")->setText("many.png");
@@ -393,7 +393,7 @@ TEST_F(MainWindowGui, SixteenBankConversionShowsProgressRefusesInputAndStops) {
                   stop->isVisible() && bar->value() > 0;
         EXPECT_GT(painted.paints, 0);
         // Input is refused: a click in the tree, a second Ok!, the close box.
-        QTreeWidgetItem* maps = Tree()->CategoryItem(TYPE_CARTE);
+        QTreeWidgetItem* maps = Tree()->CategoryItem(TYPE_MAP);
         QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {},
                           Tree()->visualItemRect(maps).center());
         EXPECT_EQ(Tree()->currentItem(), selected);
@@ -436,7 +436,7 @@ TEST_F(MainWindowGui, OnstartThatQuitsClosesTheWindowAndSavesTheProject) {
 }
 
 TEST_F(MainWindowGui, TextFieldsKeepTheirCopyAndCutKeys) {
-    Tree()->setCurrentItem(Tree()->CategoryItem(TYPE_MOSAIQUE));
+    Tree()->setCurrentItem(Tree()->CategoryItem(TYPE_TILESET));
     auto* source = Child<QLineEdit>(Window().Panel()->Form(), "source");
     ASSERT_NE(source, nullptr);
     source->setFocus();
@@ -451,7 +451,7 @@ TEST_F(MainWindowGui, TextFieldsKeepTheirCopyAndCutKeys) {
 
 TEST_F(MainWindowGui, CopyPreviewGivesThePictureWithTheBackgroundInTheMaskColour) {
     ConvertHero();
-    Tree()->setCurrentItem(ItemOf(TYPE_CARTE, "hero"));
+    Tree()->setCurrentItem(ItemOf(TYPE_MAP, "hero"));
     QImage shown = Window().Panel()->Preview()->Picture();
     ASSERT_FALSE(shown.isNull());
     QApplication::clipboard()->clear();
@@ -478,7 +478,7 @@ TEST_F(MainWindowGui, CopyPreviewGivesThePictureWithTheBackgroundInTheMaskColour
 TEST_F(MainWindowGui, ATruncatedPreviewAsksBeforeCopyingOrExporting) {
     ConvertHero();
     Settings.system.MaxMemory = 256;  // 64 pixels: less than the 24 x 8 map
-    Tree()->setCurrentItem(ItemOf(TYPE_CARTE, "hero"));
+    Tree()->setCurrentItem(ItemOf(TYPE_MAP, "hero"));
     ASSERT_GT(Window().Panel()->Picture().shortfall, 0u);
     QApplication::clipboard()->clear();
     TestHost().answers = {MsgAnswer::Cancel, MsgAnswer::Cancel};
@@ -500,8 +500,8 @@ TEST_F(MainWindowGui, OptionsPanelChangesThePreviewWidth) {
         const char* text;
         int width;  // of the picture as shown
     } cases[] = {
-        {TYPE_MOSAIQUE, "512", 512},
-        {TYPE_MOSAIQUE, "4", 512},  // below 8: refused, the width stays
+        {TYPE_TILESET, "512", 512},
+        {TYPE_TILESET, "4", 512},  // below 8: refused, the width stays
         {TYPE_PALETTE, "4", 4 * 16},
     };
     for (const Case& c : cases) {
@@ -519,7 +519,7 @@ TEST_F(MainWindowGui, OptionsPanelChangesThePreviewWidth) {
 
 TEST_F(MainWindowGui, ConfigButtonOpensOrTrashesTheMapsCompanionScript) {
     ConvertHero();
-    Tree()->setCurrentItem(ItemOf(TYPE_CARTE, "hero"));
+    Tree()->setCurrentItem(ItemOf(TYPE_MAP, "hero"));
     QPushButton* config = Window().Panel()->ConfigButton();
     EXPECT_FALSE(config->isEnabled());                         // no companion script yet
     EXPECT_TRUE(Window().Panel()->EditButton()->isEnabled());  // the map editor opens
@@ -628,7 +628,7 @@ TEST_F(MainWindowGui, MapPreviewShowsWhatTheConsoleShows) {
         std::vector<uint32_t> palette = ReadPalette("pic.pal.c");
         ASSERT_TRUE(map.loaded);
         ASSERT_EQ(map.width, 5);
-        Tree()->setCurrentItem(ItemOf(TYPE_CARTE, "pic"));
+        Tree()->setCurrentItem(ItemOf(TYPE_MAP, "pic"));
         QImage shown = Window().Panel()->Preview()->Picture();
         ASSERT_EQ(shown.size(), QSize(40, 16)) << c.command;
         QRgb background = 0xFF000000u | Window().Panel()->Background();
@@ -684,7 +684,7 @@ TEST_F(MainWindowGui, ABankedTilesetShowsTheBanksOfItsMapOrTheOneChosen) {
     ASSERT_GT(*std::max_element(mapBank.begin(), mapBank.end()), 0) << "the tiles use one bank";
     const int banks = static_cast<int>(palette.size() + 15) / 16;
 
-    Tree()->setCurrentItem(ItemOf(TYPE_MOSAIQUE, "pic"));
+    Tree()->setCurrentItem(ItemOf(TYPE_TILESET, "pic"));
     QComboBox* list = Window().Panel()->BankList();
     ASSERT_TRUE(list->isVisible());
     ASSERT_EQ(list->count(), banks + 1);
@@ -722,9 +722,9 @@ TEST_F(MainWindowGui, ABankedTilesetShowsTheBanksOfItsMapOrTheOneChosen) {
     ASSERT_EQ(Window().Panel()->BankList()->currentIndex(), banks);
     expectBanks([banks](int) { return banks - 1; }, "the last bank");
 
-    Tree()->setCurrentItem(ItemOf(TYPE_CARTE, "pic"));
+    Tree()->setCurrentItem(ItemOf(TYPE_MAP, "pic"));
     EXPECT_FALSE(list->isVisible());
-    Tree()->setCurrentItem(ItemOf(TYPE_MOSAIQUE, "pic"));
+    Tree()->setCurrentItem(ItemOf(TYPE_TILESET, "pic"));
     EXPECT_EQ(list->currentIndex(), 0);
     expectBanks([&](int t) { return std::max(mapBank[size_t(t)], 0); }, "the map's banks again");
 }
@@ -734,7 +734,7 @@ TEST_F(MainWindowGui, ABoxThatLongWorkOpensCanBeAnswered) {
     int result = -1;
     bool inputRefused = false;
     Window().RunLong([&] {
-        QTreeWidgetItem* maps = Tree()->CategoryItem(TYPE_CARTE);
+        QTreeWidgetItem* maps = Tree()->CategoryItem(TYPE_MAP);
         QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {},
                           Tree()->visualItemRect(maps).center());
         inputRefused = Tree()->currentItem() != maps;
@@ -774,14 +774,14 @@ TEST_F(MainWindowGui, NewEmptiesTheTreeAndOpenShowsTheOpenedProject) {
     TestHost().openDialogAnswers = {(other / "other.kpj").string()};
     Window().Command("actionOpen")->trigger();
     EXPECT_TRUE(Window().windowTitle().endsWith("other.kpj"));
-    ASSERT_NE(ItemOf(TYPE_CARTE, "level"), nullptr);
-    EXPECT_EQ(ItemOf(TYPE_CARTE, "level")->parent(), Tree()->CategoryItem(TYPE_CARTE));
+    ASSERT_NE(ItemOf(TYPE_MAP, "level"), nullptr);
+    EXPECT_EQ(ItemOf(TYPE_MAP, "level")->parent(), Tree()->CategoryItem(TYPE_MAP));
     EXPECT_FALSE(Window().Work()->Busy());
 }
 
 TEST_F(MainWindowGui, ARebuiltTreeLeavesThePanelEmpty) {
     ConvertHero();
-    Tree()->setCurrentItem(ItemOf(TYPE_MOSAIQUE, "hero"));
+    Tree()->setCurrentItem(ItemOf(TYPE_TILESET, "hero"));
     EXPECT_EQ(Window().Panel()->Facts()->text(), "3 tiles");
     QTest::keyClick(Tree(), Qt::Key_F5);
     EXPECT_EQ(Tree()->currentItem(), nullptr);
@@ -802,10 +802,10 @@ TEST_F(MainWindowGui, ElementFilesOpenFromTheTree) {
     QTreeWidgetItem* palette = ItemOf(TYPE_PALETTE, "hero");
     QTest::mouseDClick(Tree()->viewport(), Qt::LeftButton, {},
                        Tree()->visualItemRect(palette).center());
-    ChooseFromMenu(ItemOf(TYPE_MOSAIQUE, "hero"), "View the code");
-    ChooseFromMenu(ItemOf(TYPE_MOSAIQUE, "hero"), "Base file");
+    ChooseFromMenu(ItemOf(TYPE_TILESET, "hero"), "View the code");
+    ChooseFromMenu(ItemOf(TYPE_TILESET, "hero"), "Base file");
     // A map opens in the map editor, not as text; nothing opens yet.
-    QTreeWidgetItem* map = ItemOf(TYPE_CARTE, "hero");
+    QTreeWidgetItem* map = ItemOf(TYPE_MAP, "hero");
     QTest::mouseDClick(Tree()->viewport(), Qt::LeftButton, {},
                        Tree()->visualItemRect(map).center());
     EXPECT_EQ(opened(), (std::vector<std::string>{"hero.pal.c", "hero.til.c", "hero.png"}));
@@ -813,7 +813,7 @@ TEST_F(MainWindowGui, ElementFilesOpenFromTheTree) {
     // A missing file: the menu says so instead of offering the code.
     fs::remove(dir / "hero.til.c");
     QStringList entries;
-    ChooseFromMenu(ItemOf(TYPE_MOSAIQUE, "hero"), "", {}, [&entries](QMenu* menu) {
+    ChooseFromMenu(ItemOf(TYPE_TILESET, "hero"), "", {}, [&entries](QMenu* menu) {
         for (QAction* action : menu->actions()) {
             if (!action->isSeparator()) {
                 entries << action->text() + (action->isEnabled() ? "" : " (disabled)");
@@ -862,7 +862,7 @@ TEST(StartWindows, TheSplashShowsOnlyAnImageThatLoads) {
 
 TEST_F(MainWindowGui, APlatformChangeBuildsThePanelAgain) {
     ConvertHero();
-    Tree()->setCurrentItem(ItemOf(TYPE_MOSAIQUE, "hero"));
+    Tree()->setCurrentItem(ItemOf(TYPE_TILESET, "hero"));
     EXPECT_EQ(Window().Panel()->Facts()->text(), "3 tiles");
     // The panel reads the file again: a tileset that has meanwhile gone shows nothing.
     fs::remove(dir / "hero.til.c");
@@ -892,23 +892,23 @@ void ResizeWindow(MainWindow& window, int width, int height) {
 
 TEST_F(MainWindowGui, OkOfTheTilemapFormSelectsAndShowsTheNewMap) {
     WritePng(dir / "hero.png", 24, 8, ThreeTiles);
-    Tree()->setCurrentItem(Tree()->CategoryItem(TYPE_MOSAIQUE));
+    Tree()->setCurrentItem(Tree()->CategoryItem(TYPE_TILESET));
     QWidget* form = Window().Panel()->Form();
     ASSERT_NE(form, nullptr);
     FillHeroForm(form);
     QTest::mouseClick(Child<QPushButton>(form, "ok"), Qt::LeftButton);
-    QTRY_COMPARE(Tree()->currentItem(), ItemOf(TYPE_CARTE, "hero"));
+    QTRY_COMPARE(Tree()->currentItem(), ItemOf(TYPE_MAP, "hero"));
     EXPECT_EQ(Window().Panel()->Form(), nullptr);
     EXPECT_EQ(Window().Panel()->Picture().kind, PREVIEW_MAP);
     EXPECT_EQ(Window().Panel()->Preview()->Picture().size(), QSize(24, 8));
 
     // The same form again over the same files (a re-conversion): its map is shown again.
-    Tree()->setCurrentItem(Tree()->CategoryItem(TYPE_MOSAIQUE));
+    Tree()->setCurrentItem(Tree()->CategoryItem(TYPE_TILESET));
     form = Window().Panel()->Form();
     ASSERT_NE(form, nullptr);
     FillHeroForm(form);
     QTest::mouseClick(Child<QPushButton>(form, "ok"), Qt::LeftButton);
-    QTRY_COMPARE(Tree()->currentItem(), ItemOf(TYPE_CARTE, "hero"));
+    QTRY_COMPARE(Tree()->currentItem(), ItemOf(TYPE_MAP, "hero"));
     EXPECT_EQ(Project.count(), 3);
 }
 
@@ -979,7 +979,7 @@ TEST_F(MainWindowGui, TheProgressTextIsNeverCut) {
 
 TEST_F(MainWindowGui, ThePreviewGrowsWithTheWindowByWholeZoomFactors) {
     ConvertHero();
-    Tree()->setCurrentItem(ItemOf(TYPE_CARTE, "hero"));
+    Tree()->setCurrentItem(ItemOf(TYPE_MAP, "hero"));
     PreviewView* preview = Window().Panel()->Preview();
     const QImage picture = preview->Picture();
     ASSERT_EQ(picture.size(), QSize(24, 8));

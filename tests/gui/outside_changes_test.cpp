@@ -79,7 +79,7 @@ class OutsideChangesGui : public DesktopTest {
     }
 
     bool Shown(const std::string& name) {
-        const int index = TrouveElement(TYPE_MOSAIQUE, name);
+        const int index = FindElement(TYPE_TILESET, name);
         return index >= 0 && window->Tree()->ItemOf(index) != nullptr;
     }
 };
@@ -104,7 +104,7 @@ TEST_F(OutsideChangesGui, AProjectWithoutChangesHereIsReadAgainAndShowsTheNewEle
 }
 
 TEST_F(OutsideChangesGui, TheShownPreviewIsDrawnFromTheNewFile) {
-    window->Tree()->setCurrentItem(window->Tree()->ItemOf(TrouveElement(TYPE_MOSAIQUE, "hero")));
+    window->Tree()->setCurrentItem(window->Tree()->ItemOf(FindElement(TYPE_TILESET, "hero")));
     ASSERT_TRUE(window->Panel()->Facts()->text().startsWith("2 tiles"));
     WritePng(dir / "hero.png", 32, 8, Tiles);  // the artist's new hero: four tiles
     ProgramResult run = RunTessellatrix({"game.kpj", "-tset src=hero.png"}, dir.path());
@@ -139,7 +139,7 @@ TEST_F(OutsideChangesGui, ChangesHereAreAskedAboutAndNeitherSideLosesItsElements
 }
 
 TEST_F(OutsideChangesGui, AMapModifiedInTheEditorIsAskedAboutAndTheProjectWaitsForTheEditor) {
-    const int map = TrouveElement(TYPE_CARTE, "hero");
+    const int map = FindElement(TYPE_MAP, "hero");
     window->EditMap(map);
     ASSERT_TRUE(window->Editor());
     MapEditor& editor = CurrentEditor();

@@ -111,7 +111,7 @@ TEST(RecoveryKillChild, PaintsInTheEditorUntilKilled) {
     fs::current_path(folder);
     StartDesktopSession({"game.kpj"});
     Settings.editor.recoveryInterval = 300;
-    const int map = TrouveElement(TYPE_CARTE, "hero");
+    const int map = FindElement(TYPE_MAP, "hero");
     ASSERT_GE(map, 0);
     MainWindow window;
     window.show();
@@ -140,7 +140,7 @@ TEST(RecoveryAfterSigkill, TheDesktopAsksAndRestoresTheEditOfTheKilledSession) {
     WritePng(dir / "hero.png", 64, 32, EightTiles);
     ASSERT_TRUE(RunConversionCommand("-tset src=hero.png"));
     ASSERT_TRUE(SaveProject(ProjectPath));
-    const int map = TrouveElement(TYPE_CARTE, "hero");
+    const int map = FindElement(TYPE_MAP, "hero");
     ASSERT_GE(map, 0);
     const std::string mapFile = Project[map].file;
     const std::vector<uint32_t> before = MapCells(map);
@@ -185,5 +185,5 @@ TEST(RecoveryAfterSigkill, TheDesktopAsksAndRestoresTheEditOfTheKilledSession) {
     EXPECT_FALSE(fs::exists(dir / kRecoveryFolder));
     std::vector<uint32_t> painted = before;
     painted[kTarget] = kPainted;
-    EXPECT_EQ(MapCells(TrouveElement(TYPE_CARTE, "hero")), painted);
+    EXPECT_EQ(MapCells(FindElement(TYPE_MAP, "hero")), painted);
 }

@@ -157,7 +157,7 @@ void ShootFrame(EditorWindow* editor, const char* name) {
 void ShootEditorViews(EditorWindow* editor, const ScratchFolder& dir) {
     WritePng(dir / "decor.png", 384, 160, Decoration);
     ASSERT_TRUE(RunConversionCommand("-tset src=decor.png col=16 +16c"));
-    ASSERT_EQ(AddBackground(TrouveElement(TYPE_CARTE, "decor")), OPEN_DONE);
+    ASSERT_EQ(AddBackground(FindElement(TYPE_MAP, "decor")), OPEN_DONE);
     // The active plane is drawn over the others: the decoration, over the level.
     QTest::keyClick(editor, Qt::Key_2, Qt::ControlModifier);
     Settings.editor.Grid = 1;
@@ -227,15 +227,15 @@ TEST(Screenshots, Take) {
         ElementType type;
         const char* file;
         QPoint pointer;
-    } records[] = {{TYPE_MOSAIQUE, kShots[0], {84, 4}},
-                   {TYPE_CARTE, kShots[1], {26, 62}},
+    } records[] = {{TYPE_TILESET, kShots[0], {84, 4}},
+                   {TYPE_MAP, kShots[1], {26, 62}},
                    {TYPE_PALETTE, kShots[2], {90, 6}}};
     for (const Shot& shot : records) {
-        tree->setCurrentItem(tree->ItemOf(TrouveElement(shot.type, "level")));
+        tree->setCurrentItem(tree->ItemOf(FindElement(shot.type, "level")));
         window.Panel()->Preview()->PointAt(shot.pointer.x(), shot.pointer.y());
         Shoot(shot.file);
     }
-    tree->setCurrentItem(tree->CategoryItem(TYPE_MOSAIQUE));
+    tree->setCurrentItem(tree->CategoryItem(TYPE_TILESET));
     // The form as a person fills it in: an image and the three files it gives.
     if (QWidget* form = window.Panel()->Form()) {
         const char* fields[][2] = {{"source", "title.png"},
@@ -274,7 +274,7 @@ TEST(Screenshots, Take) {
     }
 
     // The map editor opened from the panel's "Edit", and the options dialog's advanced page.
-    tree->setCurrentItem(tree->ItemOf(TrouveElement(TYPE_CARTE, "level")));
+    tree->setCurrentItem(tree->ItemOf(FindElement(TYPE_MAP, "level")));
     QTest::mouseClick(window.Panel()->EditButton(), Qt::LeftButton);
     EditorWindow* editor = window.Editor();
     ASSERT_NE(editor, nullptr);

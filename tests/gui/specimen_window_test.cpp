@@ -69,7 +69,7 @@ class SpecimenWindowGui : public DesktopTest {
                      NumberedTiles(map.first, map.width / 8));
             ASSERT_TRUE(RunConversionCommand(std::string("-tset src=") + map.name + ".png"));
         }
-        ground = TrouveElement(TYPE_CARTE, "ground");
+        ground = FindElement(TYPE_MAP, "ground");
         ASSERT_GE(ground, 0);
         StartMainWindow();
     }

@@ -34,7 +34,7 @@ class TmxGui : public DesktopTest {
 
 TEST_F(TmxGui, AMapsPopupMenuExportsItAndTheFileMenuImportsIt) {
     TestHost().saveDialogAnswers.push_back((dir / "level.tmx").string());
-    ChooseFromMenu(ItemOf(TYPE_CARTE, "hero"), "Export as TMX...");
+    ChooseFromMenu(ItemOf(TYPE_MAP, "hero"), "Export as TMX...");
     ASSERT_EQ(TestHost().dialogs.size(), 1u);
     EXPECT_EQ(TestHost().dialogs[0].initialPath, "hero.tmx");
     EXPECT_TRUE(std::filesystem::exists(dir / "level.tmx"));
@@ -45,13 +45,13 @@ TEST_F(TmxGui, AMapsPopupMenuExportsItAndTheFileMenuImportsIt) {
 
     TestHost().openDialogAnswers.push_back((dir / "level.tmx").string());
     Window().Command("actionImportTmx")->trigger();
-    ASSERT_NE(ItemOf(TYPE_CARTE, "level"), nullptr);
+    ASSERT_NE(ItemOf(TYPE_MAP, "level"), nullptr);
     EXPECT_EQ(ReadMap("level.map.c").entries, ReadMap("hero.map.c").entries);
     EXPECT_TRUE(TestHost().boxes.empty()) << TestHost().BoxLines().front();
 }
 
 TEST_F(TmxGui, TheEditorsPopupMenuExportsItsPlanes) {
-    EditorWindow* editor = OpenFromEditButton(TrouveElement(TYPE_CARTE, "hero"));
+    EditorWindow* editor = OpenFromEditButton(FindElement(TYPE_MAP, "hero"));
     ASSERT_NE(editor, nullptr);
     CurrentEditor().planes[0].cells[0] = 2;  // an edit not saved: the export shows it
     TestHost().saveDialogAnswers.push_back((dir / "planes.tmx").string());

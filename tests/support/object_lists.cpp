@@ -39,8 +39,8 @@ int AddEnemiesList(const std::string& tilesetFile, const std::vector<PlacedObjec
             return -1;
         }
     }
-    Element tileset = MakeElement(TYPE_MOSAIQUE, "tiles", tilesetFile);
-    Element enemies = MakeElement(TYPE_LISTE, "enemies", "enemies.lst.c");
+    Element tileset = MakeElement(TYPE_TILESET, "tiles", tilesetFile);
+    Element enemies = MakeElement(TYPE_LIST, "enemies", "enemies.lst.c");
     if (!SaveObjectList(FormatOf(GBA_MODE_8BIT, 16, 16), enemies, &tileset, list)) {
         ADD_FAILURE() << "the list enemies.lst.c was not saved";
         return -1;

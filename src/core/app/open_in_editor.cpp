@@ -81,7 +81,7 @@ void EditorFollowsAddition(int index) {
     const Element& record = Project[index];
     for (int plane = 0; plane < editor.planeCount; ++plane) {
         const MapPlane& shown = editor.planes[size_t(plane)];
-        const ElementType type = shown.IsList() ? TYPE_LISTE : TYPE_CARTE;
+        const ElementType type = shown.IsList() ? TYPE_LIST : TYPE_MAP;
         int32_t& element = editor.planeElement[size_t(plane)];
         if (element < 0 && record.Type() == type && record.file == shown.mapFileName) {
             element = index;

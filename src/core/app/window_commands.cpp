@@ -229,7 +229,7 @@ int ElementShownAfterCreation(int addedCount) {
     }
     const int first = count - addedCount;
     for (int i = first; i < count; ++i) {
-        if (!Project[i].IsFolder() && Project[i].Type() == TYPE_CARTE) {
+        if (!Project[i].IsFolder() && Project[i].Type() == TYPE_MAP) {
             return i;
         }
     }

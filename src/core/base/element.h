@@ -10,18 +10,18 @@
 
 // The element type lives in the low bits of Element::flags.
 using ElementType = int32_t;
-constexpr ElementType TYPE_AUCUN = 0;
-constexpr ElementType TYPE_CARTE = 1;
+constexpr ElementType TYPE_NONE = 0;
+constexpr ElementType TYPE_MAP = 1;
 constexpr ElementType TYPE_SPRITE = 2;
-constexpr ElementType TYPE_MOSAIQUE = 3;
+constexpr ElementType TYPE_TILESET = 3;
 constexpr ElementType TYPE_BITMAP = 4;
-constexpr ElementType TYPE_MAUVAIS = 5;
+constexpr ElementType TYPE_BAD = 5;
 constexpr ElementType TYPE_PALETTE = 6;
-constexpr ElementType TYPE_LISTE = 7;
+constexpr ElementType TYPE_LIST = 7;
 
-constexpr int32_t MASQUE_TYPE = 0x3FFF;
-constexpr int32_t FLAG_DOSSIER = 0x4000;       // the record is a folder
-constexpr int32_t FLAG_DANS_DOSSIER = 0x8000;  // the record lies in the folder named by `folder`
+constexpr int32_t TYPE_MASK = 0x3FFF;
+constexpr int32_t FLAG_FOLDER = 0x4000;     // the record is a folder
+constexpr int32_t FLAG_IN_FOLDER = 0x8000;  // the record lies in the folder named by `folder`
 
 constexpr std::size_t kElementNameLength = 30;  // names hold at most 30 characters
 constexpr std::size_t kFolderFieldLength = 32;  // a record's `folder` holds at most 32
@@ -34,12 +34,12 @@ struct Element {
     std::string base;    // the image or source the element was made from; may be empty
     std::string file;    // the data file, relative to the project folder where possible
     std::string name;    // with the type, identifies the element
-    std::string folder;  // folder or category the record lies in (with FLAG_DANS_DOSSIER)
+    std::string folder;  // folder or category the record lies in (with FLAG_IN_FOLDER)
     int32_t flags = 0;
     // Compressed or binary data (the "Storage: " line); the output format's C text by default.
     ElementStorage storage;
 
-    ElementType Type() const { return flags & MASQUE_TYPE; }
-    bool IsFolder() const { return (flags & FLAG_DOSSIER) != 0; }
-    bool InFolder() const { return (flags & FLAG_DANS_DOSSIER) != 0; }
+    ElementType Type() const { return flags & TYPE_MASK; }
+    bool IsFolder() const { return (flags & FLAG_FOLDER) != 0; }
+    bool InFolder() const { return (flags & FLAG_IN_FOLDER) != 0; }
 };

@@ -5,7 +5,7 @@
 namespace {
 const std::string& OverrideFor(const Element& record, const ConversionCNames& names) {
     switch (record.Type()) {
-        case TYPE_MOSAIQUE:
+        case TYPE_TILESET:
             return names.tileset;
         case TYPE_BITMAP:
             return names.bitmap;

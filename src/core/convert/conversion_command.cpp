@@ -307,14 +307,14 @@ bool Run(const std::string& text) {
 
     Existing existing;
     if (!command.existingPalette.empty()) {
-        existing.palette = TrouveElement(TYPE_PALETTE, command.existingPalette);
+        existing.palette = FindElement(TYPE_PALETTE, command.existingPalette);
         if (existing.palette < 0) {
             SayMissingElement("palette", "upal", command.existingPalette);
             return !IsConversionKind(command.kind);
         }
     }
     if (!command.existingTileset.empty()) {
-        existing.tileset = TrouveElement(TYPE_MOSAIQUE, command.existingTileset);
+        existing.tileset = FindElement(TYPE_TILESET, command.existingTileset);
         if (existing.tileset < 0) {
             SayMissingElement("tileset", "util", command.existingTileset);
             return !IsConversionKind(command.kind);

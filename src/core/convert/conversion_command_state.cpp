@@ -247,15 +247,6 @@ void NoteReplacedColourCount(ConversionCommand& command, const std::string& byTo
     command.colourCountToken.clear();
 }
 
-bool IsBuiltInConversionName(const std::string& name) {
-    for (const BuiltIn& entry : kBuiltIns) {
-        if (name == entry.name) {
-            return true;
-        }
-    }
-    return false;
-}
-
 std::string ConversionTokenText(const ConversionToken& token) {
     static const char kPrefixes[] = {'-', '+', '!'};
     std::string text;

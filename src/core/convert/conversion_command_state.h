@@ -77,8 +77,6 @@ ConversionCommand NewConversionCommand();
 bool ApplyBuiltInConversionToken(ConversionCommand& command, const ConversionToken& token);
 // When col= gave the count that byToken has just replaced, adds a warning naming both tokens.
 void NoteReplacedColourCount(ConversionCommand& command, const std::string& byToken);
-// Whether the built-in table has that name.
-bool IsBuiltInConversionName(const std::string& name);
 // The token as a user writes it: prefix, name, "=" and value.
 std::string ConversionTokenText(const ConversionToken& token);
 

@@ -83,12 +83,11 @@ Element NewElementRecord(ElementType type, const std::string& file, const std::s
 }
 
 ConversionRecords RecordsOf(const ConversionRequest& request) {
-    const ElementType target =
-        request.kind == ConversionKind::Tileset ? TYPE_MOSAIQUE : TYPE_BITMAP;
+    const ElementType target = request.kind == ConversionKind::Tileset ? TYPE_TILESET : TYPE_BITMAP;
     ConversionRecords records = {
         NewElementRecord(target, request.targetFile, request.sourceFile),
         NewElementRecord(TYPE_PALETTE, request.paletteFile, request.sourceFile),
-        NewElementRecord(TYPE_CARTE, request.mapFile, request.sourceFile)};
+        NewElementRecord(TYPE_MAP, request.mapFile, request.sourceFile)};
     const GameReadyRequest& gameReady = request.gameReady;
     records.target.storage =
         request.useExistingTileset

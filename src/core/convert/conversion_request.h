@@ -137,7 +137,7 @@ Element NewElementRecord(ElementType type, const std::string& file, const std::s
 // each with the storage it is written in (the request's for new files, the project's record's for
 // an existing tileset or palette).
 struct ConversionRecords {
-    Element target;  // TYPE_MOSAIQUE or TYPE_BITMAP
+    Element target;  // TYPE_TILESET or TYPE_BITMAP
     Element palette;
     Element map;
 };

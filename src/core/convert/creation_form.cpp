@@ -213,5 +213,5 @@ std::pair<std::string, std::string> SourceImageFilter() {
 }
 
 bool ProjectHasTileset() {
-    return !ElementsOfType(TYPE_MOSAIQUE).empty();
+    return !ElementsOfType(TYPE_TILESET).empty();
 }

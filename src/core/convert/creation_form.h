@@ -35,7 +35,7 @@ constexpr int32_t FORM_COMBO_TILES = 23;  // block size
 constexpr int32_t FORM_COMBO_MAP = 24;    // map type
 constexpr int32_t FORM_COMBO_SIZE = 25;   // map size
 // The tree statements (tree-tilesets, tree-maps, tree-bitmaps) carry the category's element
-// type (TYPE_MOSAIQUE, TYPE_CARTE, TYPE_BITMAP) as their identifier.
+// type (TYPE_TILESET, TYPE_MAP, TYPE_BITMAP) as their identifier.
 
 // Installed by the form while it exists: the script's `ok` confirms it. Without it (no form, the
 // batch modes) `ok` does nothing.
@@ -103,7 +103,7 @@ struct ImageForm {
     int existingPalette = FORM_UNCHECKED;
     int paletteChoice = 0;  // index in ElementsOfType(TYPE_PALETTE)
     int existingTileset = FORM_UNCHECKED;
-    int tilesetChoice = 0;  // index in ElementsOfType(TYPE_MOSAIQUE)
+    int tilesetChoice = 0;  // index in ElementsOfType(TYPE_TILESET)
     // "Generate a map", "Optimized tileset", and the command's +flip and +share.
     TileOptions options;
     int mapSize = 0;     // index in MapSizeChoices

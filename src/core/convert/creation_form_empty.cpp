@@ -34,15 +34,15 @@ GiantMapForm NewGiantMapForm() {
 
 bool RunGiantMapForm(GiantMapForm& form) {
     return Guarded([&form] {
-        Element record = NewElementRecord(TYPE_CARTE, form.file, form.file);
+        Element record = NewElementRecord(TYPE_MAP, form.file, form.file);
         int width = DecimalValue(form.widthText);
         int height = DecimalValue(form.heightText);
         if (width < 1 || height < 1) {
             Oops("The table size is invalid.");
             return false;
         }
-        const Element* tileset = NthRecord(TYPE_MOSAIQUE, form.tilesetChoice);
-        if (!MayReplace(ElementsOfFile(record.file, TYPE_CARTE))) {
+        const Element* tileset = NthRecord(TYPE_TILESET, form.tilesetChoice);
+        if (!MayReplace(ElementsOfFile(record.file, TYPE_MAP))) {
             return false;
         }
         ApplyBlockSize(form.blockSize);
@@ -73,9 +73,9 @@ std::string ListFileFromDialog(const std::string& relativePath) {
 
 bool RunObjectListForm(ObjectListForm& form) {
     return Guarded([&form] {
-        Element record = NewElementRecord(TYPE_LISTE, form.file, form.file);
-        const Element* tileset = NthRecord(TYPE_MOSAIQUE, form.tilesetChoice);
-        if (!MayReplace(ElementsOfFile(record.file, TYPE_LISTE))) {
+        Element record = NewElementRecord(TYPE_LIST, form.file, form.file);
+        const Element* tileset = NthRecord(TYPE_TILESET, form.tilesetChoice);
+        if (!MayReplace(ElementsOfFile(record.file, TYPE_LIST))) {
             return false;
         }
         ApplyBlockSize(form.blockSize);

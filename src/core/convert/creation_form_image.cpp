@@ -32,7 +32,7 @@ ConversionRequest RequestOfForm(const ImageForm& form, ConversionKind kind, bool
         form.existingPalette != FORM_UNCHECKED && PalettedMode(form.colourMode);
     const bool tilesetChecked = tileset && form.existingTileset != FORM_UNCHECKED;
     const int palette = paletteChecked ? NthElement(TYPE_PALETTE, form.paletteChoice) : -1;
-    const int tiles = tilesetChecked ? NthElement(TYPE_MOSAIQUE, form.tilesetChoice) : -1;
+    const int tiles = tilesetChecked ? NthElement(TYPE_TILESET, form.tilesetChoice) : -1;
     missingElement = (paletteChecked && palette < 0) || (tilesetChecked && tiles < 0);
     request.useExistingTileset = tiles >= 0;
     request.targetFile = tiles >= 0 ? Project[tiles].file : form.targetFile;

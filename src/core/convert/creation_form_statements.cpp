@@ -29,8 +29,8 @@ ScriptProperty Combo(const char* name, int32_t id) {
 
 const ScriptRegistration kFormStatements({
     // French names.
-    Tree("arbre-mosaiques", TYPE_MOSAIQUE),
-    Tree("arbre-cartes", TYPE_CARTE),
+    Tree("arbre-mosaiques", TYPE_TILESET),
+    Tree("arbre-cartes", TYPE_MAP),
     Tree("arbre-bitmaps", TYPE_BITMAP),
     Text("texte-01", FORM_TEXT_1),
     Text("texte-02", FORM_TEXT_2),
@@ -59,8 +59,8 @@ const ScriptRegistration kFormStatements({
     Combo("combo-taille", FORM_COMBO_SIZE),
     HandlerProperty("ok", ConfirmForm),
     // English names.
-    Tree("tree-tilesets", TYPE_MOSAIQUE),
-    Tree("tree-maps", TYPE_CARTE),
+    Tree("tree-tilesets", TYPE_TILESET),
+    Tree("tree-maps", TYPE_MAP),
     Tree("tree-bitmaps", TYPE_BITMAP),
     Text("text-01", FORM_TEXT_1),
     Text("text-02", FORM_TEXT_2),

@@ -164,7 +164,7 @@ std::vector<MapPart> MapPartsOf(const ImageSetLayout& layout,
     for (size_t i = 0; i < layout.places.size() && i < mapFiles.size(); ++i) {
         const ImageSetPlace& place = layout.places[i];
         MapPart part;
-        part.map.flags = TYPE_CARTE;
+        part.map.flags = TYPE_MAP;
         part.map.file = mapFiles[i];
         part.map.base = base;
         part.map.name = ElementNameFromPath(mapFiles[i]);

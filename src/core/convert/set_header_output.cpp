@@ -43,7 +43,7 @@ bool RefreshPaletteElsewhere(const ConversionRecords& records, const std::string
     }
     const std::string own = HeaderBaseOf(records.target) + ".h";
     for (const Element& record : Project.records) {
-        if (record.IsFolder() || (record.Type() != TYPE_MOSAIQUE && record.Type() != TYPE_BITMAP)) {
+        if (record.IsFolder() || (record.Type() != TYPE_TILESET && record.Type() != TYPE_BITMAP)) {
             continue;
         }
         const std::string header = HeaderBaseOf(record) + ".h";
@@ -73,9 +73,9 @@ void NoteSetFacts(ConversionRecords& records, const SetFacts& facts) {
     if (target.storage.binary) {
         ElementStorage& storage = target.storage;
         storage.depth = facts.bits;
-        storage.tileWidth = target.Type() == TYPE_MOSAIQUE ? facts.tileWidth : 0;
-        storage.tileHeight = target.Type() == TYPE_MOSAIQUE ? facts.tileHeight : 0;
-        storage.count = target.Type() == TYPE_MOSAIQUE ? facts.tiles : 0;
+        storage.tileWidth = target.Type() == TYPE_TILESET ? facts.tileWidth : 0;
+        storage.tileHeight = target.Type() == TYPE_TILESET ? facts.tileHeight : 0;
+        storage.count = target.Type() == TYPE_TILESET ? facts.tiles : 0;
         storage.width = target.Type() == TYPE_BITMAP ? facts.width : 0;
         storage.height = target.Type() == TYPE_BITMAP ? facts.height : 0;
         storage.link = facts.paletteEntries > 0 ? palette.file : "";

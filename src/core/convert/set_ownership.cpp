@@ -49,11 +49,11 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 bool IsTarget(ElementType type) {
-    return type == TYPE_MOSAIQUE || type == TYPE_BITMAP;
+    return type == TYPE_TILESET || type == TYPE_BITMAP;
 }
 
 bool IsMember(ElementType type) {
-    return type == TYPE_PALETTE || type == TYPE_CARTE;
+    return type == TYPE_PALETTE || type == TYPE_MAP;
 }
 
 // Whether record `member` (a palette or a map) and record `target` were written together: the
@@ -61,7 +61,7 @@ bool IsMember(ElementType type) {
 // tileset. A link that cannot be read counts as no.
 bool Links(int member, int target, const std::optional<std::string>& memberLink) {
     const Element& record = Project[member];
-    if (record.Type() == TYPE_CARTE) {
+    if (record.Type() == TYPE_MAP) {
         return memberLink && SameFile(*memberLink, Project[target].file);
     }
     std::optional<std::string> link = ReadLinkOfElementFile(Project[target]);
@@ -80,7 +80,7 @@ std::vector<int> UsersOf(int index) {
     for (int i = 0; i < Project.count(); ++i) {
         const Element& other = Project[i];
         bool canOwn =
-            record.Type() == TYPE_CARTE ? other.Type() == TYPE_MOSAIQUE : IsTarget(other.Type());
+            record.Type() == TYPE_MAP ? other.Type() == TYPE_TILESET : IsTarget(other.Type());
         if (i != index && !other.IsFolder() && canOwn && SameFile(other.base, record.base)) {
             candidates.push_back(i);
         }
@@ -89,7 +89,7 @@ std::vector<int> UsersOf(int index) {
         return candidates;
     }
     std::optional<std::string> memberLink =
-        record.Type() == TYPE_CARTE ? ReadLinkOfElementFile(record) : std::nullopt;
+        record.Type() == TYPE_MAP ? ReadLinkOfElementFile(record) : std::nullopt;
     std::vector<int> linked;
     for (int candidate : candidates) {
         if (Links(index, candidate, memberLink)) {
@@ -131,10 +131,10 @@ std::vector<Output> OutputsOf(const ConversionRequest& request, const Conversion
         outputs.push_back({records.palette.file, TYPE_PALETTE, !request.useExistingPalette});
     }
     if (WritesMap(request) && !IsImageSet(request)) {
-        outputs.push_back({records.map.file, TYPE_CARTE, true});
+        outputs.push_back({records.map.file, TYPE_MAP, true});
     }
     for (size_t i = 0; WritesMap(request) && i < request.parts.size(); ++i) {
-        outputs.push_back({request.parts[i].map.file, TYPE_CARTE, true, true});
+        outputs.push_back({request.parts[i].map.file, TYPE_MAP, true, true});
     }
     return outputs;
 }
@@ -246,13 +246,12 @@ std::string CommandRefusalText(const ForeignSetFile& foreign) {
                          ? "give upal=" + Quoted(record.name) + " to share it, or pal= another name"
                          : "give pal= another name";
             break;
-        case TYPE_MOSAIQUE:
-            wayOut = record.Type() == TYPE_MOSAIQUE
-                         ? "give util=" + Quoted(record.name) +
-                               " to reuse its tiles, or dst= another name"
-                         : "give dst= another name";
+        case TYPE_TILESET:
+            wayOut = record.Type() == TYPE_TILESET ? "give util=" + Quoted(record.name) +
+                                                         " to reuse its tiles, or dst= another name"
+                                                   : "give dst= another name";
             break;
-        case TYPE_CARTE:
+        case TYPE_MAP:
             wayOut = foreign.namedAfterImage
                          ? "each image of src= writes the map named after it: leave that image "
                            "out, or give -gmap"
@@ -272,7 +271,7 @@ std::string FormQuestionText(const std::vector<ForeignSetFile>& foreign) {
         text += Describe(file) + ".\n";
         const ElementType type = Project[file.record].Type();
         palette = palette || (file.writtenAs == TYPE_PALETTE && type == TYPE_PALETTE);
-        tileset = tileset || (file.writtenAs == TYPE_MOSAIQUE && type == TYPE_MOSAIQUE);
+        tileset = tileset || (file.writtenAs == TYPE_TILESET && type == TYPE_TILESET);
     }
     if (palette) {
         text += "To share the palette, check \"Existing palette\" and choose it.\n";

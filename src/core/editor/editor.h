@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "base/element.h"
 #include "convert/work_bitmap.h"
 #include "editor/tools_state.h"
 #include "formats/element_format.h"
@@ -38,10 +39,6 @@ constexpr int MAX_SPECIMEN = 5;    // planes composing the specimen
 constexpr int UNDO_MAX_POSITION = 100000;
 constexpr int BIT_COUNT = 32;
 constexpr size_t BIT_NAME_MAX = 31;
-
-// Plane kinds: the element type numbers of the project.
-constexpr int32_t PLANE_MAP = 1;   // TYPE_CARTE
-constexpr int32_t PLANE_LIST = 7;  // TYPE_LISTE
 
 // One open plane: a map element (or an object list element) loaded with its tileset and
 // palette. Fields in the order of the plane record.
@@ -67,7 +64,7 @@ struct MapPlane {
     std::string paletteName;                      // the palette referenced by the tileset file
     std::string mapFileName;                      // the map (or list) element's file
     std::string tilesetName;                      // the tileset referenced by the map file
-    int32_t kind = PLANE_MAP;
+    ElementType kind = TYPE_MAP;                  // TYPE_MAP or TYPE_LIST
     // List planes: objectStride is list.recordSize, objects list.records (capacity
     // system.maxObjects), objectCount list.count.
     ObjectList list;
@@ -75,7 +72,7 @@ struct MapPlane {
     int32_t model = 0;                      // parameter model index of a list plane
     bool gbaBits = false;                   // GBA bits emulation (attribute bits decoded)
 
-    bool IsList() const { return kind == PLANE_LIST; }
+    bool IsList() const { return kind == TYPE_LIST; }
     // Pixel extent of the plane in the view.
     int32_t PixelWidth() const { return widthCells * cellWidth; }
     int32_t PixelHeight() const { return heightCells * cellHeight; }

@@ -67,7 +67,7 @@ ElementReading ReadPlaneFile(MapPlane& plane, int element, bool list) {
 bool LoadPlaneRecord(MapPlane& plane, int element, bool list) {
     MapEditor& editor = CurrentEditor();
     plane = MapPlane{};
-    plane.kind = list ? PLANE_LIST : PLANE_MAP;
+    plane.kind = list ? TYPE_LIST : TYPE_MAP;
     ElementReading reading;
     try {
         reading = ReadPlaneFile(plane, element, list);
@@ -196,7 +196,7 @@ int PlaneOfElement(int element) {
 }
 
 int OpenMapPlane(int element) {
-    if (element >= 0 && element < Project.count() && Project[element].Type() == TYPE_LISTE) {
+    if (element >= 0 && element < Project.count() && Project[element].Type() == TYPE_LIST) {
         return OpenListPlane(element);
     }
     return OpenPlane(element, false);
@@ -219,7 +219,7 @@ int ReopenPlane(int element, int slot) {
     if (!MayReplacePlane(slot)) {
         return OPEN_FAILED;
     }
-    const bool list = Project[element].Type() == TYPE_LISTE;
+    const bool list = Project[element].Type() == TYPE_LIST;
     MapPlane replacement;
     if (!LoadPlaneRecord(replacement, element, list)) {
         return OPEN_FAILED;
@@ -274,7 +274,7 @@ std::vector<int> BackgroundChoices() {
     std::vector<int> choices;
     for (int i = 0; i < Project.count(); ++i) {
         const Element& record = Project[i];
-        if (!record.IsFolder() && (record.Type() == TYPE_CARTE || record.Type() == TYPE_LISTE)) {
+        if (!record.IsFolder() && (record.Type() == TYPE_MAP || record.Type() == TYPE_LIST)) {
             choices.push_back(i);
         }
     }

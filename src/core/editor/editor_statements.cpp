@@ -40,7 +40,7 @@ void MapsAdd(const char* arguments) {
     int element = -1;
     for (int i = 0; i < Project.count(); ++i) {
         const Element& record = Project[i];
-        if (!record.IsFolder() && (record.Type() == TYPE_CARTE || record.Type() == TYPE_LISTE) &&
+        if (!record.IsFolder() && (record.Type() == TYPE_MAP || record.Type() == TYPE_LIST) &&
             record.name == *name) {
             element = i;
             break;

@@ -44,7 +44,7 @@ ElementReading GbaLoadTileset(const ElementFormat& format, PaletteEntries* palet
     std::string bits;
     PointPlaceholderText("bits", &bits);
     PointPlaceholderText("link", &reading.link);
-    const ElementStorage storage = StorageOfFile(file, TYPE_MOSAIQUE);
+    const ElementStorage storage = StorageOfFile(file, TYPE_TILESET);
     int64_t words = 0;
     size_t position = ReadElementDeclaration(buffer, KIND_TILESET, storage, words);
     if (position > buffer.size()) {

@@ -8,16 +8,16 @@
 namespace {
 std::optional<int> KindOf(ElementType type) {
     switch (type) {
-        case TYPE_CARTE:
+        case TYPE_MAP:
             return KIND_MAP;
         case TYPE_SPRITE:
-        case TYPE_MOSAIQUE:
+        case TYPE_TILESET:
             return KIND_TILESET;
         case TYPE_BITMAP:
             return KIND_BITMAP;
         case TYPE_PALETTE:
             return KIND_PALETTE;
-        case TYPE_LISTE:
+        case TYPE_LIST:
             return KIND_LIST;
         default:
             return std::nullopt;

@@ -24,13 +24,13 @@ std::optional<std::string> AskTmxToWrite(const std::string& initial) {
 
 // The element of that name: a map first, then an object list.
 int NamedElement(const std::string& name) {
-    const int map = TrouveElement(TYPE_CARTE, name);
-    return map >= 0 ? map : TrouveElement(TYPE_LISTE, name);
+    const int map = FindElement(TYPE_MAP, name);
+    return map >= 0 ? map : FindElement(TYPE_LIST, name);
 }
 
 bool AddElementLayer(TmxExportSource& source, const Element& record) {
-    return record.Type() == TYPE_LISTE ? AddListElementLayer(source, record)
-                                       : AddMapElementLayer(source, record);
+    return record.Type() == TYPE_LIST ? AddListElementLayer(source, record)
+                                      : AddMapElementLayer(source, record);
 }
 }  // namespace
 

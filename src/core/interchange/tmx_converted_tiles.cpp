@@ -78,7 +78,7 @@ std::string Quoted(const std::string& text) {
 std::optional<std::vector<uint32_t>> TakeSheetMap(const std::string& file, int& mapType) {
     int index = -1;
     for (int i = 0; i < Project.count(); ++i) {
-        if (!Project[i].IsFolder() && Project[i].Type() == TYPE_CARTE &&
+        if (!Project[i].IsFolder() && Project[i].Type() == TYPE_MAP &&
             SameFile(Project[i].file, file)) {
             index = i;
         }
@@ -123,7 +123,7 @@ std::optional<TmxTileEntries> ConvertedTileEntries(const TmxMap& map, const TmxC
     const std::string base = ResolveTmxPath(folder, stem);
     const std::string sheet = base + ".sheet.png";
     const std::string tilesetFile = base + ".til.c";
-    const int existing = TrouveElement(TYPE_MOSAIQUE, ElementNameFromPath(tilesetFile));
+    const int existing = FindElement(TYPE_TILESET, ElementNameFromPath(tilesetFile));
     // The sheet is the tileset's source: only the tileset made from it may be replaced.
     std::optional<std::string> owner = ElementUsingFile(sheet);
     if (owner && !(existing >= 0 && SameFile(Project[existing].base, sheet))) {
@@ -149,7 +149,7 @@ std::optional<TmxTileEntries> ConvertedTileEntries(const TmxMap& map, const TmxC
     }
     TmxTileEntries entries;
     std::optional<std::vector<uint32_t>> cells = TakeSheetMap(sheetMap + ".map.c", entries.mapType);
-    const int element = TrouveElement(TYPE_MOSAIQUE, ElementNameFromPath(tilesetFile));
+    const int element = FindElement(TYPE_TILESET, ElementNameFromPath(tilesetFile));
     if (!cells || cells->size() < tiles.size() + 1 || element < 0) {
         error = "the converted tiles could not be read back";
         return std::nullopt;

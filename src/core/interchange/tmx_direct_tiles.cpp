@@ -28,7 +28,7 @@ std::optional<TilePair> PairOf(const TmxTileset& tileset, int32_t id) {
 
 int NamedProjectTileset(const TmxTileset& tileset) {
     const TmxProperty* named = FindProperty(tileset.properties, "tileset");
-    return named ? TrouveElement(TYPE_MOSAIQUE, Utf8ToCp1252(named->value)) : -1;
+    return named ? FindElement(TYPE_TILESET, Utf8ToCp1252(named->value)) : -1;
 }
 
 bool NamesProjectTilesets(const TmxMap& map, const TmxCellPlan& plan) {

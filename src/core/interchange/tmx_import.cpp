@@ -85,7 +85,7 @@ std::vector<std::string> LayerNames(const std::string& stem, const std::vector<L
 
 Element OutputRecord(ElementType type, const std::string& name, const Import& import,
                      const char* extension) {
-    const int existing = TrouveElement(type, name);
+    const int existing = FindElement(type, name);
     if (existing >= 0) {
         return Project[existing];
     }
@@ -124,7 +124,7 @@ int LayerMapType(const TmxTileLayer& layer, int fallback) {
 // by util=, or one that a tileset of the file names.
 int ProjectTilesetOfFile(const Import& import) {
     if (!import.options.existingTileset.empty()) {
-        return TrouveElement(TYPE_MOSAIQUE, import.options.existingTileset);
+        return FindElement(TYPE_TILESET, import.options.existingTileset);
     }
     for (const TmxTileset& tileset : import.map.tilesets) {
         if (const int element = NamedProjectTileset(tileset); element >= 0) {
@@ -237,7 +237,7 @@ bool EntriesAndCells(Import& import) {
             }
         }
     } else if (!import.options.existingTileset.empty()) {
-        const int element = TrouveElement(TYPE_MOSAIQUE, import.options.existingTileset);
+        const int element = FindElement(TYPE_TILESET, import.options.existingTileset);
         if (element < 0) {
             return Refuse(import.path,
                           "the project has no tileset " + import.options.existingTileset);
@@ -271,7 +271,7 @@ bool PrepareOutputs(Import& import) {
     const std::vector<std::string> mapNames = LayerNames(import.stem, import.map.tileLayers);
     for (size_t i = 0; i < mapNames.size(); ++i) {
         ImportedMap out;
-        out.record = OutputRecord(TYPE_CARTE, mapNames[i], import, ".map.c");
+        out.record = OutputRecord(TYPE_MAP, mapNames[i], import, ".map.c");
         if (!MayWrite(out.record, import)) {
             return false;
         }
@@ -286,7 +286,7 @@ bool PrepareOutputs(Import& import) {
     const std::vector<std::string> listNames = LayerNames(import.stem, import.map.objectLayers);
     for (size_t i = 0; i < listNames.size(); ++i) {
         ImportedList out;
-        out.record = OutputRecord(TYPE_LISTE, listNames[i], import, ".lst.c");
+        out.record = OutputRecord(TYPE_LIST, listNames[i], import, ".lst.c");
         std::string error;
         std::optional<ObjectList> list = ObjectListOfLayer(import.map.objectLayers[i], error);
         if (!list) {

@@ -21,7 +21,7 @@ uint32_t EntryColour(uint32_t entry) {
 std::string ElementNameOfFile(const std::string& file) {
     for (int i = 0; i < Project.count(); ++i) {
         const Element& record = Project[i];
-        if (!record.IsFolder() && record.Type() == TYPE_MOSAIQUE && record.file == file) {
+        if (!record.IsFolder() && record.Type() == TYPE_TILESET && record.file == file) {
             return record.name;
         }
     }

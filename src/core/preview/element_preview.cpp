@@ -135,9 +135,9 @@ ElementPicture Picture(const Element& element, uint32_t background, const Previe
     switch (element.Type()) {
         case TYPE_PALETTE:
             return PalettePicture(element, background, options);
-        case TYPE_MOSAIQUE:
+        case TYPE_TILESET:
             return TilesetPicture(element, background, options);
-        case TYPE_CARTE:
+        case TYPE_MAP:
             return MapPicture(element, background);
         case TYPE_BITMAP:
             return BitmapPicture(element, background);

@@ -33,7 +33,7 @@ class ReaderStateScope {
 
 const Element* MapNamingTileset(const std::string& tilesetFile) {
     for (const Element& record : Project.records) {
-        if (!record.IsFolder() && record.Type() == TYPE_CARTE) {
+        if (!record.IsFolder() && record.Type() == TYPE_MAP) {
             std::optional<std::string> link = ReadLinkOfElementFile(record);
             if (link && *link == tilesetFile) {
                 return &record;

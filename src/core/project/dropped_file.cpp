@@ -11,8 +11,8 @@ struct KindType {
 
 // The order in which the kinds of each format are compared.
 constexpr KindType kDropOrder[] = {
-    {KIND_BITMAP, TYPE_BITMAP}, {KIND_PALETTE, TYPE_PALETTE}, {KIND_TILESET, TYPE_MOSAIQUE},
-    {KIND_MAP, TYPE_CARTE},     {KIND_LIST, TYPE_LISTE},
+    {KIND_BITMAP, TYPE_BITMAP}, {KIND_PALETTE, TYPE_PALETTE}, {KIND_TILESET, TYPE_TILESET},
+    {KIND_MAP, TYPE_MAP},       {KIND_LIST, TYPE_LIST},
 };
 
 std::optional<ElementType> TypeForExtension(const std::string& extension) {

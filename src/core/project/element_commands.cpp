@@ -33,12 +33,12 @@ bool FileExists(const std::string& path) {
 }
 
 void LeaveFolder(Element& record) {
-    record.flags &= ~FLAG_DANS_DOSSIER;
+    record.flags &= ~FLAG_IN_FOLDER;
     record.folder.clear();
 }
 
 void PutInFolder(Element& record, const std::string& folder) {
-    record.flags |= FLAG_DANS_DOSSIER;
+    record.flags |= FLAG_IN_FOLDER;
     record.folder = CutFolderField(folder);
 }
 
@@ -259,9 +259,9 @@ void MoveByDrop(int dragged, const DropTarget& dropped) {
         if (parent.kind == TreeParent::Category) {
             target = DropTarget{DropTarget::Category, parent.category, -1};
         } else if (parent.kind == TreeParent::Folder) {
-            target = DropTarget{DropTarget::Record, TYPE_AUCUN, parent.folderIndex};
+            target = DropTarget{DropTarget::Record, TYPE_NONE, parent.folderIndex};
         } else {
-            target = DropTarget{DropTarget::NoItem, TYPE_AUCUN, -1};
+            target = DropTarget{DropTarget::NoItem, TYPE_NONE, -1};
         }
     }
     if (target.kind == DropTarget::NoItem ||
@@ -325,7 +325,7 @@ bool AddFolder(const std::string& name, const std::string& place) {
     Element folder;
     folder.name = folderName;
     folder.folder = CutName(place);
-    folder.flags = FLAG_DOSSIER | FLAG_DANS_DOSSIER;
+    folder.flags = FLAG_FOLDER | FLAG_IN_FOLDER;
     AddElement(std::move(folder));
     return true;
 }

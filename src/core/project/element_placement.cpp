@@ -25,16 +25,16 @@ struct CategoryWord {
 };
 
 constexpr CategoryWord kCategoryWords[] = {
-    {"racine", TreeParent::Root, TYPE_AUCUN},
-    {"mosaiques", TreeParent::Category, TYPE_MOSAIQUE},
-    {"cartes", TreeParent::Category, TYPE_CARTE},
+    {"racine", TreeParent::Root, TYPE_NONE},
+    {"mosaiques", TreeParent::Category, TYPE_TILESET},
+    {"cartes", TreeParent::Category, TYPE_MAP},
     {"palettes", TreeParent::Category, TYPE_PALETTE},
     {"bitmaps", TreeParent::Category, TYPE_BITMAP},
-    {"listes", TreeParent::Category, TYPE_LISTE},
-    {"root", TreeParent::Root, TYPE_AUCUN},
-    {"tilesets", TreeParent::Category, TYPE_MOSAIQUE},
-    {"maps", TreeParent::Category, TYPE_CARTE},
-    {"lists", TreeParent::Category, TYPE_LISTE},
+    {"listes", TreeParent::Category, TYPE_LIST},
+    {"root", TreeParent::Root, TYPE_NONE},
+    {"tilesets", TreeParent::Category, TYPE_TILESET},
+    {"maps", TreeParent::Category, TYPE_MAP},
+    {"lists", TreeParent::Category, TYPE_LIST},
 };
 
 bool HasCategory(ElementType type) {
@@ -72,11 +72,11 @@ std::optional<ElementType> TypeFromName(const std::string& word) {
 
 const char* CategoryLabel(ElementType type) {
     switch (type) {
-        case TYPE_MOSAIQUE:
+        case TYPE_TILESET:
             return "Tilesets";
-        case TYPE_CARTE:
+        case TYPE_MAP:
             return "Maps";
-        case TYPE_LISTE:
+        case TYPE_LIST:
             return "Lists";
         case TYPE_PALETTE:
             return "Palettes";
@@ -114,7 +114,7 @@ TreeParent ParentOf(int index) {
         for (int j = 0; j < Project.count(); ++j) {
             // A folder is never its own parent, so a self-reference cannot hide it.
             if (j != index && Project[j].IsFolder() && Project[j].name == record.folder) {
-                return TreeParent{TreeParent::Folder, TYPE_AUCUN, j};
+                return TreeParent{TreeParent::Folder, TYPE_NONE, j};
             }
         }
     }

@@ -14,8 +14,8 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr ElementType kListedTypes[] = {TYPE_CARTE,   TYPE_MOSAIQUE, TYPE_BITMAP,
-                                        TYPE_MAUVAIS, TYPE_PALETTE,  TYPE_LISTE};
+constexpr ElementType kListedTypes[] = {TYPE_MAP, TYPE_TILESET, TYPE_BITMAP,
+                                        TYPE_BAD, TYPE_PALETTE, TYPE_LIST};
 
 bool Exists(const std::string& path) {
     std::error_code ec;
@@ -111,7 +111,7 @@ bool MoveDataFile(int index, const std::string& oldFile, const std::string& newF
 }
 
 int TypeListIndex(ElementType type) {
-    if (type == TYPE_AUCUN) {
+    if (type == TYPE_NONE) {
         return 0;
     }
     if (type == TYPE_SPRITE) {
@@ -215,16 +215,16 @@ PropertiesOk ApplyElementProperties(int index, const ElementPropertyFields& fiel
         // that text, which the project file and the tree read as its category.
         if (updated.InFolder()) {
             changed = changed || !updated.folder.empty();
-            updated.flags &= ~FLAG_DANS_DOSSIER;
+            updated.flags &= ~FLAG_IN_FOLDER;
             updated.folder.clear();
         }
     } else if (folders[static_cast<size_t>(fields.folder)] != updated.folder) {
-        updated.flags |= FLAG_DANS_DOSSIER;
+        updated.flags |= FLAG_IN_FOLDER;
         updated.folder = CutFolderField(folders[static_cast<size_t>(fields.folder)]);
         changed = true;
     }
     if (type != updated.Type()) {
-        updated.flags = (updated.flags & ~MASQUE_TYPE) | type;
+        updated.flags = (updated.flags & ~TYPE_MASK) | type;
         changed = true;
     }
     ProjectObserver* observer = CurrentProjectObserver();

@@ -45,7 +45,7 @@ std::string CutFolderField(const std::string& text) {
     return Cut(text, kFolderFieldLength);
 }
 
-int TrouveElement(ElementType type, const std::string& name) {
+int FindElement(ElementType type, const std::string& name) {
     for (int i = 0; i < Project.count(); ++i) {
         if (Project[i].Type() == type && Project[i].name == name) {
             return i;
@@ -93,7 +93,7 @@ int AddElement(Element record) {
     }
     ElementType type = record.Type();
     if (!record.InFolder() && type < kDefFolderSlots && !DefFolder[type].empty()) {
-        record.flags |= FLAG_DANS_DOSSIER;
+        record.flags |= FLAG_IN_FOLDER;
         record.folder = CutFolderField(DefFolder[type]);
     }
     Project.records.push_back(std::move(record));
@@ -140,7 +140,7 @@ void MakeUniqueName(Element& record, bool sameFileCounts) {
     }
     std::string candidate = name;
     for (;;) {
-        int found = TrouveElement(record.Type(), candidate);
+        int found = FindElement(record.Type(), candidate);
         if (found < 0 || (sameFileCounts && Project[found].file == record.file)) {
             break;
         }

@@ -63,7 +63,7 @@ void SetProjectObserver(ProjectObserver* observer);
 
 // ---- Types, categories, placement ----
 
-// "carte", "map", "map" for TYPE_CARTE; empty text for codes that have no spelling.
+// "carte", "map", "map" for TYPE_MAP; empty text for codes that have no spelling.
 const char* TypeNameFrench(ElementType type);
 const char* TypeNameEnglish(ElementType type);
 const char* TypeNameInProjectFile(ElementType type);
@@ -71,9 +71,9 @@ const char* TypeNameInProjectFile(ElementType type);
 std::optional<ElementType> TypeFromName(const std::string& word);
 
 // The five categories in tree order: Tilesets, Maps, Lists, Palettes, Bitmaps.
-constexpr std::array<ElementType, 5> kCategoryTypes = {TYPE_MOSAIQUE, TYPE_CARTE, TYPE_LISTE,
+constexpr std::array<ElementType, 5> kCategoryTypes = {TYPE_TILESET, TYPE_MAP, TYPE_LIST,
                                                        TYPE_PALETTE, TYPE_BITMAP};
-// "Tilesets" for TYPE_MOSAIQUE...; nullptr for a type without a category.
+// "Tilesets" for TYPE_TILESET...; nullptr for a type without a category.
 const char* CategoryLabel(ElementType type);
 // The French word a folder record stores to lie in a category: "mosaiques", "cartes",
 // "palettes", "bitmaps", "listes".
@@ -81,8 +81,8 @@ const char* CategoryFrenchWord(ElementType type);
 
 struct TreeParent {
     enum Kind { Root, Category, Folder } kind = Root;
-    ElementType category = TYPE_AUCUN;  // with Category
-    int folderIndex = -1;               // with Folder: the folder record's index
+    ElementType category = TYPE_NONE;  // with Category
+    int folderIndex = -1;              // with Folder: the folder record's index
     bool operator==(const TreeParent&) const = default;
 };
 
@@ -101,7 +101,7 @@ std::string TreeLabel(const std::string& name);
 // ---- Table operations ----
 
 // Index of the first record of that type (type bits) with exactly that name, or -1.
-int TrouveElement(ElementType type, const std::string& name);
+int FindElement(ElementType type, const std::string& name);
 // Stores the record at the end as it is (name and folder cut to their lengths). For the project
 // file reader, before the tree exists.
 void AppendElement(const Element& record);
@@ -133,8 +133,8 @@ int DuplicateElement(int index);
 
 struct DropTarget {
     enum Kind { Outside, NoItem, Category, Record } kind = Outside;
-    ElementType category = TYPE_AUCUN;  // with Category
-    int index = -1;                     // with Record
+    ElementType category = TYPE_NONE;  // with Category
+    int index = -1;                    // with Record
 };
 void MoveByDrop(int dragged, const DropTarget& target);
 

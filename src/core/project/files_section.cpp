@@ -36,11 +36,11 @@ KeyLine ReadType(std::string_view value, Element& record) {
     std::string_view words = WithoutLeadingBlanks(value);
     std::string word(words.substr(0, words.find_first_of(" \t")));
     if (word.starts_with("dossier") || word.starts_with("folder")) {
-        record.flags |= FLAG_DOSSIER;
+        record.flags |= FLAG_FOLDER;
         return KeyLine::Taken;
     }
     if (std::optional<ElementType> code = TypeFromName(word)) {
-        record.flags = (record.flags & ~MASQUE_TYPE) | *code;
+        record.flags = (record.flags & ~TYPE_MASK) | *code;
         return KeyLine::Taken;
     }
     return KeyLine::UnknownType;
@@ -67,7 +67,7 @@ KeyLine ReadKeyLine(std::string_view line, Element& record) {
         }
         if (std::optional<std::string_view> folder = ValueOfAnyKey(line, {"Dossier", "Folder"})) {
             record.folder = *folder;
-            record.flags |= FLAG_DANS_DOSSIER;
+            record.flags |= FLAG_IN_FOLDER;
             return KeyLine::Taken;
         }
     } else if (first == 'S') {

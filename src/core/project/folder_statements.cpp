@@ -19,15 +19,15 @@ void RegisterFolderStatements() {
     static ScriptArray defFolder{kDefFolderSlots, PROP_STRING, slots};
     static ScriptObject folders{"folders",
                                 {
-                                    StringProperty("cartes", &slots[TYPE_CARTE]),
-                                    StringProperty("mosaiques", &slots[TYPE_MOSAIQUE]),
+                                    StringProperty("cartes", &slots[TYPE_MAP]),
+                                    StringProperty("mosaiques", &slots[TYPE_TILESET]),
                                     StringProperty("bitmaps", &slots[TYPE_BITMAP]),
                                     StringProperty("palettes", &slots[TYPE_PALETTE]),
-                                    StringProperty("listes", &slots[TYPE_LISTE]),
+                                    StringProperty("listes", &slots[TYPE_LIST]),
                                     ArrayProperty("dossier", &defFolder),
-                                    StringProperty("maps", &slots[TYPE_CARTE]),
-                                    StringProperty("tilesets", &slots[TYPE_MOSAIQUE]),
-                                    StringProperty("lists", &slots[TYPE_LISTE]),
+                                    StringProperty("maps", &slots[TYPE_MAP]),
+                                    StringProperty("tilesets", &slots[TYPE_TILESET]),
+                                    StringProperty("lists", &slots[TYPE_LIST]),
                                     ArrayProperty("folder", &defFolder),
                                 }};
     for (const ScriptProperty& entry : {

@@ -46,7 +46,7 @@ std::optional<std::vector<Element>> ReadOldProject(const std::string& bytes) {
         int64_t type = static_cast<int64_t>(ReadInt32(bytes, at + 556)) + 1;
         // A type this program does not know could not be written back: the file is refused
         // rather than saved without that record.
-        if (type < TYPE_AUCUN || type > TYPE_LISTE) {
+        if (type < TYPE_NONE || type > TYPE_LIST) {
             return std::nullopt;
         }
         record.flags = static_cast<int32_t>(type);

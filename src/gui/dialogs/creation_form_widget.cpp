@@ -369,7 +369,7 @@ void CreationFormWidget::FillElementLists() {
         Refill(combos_[FORM_COMBO_PALETTE], ElementNamesOfType(TYPE_PALETTE));
     }
     if (combos_.count(FORM_COMBO_TILESET)) {
-        Refill(combos_[FORM_COMBO_TILESET], ElementNamesOfType(TYPE_MOSAIQUE));
+        Refill(combos_[FORM_COMBO_TILESET], ElementNamesOfType(TYPE_TILESET));
     }
 }
 

@@ -49,7 +49,7 @@ TEST_F(KilledBeforeTheProjectRename, TheDesktopFinishesTheSetBeforeItReadsThePro
     StartDesktopSession({Project()});
     EXPECT_FALSE(fs::exists(folder / kWriteJournalName));
     EXPECT_FALSE(fs::exists(folder / ".game.kpj.Killed"));
-    EXPECT_GE(TrouveElement(TYPE_PALETTE, "art"), 0);
+    EXPECT_GE(FindElement(TYPE_PALETTE, "art"), 0);
     EXPECT_EQ(TestHost().BoxLines(),
               std::vector<std::string>{
                   "Interrupted run: A run that was stopped while it replaced a set of files had "

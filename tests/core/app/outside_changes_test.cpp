@@ -33,7 +33,7 @@ void WriteAsAnotherRun(const fs::path& path, const std::string& bytes) {
 }
 
 bool Has(ElementType type, const std::string& name) {
-    return TrouveElement(type, name) >= 0;
+    return FindElement(type, name) >= 0;
 }
 
 // A project game.kpj with one map, saved and followed as the desktop follows its project.
@@ -80,7 +80,7 @@ class FollowedProject : public EditorTest {
 };
 
 TEST_F(FollowedProject, OurOwnWritesAreNotChangesFromOutside) {
-    AddElement(MakeElement(TYPE_MOSAIQUE, "extra", "extra.til.c"));
+    AddElement(MakeElement(TYPE_TILESET, "extra", "extra.til.c"));
     ASSERT_TRUE(SaveProjectCommand());
     ASSERT_TRUE(WriteFileSafely("level.map.c", "other bytes"));
     {
@@ -97,13 +97,12 @@ TEST_F(FollowedProject, OurOwnWritesAreNotChangesFromOutside) {
 }
 
 TEST_F(FollowedProject, AnUnchangedProjectIsLoadedAgainQuietly) {
-    WriteAsAnotherRun(ProjectPath,
-                      TheirProject({MakeElement(TYPE_MOSAIQUE, "boss", "boss.til.c")}));
+    WriteAsAnotherRun(ProjectPath, TheirProject({MakeElement(TYPE_TILESET, "boss", "boss.til.c")}));
     ASSERT_TRUE(FindOutsideChanges().project);
     EXPECT_EQ(HandleProjectChangedOutside(), ProjectOutcome::Reloaded);
     EXPECT_TRUE(TestHost().boxes.empty());
-    EXPECT_TRUE(Has(TYPE_MOSAIQUE, "boss"));
-    EXPECT_TRUE(Has(TYPE_CARTE, "level"));
+    EXPECT_TRUE(Has(TYPE_TILESET, "boss"));
+    EXPECT_TRUE(Has(TYPE_MAP, "level"));
     EXPECT_FALSE(ProjectChangedSinceSaved());
     EXPECT_FALSE(FindOutsideChanges().Any());
 }
@@ -136,8 +135,8 @@ TEST_F(FollowedProject, ChangesHereAreAskedAboutAndNoKeepsBothSides) {
         ASSERT_TRUE(LoadProject(ProjectPath));
         RememberSavedProject();
         RememberFile(ProjectPath);
-        const std::string theirs = TheirProject({MakeElement(TYPE_MOSAIQUE, "boss", "boss.til.c")});
-        AddElement(MakeElement(TYPE_MOSAIQUE, "mine", "mine.til.c"));
+        const std::string theirs = TheirProject({MakeElement(TYPE_TILESET, "boss", "boss.til.c")});
+        AddElement(MakeElement(TYPE_TILESET, "mine", "mine.til.c"));
         WriteAsAnotherRun(ProjectPath, theirs);
 
         TestHost().boxes.clear();
@@ -146,18 +145,18 @@ TEST_F(FollowedProject, ChangesHereAreAskedAboutAndNoKeepsBothSides) {
         ASSERT_EQ(TestHost().boxes.size(), 1u);
         EXPECT_EQ(TestHost().boxes[0].title, "Question");
         EXPECT_EQ(TestHost().boxes[0].text, ProjectChangedQuestion(ProjectPath));
-        EXPECT_TRUE(Has(TYPE_MOSAIQUE, "boss"));
-        EXPECT_EQ(Has(TYPE_MOSAIQUE, "mine"), c.mineKept);
+        EXPECT_TRUE(Has(TYPE_TILESET, "boss"));
+        EXPECT_EQ(Has(TYPE_TILESET, "mine"), c.mineKept);
         EXPECT_FALSE(FindOutsideChanges().project);
         EXPECT_EQ(folder.Read("game.kpj"), theirs);  // nothing written yet
         if (c.mineKept) {
             // The next run of the same make: its elements join without a second question.
             const std::string third =
-                TheirProject({MakeElement(TYPE_MOSAIQUE, "ghost", "ghost.til.c")});
+                TheirProject({MakeElement(TYPE_TILESET, "ghost", "ghost.til.c")});
             WriteAsAnotherRun(folder / "game.kpj", third);
             EXPECT_EQ(HandleProjectChangedOutside(), ProjectOutcome::Kept);
             EXPECT_EQ(TestHost().boxes.size(), 1u);
-            EXPECT_TRUE(Has(TYPE_MOSAIQUE, "ghost"));
+            EXPECT_TRUE(Has(TYPE_TILESET, "ghost"));
             ASSERT_TRUE(SaveProjectCommand());
             const std::vector<Element> saved =
                 ProjectElementsOf(TextFromFile(folder.Read("game.kpj")));
@@ -172,25 +171,25 @@ TEST_F(FollowedProject, ChangesHereAreAskedAboutAndNoKeepsBothSides) {
 }
 
 TEST_F(FollowedProject, ASaveNeverWritesOverANewerProjectWithoutAsking) {
-    const std::string theirs = TheirProject({MakeElement(TYPE_MOSAIQUE, "boss", "boss.til.c")});
+    const std::string theirs = TheirProject({MakeElement(TYPE_TILESET, "boss", "boss.til.c")});
     // Nothing changed here: the file already holds everything; it is read, not written.
     WriteAsAnotherRun(ProjectPath, theirs);
     ASSERT_TRUE(SaveProjectCommand());
     EXPECT_TRUE(TestHost().boxes.empty());
     EXPECT_EQ(folder.Read("game.kpj"), theirs);
-    EXPECT_TRUE(Has(TYPE_MOSAIQUE, "boss"));
+    EXPECT_TRUE(Has(TYPE_TILESET, "boss"));
 
     // Changed here and answered Yes: theirs is loaded, the file keeps its bytes.
     const std::string theirsAgain =
-        TheirProject({MakeElement(TYPE_MOSAIQUE, "boss2", "boss2.til.c")});
-    AddElement(MakeElement(TYPE_MOSAIQUE, "mine", "mine.til.c"));
+        TheirProject({MakeElement(TYPE_TILESET, "boss2", "boss2.til.c")});
+    AddElement(MakeElement(TYPE_TILESET, "mine", "mine.til.c"));
     WriteAsAnotherRun(ProjectPath, theirsAgain);
     TestHost().answers = {MsgAnswer::Yes};
     ASSERT_TRUE(SaveProjectCommand());
     EXPECT_EQ(TestHost().boxes.size(), 1u);
     EXPECT_EQ(folder.Read("game.kpj"), theirsAgain);
-    EXPECT_FALSE(Has(TYPE_MOSAIQUE, "mine"));
-    EXPECT_TRUE(Has(TYPE_MOSAIQUE, "boss2"));
+    EXPECT_FALSE(Has(TYPE_TILESET, "mine"));
+    EXPECT_TRUE(Has(TYPE_TILESET, "boss2"));
 }
 
 TEST_F(FollowedProject, AnElementOpenInTheEditorIsReadAgainOrAskedAbout) {
@@ -314,18 +313,18 @@ class WaitingHost : public RecordingHost {
 TEST_F(FollowedProject, TheDesktopsSaveWaitsForTheFolderLock) {
     WaitingHost host;
     SetHost(&host);
-    AddElement(MakeElement(TYPE_MOSAIQUE, "mine", "mine.til.c"));
+    AddElement(MakeElement(TYPE_TILESET, "mine", "mine.til.c"));
     // Another open file description of the folder: flock makes it wait as another process would.
     host.otherRun = std::make_unique<BatchFolderLock>(ProjectPath);
     ASSERT_TRUE(SaveProjectCommand());
     EXPECT_GE(host.reports, 3);
     EXPECT_FALSE(host.otherRun);
-    EXPECT_TRUE(Has(TYPE_MOSAIQUE, "mine"));
+    EXPECT_TRUE(Has(TYPE_TILESET, "mine"));
     EXPECT_NE(folder.Read("game.kpj").find("mine.til.c"), std::string::npos);
 
     // Stopped while waiting: nothing is written and the message says why.
     const std::string before = folder.Read("game.kpj");
-    AddElement(MakeElement(TYPE_MOSAIQUE, "later", "later.til.c"));
+    AddElement(MakeElement(TYPE_TILESET, "later", "later.til.c"));
     host.otherRun = std::make_unique<BatchFolderLock>(ProjectPath);
     host.releaseAfter = 1000;
     host.stopRequested = true;

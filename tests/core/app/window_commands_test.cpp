@@ -24,7 +24,7 @@ struct LoadedProject {
         ClearProject();
         folder.Enter();
         SetProjectPath((folder / "game.kpj").string());
-        AddElement(MakeElement(TYPE_MOSAIQUE, "hero", "hero.til.c"));
+        AddElement(MakeElement(TYPE_TILESET, "hero", "hero.til.c"));
         EXPECT_TRUE(SaveProject(ProjectPath));
         RememberSavedProject();
     }
@@ -32,7 +32,7 @@ struct LoadedProject {
 };
 
 bool HasElement(const std::string& name) {
-    return TrouveElement(TYPE_MOSAIQUE, name) >= 0;
+    return FindElement(TYPE_TILESET, name) >= 0;
 }
 }  // namespace
 
@@ -58,7 +58,7 @@ TEST(WindowCommands, NewAsksAndDiscardsOnlyWhatWasSavedOrRefused) {
     };
     for (const Case& c : cases) {
         LoadedProject project;
-        AddElement(MakeElement(TYPE_MOSAIQUE, "added", "added.til.c"));
+        AddElement(MakeElement(TYPE_TILESET, "added", "added.til.c"));
         std::string before = project.Saved();
         if (!c.named) {
             ProjectPath.clear();
@@ -94,7 +94,7 @@ TEST(WindowCommands, OpenLoadsTheChosenProjectAndNeverAdoptsAnUnreadableOne) {
     EXPECT_EQ(ProjectPath, (other / "other.kpj").string());
     EXPECT_EQ(fs::current_path(), other.path());
     EXPECT_FALSE(HasElement("hero"));  // the old table is not mixed into the opened one
-    EXPECT_GE(TrouveElement(TYPE_CARTE, "level"), 0);
+    EXPECT_GE(FindElement(TYPE_MAP, "level"), 0);
     EXPECT_FALSE(ProjectChangedSinceSaved());
 
     // A file that exists but is no project: the window goes on with a new, unnamed project, so
@@ -109,7 +109,7 @@ TEST(WindowCommands, OpenLoadsTheChosenProjectAndNeverAdoptsAnUnreadableOne) {
     EXPECT_EQ(other.Read("broken.kpj"), broken);
 
     // Cancelling the open dialog changes nothing.
-    AddElement(MakeElement(TYPE_MOSAIQUE, "kept", "kept.til.c"));
+    AddElement(MakeElement(TYPE_TILESET, "kept", "kept.til.c"));
     TestHost().answers = {MsgAnswer::No};
     TestHost().openDialogAnswers = {""};
     EXPECT_FALSE(OpenProjectCommand());
@@ -135,7 +135,7 @@ TEST(WindowCommands, CloseRequestSavesOrStaysOpen) {
     for (const Case& c : cases) {
         LoadedProject project;
         project.folder.Write("script.spt", c.script);
-        AddElement(MakeElement(TYPE_MOSAIQUE, "added", "added.til.c"));
+        AddElement(MakeElement(TYPE_TILESET, "added", "added.til.c"));
         App.EditorOpenFlag = c.editorOpen ? 1 : 0;
         if (c.unnamed) {
             ProjectPath.clear();
@@ -183,7 +183,7 @@ TEST(WindowCommands, SaveAsTakesTheNewPathAndSaveUsesIt) {
     EXPECT_TRUE(SaveProjectAsCommand());
     EXPECT_EQ(ProjectPath, (elsewhere / "copy.kpj").string());
     EXPECT_EQ(fs::current_path(), elsewhere.path());
-    AddElement(MakeElement(TYPE_MOSAIQUE, "later", "later.til.c"));
+    AddElement(MakeElement(TYPE_TILESET, "later", "later.til.c"));
     EXPECT_TRUE(SaveProjectCommand());  // no dialog: the path is known now
     EXPECT_NE(elsewhere.Read("copy.kpj").find("later"), std::string::npos);
     EXPECT_EQ(project.Saved().find("later"), std::string::npos);

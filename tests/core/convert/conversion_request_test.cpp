@@ -48,9 +48,9 @@ TEST(ConversionRequest, RecordsAreNamedAfterTheirFilesAndMadeFromTheImage) {
     request.paletteFile = "shared.pal.c";
     request.mapFile = "maps/level.map.c";
     ConversionRecords records = RecordsOf(request);
-    EXPECT_EQ(records.target.Type(), TYPE_MOSAIQUE);
+    EXPECT_EQ(records.target.Type(), TYPE_TILESET);
     EXPECT_EQ(records.palette.Type(), TYPE_PALETTE);
-    EXPECT_EQ(records.map.Type(), TYPE_CARTE);
+    EXPECT_EQ(records.map.Type(), TYPE_MAP);
     EXPECT_EQ(records.target.name, "hero-1");
     EXPECT_EQ(records.palette.name, "shared");
     EXPECT_EQ(records.map.name, "level");

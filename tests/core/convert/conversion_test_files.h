@@ -81,7 +81,7 @@ struct WrittenMap {
 // Reads a map file through a project element of its own, removed afterwards.
 inline WrittenMap ReadMap(const std::string& file) {
     Element record;
-    record.flags = TYPE_CARTE;
+    record.flags = TYPE_MAP;
     record.file = file;
     record.name = "read back";
     AppendElement(record);

@@ -168,7 +168,7 @@ TEST(CreationForm, ChoicesEnableTheirControls) {
         ClearProject();
         if (c.elements) {
             AppendElement(MakeElement(TYPE_PALETTE, "p", "p.pal.c"));
-            AppendElement(MakeElement(TYPE_MOSAIQUE, "t", "t.til.c"));
+            AppendElement(MakeElement(TYPE_TILESET, "t", "t.til.c"));
         }
         ImageForm form = NewImageForm();
         form.colourMode = c.mode;
@@ -231,9 +231,9 @@ TEST(CreationForm, TilemapOkConvertsAndAddsThreeElements) {
 
     ASSERT_TRUE(RunTilemapForm(form));
     ASSERT_EQ(Project.count(), 3);
-    EXPECT_EQ(Project[0].Type(), TYPE_MOSAIQUE);
+    EXPECT_EQ(Project[0].Type(), TYPE_TILESET);
     EXPECT_EQ(Project[1].Type(), TYPE_PALETTE);
-    EXPECT_EQ(Project[2].Type(), TYPE_CARTE);
+    EXPECT_EQ(Project[2].Type(), TYPE_MAP);
     for (const Element& record : Project.records) {
         EXPECT_EQ(record.name, "hero");
         EXPECT_EQ(record.base, "hero.png");
@@ -567,7 +567,7 @@ TEST(CreationForm, GiantMapAndObjectListWriteEmptyFiles) {
     map.heightText = "3";
     ASSERT_TRUE(RunGiantMapForm(map));
     int mapIndex = Project.count() - 1;
-    EXPECT_EQ(Project[mapIndex].Type(), TYPE_CARTE);
+    EXPECT_EQ(Project[mapIndex].Type(), TYPE_MAP);
     EXPECT_EQ(Project[mapIndex].name, "world");
     std::vector<uint32_t> tiles, cells;
     ASSERT_TRUE(LoadMap(CurrentElementFormat(), nullptr, tiles, cells, Project[mapIndex]).read);
@@ -579,7 +579,7 @@ TEST(CreationForm, GiantMapAndObjectListWriteEmptyFiles) {
     EXPECT_EQ(list.file, "enemies.lst.c");
     ASSERT_TRUE(RunObjectListForm(list));
     const Element& added = Project[Project.count() - 1];
-    EXPECT_EQ(added.Type(), TYPE_LISTE);
+    EXPECT_EQ(added.Type(), TYPE_LIST);
     EXPECT_EQ(added.name, "enemies");
     std::string text = dir.Read("enemies.lst.c");
     EXPECT_NE(text.find("hero.til.c"), std::string::npos);  // linked to the chosen tileset
@@ -619,7 +619,7 @@ TEST(CreationForm, ScriptStatementsReachTheInstalledForm) {
     ScriptControls = {};
     ConfirmCreationForm = nullptr;
     EXPECT_EQ(calls,
-              (std::vector<std::string>{"tree " + std::to_string(TYPE_MOSAIQUE), "text 1 a.png",
+              (std::vector<std::string>{"tree " + std::to_string(TYPE_TILESET), "text 1 a.png",
                                         "text 5 16", "check 11 2", "check 14 0",
                                         "combo 24 Text (16 bits)", "combo 25 256x256", "ok"}));
     // Without a form (the batch modes) the same statements do nothing and say nothing.

@@ -111,7 +111,7 @@ TEST(ImageSet, ImagesLieOneUnderTheOtherWithARowOfEmptyTilesBetween) {
     EXPECT_EQ(parts[1].map.file, "odd.map.c");
     EXPECT_EQ(parts[1].map.name, "odd");
     EXPECT_EQ(parts[1].map.base, "wide,odd");
-    EXPECT_EQ(parts[1].map.Type(), TYPE_CARTE);
+    EXPECT_EQ(parts[1].map.Type(), TYPE_MAP);
     EXPECT_EQ(parts[1].image, "odd.png");
     EXPECT_EQ(CutColumnsPerRow(parts, 2, 5), (std::vector<int>{2, 2, 0, 2, 2}));
     EXPECT_EQ(CutColumnsPerRow({}, 4, 2), (std::vector<int>{4, 4}));

@@ -248,7 +248,7 @@ TEST_F(TileConversionFiles, ExistingElementsThatCannotBeReadFailTheConversion) {
     ghost.flags = TYPE_PALETTE;
     AppendElement(ghost);
     ghost.file = "ghost.til.c";
-    ghost.flags = TYPE_MOSAIQUE;
+    ghost.flags = TYPE_TILESET;
     AppendElement(ghost);
     EXPECT_FALSE(RunConversionCommand("tset src=a upal=ghost"));
     EXPECT_EQ(TestHost().BoxLines(),

@@ -236,7 +236,7 @@ TEST_F(Document, CancelKeepsTheEditorOpen) {
 
 TEST_F(Document, AFailedSaveLeavesThePlaneModifiedAndTheEditorOpen) {
     std::filesystem::create_directory("maps");
-    Element tileset = MakeElement(TYPE_MOSAIQUE, "tiles", tilesetFile);
+    Element tileset = MakeElement(TYPE_TILESET, "tiles", tilesetFile);
     const int map = AddMap("level", 2, 2, {0, 1, 2, 3});
     Project[map].file = "maps/level.map.c";
     std::filesystem::rename("level.map.c", "maps/level.map.c");

@@ -34,7 +34,7 @@ class EditorTest : public testing::Test {
             colours[i] = 0xFF000000u | (i & 31) | ((i / 8 & 31) << 8);
         }
         ASSERT_TRUE(GbaSavePalette(FormatOf(GBA_MODE_8BIT), palette, colours));
-        Element tileset = MakeElement(TYPE_MOSAIQUE, name, name + ".til.c");
+        Element tileset = MakeElement(TYPE_TILESET, name, name + ".til.c");
         const int tilesPerBlock = blockWidth * blockHeight / 64;
         std::vector<uint32_t> pixels(size_t(blocks) * tilesPerBlock * 64);
         for (size_t i = 0; i < pixels.size(); ++i) {
@@ -50,8 +50,8 @@ class EditorTest : public testing::Test {
     // Writes a 16-bit map of the given cells using the last tileset and adds it to the project.
     int AddMap(const std::string& name, int width, int height, const std::vector<uint32_t>& cells,
                int mapType = MAP_TYPE_16) {
-        Element tileset = MakeElement(TYPE_MOSAIQUE, "tiles", tilesetFile);
-        Element map = MakeElement(TYPE_CARTE, name, name + ".map.c");
+        Element tileset = MakeElement(TYPE_TILESET, "tiles", tilesetFile);
+        Element map = MakeElement(TYPE_MAP, name, name + ".map.c");
         EXPECT_TRUE(GbaSaveMap(FormatOf(GBA_MODE_8BIT, tileWidth, tileHeight, mapType), map,
                                &tileset, cells, width, height));
         // The size must come from the file, not from the settings.

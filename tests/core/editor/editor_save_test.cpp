@@ -20,8 +20,8 @@ using EditorSave = EditorTest;
 TEST_F(EditorSave, EachPlaneIsSavedInTheFormatItsFileWasReadIn) {
     // A map whose file declares a tile base, a display mask and a user text of its own, and
     // plain ones of other block sizes and map types.
-    Element tileset = MakeElement(TYPE_MOSAIQUE, "tiles", tilesetFile);
-    Element ground = MakeElement(TYPE_CARTE, "ground", "ground.map.c");
+    Element tileset = MakeElement(TYPE_TILESET, "tiles", tilesetFile);
+    Element ground = MakeElement(TYPE_MAP, "ground", "ground.map.c");
     ElementFormat own = FormatOf(GBA_MODE_8BIT, 16, 16);
     own.tileBase = 5;
     own.displayMask = 0x3FF;

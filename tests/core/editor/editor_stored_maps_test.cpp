@@ -11,8 +11,8 @@ class StoredMaps : public EditorTest {
   protected:
     // A 4 x 3 map of the fixture's tileset, stored as asked, in the project.
     int AddStoredMap(const std::string& file, const ElementStorage& storage) {
-        Element tileset = MakeElement(TYPE_MOSAIQUE, "tiles", tilesetFile);
-        Element map = MakeElement(TYPE_CARTE, "stored", file);
+        Element tileset = MakeElement(TYPE_TILESET, "tiles", tilesetFile);
+        Element map = MakeElement(TYPE_MAP, "stored", file);
         map.storage = storage;
         EXPECT_TRUE(GbaSaveMap(FormatOf(GBA_MODE_8BIT, tileWidth, tileHeight, MAP_TYPE_16), map,
                                &tileset, Numbered(4, 3, 8), 4, 3));

@@ -54,7 +54,7 @@ TEST_F(LargeWork, TwentyPlanesOfAMillionCellsOpenEditUndoAndSaveBack) {
     for (int k = 2; k <= MAX_PLANES + 1; ++k) {
         const std::string name = "plane" + std::to_string(k);
         std::filesystem::create_hard_link("plane1.map.c", name + ".map.c");
-        Element map = MakeElement(TYPE_CARTE, name, name + ".map.c");
+        Element map = MakeElement(TYPE_MAP, name, name + ".map.c");
         AppendElement(map);
         elements.push_back(Project.count() - 1);
     }
@@ -107,7 +107,7 @@ void WriteLargeTileset() {
         colours[i] = 0xFF000000u | (i & 31) << 19 | (i >> 5) << 13;
     }
     ASSERT_TRUE(GbaSavePalette(FormatOf(mode), palette, colours));
-    Element tileset = MakeElement(TYPE_MOSAIQUE, "many", "many.til.c");
+    Element tileset = MakeElement(TYPE_TILESET, "many", "many.til.c");
     std::vector<uint32_t> pixels(size_t(8192) * 64);
     for (size_t i = 0; i < pixels.size(); ++i) {
         pixels[i] = uint32_t(i / 64 % 255 + 1);

@@ -16,8 +16,8 @@ TEST_F(ListExtent, AListReachesOverTheOpenMapsAndItsObjects) {
     list.Reset(OBJECT_HEADER_SIZE, 8);
     ASSERT_TRUE(AddListObject(list, 16, 32, 1));
     ASSERT_TRUE(AddListObject(list, 1200, 400, 2));  // past the map, as a list file may hold
-    Element tileset = MakeElement(TYPE_MOSAIQUE, "tiles", tilesetFile);
-    Element enemies = MakeElement(TYPE_LISTE, "enemies", "enemies.lst.c");
+    Element tileset = MakeElement(TYPE_TILESET, "tiles", tilesetFile);
+    Element enemies = MakeElement(TYPE_LIST, "enemies", "enemies.lst.c");
     ASSERT_TRUE(SaveObjectList(FormatOf(GBA_MODE_8BIT, 16, 16), enemies, &tileset, list));
     AppendElement(enemies);
     const int listElement = Project.count() - 1;

@@ -32,17 +32,17 @@ int AddPlane(int32_t width, int32_t height, int32_t cell, int32_t kind) {
 }  // namespace
 
 int AddMemoryMapPlane(int32_t width, int32_t height, int32_t cell, uint32_t fill) {
-    int index = AddPlane(width, height, cell, PLANE_MAP);
+    int index = AddPlane(width, height, cell, TYPE_MAP);
     CurrentEditor().planes[size_t(index)].cells.assign(size_t(width) * size_t(height), fill);
     PushUndo(index);
     return index;
 }
 
 int AddMemoryListPlane(int32_t width, int32_t height, int32_t cell, const std::string& name) {
-    int index = AddPlane(width, height, cell, PLANE_LIST);
+    int index = AddPlane(width, height, cell, TYPE_LIST);
     Element element;
     element.name = name;
-    element.flags = TYPE_LISTE;
+    element.flags = TYPE_LIST;
     Project.records.push_back(element);
     CurrentEditor().planeElement[size_t(index)] = Project.count() - 1;
     CurrentEditor().planes[size_t(index)].list.Reset(12, 16);

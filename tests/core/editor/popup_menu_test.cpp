@@ -88,7 +88,7 @@ TEST_F(PopupMenu, IsBuiltFromTheStateAndItsItemsAct) {
 
 TEST_F(PopupMenu, AddingABackgroundAtTheLimitSaysSoInsteadOfOpeningTheDialog) {
     const int map = AddMap("ground", 1, 1, {0});
-    AppendElement(MakeElement(TYPE_LISTE, "enemies", "enemies.lst.c"));
+    AppendElement(MakeElement(TYPE_LIST, "enemies", "enemies.lst.c"));
     AppendElement(MakeElement(TYPE_PALETTE, "pal", "pal.pal.c"));
     ASSERT_TRUE(OpenEditor(map));
     std::vector<int> choices = BackgroundChoices();

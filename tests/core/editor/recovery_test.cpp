@@ -154,7 +154,7 @@ TEST_F(Recovery, TheCopyLoadsAsTheEditedMap) {
     OpenAndEdit(7, 512, 512);
     Frame(0);
     Frame(1000);
-    Element copy = MakeElement(TYPE_CARTE, "copy", copyPath);
+    Element copy = MakeElement(TYPE_MAP, "copy", copyPath);
     PaletteEntries palette{};
     std::vector<uint32_t> tiles, cells;
     ASSERT_TRUE(LoadMap(CurrentElementFormat(), &palette, tiles, cells, copy).read);

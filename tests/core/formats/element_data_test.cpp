@@ -55,7 +55,7 @@ class StoredFiles : public testing::Test {
     void SetUp() override { folder.Enter(); }
     // A tileset of that storage, written and recorded in the project.
     Element WriteTileset(const std::string& file, const ElementStorage& storage) {
-        Element tiles = MakeElement(TYPE_MOSAIQUE, file, file, "pic.png");
+        Element tiles = MakeElement(TYPE_TILESET, file, file, "pic.png");
         tiles.storage = storage;
         EXPECT_TRUE(GbaSaveTileset(FormatOf(GBA_MODE_4BIT, 8, 8), tiles, nullptr, Tiles(), 16));
         AppendElement(tiles);
@@ -129,7 +129,7 @@ TEST_F(StoredFiles, DamagedOrLyingDataIsRefused) {
     EXPECT_TRUE(LoadTileset(CurrentElementFormat(), nullptr, pixels, raw.file, false).tooManyTiles);
     EXPECT_TRUE(pixels.empty());
     // A binary map whose record states a size its file cannot hold.
-    Element map = MakeElement(TYPE_CARTE, "big", "big.map.bin");
+    Element map = MakeElement(TYPE_MAP, "big", "big.map.bin");
     map.storage = Stored(true, ConsoleCompression::None);
     map.storage.depth = 16;
     map.storage.width = map.storage.height = 100000;

@@ -125,7 +125,7 @@ TEST_F(ElementFiles_, TilesetRoundTripEveryModeAndTileSize) {
             const int count = 3;
             const size_t blocks = size_t(count) * (tile / 8) * (tile / 8);
             std::vector<uint32_t> pixels = RandomPixels(random, mode, blocks * 64);
-            Element til = MakeElement(TYPE_MOSAIQUE, "til", "til.til.c", "til.png");
+            Element til = MakeElement(TYPE_TILESET, "til", "til.til.c", "til.png");
             ASSERT_TRUE(GbaSaveTileset(FormatOf(mode, tile, tile), til, &pal, pixels, count));
             for (bool raw : {false, true}) {
                 Settings.convert.tilex = Settings.convert.tiley = 8;
@@ -159,7 +159,7 @@ TEST_F(ElementFiles_, TilesetRoundTripEveryModeAndTileSize) {
 }
 
 TEST_F(ElementFiles_, FourBitPixelPairs) {
-    Element til = MakeElement(TYPE_MOSAIQUE, "t", "t.til.c");
+    Element til = MakeElement(TYPE_TILESET, "t", "t.til.c");
     std::vector<uint32_t> pixels(64, 0);
     pixels[0] = 1;
     pixels[1] = 2;
@@ -177,7 +177,7 @@ TEST_F(ElementFiles_, FourBitPixelPairs) {
 
 TEST_F(ElementFiles_, MapRoundTripEveryMapType) {
     std::mt19937 random(3);
-    Element til = MakeElement(TYPE_MOSAIQUE, "til", "gfx/til.til.c");
+    Element til = MakeElement(TYPE_TILESET, "til", "gfx/til.til.c");
     Element pal = MakeElement(TYPE_PALETTE, "pal", "gfx/pal.pal.c");
     std::filesystem::create_directories("gfx");
     std::vector<uint32_t> palette = RandomPalette(random, 256);
@@ -196,7 +196,7 @@ TEST_F(ElementFiles_, MapRoundTripEveryMapType) {
             v = static_cast<uint32_t>(random()) & c.limit;
         }
         map[0] = c.limit;
-        int index = AddToProject(MakeElement(TYPE_CARTE, "level", "level.map.c", "level.png"));
+        int index = AddToProject(MakeElement(TYPE_MAP, "level", "level.map.c", "level.png"));
         // The tile size and map type of the format, not the settings, reach the file; the
         // entries are written as given (the editor's carry flag bits).
         Settings.convert.tilex = Settings.convert.tiley = 32;
@@ -317,7 +317,7 @@ TEST_F(ElementFiles_, StandardTextOfTinyElements) {
                   "6 octets\r\n\r\nconst unsigned short pal_palette[3]=\t{\r\n"
                   "0x7c00, 0x001f, 0x83e0};\r\n");
 
-    Element til = MakeElement(TYPE_MOSAIQUE, "hero", "hero.til.c", "hero.png");
+    Element til = MakeElement(TYPE_TILESET, "hero", "hero.til.c", "hero.png");
     std::vector<uint32_t> pixels(64);
     for (size_t k = 0; k < 64; ++k) {
         pixels[k] = k % 2 ? 2 : 1;
@@ -333,7 +333,7 @@ TEST_F(ElementFiles_, StandardTextOfTinyElements) {
                   kMemory + "32 octets\r\n\r\nconst unsigned char hero_tiles[32]=\t{\r\n" + twelve +
                   twelve + "0x21, 0x21, 0x21, 0x21, 0x21, 0x21, 0x21, 0x21};\r\n");
 
-    Element map = MakeElement(TYPE_CARTE, "hero", "hero.map.c", "hero.png");
+    Element map = MakeElement(TYPE_MAP, "hero", "hero.map.c", "hero.png");
     std::vector<uint32_t> cells = {1, 2, 3, 0x401};
     ASSERT_TRUE(GbaSaveMap(FormatOf(GBA_MODE_4BIT), map, &til, cells, 2, 2));  // 0x401: mirrored
     EXPECT_EQ(folder.Read("hero.map.c"),
@@ -377,13 +377,13 @@ TEST_F(ElementFiles_, AlignmentAttributeAndNameOverride) {
 // Files edited the way users edit them still load.
 TEST_F(ElementFiles_, HandEditedFilesLoad) {
     Element pal = MakeElement(TYPE_PALETTE, "pal", "pal.pal.c");
-    Element til = MakeElement(TYPE_MOSAIQUE, "til", "til.til.c");
+    Element til = MakeElement(TYPE_TILESET, "til", "til.til.c");
     const ElementFormat format = FormatOf(GBA_MODE_8BIT);
     std::vector<uint32_t> palette(10, 0xFF010203u);
     ASSERT_TRUE(GbaSavePalette(format, pal, palette));
     std::vector<uint32_t> pixels(128, 9);
     ASSERT_TRUE(GbaSaveTileset(format, til, &pal, pixels, 2));
-    int mapIndex = AddToProject(MakeElement(TYPE_CARTE, "m", "m.map.c"));
+    int mapIndex = AddToProject(MakeElement(TYPE_MAP, "m", "m.map.c"));
     std::vector<uint32_t> cells(20, 1);
     cells[19] = 7;
     ASSERT_TRUE(GbaSaveMap(format, Project[mapIndex], &til, cells, 10, 2));
@@ -446,7 +446,7 @@ TEST_F(ElementFiles_, EachFileOfAMapKeepsWhatItDeclares) {
         Formats.templates.sets[kind].declaration = named + Formats.templates.sets[kind].declaration;
     }
     Element pal = MakeElement(TYPE_PALETTE, "pal", "pal.pal.c");
-    Element til = MakeElement(TYPE_MOSAIQUE, "til", "til.til.c");
+    Element til = MakeElement(TYPE_TILESET, "til", "til.til.c");
     ASSERT_TRUE(GbaSavePalette(FormatOf(GBA_MODE_8BIT), pal, std::vector<uint32_t>(4, 0xFF)));
     ASSERT_TRUE(
         GbaSaveTileset(FormatOf(GBA_MODE_8BIT), til, &pal, std::vector<uint32_t>(16 * 64, 1), 16));
@@ -454,7 +454,7 @@ TEST_F(ElementFiles_, EachFileOfAMapKeepsWhatItDeclares) {
     ElementFormat format = FormatOf(GBA_MODE_8BIT, 16, 32);
     format.displayMask = 0x3FF;
     format.tileBase = 2;
-    const int index = AddToProject(MakeElement(TYPE_CARTE, "m", "m.map.c"));
+    const int index = AddToProject(MakeElement(TYPE_MAP, "m", "m.map.c"));
     const std::vector<uint32_t> cells = {0, 1, 2, 3, 0, 1};
     ASSERT_TRUE(GbaSaveMap(format, Project[index], &til, cells, 3, 2));
     const std::string written = folder.Read("m.map.c");
@@ -495,7 +495,7 @@ TEST_F(ElementFiles_, OlderTilesetWithoutDepthAndMapWithLongType) {
                                    "//Taille: 8*8 * 1*1\r\n" + kMemory +
                                    "4 octets\r\nconst unsigned long x_map[1][1]=\t{\r\n" +
                                    "\t{0x12345678}\r\n};\r\n");
-    int index = AddToProject(MakeElement(TYPE_CARTE, "x", "long.map.c"));
+    int index = AddToProject(MakeElement(TYPE_MAP, "x", "long.map.c"));
     std::vector<uint32_t> map;
     tiles.clear();
     const ElementReading reading =
@@ -538,7 +538,7 @@ TEST_F(ElementFiles_, FilesThatDoNotMatchLoadNothing) {
             reading = LoadBitmap(format, nullptr, pixels, file, false);
         } else {
             reading = LoadMap(format, nullptr, pixels, map,
-                              Project[AddToProject(MakeElement(TYPE_CARTE, "n", file))]);
+                              Project[AddToProject(MakeElement(TYPE_MAP, "n", file))]);
         }
         EXPECT_FALSE(reading.read) << file;
         EXPECT_FALSE(reading.tooManyTiles) << file;
@@ -548,8 +548,8 @@ TEST_F(ElementFiles_, FilesThatDoNotMatchLoadNothing) {
 }
 
 TEST_F(ElementFiles_, MapWhoseTilesetIsMissingIsNotLoaded) {
-    Element til = MakeElement(TYPE_MOSAIQUE, "t", "gone.til.c");
-    int index = AddToProject(MakeElement(TYPE_CARTE, "m", "m.map.c"));
+    Element til = MakeElement(TYPE_TILESET, "t", "gone.til.c");
+    int index = AddToProject(MakeElement(TYPE_MAP, "m", "m.map.c"));
     std::vector<uint32_t> cells = {1, 2};
     ASSERT_TRUE(GbaSaveMap(FormatOf(GBA_MODE_8BIT), Project[index], &til, cells, 2, 1));
     std::vector<uint32_t> tiles, map;
@@ -610,7 +610,7 @@ TEST_F(ElementFiles_, DeclaredSizesAreCheckedBeforeAllocation) {
         "//x\r\n" + kHead + "//Map (\"\",\"t.til.c\")\r\n" + "//Taille: 8*8 * 100000*100000\r\n" +
             kMemory +
             "1 octets\r\nconst unsigned short x_map[100000][100000]=\t{\r\n\t{0x0001}\r\n};\r\n");
-    int index = AddToProject(MakeElement(TYPE_CARTE, "big", "big.map.c"));
+    int index = AddToProject(MakeElement(TYPE_MAP, "big", "big.map.c"));
     TestHost().boxes.clear();
     std::vector<uint32_t> tiles, map;
     EXPECT_FALSE(LoadMap(CurrentElementFormat(), nullptr, tiles, map, Project[index]).read);
@@ -623,14 +623,14 @@ TEST_F(ElementFiles_, DeclaredSizesAreCheckedBeforeAllocation) {
 // every access) and never crash.
 TEST_F(ElementFiles_, TruncatedAndRandomFilesStayInsideTheirBuffers) {
     Element pal = MakeElement(TYPE_PALETTE, "pal", "pal.pal.c");
-    Element til = MakeElement(TYPE_MOSAIQUE, "til", "til.til.c");
+    Element til = MakeElement(TYPE_TILESET, "til", "til.til.c");
     Element bmp = MakeElement(TYPE_BITMAP, "bmp", "b.bmp.c");
     const ElementFormat format = FormatOf(GBA_MODE_8BIT);
     std::vector<uint32_t> palette(4, 0xFF000001u), pixels(128, 7);
     GbaSavePalette(format, pal, palette);
     GbaSaveTileset(format, til, &pal, pixels, 2);
     GbaSaveBitmap(format, bmp, &pal, pixels, 16, 8);
-    int mapIndex = AddToProject(MakeElement(TYPE_CARTE, "m", "m.map.c"));
+    int mapIndex = AddToProject(MakeElement(TYPE_MAP, "m", "m.map.c"));
     std::vector<uint32_t> cells(12, 1);
     GbaSaveMap(format, Project[mapIndex], &til, cells, 4, 3);
     const std::string whole[] = {folder.Read("pal.pal.c"), folder.Read("til.til.c"),
@@ -678,8 +678,8 @@ TEST_F(ElementFiles_, TruncatedAndRandomFilesStayInsideTheirBuffers) {
 // The writer writes the entries it is given: a conversion refuses tile numbers that its map
 // cannot hold before it writes anything (convert/map_tile_limit.h).
 TEST_F(ElementFiles_, WarningForNamesAndEntriesAsGiven) {
-    Element map = MakeElement(TYPE_CARTE, "level 1", "l.map.c");
-    Element til = MakeElement(TYPE_MOSAIQUE, "t", "t.til.c");
+    Element map = MakeElement(TYPE_MAP, "level 1", "l.map.c");
+    Element til = MakeElement(TYPE_TILESET, "t", "t.til.c");
     std::vector<uint32_t> cells = {1, 1024};
     ElementFormat format = FormatOf(GBA_MODE_8BIT);
     // The element's name gives an identifier without a word; the entries are written as given.

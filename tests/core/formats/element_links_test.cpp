@@ -36,10 +36,10 @@ TEST(ElementLinks, EachKindNamesItsLinkedFileWhereTheWriterPutIt) {
         const char* file;
         const char* link;  // nullptr: none
     } cases[] = {
-        {TYPE_MOSAIQUE, "hero.til.c", "hero.pal.c"}, {TYPE_CARTE, "hero.map.c", "hero.til.c"},
-        {TYPE_BITMAP, "title.bmp.c", "title.pal.c"}, {TYPE_LISTE, "enemies.lst.c", "hero.til.c"},
-        {TYPE_PALETTE, "hero.pal.c", nullptr},       {TYPE_CARTE, "notes.map.c", nullptr},
-        {TYPE_MAUVAIS, "hero.map.c", nullptr},
+        {TYPE_TILESET, "hero.til.c", "hero.pal.c"},  {TYPE_MAP, "hero.map.c", "hero.til.c"},
+        {TYPE_BITMAP, "title.bmp.c", "title.pal.c"}, {TYPE_LIST, "enemies.lst.c", "hero.til.c"},
+        {TYPE_PALETTE, "hero.pal.c", nullptr},       {TYPE_MAP, "notes.map.c", nullptr},
+        {TYPE_BAD, "hero.map.c", nullptr},
     };
     Settings.convert.tilex = Settings.convert.tiley = 24;
     const int format = Formats.current;
@@ -68,8 +68,8 @@ TEST(ElementLinks, AFileOnDiskNamesWhatItWasWrittenWithQuietly) {
     ASSERT_TRUE(RunConversionCommand("tset src=hero +16c col=16 tdim=16x16 pal=colours"));
     ASSERT_TRUE(RunConversionCommand("bmp src=hero col=256 pal=bitmapcolours"));
     // A map written straight by the writer, naming a tileset in another folder.
-    Element level = MakeElement(TYPE_CARTE, "level", "level.map.c");
-    Element tiles = MakeElement(TYPE_MOSAIQUE, "tiles", "gfx/tiles.til.c");
+    Element level = MakeElement(TYPE_MAP, "level", "level.map.c");
+    Element tiles = MakeElement(TYPE_TILESET, "tiles", "gfx/tiles.til.c");
     ASSERT_TRUE(GbaSaveMap(FormatOf(GBA_MODE_8BIT, 16, 16), level, &tiles,
                            std::vector<uint32_t>(6, 1), 3, 2));
     folder.Write("plain.til.c", "const int plain[1] = {0};\n");
@@ -83,15 +83,15 @@ TEST(ElementLinks, AFileOnDiskNamesWhatItWasWrittenWithQuietly) {
         Element record;
         std::optional<std::string> link;
     } cases[] = {
-        {MakeElement(TYPE_MOSAIQUE, "hero", "hero.til.c"), "colours.pal.c"},
-        {MakeElement(TYPE_CARTE, "hero", "hero.map.c"), "hero.til.c"},
+        {MakeElement(TYPE_TILESET, "hero", "hero.til.c"), "colours.pal.c"},
+        {MakeElement(TYPE_MAP, "hero", "hero.map.c"), "hero.til.c"},
         {MakeElement(TYPE_BITMAP, "hero", "hero.bmp.c"), "bitmapcolours.pal.c"},
         {level, "gfx/tiles.til.c"},
         // Palettes link nothing; a missing file and one of another layout tell nothing.
         {MakeElement(TYPE_PALETTE, "colours", "colours.pal.c"), std::nullopt},
-        {MakeElement(TYPE_MOSAIQUE, "gone", "gone.til.c"), std::nullopt},
-        {MakeElement(TYPE_MOSAIQUE, "plain", "plain.til.c"), std::nullopt},
-        {MakeElement(TYPE_CARTE, "notes", "notes.txt"), std::nullopt},
+        {MakeElement(TYPE_TILESET, "gone", "gone.til.c"), std::nullopt},
+        {MakeElement(TYPE_TILESET, "plain", "plain.til.c"), std::nullopt},
+        {MakeElement(TYPE_MAP, "notes", "notes.txt"), std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ReadLinkOfElementFile(c.record), c.link) << c.record.file;

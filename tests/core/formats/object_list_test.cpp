@@ -47,13 +47,13 @@ class ObjectLists_ : public testing::Test {
         SetRecordText(list.Record(list.count - 1), ParamRecordOffset(model, 1), 8, name);
     }
     ElementReading Load(const std::string& file) {
-        AppendElement(MakeElement(TYPE_LISTE, "enemies", file));
+        AppendElement(MakeElement(TYPE_LIST, "enemies", file));
         std::vector<uint32_t> tiles;
         return LoadObjectList(CurrentElementFormat(), nullptr, tiles, loaded,
                               Project[Project.count() - 1]);
     }
     ScratchFolder folder;
-    Element tileset = MakeElement(TYPE_MOSAIQUE, "hero", "hero.til.c");
+    Element tileset = MakeElement(TYPE_TILESET, "hero", "hero.til.c");
     ObjectList loaded;
 };
 }  // namespace
@@ -153,7 +153,7 @@ TEST_F(ObjectLists_, StandardTextAndRoundTrip) {
     AddObject(list, 5, 5, 3, 7, "c");
     list.modelName = "Enemies";
     list.typeName = "SPRITE_LISTE";
-    Element element = MakeElement(TYPE_LISTE, "enemies", "enemies.lst.c", "enemies.txt");
+    Element element = MakeElement(TYPE_LIST, "enemies", "enemies.lst.c", "enemies.txt");
     ASSERT_TRUE(SaveObjectList(CurrentElementFormat(), element, &tileset, list));
     EXPECT_EQ(folder.Read("enemies.lst.c"),
               "//enemies.txt\r\n//Converti avec Tessellatrix par Zendrik\r\n"
@@ -191,7 +191,7 @@ TEST_F(ObjectLists_, ModelThatGainedAParameterLoadsThroughTheRecovery) {
     AddObject(list, 10, 20, 1, 5, "bat");
     AddObject(list, 30, 40, 2, 6, "rat");
     list.modelName = "Enemies";
-    Element element = MakeElement(TYPE_LISTE, "enemies", "enemies.lst.c");
+    Element element = MakeElement(TYPE_LIST, "enemies", "enemies.lst.c");
     ASSERT_TRUE(SaveObjectList(CurrentElementFormat(), element, &tileset, list));
 
     AddParam(Models.models[Models.current], "life", PARAM_INTEGER, 4, "100");
@@ -231,7 +231,7 @@ TEST_F(ObjectLists_, ModelThatLostAParameterKeepsTheOthers) {
     list.Reset(CurrentModel().recordSize, 8);
     AddObject(list, 1, 2, 3, 4, "x");
     list.modelName = "Enemies";
-    Element element = MakeElement(TYPE_LISTE, "enemies", "enemies.lst.c");
+    Element element = MakeElement(TYPE_LIST, "enemies", "enemies.lst.c");
     ASSERT_TRUE(SaveObjectList(CurrentElementFormat(), element, &tileset, list));
 
     ParamModel& model = Models.models[Models.current];
@@ -253,7 +253,7 @@ TEST_F(ObjectLists_, RefusedLists) {
     AddObject(list, 1, 1, 1, 1, "a");
     AddObject(list, 2, 2, 2, 2, "b");
     list.modelName = "Gone";
-    Element element = MakeElement(TYPE_LISTE, "enemies", "enemies.lst.c");
+    Element element = MakeElement(TYPE_LIST, "enemies", "enemies.lst.c");
     ASSERT_TRUE(SaveObjectList(CurrentElementFormat(), element, &tileset, list));
     EXPECT_FALSE(Load("enemies.lst.c").read);
     EXPECT_EQ(TestHost().BoxLines(),
@@ -272,7 +272,7 @@ TEST_F(ObjectLists_, RefusedLists) {
 
     TestHost().boxes.clear();
     Settings.system.maxObjects = 1024;
-    Element noTileset = MakeElement(TYPE_MOSAIQUE, "t", "missing.til.c");
+    Element noTileset = MakeElement(TYPE_TILESET, "t", "missing.til.c");
     ASSERT_TRUE(SaveObjectList(CurrentElementFormat(), element, &noTileset, list));
     EXPECT_FALSE(Load("enemies.lst.c").read);
     EXPECT_EQ(TestHost().BoxLines(),
@@ -308,8 +308,8 @@ TEST_F(ObjectLists_, StandardListFilesCompileClean) {
     empty.Reset(CurrentModel().recordSize, 8);
     empty.modelName = "Enemies";
     empty.typeName = Formats.templates.typesd;
-    ASSERT_TRUE(SaveObjectList(CurrentElementFormat(),
-                               MakeElement(TYPE_LISTE, "none", "none.lst.c"), &tileset, empty));
+    ASSERT_TRUE(SaveObjectList(CurrentElementFormat(), MakeElement(TYPE_LIST, "none", "none.lst.c"),
+                               &tileset, empty));
     ObjectList list;
     list.Reset(CurrentModel().recordSize, 8);
     AddObject(list, 5, 5, 1, 3, "\"bat\"");
@@ -317,8 +317,7 @@ TEST_F(ObjectLists_, StandardListFilesCompileClean) {
     list.modelName = "Enemies";
     list.typeName = Formats.templates.typesd;
     ASSERT_TRUE(SaveObjectList(CurrentElementFormat(),
-                               MakeElement(TYPE_LISTE, "enemies", "enemies.lst.c"), &tileset,
-                               list));
+                               MakeElement(TYPE_LIST, "enemies", "enemies.lst.c"), &tileset, list));
     const std::string include = "-I " + folder.path().string();
     for (const char* name : {"none", "enemies"}) {
         SCOPED_TRACE(name);

@@ -179,8 +179,8 @@ TEST_F(TmxExchange, AnExportedMapImportsBackToTheSameEntriesEvenWhereEqualTilesW
     ASSERT_TRUE(ExportElementsAsTmx({"pic"}, "pic.tmx"));
     // The map is changed after the export, so that the import has to write it back.
     std::vector<uint32_t> zeros(kept.entries.size(), 0);
-    const Element map = Project[TrouveElement(TYPE_CARTE, "pic")];
-    const Element tileset = Project[TrouveElement(TYPE_MOSAIQUE, "pic")];
+    const Element map = Project[FindElement(TYPE_MAP, "pic")];
+    const Element tileset = Project[FindElement(TYPE_TILESET, "pic")];
     ASSERT_TRUE(
         CurrentPlatform().saveMap(kept.format, map, &tileset, zeros, kept.width, kept.height));
     ASSERT_NE(ReadMap("pic.map.c").entries, kept.entries);
@@ -278,11 +278,11 @@ TEST_F(TmxExchange, TheEditorsPlanesGoOutWithTheirVisibilityParallaxAndObjects) 
     ASSERT_TRUE(AddListObject(list, 40, 8, 1));
     SetRecordInt(list.Record(1), 12, -7);
     SetRecordText(list.Record(1), 16, 8, "ann");
-    const Element enemies = MakeElement(TYPE_LISTE, "enemies", "enemies.lst.c");
-    const Element tileset = Project[TrouveElement(TYPE_MOSAIQUE, "pic")];
+    const Element enemies = MakeElement(TYPE_LIST, "enemies", "enemies.lst.c");
+    const Element tileset = Project[FindElement(TYPE_TILESET, "pic")];
     ASSERT_TRUE(SaveObjectList(listFormat, enemies, &tileset, list));
     AppendElement(enemies);
-    ASSERT_TRUE(OpenEditor(TrouveElement(TYPE_CARTE, "pic")));
+    ASSERT_TRUE(OpenEditor(FindElement(TYPE_MAP, "pic")));
     ASSERT_EQ(OpenListPlane(Project.count() - 1), OPEN_DONE);
     MapEditor& editor = CurrentEditor();
     editor.visibleFlag[0] = 0;
@@ -314,9 +314,9 @@ TEST_F(TmxExchange, TheEditorsPlanesGoOutWithTheirVisibilityParallaxAndObjects) 
     // Back in: the object layer becomes a list of the same records.
     ASSERT_TRUE(ImportTmx("planes.tmx", "")) << TestHost().BoxLines().size();
     // One tile layer and one object layer: the map and the list both take the file's name.
-    const int imported = TrouveElement(TYPE_LISTE, "planes");
+    const int imported = FindElement(TYPE_LIST, "planes");
     ASSERT_GE(imported, 0);
-    EXPECT_GE(TrouveElement(TYPE_CARTE, "planes"), 0);
+    EXPECT_GE(FindElement(TYPE_MAP, "planes"), 0);
     std::optional<ObjectList> back = ReadListFile(Project[imported]);
     ASSERT_TRUE(back);
     ASSERT_EQ(back->count, 2);
@@ -349,7 +349,7 @@ TEST_F(TmxExchange, AnObjectLayerThatNoModelFitsNamesThePropertyAndNothingIsWrit
               std::string::npos)
         << TestHost().boxes[0].text;
     EXPECT_FALSE(std::filesystem::exists(folder / "foes.lst.c"));
-    EXPECT_LT(TrouveElement(TYPE_LISTE, "foes"), 0);
+    EXPECT_LT(FindElement(TYPE_LIST, "foes"), 0);
 }
 
 TEST_F(TmxExchange, ACellThatTurnsItsTileIsNamedAndNothingIsWritten) {
@@ -452,8 +452,8 @@ TEST_F(TmxExchange, TilesOfSeveralTilesetsAreConvertedIntoOneTileset) {
     EXPECT_EQ(map.entries[4], 0u);  // gid 0, the empty tile
     EXPECT_EQ(ShownMap("multi.til.c", map), ShownTmx(ReadMapFile(folder / "multi.tmx")));
     // The tiles' picture is kept as the tileset's source; the converted map of it is not.
-    EXPECT_EQ(Project[TrouveElement(TYPE_MOSAIQUE, "multi")].base, "multi.sheet.png");
-    EXPECT_LT(TrouveElement(TYPE_CARTE, "multi_sheet"), 0);
+    EXPECT_EQ(Project[FindElement(TYPE_TILESET, "multi")].base, "multi.sheet.png");
+    EXPECT_LT(FindElement(TYPE_MAP, "multi_sheet"), 0);
     EXPECT_FALSE(std::filesystem::exists(folder / "multi_sheet.map.c"));
 }
 

@@ -52,7 +52,7 @@ class ElementPreview : public testing::Test {
     }
     ScratchFolder folder;
     Element pal = MakeElement(TYPE_PALETTE, "pal", "pal.pal.c");
-    Element til = MakeElement(TYPE_MOSAIQUE, "til", "til.til.c");
+    Element til = MakeElement(TYPE_TILESET, "til", "til.til.c");
     std::vector<uint32_t> palette, tiles;
 };
 }  // namespace
@@ -63,7 +63,7 @@ TEST_F(ElementPreview, PaletteTilesetMapAndBitmapFromTheirFiles) {
     ASSERT_TRUE(GbaSavePalette(FormatOf(mode), small, std::span(palette).first(20)));
     int paletteIndex = Add(small);
     int tilesetIndex = Add(til);
-    int mapIndex = Add(MakeElement(TYPE_CARTE, "level", "level.map.c"));
+    int mapIndex = Add(MakeElement(TYPE_MAP, "level", "level.map.c"));
     const std::vector<uint32_t> map = {0, 39, 40, 0x0402, 3, 1};
     ASSERT_TRUE(GbaSaveMap(FormatOf(mode), Project[mapIndex], &til, map, 3, 2));
     Element bmp = MakeElement(TYPE_BITMAP, "pic", "pic.bmp.c");
@@ -125,7 +125,7 @@ TEST_F(ElementPreview, PaletteTilesetMapAndBitmapFromTheirFiles) {
 // the emulation turned on it names no tile.
 TEST_F(ElementPreview, WideMapsShowWholeTileNumbersUntilTheEmulationIsTurnedOn) {
     int mode = GBA_MODE_8BIT;
-    int mapIndex = Add(MakeElement(TYPE_CARTE, "wide", "wide.map.c"));
+    int mapIndex = Add(MakeElement(TYPE_MAP, "wide", "wide.map.c"));
     const std::vector<uint32_t> map = {0x10002, 5};
     ASSERT_TRUE(GbaSaveMap(FormatOf(mode, 8, 8, MAP_TYPE_32), Project[mapIndex], &til, map, 2, 1));
     for (int32_t emulate : {EMUL_GBA_UNSET, 0, 1}) {
@@ -139,13 +139,13 @@ TEST_F(ElementPreview, WideMapsShowWholeTileNumbersUntilTheEmulationIsTurnedOn) 
 }
 
 TEST_F(ElementPreview, SixteenPixelTilesBecomeTheTileSizeWhenShown) {
-    Element big = MakeElement(TYPE_MOSAIQUE, "big", "big.til.c");
+    Element big = MakeElement(TYPE_TILESET, "big", "big.til.c");
     int mode = GBA_MODE_8BIT;
     // 4 tiles of 16 x 16, each its four 8 x 8 blocks of colours 1 to 16 in order.
     ASSERT_TRUE(
         GbaSaveTileset(FormatOf(mode, 16, 16), big, &pal, std::span(tiles).first(16 * 64), 4));
     int tilesetIndex = Add(big);
-    int mapIndex = Add(MakeElement(TYPE_CARTE, "level", "level.map.c"));
+    int mapIndex = Add(MakeElement(TYPE_MAP, "level", "level.map.c"));
     const std::vector<uint32_t> map = {3, 0x0401};  // tile 1 mirrored left to right
     ASSERT_TRUE(GbaSaveMap(FormatOf(mode, 16, 16), Project[mapIndex], &big, map, 2, 1));
     Settings.system.emulGBA = 1;
@@ -169,10 +169,10 @@ TEST_F(ElementPreview, SixteenPixelTilesBecomeTheTileSizeWhenShown) {
 }
 
 TEST_F(ElementPreview, FoldersListsAndUnreadableFilesHaveNoPicture) {
-    Element folderRecord = MakeElement(TYPE_CARTE, "dir", "");
-    folderRecord.flags |= FLAG_DOSSIER;
-    const int indexes[] = {Add(folderRecord), Add(MakeElement(TYPE_LISTE, "l", "l.c")),
-                           Add(MakeElement(TYPE_MOSAIQUE, "gone", "gone.til.c"))};
+    Element folderRecord = MakeElement(TYPE_MAP, "dir", "");
+    folderRecord.flags |= FLAG_FOLDER;
+    const int indexes[] = {Add(folderRecord), Add(MakeElement(TYPE_LIST, "l", "l.c")),
+                           Add(MakeElement(TYPE_TILESET, "gone", "gone.til.c"))};
     for (int index : indexes) {
         EXPECT_EQ(BuildElementPicture(Project[index], kBack, PreviewOptions{}).kind, PREVIEW_NONE);
     }

@@ -51,7 +51,7 @@ class TilesetBanks : public testing::Test {
     // A text map of `entries` (one row) over `tileset`, added to the project.
     void AddMap(const std::string& name, const std::vector<uint32_t>& entries,
                 const Element& tileset) {
-        Element map = MakeElement(TYPE_CARTE, name, name + ".map.c");
+        Element map = MakeElement(TYPE_MAP, name, name + ".map.c");
         int mode = GBA_MODE_4BIT;
         ASSERT_TRUE(GbaSaveMap(FormatOf(mode), map, &tileset, entries,
                                static_cast<int>(entries.size()), 1));
@@ -69,7 +69,7 @@ class TilesetBanks : public testing::Test {
 
     ScratchFolder folder;
     Element pal = MakeElement(TYPE_PALETTE, "pal", "pal.pal.c");
-    Element til = MakeElement(TYPE_MOSAIQUE, "til", "til.til.c");
+    Element til = MakeElement(TYPE_TILESET, "til", "til.til.c");
     std::vector<uint32_t> palette;
 };
 }  // namespace
@@ -78,7 +78,7 @@ class TilesetBanks : public testing::Test {
 // tileset (a map of another tileset before it is passed over); tiles no entry uses are in bank
 // 0. A bank chosen instead colours every tile.
 TEST_F(TilesetBanks, TilesStartInTheBanksOfTheirMapAndAChosenBankColoursThemAll) {
-    Element other = MakeElement(TYPE_MOSAIQUE, "other", "other.til.c");
+    Element other = MakeElement(TYPE_TILESET, "other", "other.til.c");
     int mode = GBA_MODE_4BIT;
     ASSERT_TRUE(GbaSaveTileset(FormatOf(mode, 8, 8), other, &pal, std::vector<uint32_t>(64, 1), 1));
     AddMap("elsewhere", {0x1000, 0x1000}, other);
@@ -111,7 +111,7 @@ TEST_F(TilesetBanks, TilesStartInTheBanksOfTheirMapAndAChosenBankColoursThemAll)
 // Without a map of it in the project (or with one whose file is gone), the tiles show in bank
 // 0 and the list has no "From the map"; nothing is said about the missing file.
 TEST_F(TilesetBanks, WithoutAMapTheTilesShowInBankZero) {
-    AppendElement(MakeElement(TYPE_CARTE, "gone", "gone.map.c"));
+    AppendElement(MakeElement(TYPE_MAP, "gone", "gone.map.c"));
     ElementPicture picture = ShowTileset();
     EXPECT_EQ(picture.banks, kBanks);
     EXPECT_FALSE(picture.banksFromMap);

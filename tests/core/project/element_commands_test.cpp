@@ -17,14 +17,14 @@ Element Record(ElementType type, const std::string& name, const std::string& fil
     record.flags = type;
     if (!folder.empty()) {
         record.folder = folder;
-        record.flags |= FLAG_DANS_DOSSIER;
+        record.flags |= FLAG_IN_FOLDER;
     }
     return record;
 }
 
 Element FolderRecord(const std::string& name, const std::string& place = "") {
-    Element record = Record(TYPE_AUCUN, name, "", place);
-    record.flags |= FLAG_DOSSIER;
+    Element record = Record(TYPE_NONE, name, "", place);
+    record.flags |= FLAG_FOLDER;
     return record;
 }
 
@@ -40,8 +40,8 @@ TEST(ElementCommands, DeleteAsksAboutAReadableFileAndFollowsTheAnswer) {
     ScratchFolder dir;
     dir.Enter();
     dir.Write("gfx/hero.til.c", "data");
-    AppendElement(Record(TYPE_MOSAIQUE, "hero", "gfx/hero.til.c"));
-    AppendElement(Record(TYPE_MOSAIQUE, "gone", "missing.til.c"));
+    AppendElement(Record(TYPE_TILESET, "hero", "gfx/hero.til.c"));
+    AppendElement(Record(TYPE_TILESET, "gone", "missing.til.c"));
 
     TestHost().answers = {MsgAnswer::Cancel, MsgAnswer::No};
     DeleteElement(0);
@@ -68,7 +68,7 @@ TEST(ElementCommands, DeleteWithYesTrashesTheFileEvenWhenTrashFails) {
     dir.Enter();
     dir.Write("gfx/Hero.til.c", "data");
     // A path written on Windows reaches the trash as the file that exists.
-    AppendElement(Record(TYPE_MOSAIQUE, "hero", "GFX\\hero.til.c"));
+    AppendElement(Record(TYPE_TILESET, "hero", "GFX\\hero.til.c"));
     AppendElement(Record(TYPE_PALETTE, "pal", "gfx/Hero.til.c"));
     TestHost().answers = {MsgAnswer::Yes, MsgAnswer::Yes};
     DeleteElement(0);
@@ -81,10 +81,10 @@ TEST(ElementCommands, DeleteWithYesTrashesTheFileEvenWhenTrashFails) {
 
 TEST(ElementCommands, DeletingAFolderReleasesItsContentsAfterTheWarning) {
     AppendElement(FolderRecord("World"));
-    AppendElement(Record(TYPE_CARTE, "a", "a.map.c", "World"));
+    AppendElement(Record(TYPE_MAP, "a", "a.map.c", "World"));
     AppendElement(FolderRecord("Colours", "World"));
     AppendElement(Record(TYPE_PALETTE, "p", "p.pal.c", "Colours"));
-    AppendElement(Record(TYPE_CARTE, "b", "b.map.c", "World"));
+    AppendElement(Record(TYPE_MAP, "b", "b.map.c", "World"));
     AppendElement(FolderRecord("Other"));
 
     TestHost().answers = {MsgAnswer::No};
@@ -119,7 +119,7 @@ TEST(ElementCommands, DeletingAFolderReleasesItsContentsAfterTheWarning) {
 TEST(ElementCommands, DeletingFoldersThatHoldEachOtherEnds) {
     AppendElement(FolderRecord("A", "B"));
     AppendElement(FolderRecord("B", "A"));
-    AppendElement(Record(TYPE_CARTE, "m", "", "B"));
+    AppendElement(Record(TYPE_MAP, "m", "", "B"));
     TestHost().answers = {MsgAnswer::Yes};
     DeleteElement(0);
     ASSERT_EQ(Project.count(), 1);
@@ -128,21 +128,21 @@ TEST(ElementCommands, DeletingFoldersThatHoldEachOtherEnds) {
 
 TEST(ElementCommands, RenamingAFolderMovesItsContentsAndDefaultFolders) {
     AppendElement(FolderRecord("Levels"));
-    AppendElement(Record(TYPE_CARTE, "m1", "", "Levels"));
-    AppendElement(Record(TYPE_CARTE, "m2", "", "Other"));
-    DefFolder[TYPE_CARTE] = "Levels";
+    AppendElement(Record(TYPE_MAP, "m1", "", "Levels"));
+    AppendElement(Record(TYPE_MAP, "m2", "", "Other"));
+    DefFolder[TYPE_MAP] = "Levels";
     RenameElement(0, "World");
     EXPECT_EQ(Project[0].name, "World");
     EXPECT_EQ(Project[1].folder, "World");
     EXPECT_EQ(Project[2].folder, "Other");
-    EXPECT_EQ(DefFolder[TYPE_CARTE], "World");
+    EXPECT_EQ(DefFolder[TYPE_MAP], "World");
     RenameElement(0, "");
     EXPECT_EQ(Project[0].name, "World");
 }
 
 TEST(ElementCommands, RenamingARecordReAddsIt) {
-    AppendElement(Record(TYPE_MOSAIQUE, "hero", "hero.til.c"));
-    AppendElement(Record(TYPE_MOSAIQUE, "villain", "villain.til.c"));
+    AppendElement(Record(TYPE_TILESET, "hero", "hero.til.c"));
+    AppendElement(Record(TYPE_TILESET, "villain", "villain.til.c"));
     AppendElement(Record(TYPE_PALETTE, "pal"));
     RenameElement(0, "hero2");  // moved to the end
     EXPECT_EQ(Project[2].name, "hero2");
@@ -157,12 +157,12 @@ TEST(ElementCommands, RenamingOntoATakenNameSaysSoAndChangesNothing) {
     dir.Enter();
     dir.Write("stop3.map.c", "map");
     for (const char* name : {"stop1", "stop3", "stop4", "stop5"}) {
-        AppendElement(Record(TYPE_CARTE, name, std::string(name) + ".map.c"));
+        AppendElement(Record(TYPE_MAP, name, std::string(name) + ".map.c"));
     }
     AppendElement(Record(TYPE_PALETTE, "colours", "colours.pal.c"));
     AppendElement(FolderRecord("Levels"));
     AppendElement(FolderRecord("World"));
-    AppendElement(Record(TYPE_CARTE, "inside", "", "Levels"));
+    AppendElement(Record(TYPE_MAP, "inside", "", "Levels"));
 
     RenameElement(0, "stop3");
     RenameElement(6, "Levels");
@@ -188,7 +188,7 @@ TEST(ElementCommands, RenamingOntoATakenNameSaysSoAndChangesNothing) {
     EXPECT_EQ(made.name, "stop6");
     EXPECT_EQ(made.file, "stop6.map.c");
     EXPECT_EQ(dir.Read("stop6.map.c"), "map");
-    EXPECT_EQ(TrouveElement(TYPE_CARTE, "stop4"), 2);
+    EXPECT_EQ(FindElement(TYPE_MAP, "stop4"), 2);
 }
 
 TEST(ElementCommands, DuplicateCopiesTheFileUnderTheNewName) {
@@ -196,7 +196,7 @@ TEST(ElementCommands, DuplicateCopiesTheFileUnderTheNewName) {
     dir.Enter();
     dir.Write("gfx/hero.til.c", "tiles");
     dir.Write("gfx/taken.til.c", "keep me");
-    AppendElement(Record(TYPE_MOSAIQUE, "hero", "gfx/hero.til.c"));
+    AppendElement(Record(TYPE_TILESET, "hero", "gfx/hero.til.c"));
 
     int copy = DuplicateElement(0);
     ASSERT_EQ(copy, 1);
@@ -225,8 +225,8 @@ TEST(ElementCommands, DuplicateCopiesTheFileUnderTheNewName) {
 TEST(ElementCommands, DuplicateOfAMissingFileStillGetsItsRecord) {
     ScratchFolder dir;
     dir.Enter();
-    AppendElement(Record(TYPE_CARTE, "m", "maps\\m.map.c"));
-    AppendElement(Record(TYPE_CARTE, "plain", "plain"));
+    AppendElement(Record(TYPE_MAP, "m", "maps\\m.map.c"));
+    AppendElement(Record(TYPE_MAP, "plain", "plain"));
     RenameElement(DuplicateElement(0), "n");
     RenameElement(DuplicateElement(0), "q");
     EXPECT_EQ(Project[2].file, "maps\\n.map.c");
@@ -237,16 +237,16 @@ TEST(ElementCommands, DuplicateOfAMissingFileStillGetsItsRecord) {
 
 TEST(ElementCommands, DroppingAMapOnTheTilesetsPutsItBackWithANoteOnce) {
     AppendElement(FolderRecord("Levels"));
-    AppendElement(Record(TYPE_CARTE, "m1"));
-    AppendElement(Record(TYPE_CARTE, "m2", "", "Levels"));
-    DropTarget tilesets{DropTarget::Category, TYPE_MOSAIQUE, -1};
+    AppendElement(Record(TYPE_MAP, "m1"));
+    AppendElement(Record(TYPE_MAP, "m2", "", "Levels"));
+    DropTarget tilesets{DropTarget::Category, TYPE_TILESET, -1};
 
     MoveByDrop(2, tilesets);  // in a folder: no note
     EXPECT_TRUE(TestHost().boxes.empty());
     EXPECT_EQ(Project[2].name, "m2");
-    EXPECT_EQ(ParentOf(2), (TreeParent{TreeParent::Category, TYPE_CARTE, -1}));
+    EXPECT_EQ(ParentOf(2), (TreeParent{TreeParent::Category, TYPE_MAP, -1}));
 
-    DefFolder[TYPE_CARTE] = "Levels";
+    DefFolder[TYPE_MAP] = "Levels";
     MoveByDrop(1, tilesets);
     MoveByDrop(1, tilesets);
     ASSERT_EQ(TestHost().boxes.size(), 1u);
@@ -257,21 +257,21 @@ TEST(ElementCommands, DroppingAMapOnTheTilesetsPutsItBackWithANoteOnce) {
 
 TEST(ElementCommands, DroppingRecordsIntoFolders) {
     AppendElement(FolderRecord("Levels"));
-    AppendElement(Record(TYPE_CARTE, "inside", "", "Levels"));
-    AppendElement(Record(TYPE_CARTE, "m"));
+    AppendElement(Record(TYPE_MAP, "inside", "", "Levels"));
+    AppendElement(Record(TYPE_MAP, "m"));
     AppendElement(Record(TYPE_PALETTE, "p"));
 
-    MoveByDrop(2, DropTarget{DropTarget::Record, TYPE_AUCUN, 1});  // onto a record in Levels
+    MoveByDrop(2, DropTarget{DropTarget::Record, TYPE_NONE, 1});  // onto a record in Levels
     EXPECT_EQ(Project[3].name, "m");
     EXPECT_EQ(Project[3].folder, "Levels");
 
-    MoveByDrop(2, DropTarget{DropTarget::Record, TYPE_AUCUN, 0});
+    MoveByDrop(2, DropTarget{DropTarget::Record, TYPE_NONE, 0});
     EXPECT_EQ(Project[3].name, "p");
     EXPECT_EQ(Project[3].folder, "Levels");
 
-    MoveByDrop(3, DropTarget{DropTarget::NoItem, TYPE_AUCUN, -1});
+    MoveByDrop(3, DropTarget{DropTarget::NoItem, TYPE_NONE, -1});
     EXPECT_FALSE(Project[3].InFolder());
-    MoveByDrop(2, DropTarget{DropTarget::Outside, TYPE_AUCUN, -1});
+    MoveByDrop(2, DropTarget{DropTarget::Outside, TYPE_NONE, -1});
     EXPECT_EQ(Project[2].folder, "Levels");
 }
 
@@ -279,10 +279,10 @@ TEST(ElementCommands, MovingFolders) {
     AppendElement(FolderRecord("A"));
     AppendElement(FolderRecord("B", "A"));
     AppendElement(FolderRecord("C", "B"));
-    AppendElement(Record(TYPE_CARTE, "inB", "", "B"));
+    AppendElement(Record(TYPE_MAP, "inB", "", "B"));
 
-    MoveByDrop(0, DropTarget{DropTarget::Record, TYPE_AUCUN, 2});
-    MoveByDrop(0, DropTarget{DropTarget::Record, TYPE_AUCUN, 3});  // a map inside B
+    MoveByDrop(0, DropTarget{DropTarget::Record, TYPE_NONE, 2});
+    MoveByDrop(0, DropTarget{DropTarget::Record, TYPE_NONE, 3});  // a map inside B
     ASSERT_EQ(TestHost().boxes.size(), 2u);
     EXPECT_EQ(TestHost().boxes[0].title, "Error");
     EXPECT_EQ(TestHost().boxes[0].text,
@@ -290,15 +290,15 @@ TEST(ElementCommands, MovingFolders) {
     EXPECT_EQ(TestHost().boxes[0].icon, MsgIcon::Error);
     EXPECT_FALSE(Project[0].InFolder());
 
-    MoveByDrop(1, DropTarget{DropTarget::Category, TYPE_CARTE, -1});
+    MoveByDrop(1, DropTarget{DropTarget::Category, TYPE_MAP, -1});
     EXPECT_EQ(Project[1].folder, "cartes");
-    MoveByDrop(1, DropTarget{DropTarget::Category, TYPE_CARTE, -1});
+    MoveByDrop(1, DropTarget{DropTarget::Category, TYPE_MAP, -1});
     EXPECT_FALSE(Project[1].InFolder());
     EXPECT_EQ(ParentOf(1).kind, TreeParent::Root);
 
-    MoveByDrop(2, DropTarget{DropTarget::Record, TYPE_AUCUN, 0});
+    MoveByDrop(2, DropTarget{DropTarget::Record, TYPE_NONE, 0});
     EXPECT_EQ(Project[2].folder, "A");
-    MoveByDrop(2, DropTarget{DropTarget::Record, TYPE_AUCUN, 2});  // its own item
+    MoveByDrop(2, DropTarget{DropTarget::Record, TYPE_NONE, 2});  // its own item
     EXPECT_FALSE(Project[2].InFolder());
 }
 
@@ -308,7 +308,7 @@ TEST(ElementCommands, AddFolderRefusesAnExistingName) {
     EXPECT_FALSE(AddFolder("Levels", "root"));
     EXPECT_FALSE(AddFolder("", "root"));
     ASSERT_EQ(Project.count(), 2);
-    EXPECT_EQ(Project[0].flags, FLAG_DOSSIER | FLAG_DANS_DOSSIER);
+    EXPECT_EQ(Project[0].flags, FLAG_FOLDER | FLAG_IN_FOLDER);
     EXPECT_EQ(Project[0].folder, "maps");
     EXPECT_EQ(Project[1].name, std::string(30, 'f'));
     EXPECT_EQ(Project[1].folder, std::string(30, 'p'));
@@ -326,10 +326,10 @@ TEST(ElementCommands, DefaultFolderToggles) {
     EXPECT_EQ(DefFolder[TYPE_PALETTE], "Colours");
     SetDefaultFolder(TYPE_PALETTE, "Colours");
     EXPECT_EQ(DefFolder[TYPE_PALETTE], "");
-    SetDefaultFolder(TYPE_CARTE, "Levels");
+    SetDefaultFolder(TYPE_MAP, "Levels");
     SetDefaultFolder(TYPE_BITMAP, "Pics");
-    RestoreDefaultFolder(TYPE_CARTE);
-    EXPECT_EQ(DefFolder[TYPE_CARTE], "");
+    RestoreDefaultFolder(TYPE_MAP);
+    EXPECT_EQ(DefFolder[TYPE_MAP], "");
     EXPECT_EQ(DefFolder[TYPE_BITMAP], "Pics");
     RestoreAllFolders();
     EXPECT_EQ(DefFolder[TYPE_BITMAP], "");
@@ -339,10 +339,10 @@ TEST(ElementCommands, CleanProjectRemovesRecordsWithoutFiles) {
     ScratchFolder dir;
     dir.Enter();
     dir.Write("gfx/Hero.til.c", "x");
-    AppendElement(Record(TYPE_MOSAIQUE, "a", "gone.til.c"));
+    AppendElement(Record(TYPE_TILESET, "a", "gone.til.c"));
     AppendElement(FolderRecord("Folder"));
-    AppendElement(Record(TYPE_MOSAIQUE, "b", "GFX\\hero.til.c"));
-    AppendElement(Record(TYPE_MOSAIQUE, "c", "gone2.til.c"));
+    AppendElement(Record(TYPE_TILESET, "b", "GFX\\hero.til.c"));
+    AppendElement(Record(TYPE_TILESET, "c", "gone2.til.c"));
     TestHost().answers = {MsgAnswer::Cancel, MsgAnswer::Ok};
     CleanProject();
     EXPECT_EQ(Project.count(), 4);
@@ -365,12 +365,12 @@ TEST(ElementCommands, DroppedFilesTakeTheTypeOfTheirTemplateExtension) {
     EXPECT_FALSE(AddDroppedFile(here + "/hero.png"));
     EXPECT_FALSE(AddDroppedFile(here + "/README"));
     ASSERT_EQ(Project.count(), 3);
-    EXPECT_EQ(Project[0].Type(), TYPE_MOSAIQUE);
+    EXPECT_EQ(Project[0].Type(), TYPE_TILESET);
     EXPECT_EQ(Project[0].name, "hero");
     EXPECT_EQ(Project[0].file, "gfx/hero.til.c");
     EXPECT_EQ(Project[0].base, "");
     EXPECT_EQ(Project[1].Type(), TYPE_PALETTE);
     EXPECT_EQ(Project[1].folder, "Colours");
-    EXPECT_EQ(Project[2].Type(), TYPE_CARTE);
+    EXPECT_EQ(Project[2].Type(), TYPE_MAP);
     EXPECT_EQ(Project[2].file, "/elsewhere/level.map.c");
 }

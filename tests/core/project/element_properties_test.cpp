@@ -21,7 +21,7 @@ Element Record(ElementType type, const std::string& name, const std::string& fil
     Element record = MakeElement(type, name, file);
     if (!folder.empty()) {
         record.folder = folder;
-        record.flags |= FLAG_DANS_DOSSIER;
+        record.flags |= FLAG_IN_FOLDER;
     }
     return record;
 }
@@ -29,7 +29,7 @@ Element Record(ElementType type, const std::string& name, const std::string& fil
 Element Folder(const std::string& name) {
     Element record;
     record.name = name;
-    record.flags = FLAG_DOSSIER;
+    record.flags = FLAG_FOLDER;
     return record;
 }
 
@@ -84,7 +84,7 @@ TEST(ElementProperties, OpeningShowsTheRecordAndItsListEntries) {
     AppendElement(Folder("levels"));
     AppendElement(Record(TYPE_PALETTE, "sky", "sky.pal.c", "levels"));
     AppendElement(Record(TYPE_SPRITE, "old", "old.til.c"));
-    Element inCategory = Record(TYPE_CARTE, "m", "m.map.c");
+    Element inCategory = Record(TYPE_MAP, "m", "m.map.c");
     inCategory.folder = "cartes";  // placed in a category by its text, not in a folder record
     AppendElement(inCategory);
 
@@ -110,9 +110,9 @@ TEST(ElementProperties, NewFileNameRenamesOrCopiesTheFile) {
     dir.Enter();
     dir.Write("a.til.c", "tiles a");
     dir.Write("shared.til.c", "tiles s");
-    AppendElement(Record(TYPE_MOSAIQUE, "a", "a.til.c"));
-    AppendElement(Record(TYPE_MOSAIQUE, "s1", "shared.til.c"));
-    AppendElement(Record(TYPE_MOSAIQUE, "s2", "shared.til.c"));
+    AppendElement(Record(TYPE_TILESET, "a", "a.til.c"));
+    AppendElement(Record(TYPE_TILESET, "s1", "shared.til.c"));
+    AppendElement(Record(TYPE_TILESET, "s2", "shared.til.c"));
 
     // Only this record uses it: renamed.
     ASSERT_EQ(ApplyElementProperties(0, WithFile(0, "b.til.c")), PropertiesOk::Applied);
@@ -144,8 +144,8 @@ TEST(ElementProperties, ExistingNewFileOffersTheOldOneToTheTrash) {
         TestHost().trashed.clear();
         dir.Write("old.til.c", "old");
         dir.Write("other.til.c", "other");
-        AppendElement(Record(TYPE_MOSAIQUE, "old", "old.til.c"));
-        AppendElement(Record(TYPE_MOSAIQUE, "other", "other.til.c"));
+        AppendElement(Record(TYPE_TILESET, "old", "old.til.c"));
+        AppendElement(Record(TYPE_TILESET, "other", "other.til.c"));
         TestHost().answers = {c.answer};
         ElementPropertyFields fields = WithFile(0, "other.til.c");
         fields.name = "renamed";
@@ -169,8 +169,8 @@ TEST(ElementProperties, OldFileStillUsedElsewhereIsNotOffered) {
     dir.Enter();
     dir.Write("old.til.c", "old");
     dir.Write("other.til.c", "other");
-    AppendElement(Record(TYPE_MOSAIQUE, "a", "old.til.c"));
-    AppendElement(Record(TYPE_MOSAIQUE, "b", "old.til.c"));
+    AppendElement(Record(TYPE_TILESET, "a", "old.til.c"));
+    AppendElement(Record(TYPE_TILESET, "b", "old.til.c"));
     EXPECT_EQ(ApplyElementProperties(0, WithFile(0, "other.til.c")), PropertiesOk::Applied);
     EXPECT_TRUE(TestHost().boxes.empty());
     EXPECT_TRUE(fs::exists(dir / "old.til.c"));
@@ -181,7 +181,7 @@ TEST(ElementProperties, AnotherSpellingOfTheSameFileIsNotOfferedToTheTrash) {
     dir.Enter();
     dir.Write("gfx/a.til.c", "tiles");
     fs::create_symlink("gfx/a.til.c", dir / "link.til.c");
-    AppendElement(Record(TYPE_MOSAIQUE, "a", "gfx/a.til.c"));
+    AppendElement(Record(TYPE_TILESET, "a", "gfx/a.til.c"));
     for (const char* spelling : {"./gfx/a.til.c", "gfx//a.til.c", "link.til.c"}) {
         EXPECT_EQ(ApplyElementProperties(0, WithFile(0, spelling)), PropertiesOk::Applied);
         EXPECT_EQ(Project[0].file, spelling);
@@ -196,8 +196,8 @@ TEST(ElementProperties, FailedFileOperationsAreReportedAndApplyNothing) {
     dir.Enter();
     dir.Write("old.til.c", "old");
     dir.Write("other.til.c", "other");
-    AppendElement(Record(TYPE_MOSAIQUE, "old", "old.til.c"));
-    AppendElement(Record(TYPE_MOSAIQUE, "other", "other.til.c"));
+    AppendElement(Record(TYPE_TILESET, "old", "old.til.c"));
+    AppendElement(Record(TYPE_TILESET, "other", "other.til.c"));
 
     // Into a folder that does not exist: the rename fails.
     ElementPropertyFields fields = WithFile(0, "no/such/dir/x.til.c");
@@ -224,7 +224,7 @@ TEST(ElementProperties, FailedFileOperationsAreReportedAndApplyNothing) {
 
 TEST(ElementProperties, NameFolderAndTypeChangesMoveTheTreeItem) {
     AppendElement(Folder("gfx"));
-    AppendElement(Record(TYPE_MOSAIQUE, "hero", "hero.til.c"));
+    AppendElement(Record(TYPE_TILESET, "hero", "hero.til.c"));
     TreeLog log;
     ObserverScope scope(&log);
 
@@ -279,7 +279,7 @@ TEST(ElementProperties, ElementsThatLinkToARenamedFileFollowIt) {
     TreeLog log;
     ObserverScope scope(&log);
 
-    const int tileset = TrouveElement(TYPE_MOSAIQUE, "hero");
+    const int tileset = FindElement(TYPE_TILESET, "hero");
     ASSERT_EQ(ApplyElementProperties(tileset, WithFile(tileset, "gfx/tiles.til.c")),
               PropertiesOk::Applied);
     EXPECT_EQ(dir.Read("hero.map.c"), Replaced(map, ".\\hero.til.c", "gfx/tiles.til.c"));
@@ -288,7 +288,7 @@ TEST(ElementProperties, ElementsThatLinkToARenamedFileFollowIt) {
 
     // The tileset follows its palette in turn, and the map still loads through both.
     const std::string tiles = dir.Read("gfx/tiles.til.c");
-    const int palette = TrouveElement(TYPE_PALETTE, "hero");
+    const int palette = FindElement(TYPE_PALETTE, "hero");
     ASSERT_EQ(ApplyElementProperties(palette, WithFile(palette, "gfx/colours.pal.c")),
               PropertiesOk::Applied);
     EXPECT_EQ(dir.Read("gfx/tiles.til.c"), Replaced(tiles, "hero.pal.c", "gfx/colours.pal.c"));
@@ -308,24 +308,24 @@ TEST(ElementProperties, CompressedAndBinaryFilesFollowARenamedFile) {
     ASSERT_TRUE(RunConversionCommand("-tset src=hero.png dst=raw +bin comp=huff8"));
     fs::create_directory(dir / "gfx");
     const std::string packedMap = dir.Read("packed.map.c");
-    const int packed = TrouveElement(TYPE_MOSAIQUE, "packed");
-    const int raw = TrouveElement(TYPE_MOSAIQUE, "raw");
+    const int packed = FindElement(TYPE_TILESET, "packed");
+    const int raw = FindElement(TYPE_TILESET, "raw");
     ASSERT_EQ(ApplyElementProperties(packed, WithFile(packed, "gfx/packed.til.c")),
               PropertiesOk::Applied);
     ASSERT_EQ(ApplyElementProperties(raw, WithFile(raw, "gfx/raw.til.bin")), PropertiesOk::Applied);
     EXPECT_EQ(dir.Read("packed.map.c"), Replaced(packedMap, "packed.til.c", "gfx/packed.til.c"));
-    EXPECT_EQ(Project[TrouveElement(TYPE_CARTE, "raw")].storage.link, "gfx/raw.til.bin");
+    EXPECT_EQ(Project[FindElement(TYPE_MAP, "raw")].storage.link, "gfx/raw.til.bin");
     // The palettes follow too: the packed tileset names its palette in its text, the raw one in
     // its record.
-    const int rawPalette = TrouveElement(TYPE_PALETTE, "raw");
+    const int rawPalette = FindElement(TYPE_PALETTE, "raw");
     ASSERT_EQ(ApplyElementProperties(rawPalette, WithFile(rawPalette, "gfx/raw.pal.bin")),
               PropertiesOk::Applied);
-    EXPECT_EQ(Project[TrouveElement(TYPE_MOSAIQUE, "raw")].storage.link, "gfx/raw.pal.bin");
+    EXPECT_EQ(Project[FindElement(TYPE_TILESET, "raw")].storage.link, "gfx/raw.pal.bin");
     for (const char* name : {"packed", "raw"}) {
         std::vector<uint32_t> tiles, cells;
         PaletteEntries palette{};
         EXPECT_TRUE(LoadMap(CurrentElementFormat(), &palette, tiles, cells,
-                            Project[TrouveElement(TYPE_CARTE, name)])
+                            Project[FindElement(TYPE_MAP, name)])
                         .read)
             << name;
         EXPECT_EQ(cells.size(), 4u) << name;
@@ -346,7 +346,7 @@ TEST(ElementProperties, ALinkingFileThatCannotBeWrittenStopsTheRename) {
     GiveFileTo(user, dir / "hero.map.c", 0444);
     const std::string map = dir.Read("hero.map.c"), list = dir.Read("enemies.lst.c");
 
-    const int tileset = TrouveElement(TYPE_MOSAIQUE, "hero");
+    const int tileset = FindElement(TYPE_TILESET, "hero");
     std::optional<int> applied = RunAsUser(user, [tileset] {
         return ApplyElementProperties(tileset, WithFile(tileset, "gfx/tiles.til.c")) ==
                PropertiesOk::Applied;
@@ -363,8 +363,8 @@ TEST(ElementProperties, ANameAnotherElementHasIsRefusedBeforeTheFileMoves) {
     ScratchFolder dir;
     dir.Enter();
     dir.Write("stop1.map.c", "map");
-    AppendElement(Record(TYPE_CARTE, "stop1", "stop1.map.c"));
-    AppendElement(Record(TYPE_CARTE, "stop3", "stop3.map.c"));
+    AppendElement(Record(TYPE_MAP, "stop1", "stop1.map.c"));
+    AppendElement(Record(TYPE_MAP, "stop3", "stop3.map.c"));
     AppendElement(Record(TYPE_PALETTE, "stop4", "stop4.pal.c"));
     ElementPropertyFields fields = WithFile(0, "renamed.map.c");
     fields.name = "stop3";

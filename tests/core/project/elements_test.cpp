@@ -18,10 +18,10 @@ Element Record(ElementType type, const std::string& name, const std::string& fil
 Element FolderRecord(const std::string& name, const std::string& place = "") {
     Element record;
     record.name = name;
-    record.flags = FLAG_DOSSIER;
+    record.flags = FLAG_FOLDER;
     if (!place.empty()) {
         record.folder = place;
-        record.flags |= FLAG_DANS_DOSSIER;
+        record.flags |= FLAG_IN_FOLDER;
     }
     return record;
 }
@@ -48,42 +48,42 @@ struct RecordingObserver : ProjectObserver {
 };
 }  // namespace
 
-TEST(Elements, TrouveElementMatchesTypeAndExactName) {
+TEST(Elements, FindElementMatchesTypeAndExactName) {
     AppendElement(Record(TYPE_PALETTE, "pal"));
-    AppendElement(Record(TYPE_CARTE, "Pal"));
+    AppendElement(Record(TYPE_MAP, "Pal"));
     AppendElement(Record(TYPE_PALETTE, "Pal"));
-    EXPECT_EQ(TrouveElement(TYPE_PALETTE, "Pal"), 2);
-    EXPECT_EQ(TrouveElement(TYPE_PALETTE, "pal"), 0);
-    EXPECT_EQ(TrouveElement(TYPE_MOSAIQUE, "Pal"), -1);
+    EXPECT_EQ(FindElement(TYPE_PALETTE, "Pal"), 2);
+    EXPECT_EQ(FindElement(TYPE_PALETTE, "pal"), 0);
+    EXPECT_EQ(FindElement(TYPE_TILESET, "Pal"), -1);
 }
 
 TEST(Elements, AddElementNumbersClashingNamesPerType) {
-    AddElement(Record(TYPE_MOSAIQUE, "hero", "a.til.c"));
-    AddElement(Record(TYPE_MOSAIQUE, "hero", "b.til.c"));
-    AddElement(Record(TYPE_CARTE, "hero", "hero.map.c"));
-    AddElement(Record(TYPE_MOSAIQUE, "hero", "c.til.c"));
+    AddElement(Record(TYPE_TILESET, "hero", "a.til.c"));
+    AddElement(Record(TYPE_TILESET, "hero", "b.til.c"));
+    AddElement(Record(TYPE_MAP, "hero", "hero.map.c"));
+    AddElement(Record(TYPE_TILESET, "hero", "c.til.c"));
     EXPECT_EQ(Names(), (std::vector<std::string>{"hero", "hero2", "hero", "hero3"}));
     EXPECT_EQ(Project[3].file, "c.til.c");
 }
 
 TEST(Elements, AddingACopyMovesTheExistingRecordToTheEnd) {
-    AddElement(Record(TYPE_MOSAIQUE, "hero", "hero.til.c"));
+    AddElement(Record(TYPE_TILESET, "hero", "hero.til.c"));
     AddElement(Record(TYPE_PALETTE, "hero", "hero.pal.c"));
     Project[0].base = "hero.png";  // kept: the stored record is the one that moves
-    AddElement(Record(TYPE_MOSAIQUE, "hero", "hero.til.c"));
+    AddElement(Record(TYPE_TILESET, "hero", "hero.til.c"));
     ASSERT_EQ(Project.count(), 2);
-    EXPECT_EQ(Project[1].Type(), TYPE_MOSAIQUE);
+    EXPECT_EQ(Project[1].Type(), TYPE_TILESET);
     EXPECT_EQ(Project[1].base, "hero.png");
 
     // The copy found through the numbered name moves too.
-    AddElement(Record(TYPE_MOSAIQUE, "hero", "other.til.c"));  // becomes hero2
+    AddElement(Record(TYPE_TILESET, "hero", "other.til.c"));  // becomes hero2
     AddElement(Record(TYPE_PALETTE, "x"));
-    AddElement(Record(TYPE_MOSAIQUE, "hero", "other.til.c"));
+    AddElement(Record(TYPE_TILESET, "hero", "other.til.c"));
     EXPECT_EQ(Names(), (std::vector<std::string>{"hero", "hero", "x", "hero2"}));
 
     // In a folder, the folder must match as well to be a copy.
-    Element inFolder = Record(TYPE_MOSAIQUE, "hero", "hero.til.c");
-    inFolder.flags |= FLAG_DANS_DOSSIER;
+    Element inFolder = Record(TYPE_TILESET, "hero", "hero.til.c");
+    inFolder.flags |= FLAG_IN_FOLDER;
     inFolder.folder = "Levels";
     AddElement(inFolder);
     ASSERT_EQ(Project.count(), 5);
@@ -121,9 +121,9 @@ TEST(Elements, MakeUniqueNameStemAndCounter) {
     for (const Case& c : cases) {
         ResetElements();
         for (const std::string& name : c.existing) {
-            AppendElement(Record(TYPE_MOSAIQUE, name, "x"));
+            AppendElement(Record(TYPE_TILESET, name, "x"));
         }
-        Element record = Record(TYPE_MOSAIQUE, c.name, "y");
+        Element record = Record(TYPE_TILESET, c.name, "y");
         MakeUniqueName(record, false);
         EXPECT_EQ(record.name, c.expected) << c.name;
         EXPECT_LE(record.name.size(), 30u);
@@ -131,8 +131,8 @@ TEST(Elements, MakeUniqueNameStemAndCounter) {
 }
 
 TEST(Elements, MakeUniqueNameKeepsANameWhoseRecordHasTheSameFile) {
-    AppendElement(Record(TYPE_MOSAIQUE, "hero", "hero.til.c"));
-    Element record = Record(TYPE_MOSAIQUE, "hero", "hero.til.c");
+    AppendElement(Record(TYPE_TILESET, "hero", "hero.til.c"));
+    Element record = Record(TYPE_TILESET, "hero", "hero.til.c");
     MakeUniqueName(record, true);
     EXPECT_EQ(record.name, "hero");
     MakeUniqueName(record, false);
@@ -140,15 +140,15 @@ TEST(Elements, MakeUniqueNameKeepsANameWhoseRecordHasTheSameFile) {
 }
 
 TEST(Elements, AddElementAppliesTheDefaultFolderCutToTheField) {
-    DefFolder[TYPE_CARTE] = "Levels";
+    DefFolder[TYPE_MAP] = "Levels";
     DefFolder[TYPE_PALETTE] = std::string(40, 'p');
-    AddElement(Record(TYPE_CARTE, "level1"));
+    AddElement(Record(TYPE_MAP, "level1"));
     AddElement(Record(TYPE_PALETTE, "pal"));
-    Element placed = Record(TYPE_CARTE, "level2");
-    placed.flags |= FLAG_DANS_DOSSIER;
+    Element placed = Record(TYPE_MAP, "level2");
+    placed.flags |= FLAG_IN_FOLDER;
     placed.folder = "cartes";
     AddElement(placed);
-    AddElement(Record(TYPE_MOSAIQUE, std::string(40, 't')));
+    AddElement(Record(TYPE_TILESET, std::string(40, 't')));
     EXPECT_TRUE(Project[0].InFolder());
     EXPECT_EQ(Project[0].folder, "Levels");
     EXPECT_EQ(Project[1].folder, std::string(32, 'p'));
@@ -160,9 +160,9 @@ TEST(Elements, AddElementAppliesTheDefaultFolderCutToTheField) {
 TEST(Elements, ObserverHearsAboutItemsBeforeRecordsLeave) {
     RecordingObserver observer;
     SetProjectObserver(&observer);
-    AddElement(Record(TYPE_MOSAIQUE, "hero", "hero.til.c"));
+    AddElement(Record(TYPE_TILESET, "hero", "hero.til.c"));
     AddElement(Record(TYPE_PALETTE, "pal"));
-    AddElement(Record(TYPE_MOSAIQUE, "hero", "hero.til.c"));
+    AddElement(Record(TYPE_TILESET, "hero", "hero.til.c"));
     RemoveElement(0);
     SetProjectObserver(nullptr);
     AddElement(Record(TYPE_PALETTE, "quiet"));
@@ -173,24 +173,24 @@ TEST(Elements, ObserverHearsAboutItemsBeforeRecordsLeave) {
 
 TEST(Elements, PlacementAndBuildOrder) {
     AppendElement(FolderRecord("Sub", "Top"));      // 0: before its parent
-    AppendElement(Record(TYPE_CARTE, "m"));         // 1
+    AppendElement(Record(TYPE_MAP, "m"));           // 1
     AppendElement(FolderRecord("Top"));             // 2
     AppendElement(FolderRecord("InMaps", "maps"));  // 3
     Element stray = Record(TYPE_PALETTE, "p");
-    stray.flags |= FLAG_DANS_DOSSIER;
+    stray.flags |= FLAG_IN_FOLDER;
     stray.folder = "Nowhere";
     AppendElement(stray);                           // 4
-    AppendElement(Record(TYPE_MAUVAIS, "bad"));     // 5
+    AppendElement(Record(TYPE_BAD, "bad"));         // 5
     AppendElement(FolderRecord("Self", "Self"));    // 6
     AppendElement(FolderRecord("A", "B"));          // 7: A and B hold each other
     AppendElement(FolderRecord("B", "A"));          // 8
     AppendElement(FolderRecord("Root", "racine"));  // 9
 
     using P = TreeParent;
-    EXPECT_EQ(ParentOf(0), (P{P::Folder, TYPE_AUCUN, 2}));
-    EXPECT_EQ(ParentOf(1), (P{P::Category, TYPE_CARTE, -1}));
+    EXPECT_EQ(ParentOf(0), (P{P::Folder, TYPE_NONE, 2}));
+    EXPECT_EQ(ParentOf(1), (P{P::Category, TYPE_MAP, -1}));
     EXPECT_EQ(ParentOf(2), P{});
-    EXPECT_EQ(ParentOf(3), (P{P::Category, TYPE_CARTE, -1}));
+    EXPECT_EQ(ParentOf(3), (P{P::Category, TYPE_MAP, -1}));
     EXPECT_EQ(ParentOf(4), (P{P::Category, TYPE_PALETTE, -1}));
     EXPECT_EQ(ParentOf(5), P{});
     EXPECT_EQ(ParentOf(6), P{});
@@ -200,15 +200,15 @@ TEST(Elements, PlacementAndBuildOrder) {
 }
 
 TEST(Elements, TypeSpellingsAndCategories) {
-    EXPECT_EQ(TypeFromName("carte"), TYPE_CARTE);
-    EXPECT_EQ(TypeFromName("map"), TYPE_CARTE);
-    EXPECT_EQ(TypeFromName("liste"), TYPE_LISTE);
-    EXPECT_EQ(TypeFromName("bad"), TYPE_MAUVAIS);
+    EXPECT_EQ(TypeFromName("carte"), TYPE_MAP);
+    EXPECT_EQ(TypeFromName("map"), TYPE_MAP);
+    EXPECT_EQ(TypeFromName("liste"), TYPE_LIST);
+    EXPECT_EQ(TypeFromName("bad"), TYPE_BAD);
     EXPECT_EQ(TypeFromName("Map"), std::nullopt);
-    EXPECT_STREQ(TypeNameInProjectFile(TYPE_CARTE), "map");
-    EXPECT_STREQ(TypeNameInProjectFile(TYPE_AUCUN), "aucun");
-    EXPECT_STREQ(TypeNameFrench(TYPE_LISTE), "liste");
-    EXPECT_STREQ(CategoryFrenchWord(TYPE_MOSAIQUE), "mosaiques");
+    EXPECT_STREQ(TypeNameInProjectFile(TYPE_MAP), "map");
+    EXPECT_STREQ(TypeNameInProjectFile(TYPE_NONE), "aucun");
+    EXPECT_STREQ(TypeNameFrench(TYPE_LIST), "liste");
+    EXPECT_STREQ(CategoryFrenchWord(TYPE_TILESET), "mosaiques");
     EXPECT_EQ(CategoryFromWord("Maps"), std::nullopt);
     EXPECT_EQ(TreeLabel("Rep1\\Test"), "Test");
     EXPECT_EQ(TreeLabel("Plain"), "Plain");

@@ -75,7 +75,7 @@ Element Record(ElementType type, const std::string& name, const std::string& fil
     record.base = base;
     if (!folder.empty()) {
         record.folder = folder;
-        record.flags |= FLAG_DANS_DOSSIER;
+        record.flags |= FLAG_IN_FOLDER;
     }
     return record;
 }
@@ -135,10 +135,10 @@ int LineOf(const std::string& text, const std::string& what) {
 // A project with a folder, elements in and out of it, a setting of the infos section and a
 // statement of the data section, saved as the program writes it; its bytes (CR LF).
 std::string SaveTypicalProject(const std::string& path) {
-    AppendElement(Record(TYPE_AUCUN | FLAG_DOSSIER, "Levels", "", "", "cartes"));
-    AppendElement(Record(TYPE_CARTE, "level1", "gfx/level1.map.c", "level1.png", "Levels"));
-    AppendElement(Record(TYPE_MOSAIQUE, "hero", "hero.til.c", "hero.png"));
-    AppendElement(Record(TYPE_LISTE, "enemies", "enemies.lst.c", ""));
+    AppendElement(Record(TYPE_NONE | FLAG_FOLDER, "Levels", "", "", "cartes"));
+    AppendElement(Record(TYPE_MAP, "level1", "gfx/level1.map.c", "level1.png", "Levels"));
+    AppendElement(Record(TYPE_TILESET, "hero", "hero.til.c", "hero.png"));
+    AppendElement(Record(TYPE_LIST, "enemies", "enemies.lst.c", ""));
     GBA.align = 4;
     DataSectionText = "  maps.alphahex 50\n  End\n";
     EXPECT_TRUE(SaveProject(path));
@@ -274,15 +274,15 @@ TEST(ProjectFile, GbaBitsEmulationOnceSetIsKeptEitherWay) {
 TEST(ProjectFile, ElementsFoldersModelsAndDataSectionRoundTrip) {
     ScratchFolder dir;
     dir.Enter();
-    AppendElement(Record(TYPE_AUCUN | FLAG_DOSSIER, "Levels", "", "", "cartes"));
-    AppendElement(Record(TYPE_CARTE, "level1", "gfx\\level1.map.c", "level1.png", "Levels"));
-    AppendElement(Record(TYPE_MOSAIQUE, "hero", "hero.til.c  ", "C:\\art\\hero.png"));
-    AppendElement(Record(TYPE_LISTE, "enemies", "enemies.lst.c", ""));
+    AppendElement(Record(TYPE_NONE | FLAG_FOLDER, "Levels", "", "", "cartes"));
+    AppendElement(Record(TYPE_MAP, "level1", "gfx\\level1.map.c", "level1.png", "Levels"));
+    AppendElement(Record(TYPE_TILESET, "hero", "hero.til.c  ", "C:\\art\\hero.png"));
+    AppendElement(Record(TYPE_LIST, "enemies", "enemies.lst.c", ""));
     // Compressed and binary data keep how they are stored, a binary file what it cannot say.
     Element packed = Record(TYPE_PALETTE, "packed", "packed.pal.c", "packed.png");
     packed.storage.compression = ConsoleCompression::Huffman8;
     AppendElement(packed);
-    Element raw = Record(TYPE_CARTE, "raw", "raw.map.bin", "raw.png");
+    Element raw = Record(TYPE_MAP, "raw", "raw.map.bin", "raw.png");
     raw.storage = {.binary = true,
                    .compression = ConsoleCompression::Lz77,
                    .depth = 16,
@@ -292,7 +292,7 @@ TEST(ProjectFile, ElementsFoldersModelsAndDataSectionRoundTrip) {
                    .height = 20,
                    .link = "my art/raw.til.bin"};
     AppendElement(raw);
-    DefFolder[TYPE_CARTE] = "Levels";
+    DefFolder[TYPE_MAP] = "Levels";
     DefFolder[TYPE_PALETTE] = "Colours";
     ParamModel enemy;
     enemy.name = "Enemy";
@@ -340,12 +340,12 @@ TEST(ProjectFile, ElementsFoldersModelsAndDataSectionRoundTrip) {
     EXPECT_EQ(Project[4].storage, packed.storage);
     EXPECT_EQ(Project[5].storage, raw.storage);
     EXPECT_TRUE(Project[2].storage.Plain());
-    EXPECT_EQ(Project[0].flags, FLAG_DOSSIER | FLAG_DANS_DOSSIER);
+    EXPECT_EQ(Project[0].flags, FLAG_FOLDER | FLAG_IN_FOLDER);
     EXPECT_EQ(Project[1].folder, "Levels");
     EXPECT_EQ(Project[2].file, "hero.til.c  ");  // values keep their trailing blanks
     EXPECT_EQ(Project[2].base, "C:\\art\\hero.png");
-    EXPECT_EQ(Project[3].Type(), TYPE_LISTE);
-    EXPECT_EQ(DefFolder[TYPE_CARTE], "Levels");
+    EXPECT_EQ(Project[3].Type(), TYPE_LIST);
+    EXPECT_EQ(DefFolder[TYPE_MAP], "Levels");
     EXPECT_EQ(DefFolder[TYPE_PALETTE], "Colours");
     EXPECT_EQ(CurrentModel().name, "Enemy");
     EXPECT_EQ(CurrentModel().params, enemy.params);
@@ -395,12 +395,12 @@ TEST(ProjectFile, FilesSectionInFrenchOrEnglish) {
     ASSERT_TRUE(LoadProject((dir / "fr.kpj").string()));
     ASSERT_EQ(Project.count(), 4);
     EXPECT_EQ(Project[0].name, "carte1");
-    EXPECT_EQ(Project[0].flags, TYPE_CARTE | FLAG_DANS_DOSSIER);
+    EXPECT_EQ(Project[0].flags, TYPE_MAP | FLAG_IN_FOLDER);
     EXPECT_EQ(Project[0].file, "cartes\\carte1.map.c");
     EXPECT_EQ(Project[0].base, "carte1.png");
     EXPECT_EQ(Project[0].folder, "Niveaux");
     EXPECT_EQ(Project[1].name, "utf8 list");
-    EXPECT_EQ(Project[1].Type(), TYPE_LISTE);
+    EXPECT_EQ(Project[1].Type(), TYPE_LIST);
     EXPECT_EQ(Project[2].name, "no separator");
     EXPECT_TRUE(Project[2].IsFolder());
     EXPECT_EQ(Project[3].name, std::string(30, 'n'));
@@ -521,7 +521,7 @@ TEST(ProjectFile, AFileNotReadWholeIsRefusedNamingTheLine) {
         dir.Write("bad.kpj", bytes);
         ResetProgramState();
         TestHost().boxes.clear();
-        AppendElement(Record(TYPE_CARTE, "kept", "kept.map.c"));
+        AppendElement(Record(TYPE_MAP, "kept", "kept.map.c"));
         EXPECT_FALSE(LoadProject(path)) << c.what;
         ASSERT_EQ(TestHost().boxes.size(), 1u) << c.what;
         EXPECT_EQ(TestHost().boxes[0].title, "Error") << c.what;
@@ -541,7 +541,7 @@ TEST(ProjectFile, LongLinesAreReadWhole) {
     ScratchFolder dir;
     dir.Enter();
     const std::string longFile = "gfx/" + std::string(3000, 'x') + ".map.c";
-    AppendElement(Record(TYPE_CARTE, "level", longFile, "level.png", "Levels"));
+    AppendElement(Record(TYPE_MAP, "level", longFile, "level.png", "Levels"));
     ASSERT_TRUE(SaveProject((dir / "p.kpj").string()));
     ASSERT_TRUE(LoadFresh((dir / "p.kpj").string()));
     ASSERT_EQ(Project.count(), 1);
@@ -567,7 +567,7 @@ TEST(ProjectFile, FindSectionMatchesTheWholeLowerCasedName) {
 TEST(ProjectFile, AnotherProductsFileIsRefusedWithoutABackup) {
     ScratchFolder dir;
     dir.Enter();
-    AppendElement(Record(TYPE_CARTE, "kept", "x.map.c"));
+    AppendElement(Record(TYPE_MAP, "kept", "x.map.c"));
     std::string bytes = "#Fichier de projet Autre\r\n .section files\r\n  Element: a\r\n";
     dir.Write("other.kpj", bytes);
     const std::string path = (dir / "other.kpj").string();
@@ -590,7 +590,7 @@ TEST(ProjectFile, AnotherProductsFileIsRefusedWithoutABackup) {
 TEST(ProjectFile, OlderBinaryLayoutArrivesThroughAddElement) {
     ScratchFolder dir;
     dir.Enter();
-    DefFolder[TYPE_MOSAIQUE] = "Tiles";
+    DefFolder[TYPE_TILESET] = "Tiles";
     std::string bytes =
         OldLayout({{"hero", 2}, {"level", 0}, {"hero", 2}, {std::string(32, 'x'), 5}}, 4);
     dir.Write("old.kpj", bytes);
@@ -599,9 +599,9 @@ TEST(ProjectFile, OlderBinaryLayoutArrivesThroughAddElement) {
     ASSERT_EQ(TestHost().boxes.size(), 1u);  // the warning only
     ASSERT_EQ(Project.count(), 3);
     EXPECT_EQ(Project[0].name, "level");
-    EXPECT_EQ(Project[0].Type(), TYPE_CARTE);
+    EXPECT_EQ(Project[0].Type(), TYPE_MAP);
     EXPECT_EQ(Project[1].name, "hero");  // the same record twice is one record
-    EXPECT_EQ(Project[1].Type(), TYPE_MOSAIQUE);
+    EXPECT_EQ(Project[1].Type(), TYPE_TILESET);
     EXPECT_EQ(Project[1].file, "hero.c");
     EXPECT_EQ(Project[1].base, "hero.png");
     EXPECT_EQ(Project[1].folder, "Tiles");
@@ -640,7 +640,7 @@ TEST(ProjectFile, FilesThatAreNotProjects) {
 
     // An empty file and a missing one change nothing and are not errors.
     TestHost().boxes.clear();
-    AppendElement(Record(TYPE_CARTE, "stays", "s.map.c"));
+    AppendElement(Record(TYPE_MAP, "stays", "s.map.c"));
     dir.Write("empty.kpj", "");
     EXPECT_TRUE(LoadProject((dir / "empty.kpj").string()));
     EXPECT_TRUE(LoadProject((dir / "missing.kpj").string()));

@@ -264,17 +264,17 @@ TEST(ScriptStatements, DefaultFoldersAreOneArrayUnderSeveralNames) {
         "f[5] 'Pictures';"
         "dossierd\xC3\xA9"
         "f[12] 'Last'");
-    EXPECT_EQ(DefFolder[TYPE_CARTE], "Levels");
+    EXPECT_EQ(DefFolder[TYPE_MAP], "Levels");
     EXPECT_EQ(DefFolder[TYPE_PALETTE], "Colours");
-    EXPECT_EQ(DefFolder[TYPE_MOSAIQUE], "Art");
-    EXPECT_EQ(DefFolder[TYPE_LISTE], "Objects");
+    EXPECT_EQ(DefFolder[TYPE_TILESET], "Art");
+    EXPECT_EQ(DefFolder[TYPE_LIST], "Objects");
     EXPECT_EQ(DefFolder[TYPE_BITMAP], "Pictures");
     EXPECT_EQ(DefFolder[11], "Last");
     RunText("folders.maps 'Maps'; dossiers.palettes 'P'; folders.bitmaps 'B'; folders.lists 'L'");
-    EXPECT_EQ(DefFolder[TYPE_CARTE], "Maps");
+    EXPECT_EQ(DefFolder[TYPE_MAP], "Maps");
     EXPECT_EQ(DefFolder[TYPE_PALETTE], "P");
     EXPECT_EQ(DefFolder[TYPE_BITMAP], "B");
-    EXPECT_EQ(DefFolder[TYPE_LISTE], "L");
+    EXPECT_EQ(DefFolder[TYPE_LIST], "L");
     EXPECT_TRUE(TestHost().boxes.empty());
 
     RunText("deffolder[13] 'x'; folders.folder[0] 'y'; deffolder[3] Unquoted");

@@ -127,11 +127,11 @@ TEST(ScriptTables, EveryNameReachesItsTargetInBothLanguages) {
         {"editor", "timing", "timing", PROP_INT, &s.editor.Timing},
         {"editor", "zoom", "zoom", PROP_HANDLER, any},
 
-        {"folders", "cartes", "maps", PROP_STRING, &slots[TYPE_CARTE]},
-        {"folders", "mosaiques", "tilesets", PROP_STRING, &slots[TYPE_MOSAIQUE]},
+        {"folders", "cartes", "maps", PROP_STRING, &slots[TYPE_MAP]},
+        {"folders", "mosaiques", "tilesets", PROP_STRING, &slots[TYPE_TILESET]},
         {"folders", "bitmaps", "bitmaps", PROP_STRING, &slots[TYPE_BITMAP]},
         {"folders", "palettes", "palettes", PROP_STRING, &slots[TYPE_PALETTE]},
-        {"folders", "listes", "lists", PROP_STRING, &slots[TYPE_LISTE]},
+        {"folders", "listes", "lists", PROP_STRING, &slots[TYPE_LIST]},
         {"folders", "dossier", "folder", PROP_ARRAY, any},
 
         {"bits", "masquezero", "zeromask", PROP_INT, &s.bits.zeromask},
