@@ -17,9 +17,11 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <filesystem>
+#include <map>
 
 #include "base/app_state.h"
 #include "base/settings.h"
+#include "convert/conversion_command.h"
 #include "core/convert/conversion_test_files.h"
 #include "formats/gba_platform.h"
 #include "formats/models.h"
@@ -214,6 +216,53 @@ TEST_F(DialogsGui, TilemapFormReachesMirroredAndSharedTiles) {
     Click(form.get(), "more");
     EXPECT_EQ(Settings.convert.flip, 1);
     EXPECT_TRUE(mirror->isChecked());
+}
+
+TEST_F(DialogsGui, TilemapFormReachesExactColoursAndGameReadyOutput) {
+    WritePng(dir / "pair.png", 16, 8,
+             [](int x, int y) { return NumberedTilePixel(0x2F5, x < 8 ? x : 15 - x, y, 8); });
+    std::unique_ptr<QWidget> form(ShowCreationForm(CreationForm::Tilemap, nullptr));
+    form->show();
+    TestHost().openDialogAnswers = {(dir / "pair.png").string()};
+    Click(form.get(), "sourceBrowse");
+
+    // +exact with fewer colours than the image holds is refused as the command refuses it.
+    Child<QComboBox>(form.get(), "colourMode")->setCurrentIndex(GBA_MODE_4BIT);
+    Child<QLineEdit>(form.get(), "colours")->setText("2");
+    Child<QCheckBox>(form.get(), "exactColours")->click();
+    Click(form.get(), "ok");
+    ASSERT_FALSE(TestHost().boxes.empty());
+    EXPECT_EQ(Project.count(), 0);
+    EXPECT_FALSE(fs::exists(dir / "pair.til.c"));
+    TestHost().boxes.clear();
+
+    // Header, binary files and LZ77: the files the command's +header +bin comp=lz77 writes.
+    Child<QCheckBox>(form.get(), "exactColours")->click();
+    Child<QLineEdit>(form.get(), "colours")->setText("16");
+    Child<QCheckBox>(form.get(), "headerFile")->click();
+    Child<QCheckBox>(form.get(), "binaryFiles")->click();
+    Child<QComboBox>(form.get(), "compression")->setCurrentText("lz77");
+    Click(form.get(), "ok");
+    ASSERT_EQ(Project.count(), 3) << testing::PrintToString(TestHost().BoxLines());
+    for (const char* file : {"pair.til.bin", "pair.map.bin", "pair.pal.bin", "pair.h", "pair.s"}) {
+        EXPECT_TRUE(fs::exists(dir / file)) << file;
+    }
+    EXPECT_FALSE(fs::exists(dir / "pair.til.c"));
+    EXPECT_EQ(Project[FindElement(TYPE_TILESET, "pair")].file, "pair.til.bin");
+    const std::string tiles = dir.Read("pair.til.bin");
+    ASSERT_FALSE(tiles.empty());
+    EXPECT_EQ(uint8_t(tiles[0]), 0x10);  // the BIOS header of LZ77 data
+
+    // The command given the same choices writes the same bytes.
+    std::map<std::string, std::string> fromForm;
+    for (const char* file : {"pair.til.bin", "pair.map.bin", "pair.pal.bin", "pair.h", "pair.s"}) {
+        fromForm[file] = dir.Read(file);
+        fs::remove(dir / file);
+    }
+    ASSERT_TRUE(RunConversionCommand("-tset src=pair.png +16c col=16 +header +bin comp=lz77"));
+    for (const auto& [file, bytes] : fromForm) {
+        EXPECT_EQ(dir.Read(file), bytes) << file;
+    }
 }
 
 TEST_F(DialogsGui, FormControlsFollowTheirChoices) {

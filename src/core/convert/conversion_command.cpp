@@ -92,14 +92,6 @@ std::string ColourModeNames() {
     return Alternatives(names);
 }
 
-// +bin writes BASE.til.bin instead of BASE.til.c (and so on for every file the command names).
-std::string WrittenFile(const std::string& file, const GameReadyRequest& gameReady) {
-    if (!gameReady.binary || !file.ends_with(".c")) {
-        return file;
-    }
-    return file.substr(0, file.size() - 2) + ".bin";
-}
-
 // The command's request: its tokens, and the files of the existing elements it named.
 ConversionRequest RequestOf(const ConversionCommand& command, const Existing& existing) {
     const bool tileset = command.kind == CONVERSION_TILESET;
@@ -122,11 +114,12 @@ ConversionRequest RequestOf(const ConversionCommand& command, const Existing& ex
     request.useExistingTileset = tileset && existing.tileset >= 0;
     request.targetFile = request.useExistingTileset
                              ? Project[existing.tileset].file
-                             : WrittenFile(command.destinationFile, gameReady);
+                             : FileAsWritten(command.destinationFile, gameReady);
     request.useExistingPalette = existing.palette >= 0;
-    request.paletteFile = request.useExistingPalette ? Project[existing.palette].file
-                                                     : WrittenFile(command.paletteFile, gameReady);
-    request.mapFile = WrittenFile(command.mapFile, gameReady);
+    request.paletteFile = request.useExistingPalette
+                              ? Project[existing.palette].file
+                              : FileAsWritten(command.paletteFile, gameReady);
+    request.mapFile = FileAsWritten(command.mapFile, gameReady);
     request.sharePalette = command.sharePalette != 0;
     request.reuseTiles = command.reuseTiles != 0;
     request.cNames = {command.nameTileset, command.nameBitmap, command.namePalette,

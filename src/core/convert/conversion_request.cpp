@@ -31,6 +31,13 @@ GameReadyRequest DefaultGameReady() {
     return gameReady;
 }
 
+std::string FileAsWritten(const std::string& file, const GameReadyRequest& gameReady) {
+    if (!gameReady.binary || !file.ends_with(".c")) {
+        return file;
+    }
+    return file.substr(0, file.size() - 2) + ".bin";
+}
+
 ConversionRequest NewConversionRequest(ConversionKind kind) {
     ConversionRequest request;
     request.kind = kind;

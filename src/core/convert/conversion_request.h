@@ -49,6 +49,9 @@ TileOptions DefaultTileOptions();
 // The game-ready output before any token changed it: convert.header gives +header's start and
 // convert.binary +bin's; nothing is compressed.
 GameReadyRequest DefaultGameReady();
+// The file a destination names as the request writes it: with binary output BASE.til.bin instead
+// of BASE.til.c (and so on for every destination ending in .c).
+std::string FileAsWritten(const std::string& file, const GameReadyRequest& gameReady);
 
 // Several images converted into one tileset and palette (src=level1,level2,level3, the tilemap
 // form's images separated by commas; image_set.h), each with a map of its own named after it.

@@ -162,6 +162,7 @@ ImageForm NewImageForm() {
     form.colours = ColoursTextForMode(form.colourMode);
     form.blockSize = NewBlockSizeList();
     form.options = DefaultTileOptions();
+    form.gameReady = DefaultGameReady();
     return form;
 }
 

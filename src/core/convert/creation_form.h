@@ -113,6 +113,10 @@ struct ImageForm {
     // The C name of the new data (the tileset or bitmap, the map, a new palette); an element
     // started from keeps its own. Empty: each element's name gives its identifier.
     std::string cName;
+    // The command's +exact, and its game-ready output: +header, +bin and comp= (the compression
+    // of every array but the palette).
+    bool exactColours = false;
+    GameReadyRequest gameReady;
 };
 
 // The form as it opens: the current colour mode and its colours, a text map, a map and

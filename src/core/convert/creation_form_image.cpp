@@ -40,10 +40,17 @@ ConversionRequest RequestOfForm(const ImageForm& form, ConversionKind kind, bool
     request.useExistingPalette = palette >= 0;
     request.paletteFile = palette >= 0 ? Project[palette].file : form.paletteFile;
     request.sharePalette = form.existingPalette == FORM_CHECKED;
-    request.mapFile = form.mapFile;
-    // The form names C files and has no boxes for the game-ready output: its files are C text,
-    // with the header that convert.header asks of every conversion.
-    request.gameReady.binary = false;
+    // The form's destinations name C files; with "Binary files" the files written are their
+    // .bin, as the command's +bin makes them.
+    request.gameReady = form.gameReady;
+    request.exactColours = form.exactColours;
+    if (tiles < 0) {
+        request.targetFile = FileAsWritten(request.targetFile, form.gameReady);
+    }
+    if (palette < 0) {
+        request.paletteFile = FileAsWritten(request.paletteFile, form.gameReady);
+    }
+    request.mapFile = FileAsWritten(form.mapFile, form.gameReady);
     // The form's C name is the new data's; an element started from keeps the name it declares.
     ConversionCNames& names = request.cNames;
     (tileset ? names.tileset : names.bitmap) = tiles >= 0 ? "" : form.cName;

@@ -262,6 +262,7 @@ void CreationFormWidget::BuildImageForm(bool tilemap) {
         texts_[FORM_TEXT_5]->setText(FromEngine(ColoursTextForMode(mode)));
         UpdateFormState();
     });
+    BuildOutputRow();
     if (!tilemap) {
         return;
     }
@@ -289,6 +290,55 @@ void CreationFormWidget::BuildImageForm(bool tilemap) {
     merges->addStretch(1);
     grid_->addLayout(merges, row_++, 1, 1, 2);
     AddBlockSizeRow("Block size");
+}
+
+// The command's +exact, +header, +bin and comp= as boxes, started from the settings that give
+// the command's defaults.
+void CreationFormWidget::BuildOutputRow() {
+    const ImageForm defaults = NewImageForm();
+    exactColours_ = new QCheckBox("Exact colours");
+    exactColours_->setObjectName("exactColours");
+    exactColours_->setToolTip(
+        "Every colour of the image is kept; when they do not fit, nothing is written and the "
+        "colours that do not fit are listed (+exact).");
+    header_ = new QCheckBox("Header");
+    header_->setObjectName("headerFile");
+    header_->setChecked(defaults.gameReady.header);
+    header_->setToolTip("A header beside the files declares the arrays and their sizes (+header).");
+    binary_ = new QCheckBox("Binary files");
+    binary_->setObjectName("binaryFiles");
+    binary_->setChecked(defaults.gameReady.binary);
+    binary_->setToolTip(
+        "Raw little-endian bytes in .bin files instead of .c files, for .incbin (+bin).");
+    std::vector<std::string> names;
+    for (ConsoleCompression kind :
+         {ConsoleCompression::None, ConsoleCompression::Lz77, ConsoleCompression::RunLength,
+          ConsoleCompression::Huffman4, ConsoleCompression::Huffman8}) {
+        names.emplace_back(CompressionName(kind));
+    }
+    compression_ = Combo(names, "compression");
+    compression_->setToolTip(
+        "Every array but the palette compressed for the console's BIOS decompression calls "
+        "(comp=).");
+    auto* output = new QHBoxLayout;
+    output->addWidget(exactColours_);
+    output->addWidget(header_);
+    output->addWidget(binary_);
+    output->addWidget(new QLabel("Compression"));
+    output->addWidget(compression_);
+    output->addStretch(1);
+    grid_->addWidget(new QLabel("Output"), row_, 0);
+    grid_->addLayout(output, row_++, 1, 1, 2);
+}
+
+void CreationFormWidget::ReadOutputRow(ImageForm& form) const {
+    form.exactColours = exactColours_->isChecked();
+    form.gameReady.header = header_->isChecked();
+    form.gameReady.binary = binary_->isChecked();
+    const auto compression = ConsoleCompression(compression_->currentIndex());
+    for (int kind : {KIND_BITMAP, KIND_TILESET, KIND_MAP}) {
+        form.gameReady.compression[size_t(kind)] = compression;
+    }
 }
 
 void CreationFormWidget::BuildGiantMapForm() {
@@ -478,6 +528,7 @@ bool CreationFormWidget::Run() {
             form.paletteChoice = combos_[FORM_COMBO_PALETTE]->currentIndex();
             form.blockSize = *blockSize_;
             form.cName = ToEngine(cName_->text());
+            ReadOutputRow(form);
             if (kind_ == CreationForm::Tilemap) {
                 form.mapFile = text(FORM_TEXT_4);
                 form.mapType = combos_[FORM_COMBO_MAP]->currentIndex();

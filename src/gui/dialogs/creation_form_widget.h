@@ -36,6 +36,8 @@ class CreationFormWidget : public QWidget {
     void BuildGiantMapForm();
     void BuildObjectListForm();
     void BuildButtons(bool platformOptions);
+    void BuildOutputRow();
+    void ReadOutputRow(struct ImageForm& form) const;
     void UpdateFormState();
     void BlockSizeChosen(int index);
     void FillElementLists();
@@ -58,6 +60,11 @@ class CreationFormWidget : public QWidget {
     // The tilemap form's mirrored and shared tiles (+flip, +share).
     QCheckBox* mirrorTiles_ = nullptr;
     QCheckBox* shareBankTiles_ = nullptr;
+    // The image forms' exact colours and game-ready output (+exact, +header, +bin, comp=).
+    QCheckBox* exactColours_ = nullptr;
+    QCheckBox* header_ = nullptr;
+    QCheckBox* binary_ = nullptr;
+    QComboBox* compression_ = nullptr;
     QComboBox* colourMode_ = nullptr;
     QComboBox* model_ = nullptr;
     QPushButton* mapBrowse_ = nullptr;
