@@ -128,6 +128,26 @@ std::optional<TmxChunk> ReadChunk(const pugi::xml_node& chunk, const std::string
     }
     return TmxChunk{*x, *y, *width, *height, std::move(*gids)};
 }
+
+// What tile and object layers share: the id and name, what the layer and its groups combine to
+// (visibility, parallax, offset), and the custom properties.
+template <class Layer>
+bool ReadLayerCommon(const pugi::xml_node& node, int32_t id, const TmxInherited& combined,
+                     Layer& layer, std::string& error) {
+    layer.id = id;
+    layer.name = node.attribute("name").value();
+    layer.visible = combined.visible;
+    layer.parallaxX = combined.parallaxX;
+    layer.parallaxY = combined.parallaxY;
+    layer.offsetX = combined.offsetX;
+    layer.offsetY = combined.offsetY;
+    std::optional<TmxProperties> properties = ReadProperties(node, error);
+    if (!properties) {
+        return false;
+    }
+    layer.properties = std::move(*properties);
+    return true;
+}
 }  // namespace
 
 bool ReadLayerAttributes(const pugi::xml_node& node, const TmxInherited& inherited,
@@ -164,19 +184,10 @@ std::optional<TmxReadLayer> ReadTileLayer(const pugi::xml_node& node, const TmxI
         }
         return std::nullopt;
     }
-    layer.id = *id;
-    layer.name = node.attribute("name").value();
     layer.opacity = *opacity;
-    layer.visible = combined.visible;
-    layer.parallaxX = combined.parallaxX;
-    layer.parallaxY = combined.parallaxY;
-    layer.offsetX = combined.offsetX;
-    layer.offsetY = combined.offsetY;
-    std::optional<TmxProperties> properties = ReadProperties(node, error);
-    if (!properties) {
+    if (!ReadLayerCommon(node, *id, combined, layer, error)) {
         return std::nullopt;
     }
-    layer.properties = std::move(*properties);
     const pugi::xml_node data = node.child("data");
     if (!data) {
         error = label + " has no data";
@@ -224,18 +235,9 @@ std::optional<TmxObjectLayer> ReadObjectLayer(const pugi::xml_node& node,
         }
         return std::nullopt;
     }
-    layer.id = *id;
-    layer.name = node.attribute("name").value();
-    layer.visible = combined.visible;
-    layer.parallaxX = combined.parallaxX;
-    layer.parallaxY = combined.parallaxY;
-    layer.offsetX = combined.offsetX;
-    layer.offsetY = combined.offsetY;
-    std::optional<TmxProperties> properties = ReadProperties(node, error);
-    if (!properties) {
+    if (!ReadLayerCommon(node, *id, combined, layer, error)) {
         return std::nullopt;
     }
-    layer.properties = std::move(*properties);
     for (const pugi::xml_node& object : node.children("object")) {
         if (layer.objects.size() == kTmxMaxObjects) {
             error = label + " holds more than " + std::to_string(kTmxMaxObjects) + " objects";

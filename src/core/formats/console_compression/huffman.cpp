@@ -74,8 +74,9 @@ std::optional<std::vector<uint8_t>> CompressHuffman(std::span<const uint8_t> dat
 
 std::optional<std::vector<uint8_t>> DecompressHuffman(std::span<const uint8_t> stream,
                                                       size_t maxBytes) {
-    std::optional<StreamHeader> header = ReadStreamHeader(stream);
-    if (!header || (header->type & 0xF0) != kHuffmanType || header->unpackedBytes > maxBytes) {
+    std::optional<StreamHeader> header =
+        ReadStreamHeaderOfType(stream, kHuffmanType, maxBytes, 0xF0);
+    if (!header) {
         return std::nullopt;
     }
     const int symbolBits = header->type & 0x0F;

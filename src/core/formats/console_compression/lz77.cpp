@@ -178,8 +178,8 @@ std::vector<uint8_t> CompressLz77(std::span<const uint8_t> data) {
 
 std::optional<std::vector<uint8_t>> DecompressLz77(std::span<const uint8_t> stream,
                                                    size_t maxBytes) {
-    std::optional<StreamHeader> header = ReadStreamHeader(stream);
-    if (!header || header->type != kLz77Type || header->unpackedBytes > maxBytes) {
+    std::optional<StreamHeader> header = ReadStreamHeaderOfType(stream, kLz77Type, maxBytes);
+    if (!header) {
         return std::nullopt;
     }
     const size_t size = header->unpackedBytes;

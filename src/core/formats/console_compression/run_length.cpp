@@ -54,8 +54,8 @@ std::vector<uint8_t> CompressRunLength(std::span<const uint8_t> data) {
 
 std::optional<std::vector<uint8_t>> DecompressRunLength(std::span<const uint8_t> stream,
                                                         size_t maxBytes) {
-    std::optional<StreamHeader> header = ReadStreamHeader(stream);
-    if (!header || header->type != kRunLengthType || header->unpackedBytes > maxBytes) {
+    std::optional<StreamHeader> header = ReadStreamHeaderOfType(stream, kRunLengthType, maxBytes);
+    if (!header) {
         return std::nullopt;
     }
     const size_t size = header->unpackedBytes;

@@ -16,3 +16,12 @@ std::optional<StreamHeader> ReadStreamHeader(std::span<const uint8_t> stream) {
     header.unpackedBytes = size_t{stream[1]} | size_t{stream[2]} << 8 | size_t{stream[3]} << 16;
     return header;
 }
+
+std::optional<StreamHeader> ReadStreamHeaderOfType(std::span<const uint8_t> stream, uint8_t type,
+                                                   size_t maxBytes, uint8_t typeMask) {
+    std::optional<StreamHeader> header = ReadStreamHeader(stream);
+    if (!header || (header->type & typeMask) != type || header->unpackedBytes > maxBytes) {
+        return std::nullopt;
+    }
+    return header;
+}

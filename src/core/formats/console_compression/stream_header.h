@@ -20,3 +20,7 @@ struct StreamHeader {
 void AppendStreamHeader(std::vector<uint8_t>& out, uint8_t type, size_t unpackedBytes);
 // The header of a stream, nothing when it is shorter than a word.
 std::optional<StreamHeader> ReadStreamHeader(std::span<const uint8_t> stream);
+// The header of a stream that a decoder of `type` (compared under `typeMask`) may unpack: nothing
+// when the stream is shorter than a word, of another type, or would unpack to more than maxBytes.
+std::optional<StreamHeader> ReadStreamHeaderOfType(std::span<const uint8_t> stream, uint8_t type,
+                                                   size_t maxBytes, uint8_t typeMask = 0xFF);
