@@ -5,6 +5,9 @@
 // - One undoable edit of a 1024 x 1024 map whose history holds 16 snapshots: the edit, the
 //   snapshot and the oldest snapshot dropped, with the bytes the history holds and the process's
 //   peak resident memory.
+// - The console budget of a 512 x 512 text map (tile numbers, distinct tiles and banks of every
+//   cell); its tracker after one edit of one of 4 such planes (that plane alone measured again),
+//   and with nothing changed over 20 planes (what each frame of the editor costs).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -14,6 +17,8 @@
 #include "app/program_state.h"
 #include "base/settings.h"
 #include "convert/work_bitmap.h"
+#include "editor/console_budget.h"
+#include "editor/console_budget_tracker.h"
 #include "editor/editor.h"
 #include "editor/editor_input.h"
 #include "editor/editor_rendering.h"
@@ -149,6 +154,64 @@ void UndoableEdit(benchmark::State& state) {
     state.counters["peak_rss_MiB"] = double(PeakResidentKiB()) / 1024;
 }
 BENCHMARK(UndoableEdit)->Unit(benchmark::kMillisecond);
+
+// `planes` planes of 512 x 512 cells whose entries carry any tile number, bank and mirror bits.
+void OpenBudgetPlanes(int planes) {
+    ResetProgramState();
+    MapEditor& editor = CurrentEditor();
+    editor.open = true;
+    editor.undoLimit = int64_t{1} << 40;
+    std::mt19937 random(5);
+    for (int i = 0; i < planes; ++i) {
+        MakePlane(i, 512, 512, 9u + unsigned(i));
+        editor.planes[size_t(i)].format.colourMode = GBA_MODE_4BIT;
+        for (uint32_t& cell : editor.planes[size_t(i)].cells) {
+            cell = random() & 0xFFFF;
+        }
+        PushUndo(i);
+    }
+    editor.planeCount = planes;
+}
+
+void BudgetOfOnePlane(benchmark::State& state) {
+    OpenBudgetPlanes(1);
+    int64_t distinct = 0;
+    for (auto _ : state) {
+        distinct = MeasurePlaneBudget(CurrentEditor().planes[0], 0).distinctTiles;
+        benchmark::DoNotOptimize(distinct);
+    }
+    state.counters["distinct_tiles"] = double(distinct);
+    state.counters["cells"] = 512.0 * 512.0;
+}
+BENCHMARK(BudgetOfOnePlane)->Unit(benchmark::kMillisecond);
+
+void BudgetAfterAnEdit(benchmark::State& state) {
+    OpenBudgetPlanes(4);
+    MapEditor& editor = CurrentEditor();
+    ConsoleBudgetTracker tracker;
+    tracker.Update(editor);
+    uint32_t k = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor.planes[0].cells[(k++ * 4099) % editor.planes[0].cells.size()] ^= 1;
+        PushUndo(0);
+        state.ResumeTiming();
+        tracker.Update(editor);
+    }
+    state.counters["planes_measured_per_edit"] =
+        double(tracker.Measurements() - 4) / double(state.iterations());
+}
+BENCHMARK(BudgetAfterAnEdit)->Unit(benchmark::kMillisecond);
+
+void BudgetWithNothingChanged(benchmark::State& state) {
+    OpenBudgetPlanes(MAX_PLANES);
+    ConsoleBudgetTracker tracker;
+    tracker.Update(CurrentEditor());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tracker.Update(CurrentEditor()));
+    }
+}
+BENCHMARK(BudgetWithNothingChanged)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();

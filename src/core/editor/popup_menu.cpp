@@ -1,6 +1,7 @@
 #include "editor/popup_menu.h"
 
 #include "base/settings.h"
+#include "editor/budget_panel_state.h"
 #include "editor/editor.h"
 #include "editor/editor_input.h"
 #include "editor/editor_planes.h"
@@ -69,6 +70,7 @@ std::vector<PopupItem> EditorPopupMenu() {
     tools.push_back(Item("Bits display", PopupAction::ToggleBits, editor.bits.visible));
     tools.push_back(Item("Specimen map", PopupAction::ToggleSpecimen, SpecimenWindowWanted(),
                          SpecimenWindowAvailable()));
+    tools.push_back(Item("Video memory budget", PopupAction::ToggleBudget, BudgetPanelWanted()));
     return {
         Submenu("Backgrounds...", std::move(backgrounds)),
         Submenu("Tools...", std::move(tools)),
@@ -100,6 +102,9 @@ bool ChoosePopupItem(const PopupItem& item) {
             return false;
         case PopupAction::ToggleSpecimen:
             ToggleSpecimenWindow();
+            return false;
+        case PopupAction::ToggleBudget:
+            ToggleBudgetPanel();
             return false;
         case PopupAction::ToggleHexMode:
             KeyPressed(EditorKey::HexMode);

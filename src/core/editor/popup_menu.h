@@ -21,6 +21,7 @@ enum class PopupAction {
     ToggleHexActiveMap,
     ToggleBits,      // the bits window shown or hidden
     ToggleSpecimen,  // the specimen window shown or hidden (specimen.show)
+    ToggleBudget,    // the video-memory budget panel shown or hidden
     Options,         // the window opens the editor options
     Operations,      // the window opens "Operations on selection"
     Moving,          // the window opens "Blocks copy"
@@ -41,5 +42,6 @@ std::vector<PopupItem> EditorPopupMenu();
 // Carries out a chosen item. Returns true when the window must open its dialog or window for
 // the item (PlaneProperties, AddBackground, Links, ToggleBits, Options, Operations, Moving,
 // ExportTmx);
-// the toggles of settings and of the specimen window, and the plane switch, are done here.
+// the toggles of settings, of the specimen window and of the budget panel, and the plane
+// switch, are done here.
 bool ChoosePopupItem(const PopupItem& item);

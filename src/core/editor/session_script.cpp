@@ -6,6 +6,7 @@
 #include "base/settings.h"
 #include "base/text_values.h"
 #include "editor/bit_names.h"
+#include "editor/budget_panel_state.h"
 #include "editor/editor.h"
 #include "editor/editor_planes.h"
 #include "editor/text_format.h"
@@ -122,6 +123,7 @@ void WindowLines(std::string& out) {
     if (editor.bits.visible) {
         out += "    Bits.Move " + Number(editor.bits.left) + ", " + Number(editor.bits.top) + "\n";
     }
+    out += BudgetPanelSessionLines();
 }
 
 void LinkLines(std::string& out) {

@@ -23,6 +23,7 @@
 
 #include "base/settings.h"
 #include "editor/bits_display.h"
+#include "editor/budget_panel_state.h"
 #include "editor/editor_planes.h"
 #include "editor/editor_save.h"
 #include "editor/hex_mode.h"
@@ -30,6 +31,7 @@
 #include "editor/specimen.h"
 #include "gui/editor/bits_window.h"
 #include "gui/editor/blocks_copy_dialog.h"
+#include "gui/editor/budget_panel.h"
 #include "gui/editor/editor_options_dialog.h"
 #include "gui/editor/links_dialog.h"
 #include "gui/editor/object_parameters_dialog.h"
@@ -198,10 +200,12 @@ void EditorWindow::BuildControls() {
 }
 
 bool EditorWindow::Open(int element) {
+    ResetBudgetPanel();  // the map's state script shows it again
     if (!OpenEditor(element)) {
         return false;
     }
     specimen_ = new SpecimenWindow(this);
+    budget_ = new BudgetPanel(this);
     MapEditor& editor = CurrentEditor();
     editor.view.initialClientWidth = kInitialClientWidth;
     editor.view.initialClientHeight = kInitialClientHeight;
@@ -355,6 +359,9 @@ void EditorWindow::ReadState() {
     }
     if (specimen_) {
         specimen_->Sync();
+    }
+    if (budget_) {
+        budget_->Sync();
     }
     if (editor.view.layoutZoom != 0 &&
         (CurrentLayout().buttonsTop != undo_->y() ||

@@ -14,6 +14,7 @@
 
 class QKeyEvent;
 class BitsWindow;
+class BudgetPanel;
 class SpecimenWindow;
 class QLabel;
 class QLineEdit;
@@ -43,6 +44,7 @@ class EditorWindow : public QWidget {
     QLineEdit* PatternBox() const { return patternBox_; }
     BitsWindow* Bits() const { return bits_; }
     SpecimenWindow* Specimen() const { return specimen_; }
+    BudgetPanel* Budget() const { return budget_; }
     // The picture of the view and panel as last shown (for screenshots and tests).
     const QImage& ViewImage() const { return viewImage_; }
 
@@ -89,6 +91,7 @@ class EditorWindow : public QWidget {
     QImage viewImage_, panelImage_;
     BitsWindow* bits_ = nullptr;          // made the first time the bits display is shown
     SpecimenWindow* specimen_ = nullptr;  // made at opening, shown when it has planes
+    BudgetPanel* budget_ = nullptr;       // made at opening, shown when wanted
     bool closing_ = false;
     bool shownHex_ = false;  // hex mode as the controls last showed it
 };

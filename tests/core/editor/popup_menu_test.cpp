@@ -47,7 +47,8 @@ TEST_F(PopupMenu, IsBuiltFromTheStateAndItsItemsAct) {
     EXPECT_TRUE(menu[0].children[0].children[0].checked);
     EXPECT_FALSE(menu[0].children[0].children[1].checked);
     EXPECT_EQ(Texts(menu[1].children),
-              (std::vector<std::string>{"HEX Mode\t   Ctrl+H", "Bits display", "Specimen map"}));
+              (std::vector<std::string>{"HEX Mode\t   Ctrl+H", "Bits display", "Specimen map",
+                                        "Video memory budget"}));
     EXPECT_FALSE(Find(menu, "Operations on selection")->enabled);
     EXPECT_TRUE(Find(menu, "One palette for each BG")->checked);
     // No plane in the specimen: no window to show.
