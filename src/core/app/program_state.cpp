@@ -7,6 +7,7 @@
 #include "base/settings.h"
 #include "convert/colour_tables.h"
 #include "convert/work_bitmap.h"
+#include "editor/budget_panel_state.h"
 #include "editor/editor.h"
 #include "editor/recovery.h"
 #include "formats/element_files.h"
@@ -35,6 +36,7 @@ void ResetProgramState() {
     ResetElementFiles();
     ResetWorkBitmaps();
     ResetEditor();
+    ResetBudgetPanel();
     ResetRecovery();
     ResetWindowCommands();
     StopFollowingProject();
