@@ -13,6 +13,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "app/edit_at_start.h"
 #include "app/open_in_editor.h"
 #include "app/window_commands.h"
 #include "base/settings.h"
@@ -138,13 +139,19 @@ MainWindow::~MainWindow() {
 
 void MainWindow::Start() {
     setFocus();
-    if (RunStartEvent()) {
+    const bool quitAsked = RunStartEvent();
+    if (quitAsked) {
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     }
     SelectPendingFormatAndModel();
     Settings.messages = 1;
     RememberSavedProject();
     watch_->Follow();
+    // "--edit NAME" on the command line; an editor would keep a quitting window open.
+    const int element = TakeElementToEditAtStart();
+    if (element >= 0 && !quitAsked) {
+        OpenEditorWindow(element);
+    }
 }
 
 QAction* MainWindow::AddCommand(QMenu* menu, const QString& name, const QString& text,
@@ -402,6 +409,10 @@ void MainWindow::EditMap(int index) {
     if (index < 0 || Project[index].IsFolder() || Project[index].Type() != TYPE_MAP) {
         return;
     }
+    OpenEditorWindow(index);
+}
+
+void MainWindow::OpenEditorWindow(int index) {
     if (editor_) {
         editor_->raise();
         editor_->activateWindow();

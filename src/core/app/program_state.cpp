@@ -1,5 +1,6 @@
 #include "app/program_state.h"
 
+#include "app/edit_at_start.h"
 #include "app/outside_changes.h"
 #include "app/window_commands.h"
 #include "base/app_state.h"
@@ -37,5 +38,6 @@ void ResetProgramState() {
     ResetEditor();
     ResetRecovery();
     ResetWindowCommands();
+    ResetEditAtStart();
     StopFollowingProject();
 }
