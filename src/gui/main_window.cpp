@@ -147,10 +147,17 @@ void MainWindow::Start() {
     Settings.messages = 1;
     RememberSavedProject();
     watch_->Follow();
-    // "--edit NAME" on the command line; an editor would keep a quitting window open.
-    const int element = TakeElementToEditAtStart();
-    if (element >= 0 && !quitAsked) {
-        OpenEditorWindow(element);
+    // "--edit NAME" on the command line, once the start's busy window has gone (its box, when
+    // the name is wrong, comes in front); an editor would keep a quitting window open.
+    if (!quitAsked) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (const int element = TakeElementToEditAtStart(); element >= 0) {
+                    OpenEditorWindow(element);
+                }
+            },
+            Qt::QueuedConnection);
     }
 }
 

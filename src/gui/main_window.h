@@ -26,8 +26,8 @@ class MainWindow : public QMainWindow {
     ~MainWindow() override;
 
     // The end of the window's start: the onstart event, the pending format and model, messages
-    // on, then the map editor when the command line asked for it ("--edit NAME"). Call once the
-    // window is shown.
+    // on; the map editor follows from the event loop when the command line asked for it
+    // ("--edit NAME"). Call once the window is shown.
     void Start();
 
     ProjectTree* Tree() const { return tree_; }

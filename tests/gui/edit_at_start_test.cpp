@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -52,10 +53,12 @@ class EditAtStart : public DesktopTest {
         ASSERT_GE(AddElement(list), 0);
         ASSERT_TRUE(SaveProject(ProjectPath));
     }
-    // The desktop's start with these command words, then the main window started.
+    // The desktop's start with these command words, then the main window started and the
+    // event loop run once (the editor opens from there).
     void StartWith(const std::vector<std::string>& words) {
         StartDesktopSession(words);
         StartMainWindow();
+        QCoreApplication::processEvents();
     }
 };
 }  // namespace
