@@ -9,6 +9,7 @@
 #include "convert/colour_tables.h"
 #include "convert/work_bitmap.h"
 #include "editor/editor.h"
+#include "editor/hex_mode.h"
 #include "editor/recovery.h"
 #include "formats/element_files.h"
 #include "formats/models.h"
@@ -36,6 +37,7 @@ void ResetProgramState() {
     ResetElementFiles();
     ResetWorkBitmaps();
     ResetEditor();
+    ForgetHexModeGrids();
     ResetRecovery();
     ResetWindowCommands();
     ResetEditAtStart();

@@ -30,17 +30,25 @@ void KeepGrids() {
     }
 }
 
+// The grid the plane had when the mode began, while its grid is still the raised one; else its
+// own grid.
+GridSize GridBeforeHexMode(int plane) {
+    const MapPlane& record = CurrentEditor().planes[size_t(plane)];
+    const FoundGrid& found = foundGrids[size_t(plane)];
+    if (found.kept && !record.IsList() && record.snapWidth == std::max(found.width, kHexCell) &&
+        record.snapHeight == std::max(found.height, kHexCell)) {
+        return {found.width, found.height};
+    }
+    return {record.snapWidth, record.snapHeight};
+}
+
 void RestoreGrids() {
     MapEditor& editor = CurrentEditor();
     for (int plane = 0; plane < editor.planeCount; ++plane) {
-        FoundGrid& found = foundGrids[size_t(plane)];
-        MapPlane& record = editor.planes[size_t(plane)];
-        if (found.kept && !record.IsList() && record.snapWidth == std::max(found.width, kHexCell) &&
-            record.snapHeight == std::max(found.height, kHexCell)) {
-            record.snapWidth = found.width;
-            record.snapHeight = found.height;
-        }
-        found.kept = false;
+        const GridSize grid = GridBeforeHexMode(plane);
+        editor.planes[size_t(plane)].snapWidth = grid.width;
+        editor.planes[size_t(plane)].snapHeight = grid.height;
+        foundGrids[size_t(plane)].kept = false;
     }
 }
 }  // namespace
@@ -62,6 +70,21 @@ void ToggleHexMode() {
     plane.cellHeight = entering ? kHexCell : plane.format.tileHeight;
     // The plane's extent in pixels changed with its cells.
     ClampScroll();
+}
+
+GridSize GridOutsideHexMode(int plane) {
+    if (plane < 0 || plane >= MAX_PLANES) {
+        return {};
+    }
+    if (!Settings.modehexa.Enabled) {
+        const MapPlane& record = CurrentEditor().planes[size_t(plane)];
+        return {record.snapWidth, record.snapHeight};
+    }
+    return GridBeforeHexMode(plane);
+}
+
+void ForgetHexModeGrids() {
+    foundGrids.fill(FoundGrid{});
 }
 
 void SetHexMode(bool enabled) {

@@ -94,3 +94,16 @@ TEST_F(HexModeGrid, TheScriptSwitchGivesTheGridBackAsWell) {
     EXPECT_EQ(editor.planes[0].snapWidth, 8);
     EXPECT_EQ(editor.planes[0].snapHeight, 8);
 }
+
+// Written in hex mode (the editor closed in it), the session keeps the grids the person had, not
+// the raised ones, so the next opening does not bring a 16 x 16 grid to the 8 x 8 map.
+TEST_F(HexModeGrid, TheSessionWrittenInHexModeKeepsThePersonsGrids) {
+    CtrlH();
+    ASSERT_EQ(editor.planes[0].snapWidth, 16);
+    std::string session = SessionScriptText();
+    EXPECT_NE(session.find("ModeHexa.Enabled = true"), std::string::npos) << session;
+    EXPECT_EQ(session.find("].Grid"), std::string::npos) << session;
+    SnapSteps(1);  // 32 x 32, chosen in hex mode
+    session = SessionScriptText();
+    EXPECT_NE(session.find("    Maps[1].Grid 32, 32\n"), std::string::npos) << session;
+}
