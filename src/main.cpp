@@ -14,10 +14,14 @@
 
 namespace {
 const char kUsage[] =
-    "usage: tessellatrix [PROJECT] [COMMANDS | STATEMENTS]\n"
+    "usage: tessellatrix [PROJECT] [COMMANDS | STATEMENTS | --edit NAME]\n"
     "\n"
     "  tessellatrix                        open projet.kpj in the desktop editor\n"
     "  tessellatrix game.kpj               open game.kpj in the desktop editor\n"
+    "  tessellatrix game.kpj --edit level1\n"
+    "                                      open game.kpj with the map (or object list)\n"
+    "                                      level1 in the map editor; the words after\n"
+    "                                      --edit are its name, never commands\n"
     "  tessellatrix game.kpj -tset src=hero +16c col=16\n"
     "                                      run conversion commands (separated by \":\"),\n"
     "                                      save the project and exit\n"

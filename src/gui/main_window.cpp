@@ -13,6 +13,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "app/edit_at_start.h"
 #include "app/open_in_editor.h"
 #include "app/window_commands.h"
 #include "base/settings.h"
@@ -138,13 +139,26 @@ MainWindow::~MainWindow() {
 
 void MainWindow::Start() {
     setFocus();
-    if (RunStartEvent()) {
+    const bool quitAsked = RunStartEvent();
+    if (quitAsked) {
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     }
     SelectPendingFormatAndModel();
     Settings.messages = 1;
     RememberSavedProject();
     watch_->Follow();
+    // "--edit NAME" on the command line, once the start's busy window has gone (its box, when
+    // the name is wrong, comes in front); an editor would keep a quitting window open.
+    if (!quitAsked) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (const int element = TakeElementToEditAtStart(); element >= 0) {
+                    OpenEditorWindow(element);
+                }
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 QAction* MainWindow::AddCommand(QMenu* menu, const QString& name, const QString& text,
@@ -402,6 +416,10 @@ void MainWindow::EditMap(int index) {
     if (index < 0 || Project[index].IsFolder() || Project[index].Type() != TYPE_MAP) {
         return;
     }
+    OpenEditorWindow(index);
+}
+
+void MainWindow::OpenEditorWindow(int index) {
     if (editor_) {
         editor_->raise();
         editor_->activateWindow();

@@ -26,7 +26,8 @@ class MainWindow : public QMainWindow {
     ~MainWindow() override;
 
     // The end of the window's start: the onstart event, the pending format and model, messages
-    // on. Call once the window is shown.
+    // on; the map editor follows from the event loop when the command line asked for it
+    // ("--edit NAME"). Call once the window is shown.
     void Start();
 
     ProjectTree* Tree() const { return tree_; }
@@ -70,6 +71,8 @@ class MainWindow : public QMainWindow {
     // New, Open, Clean project and an open plane's Properties while the editor is open: the
     // refusal's message, the editor brought forward. True when refused.
     bool RefusedWhileEditing();
+    // Opens the map editor on map or list element `index`, or brings the open editor forward.
+    void OpenEditorWindow(int index);
     void Enter();
     void Escape();
     void FitPreview();

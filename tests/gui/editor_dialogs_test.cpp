@@ -281,7 +281,7 @@ TEST_F(EditorDialogsGui, TheBitsPageUpdateReachesTheBitsWindowAfterOk) {
                                      "Vertical mirror", "Solid"}));
 }
 
-TEST_F(EditorDialogsGui, LinksTypedAsOneCommaTwoLinkBothPlanesAndRestartTheirHistories) {
+TEST_F(EditorDialogsGui, LinksTypedAsOneCommaTwoLinkBothPlanesAndKeepTheirHistories) {
     EditorWindow* editor = OpenEditorOn("hero", true);
     ASSERT_NE(editor, nullptr);
     MapEditor& engine = CurrentEditor();
@@ -306,12 +306,12 @@ TEST_F(EditorDialogsGui, LinksTypedAsOneCommaTwoLinkBothPlanesAndRestartTheirHis
         EXPECT_EQ(links[0], 0) << plane;
         EXPECT_EQ(links[1], 1) << plane;
         EXPECT_EQ(links[2], LINK_END) << plane;
-        // A new history holding only the current cells.
-        EXPECT_EQ(engine.undoHistory[size_t(plane)].position, 0) << plane;
-        EXPECT_EQ(engine.undoHistory[size_t(plane)].last, 0) << plane;
+        // Each plane keeps its history: hero its paint, sky its opening.
+        EXPECT_EQ(engine.undoHistory[size_t(plane)].position, plane == 0 ? 1 : 0) << plane;
+        EXPECT_EQ(engine.undoHistory[size_t(plane)].last, plane == 0 ? 1 : 0) << plane;
     }
     editor->Frame();
-    EXPECT_FALSE(editor->UndoButton()->isEnabled());
+    EXPECT_TRUE(editor->UndoButton()->isEnabled());
     EXPECT_EQ(editor->windowTitle(), "hero* - Map editor");  // still modified
 
     // Choosing a plane in the list appends its number.
@@ -328,6 +328,11 @@ TEST_F(EditorDialogsGui, LinksTypedAsOneCommaTwoLinkBothPlanesAndRestartTheirHis
     });
     ChooseFromPopup(editor, {"Backgrounds...", "Link..."});
     EXPECT_EQ(engine.planeLinks[0][1], 1);
+    // The paint made before the link is undone from the window.
+    QTest::mouseClick(editor->UndoButton(), Qt::LeftButton);
+    editor->Frame();
+    EXPECT_EQ(editor->windowTitle(), "hero - Map editor");
+    EXPECT_FALSE(editor->UndoButton()->isEnabled());
 }
 
 TEST_F(EditorDialogsGui, BlocksFormatRecutsSixteenPixelBlocksIntoEight) {

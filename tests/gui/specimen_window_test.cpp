@@ -189,6 +189,32 @@ TEST_F(SpecimenWindowGui, APiecePickedInTheSpecimenIsPaintedOnTheLinkedPlanes) {
     EXPECT_EQ(ClipboardValue(0, 0, 0), Cell(2, 1, 1));
 }
 
+// The specimen's one catalogue linked before the edited map ("2, 1"): the piece goes to the
+// active plane, and the hidden catalogue keeps its pieces.
+TEST_F(SpecimenWindowGui, APieceGoesToTheActivePlaneWhateverTheOrderOfItsLinks) {
+    WriteCompanionScript(
+        "    Maps.Add \"kitground\", 2\n"
+        "    Specimen.AddMap 2\n"
+        "    Fonds.Link 2, 1\n"
+        "    End\n");
+    EditorWindow* editor = Open();
+    ASSERT_NE(editor, nullptr);
+    MapEditor& engine = CurrentEditor();
+    ASSERT_EQ(engine.planeCount, 2);
+    ASSERT_EQ(engine.activePlane, 0);
+    SpecimenWindow* specimen = editor->Specimen();
+    ASSERT_NE(specimen, nullptr);
+    const std::vector<uint32_t> catalogue = engine.planes[1].cells;
+    Drag(specimen, Qt::LeftButton, CellPoint(1, 1), CellPoint(2, 1));
+    editor->Frame();
+    ASSERT_EQ(engine.clipboard.width, 2);
+    Drag(editor, Qt::LeftButton, ViewPointOfCell(4, 2), ViewPointOfCell(5, 2));
+    editor->Frame();
+    EXPECT_EQ(Cell(0, 4, 2), Cell(1, 1, 1));
+    EXPECT_EQ(Cell(0, 5, 2), Cell(1, 2, 1));
+    EXPECT_EQ(engine.planes[1].cells, catalogue);
+}
+
 TEST_F(SpecimenWindowGui, TheScrollBarsMoveTwoCellsALineAndSixteenAPage) {
     WriteCatalogueScript();
     EditorWindow* editor = Open();

@@ -2,7 +2,20 @@
 
 namespace {
 const char kDefaultProject[] = "projet.kpj";
+
+std::string JoinWords(const std::vector<std::string>& words, size_t first) {
+    std::string text;
+    for (size_t i = first; i < words.size(); ++i) {
+        if (i > first) {
+            text += ' ';
+        }
+        text += words[i];
+    }
+    return text;
 }
+}  // namespace
+
+const char kEditOption[] = "--edit";
 
 CommandLineParts SplitCommandLine(const std::string& text) {
     if (!text.empty() && text[0] == '"') {
@@ -31,12 +44,12 @@ CommandLineParts CommandLineFromArguments(const std::vector<std::string>& words)
         }
         first = 1;
     }
-    for (size_t i = first; i < words.size(); ++i) {
-        if (i > first) {
-            parts.rest += ' ';
-        }
-        parts.rest += words[i];
+    if (first < words.size() && words[first] == kEditOption) {
+        parts.edit = true;
+        parts.editElement = JoinWords(words, first + 1);
+        return parts;
     }
+    parts.rest = JoinWords(words, first);
     return parts;
 }
 

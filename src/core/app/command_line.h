@@ -1,5 +1,6 @@
 // The command line: a project file, then nothing (interactive), conversion commands starting
-// with "-" and separated by ":", or script statements separated by ";".
+// with "-" and separated by ":", script statements separated by ";", or "--edit NAME" (the
+// interactive program, opened in the map editor on that element).
 #pragma once
 
 #include <string>
@@ -8,7 +9,14 @@
 struct CommandLineParts {
     std::string projectPath;
     std::string rest;
+    // "--edit" came right after the project: the rest is empty and the words after "--edit"
+    // are the name of the map or list element to edit (empty when none was given).
+    bool edit = false;
+    std::string editElement = {};
 };
+
+// The word that asks for the map editor at start.
+extern const char kEditOption[];
 
 enum class LaunchMode { Interactive, ConversionBatch, ScriptBatch };
 
@@ -18,7 +26,8 @@ enum class LaunchMode { Interactive, ConversionBatch, ScriptBatch };
 CommandLineParts SplitCommandLine(const std::string& text);
 
 // Linux passes words: a first word that does not start with "-" is the project path, taken whole;
-// the other words are joined by single blanks into the rest.
+// the other words are joined by single blanks into the rest. When the first of them is
+// "--edit", the ones after it are joined into editElement instead (never a command).
 CommandLineParts CommandLineFromArguments(const std::vector<std::string>& words);
 
 // The mode chosen by the rest: blanks and tabs at its start are skipped, then "-" means the

@@ -1,5 +1,6 @@
 #include "app/program_state.h"
 
+#include "app/edit_at_start.h"
 #include "app/outside_changes.h"
 #include "app/window_commands.h"
 #include "base/app_state.h"
@@ -9,6 +10,7 @@
 #include "convert/work_bitmap.h"
 #include "editor/budget_panel_state.h"
 #include "editor/editor.h"
+#include "editor/hex_mode.h"
 #include "editor/recovery.h"
 #include "formats/element_files.h"
 #include "formats/models.h"
@@ -37,7 +39,9 @@ void ResetProgramState() {
     ResetWorkBitmaps();
     ResetEditor();
     ResetBudgetPanel();
+    ForgetHexModeGrids();
     ResetRecovery();
     ResetWindowCommands();
+    ResetEditAtStart();
     StopFollowingProject();
 }

@@ -35,6 +35,15 @@ void SayProjectFolderUnusable(const std::string& reason) {
                    MsgButtons::Ok, MsgIcon::Error);
 }
 
+// Refused before any window opens: "--edit" alone names nothing to edit.
+void SayEditNeedsAName() {
+    ShowMessageBox("Error",
+                   std::string(kEditOption) +
+                       " needs the name of a map or list element of the project: "
+                       "tessellatrix PROJECT --edit NAME",
+                   MsgButtons::Ok, MsgIcon::Error);
+}
+
 bool ProjectFileExists() {
     std::error_code ec;
     return std::filesystem::exists(std::filesystem::symlink_status(ResolvePath(ProjectPath), ec));
@@ -132,6 +141,10 @@ int RunBatch(const std::string& rest) {
 int RunProgram(const std::vector<std::string>& words, const InteractiveEntry& interactive) {
     InstallInterruptHandlers();
     CommandLineParts parts = CommandLineFromArguments(words);
+    if (parts.edit && parts.editElement.empty()) {
+        SayEditNeedsAName();
+        return 1;
+    }
     if (ChooseLaunchMode(parts.rest) == LaunchMode::Interactive) {
         // The desktop starts the engine itself, once its busy window shows that the project is
         // loading (StartDesktopSession).

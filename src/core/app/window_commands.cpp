@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/command_line.h"
+#include "app/edit_at_start.h"
 #include "app/interrupted_writes.h"
 #include "app/outside_changes.h"
 #include "app/recovery_offer.h"
@@ -79,7 +80,9 @@ std::string MainWindowCaption() {
 }
 
 void StartDesktopSession(const std::vector<std::string>& words) {
-    StartEngine(CommandLineFromArguments(words));
+    const CommandLineParts parts = CommandLineFromArguments(words);
+    StartEngine(parts);
+    RequestEditAtStart(parts.editElement);
     if (App.projectFailed) {
         StartNewProject();
         App.projectFailed = false;

@@ -19,7 +19,8 @@ std::string MainWindowCaption();
 
 // The interactive start: the engine's start-up with the project named by the command words.
 // A project that exists but could not be read is never saved over: the window then starts with
-// a new, unnamed project (the reason was shown while loading).
+// a new, unnamed project (the reason was shown while loading). "--edit NAME" is kept for the
+// window to take once it has started (edit_at_start.h).
 void StartDesktopSession(const std::vector<std::string>& words);
 
 // Remembers the project as it is now on disk (after loading or saving), so that Quit without

@@ -12,6 +12,7 @@
 #include "editor/editor.h"
 #include "editor/editor_planes.h"
 #include "editor/editor_undo.h"
+#include "editor/specimen.h"
 
 namespace {
 struct CellPair {
@@ -46,9 +47,14 @@ int32_t Fit(int32_t size, int32_t position, int32_t extent) {
 
 std::vector<int> EditedMapPlanes(bool onlyActive) {
     MapEditor& editor = CurrentEditor();
-    std::vector<int> planes = onlyActive ? std::vector<int>{editor.activePlane}
-                                         : LinkedPlanes(editor.activePlane, EDIT_LINKS);
-    return planes;
+    if (onlyActive) {
+        return {editor.activePlane};
+    }
+    // A specimen piece stamps the active plane first, as the brush paints it.
+    if (SpecimenPieceHeld()) {
+        return SpecimenPiecePlanes();
+    }
+    return LinkedPlanes(editor.activePlane, EDIT_LINKS);
 }
 
 bool CopyBlocks(CellPair source, CellPair size, bool onlyActive) {

@@ -14,6 +14,7 @@
 #include "editor/list_editing.h"
 #include "editor/pixel_math.h"
 #include "editor/selection_operations.h"
+#include "editor/specimen.h"
 
 namespace {
 int32_t RoundDownTo(int32_t value, int32_t step) {
@@ -45,6 +46,10 @@ std::vector<int> EditedPlanes(bool onlyActive) {
     const MapEditor& editor = CurrentEditor();
     if (onlyActive) {
         return {editor.activePlane};
+    }
+    // A specimen piece is the active plane's brush: it paints that plane first.
+    if (SpecimenPieceHeld()) {
+        return SpecimenPiecePlanes();
     }
     return LinkedPlanes(editor.activePlane, EDIT_LINKS);
 }

@@ -21,6 +21,7 @@
 
 #include "base/element.h"
 #include "convert/work_bitmap.h"
+#include "editor/plane_layout.h"
 #include "editor/tools_state.h"
 #include "formats/element_format.h"
 #include "formats/object_list.h"
@@ -91,6 +92,7 @@ struct PlaneCondition {
 // indexes snapshots (-1 when empty); snapshots after it up to `last` can be redone.
 struct UndoHistory {
     std::deque<std::vector<uint8_t>> snapshots;
+    std::deque<PlaneLayout> layouts;  // the plane's size and blocks at each snapshot
     bool dirty = false;  // an old snapshot was dropped or the history cleared since the save
     int32_t position = -1;
     int32_t last = -1;

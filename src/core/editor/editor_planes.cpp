@@ -10,6 +10,7 @@
 #include "editor/editor.h"
 #include "editor/editor_save.h"
 #include "editor/editor_undo.h"
+#include "editor/hex_mode.h"
 #include "formats/element_files.h"
 #include "formats/models.h"
 #include "formats/object_list.h"
@@ -391,6 +392,7 @@ void StartEditorState() {
     Settings.modehexa.ActiveMap = 1;
     Settings.modehexa.FillZeros = 0;
     Settings.modehexa.Enabled = 0;
+    ForgetHexModeGrids();
     Settings.editor.Grid = 0;
     Settings.editor.GridColor = Rgb8{64, 64, 64};
     Settings.editor.Zoom = 1.0;

@@ -1,9 +1,14 @@
 #include "editor/editor_undo.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
+#include "base/host.h"
+#include "base/settings.h"
+#include "convert/machine_memory.h"
 #include "editor/editor.h"
+#include "editor/editor_input.h"
 #include "editor/editor_planes.h"
 #include "editor/text_format.h"
 #include "project/elements.h"
@@ -31,10 +36,41 @@ std::vector<uint8_t> TakeSnapshot(const MapPlane& plane) {
     return snapshot;
 }
 
-void RestoreSnapshot(MapPlane& plane, const std::vector<uint8_t>& snapshot) {
+PlaneLayout LayoutOf(const MapPlane& plane) {
+    return {plane.widthCells, plane.heightCells, plane.format.tileWidth, plane.format.tileHeight,
+            plane.blockCount, plane.snapWidth,   plane.snapHeight};
+}
+
+// The layout that goes with snapshot `index` (the plane's own when the two lists are not in
+// step, as after a history was replaced whole).
+PlaneLayout LayoutAt(const UndoHistory& history, int32_t index, const MapPlane& plane) {
+    if (history.layouts.size() != history.snapshots.size() || index < 0 ||
+        size_t(index) >= history.layouts.size()) {
+        return LayoutOf(plane);
+    }
+    return history.layouts[size_t(index)];
+}
+
+// Other blocks give the plane other cells on screen: its block size, 16 x 16 for the active map
+// plane in hex mode; the snap grid of that time comes back with them.
+void RestoreBlocks(int index, MapPlane& plane, const PlaneLayout& layout) {
+    plane.format.tileWidth = layout.blockWidth;
+    plane.format.tileHeight = layout.blockHeight;
+    const bool hexCells =
+        Settings.modehexa.Enabled && !plane.IsList() && index == CurrentEditor().activePlane;
+    plane.cellWidth = plane.minCellWidth = hexCells ? 16 : layout.blockWidth;
+    plane.cellHeight = plane.minCellHeight = hexCells ? 16 : layout.blockHeight;
+    plane.snapWidth = layout.snapWidth;
+    plane.snapHeight = layout.snapHeight;
+}
+
+// Gives plane `index` the contents and layout of a snapshot. False when the cells of another
+// size could not be had (the plane is then unchanged).
+bool RestoreSnapshot(int index, MapPlane& plane, const std::vector<uint8_t>& snapshot,
+                     const PlaneLayout& layout) {
     if (plane.IsList()) {
         if (snapshot.size() < kListHeader) {
-            return;
+            return true;
         }
         int32_t header[3];
         std::memcpy(header, snapshot.data(), kListHeader);
@@ -42,12 +78,32 @@ void RestoreSnapshot(MapPlane& plane, const std::vector<uint8_t>& snapshot) {
         list.recordSize = header[0];
         list.records.assign(snapshot.begin() + kListHeader, snapshot.end());
         list.count = header[2];
-        return;
+        plane.widthCells = layout.widthCells;
+        plane.heightCells = layout.heightCells;
+        return true;
     }
-    // A snapshot taken before a resize has another size; such histories are cleared.
-    if (snapshot.size() == plane.cells.size() * sizeof(uint32_t) && !snapshot.empty()) {
+    const size_t cellCount = snapshot.size() / sizeof(uint32_t);
+    if (cellCount != size_t(layout.widthCells) * size_t(layout.heightCells)) {
+        return true;  // not a snapshot of that layout: nothing to restore
+    }
+    if (cellCount != plane.cells.size()) {
+        try {
+            std::vector<uint32_t>(cellCount).swap(plane.cells);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
+    if (cellCount > 0) {
         std::memcpy(plane.cells.data(), snapshot.data(), snapshot.size());
     }
+    plane.widthCells = layout.widthCells;
+    plane.heightCells = layout.heightCells;
+    plane.blockCount = layout.blockCount;
+    if (layout.blockWidth != plane.format.tileWidth ||
+        layout.blockHeight != plane.format.tileHeight) {
+        RestoreBlocks(index, plane, layout);
+    }
+    return true;
 }
 
 void AfterMove(int plane) {
@@ -71,11 +127,16 @@ void PushUndo(int plane) {
         return;
     }
     UndoHistory& history = editor.undoHistory[size_t(plane)];
+    const MapPlane& record = editor.planes[size_t(plane)];
+    if (history.layouts.size() != history.snapshots.size()) {
+        history.layouts.assign(history.snapshots.size(), LayoutOf(record));
+    }
     if ((history.position >= UNDO_MAX_POSITION || editor.undoBytes >= editor.undoLimit) &&
         history.position > 1) {
         editor.undoBytes -= int64_t(history.snapshots.front().size());
         history.bytes -= int64_t(history.snapshots.front().size());
         history.snapshots.pop_front();
+        history.layouts.pop_front();
         history.dirty = true;
         --history.position;
         --history.last;
@@ -86,11 +147,18 @@ void PushUndo(int plane) {
             editor.undoBytes -= int64_t(history.snapshots.back().size());
             history.bytes -= int64_t(history.snapshots.back().size());
             history.snapshots.pop_back();
+            history.layouts.pop_back();
         }
-        std::vector<uint8_t> snapshot = TakeSnapshot(editor.planes[size_t(plane)]);
-        editor.undoBytes += int64_t(snapshot.size());
-        history.bytes += int64_t(snapshot.size());
-        history.snapshots.push_back(std::move(snapshot));
+        std::vector<uint8_t> snapshot = TakeSnapshot(record);
+        history.layouts.push_back(LayoutOf(record));
+        try {
+            history.snapshots.push_back(std::move(snapshot));
+        } catch (const std::bad_alloc&) {
+            history.layouts.pop_back();  // the two lists stay in step
+            throw;
+        }
+        editor.undoBytes += int64_t(history.snapshots.back().size());
+        history.bytes += int64_t(history.snapshots.back().size());
     } catch (const std::bad_alloc&) {
         // The snapshot is lost; the plane itself is unchanged.
         UpdateMemoryDisplay();
@@ -112,6 +180,45 @@ void PushUndoLinked() {
     }
 }
 
+std::vector<int> UndoGroup(int plane) {
+    const MapEditor& editor = CurrentEditor();
+    std::vector<int> active = LinkedPlanes(editor.activePlane, EDIT_LINKS);
+    if (std::find(active.begin(), active.end(), plane) != active.end()) {
+        return active;
+    }
+    return LinkedPlanes(plane, EDIT_LINKS);
+}
+
+LayoutHistory AskLayoutHistory(int plane, int64_t cellBytes) {
+    const MapEditor& editor = CurrentEditor();
+    // Cells that cannot be had at all are refused by the change itself, with its own message.
+    if (!editor.HasPlane(plane) || cellBytes <= editor.undoLimit ||
+        uint64_t(cellBytes) > MachineMemoryBytes()) {
+        return LayoutHistory::Keep;
+    }
+    const MsgAnswer answer = ShowMessageBox(
+        "Question",
+        "The undo history cannot hold the plane " + PlaneShortName(plane) +
+            " at its new size, so this change could not be undone.\nChange it and clear the "
+            "undo history of its planes?",
+        MsgButtons::YesNo, MsgIcon::Question, 1);
+    return answer == MsgAnswer::Yes ? LayoutHistory::Restart : LayoutHistory::Refused;
+}
+
+void RecordLayoutChange(int plane, LayoutHistory how) {
+    std::vector<int> group = UndoGroup(plane);
+    if (std::find(group.begin(), group.end(), plane) == group.end()) {
+        group.push_back(plane);
+    }
+    for (int member : group) {
+        if (how == LayoutHistory::Restart) {
+            ClearUndo(member);
+        } else if (how == LayoutHistory::Keep) {
+            PushUndo(member);
+        }
+    }
+}
+
 namespace {
 // Moves the plane's history one snapshot back (-1) or forward (+1) when there is one.
 void Step(int plane, int direction) {
@@ -121,11 +228,24 @@ void Step(int plane, int direction) {
     }
     UndoHistory& history = editor.undoHistory[size_t(plane)];
     const bool possible = direction < 0 ? history.position > 0 : history.position < history.last;
+    bool otherLayout = false;
     if (possible) {
-        history.position += direction;
-        RestoreSnapshot(editor.planes[size_t(plane)], history.snapshots[size_t(history.position)]);
+        MapPlane& record = editor.planes[size_t(plane)];
+        const int32_t to = history.position + direction;
+        const PlaneLayout layout = LayoutAt(history, to, record);
+        otherLayout = layout != LayoutOf(record);
+        if (RestoreSnapshot(plane, record, history.snapshots[size_t(to)], layout)) {
+            history.position = to;
+        } else {
+            otherLayout = false;
+            ShowMessageBox("Oops...", "Insufficient memory", MsgButtons::Ok, MsgIcon::Error);
+        }
     }
     AfterMove(plane);
+    if (otherLayout) {
+        // The view and the pattern panel follow the plane's size and blocks.
+        LayoutEditor();
+    }
 }
 }  // namespace
 
@@ -159,6 +279,7 @@ void FreeUndo(int plane) {
     UndoHistory& history = editor.undoHistory[size_t(plane)];
     editor.undoBytes -= history.bytes;
     history.snapshots.clear();
+    history.layouts.clear();
     history.bytes = 0;
     history.position = -1;
     history.last = -1;
@@ -176,17 +297,6 @@ void ClearUndo(int plane) {
     PushUndo(plane);
     AfterMove(plane);
     UpdateMemoryDisplay();
-}
-
-void ClearUndoKeepingModified(int plane) {
-    MapEditor& editor = CurrentEditor();
-    if (!editor.HasPlane(plane)) {
-        return;
-    }
-    const bool modified = editor.undoHistory[size_t(plane)].Modified();
-    ClearUndo(plane);
-    editor.undoHistory[size_t(plane)].dirty = modified;
-    AfterMove(plane);
 }
 
 std::string PlaneShortName(int plane) {

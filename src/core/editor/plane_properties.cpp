@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <optional>
+#include <utility>
 
 #include "base/host.h"
 #include "base/settings.h"
@@ -182,20 +184,28 @@ bool ResizePlane(int plane, int32_t width, int32_t height) {
 }
 
 namespace {
-// After a change of size or layout, the snapshots of the plane and of the planes it is edited
-// with no longer fit.
-void RestartHistories(int plane) {
-    std::vector<int> planes = LinkedPlanes(CurrentEditor().activePlane, LINK_SLOTS);
-    if (std::find(planes.begin(), planes.end(), plane) == planes.end()) {
-        planes.push_back(plane);
+// The new size the page asks for: a changed size of at least 1 x 1.
+std::optional<std::pair<int32_t, int32_t>> NewSize(const MapPlane& record,
+                                                   const PropertiesPageValues& values) {
+    const int32_t width = DecimalText(values.width);
+    const int32_t height = DecimalText(values.height);
+    if ((width == record.widthCells && height == record.heightCells) || width < 1 || height < 1) {
+        return std::nullopt;
     }
-    for (int p : planes) {
-        ClearUndo(p);
-    }
+    return std::pair{width, height};
 }
-}  // namespace
 
-void ApplyPropertiesPage(int plane, const PropertiesPageValues& values) {
+// What becomes of the plane's history if the page resizes it (Keep when it does not).
+LayoutHistory ResizeHistory(int plane, const PropertiesPageValues& values) {
+    const MapPlane* record = PlaneAt(plane);
+    const auto size = record ? NewSize(*record, values) : std::nullopt;
+    if (!size || record->IsList()) {
+        return LayoutHistory::Keep;
+    }
+    return AskLayoutHistory(plane, int64_t(size->first) * size->second * int64_t(sizeof(uint32_t)));
+}
+
+void StorePropertiesPage(int plane, const PropertiesPageValues& values, LayoutHistory history) {
     MapPlane* record = PlaneAt(plane);
     if (!record) {
         return;
@@ -219,12 +229,20 @@ void ApplyPropertiesPage(int plane, const PropertiesPageValues& values) {
             UpdateTitle();
         }
     }
-    const int32_t width = DecimalText(values.width);
-    const int32_t height = DecimalText(values.height);
-    if ((width != record->widthCells || height != record->heightCells) && width >= 1 &&
-        height >= 1 && ResizePlane(plane, width, height)) {
-        RestartHistories(plane);
+    if (const auto size = NewSize(*record, values);
+        size && ResizePlane(plane, size->first, size->second)) {
+        RecordLayoutChange(plane, history);
     }
+}
+}  // namespace
+
+bool ApplyPropertiesPage(int plane, const PropertiesPageValues& values) {
+    const LayoutHistory history = ResizeHistory(plane, values);
+    if (history == LayoutHistory::Refused) {
+        return false;
+    }
+    StorePropertiesPage(plane, values, history);
+    return true;
 }
 
 std::string PlanePropertiesTitle(int plane) {
@@ -247,10 +265,12 @@ bool ApplyPlaneProperties(int plane, const PlanePropertiesValues& values) {
     if (!record) {
         return true;
     }
-    if (!ApplyGeneralPage(plane, values.general)) {
+    // A resize the history cannot hold is asked about first: No stores nothing.
+    const LayoutHistory history = ResizeHistory(plane, values.properties);
+    if (history == LayoutHistory::Refused || !ApplyGeneralPage(plane, values.general)) {
         return false;
     }
-    ApplyPropertiesPage(plane, values.properties);
+    StorePropertiesPage(plane, values.properties, history);
     record->gbaBits = values.gbaBits;
     MapEditor& editor = CurrentEditor();
     std::vector<PlaneCondition>& conditions = editor.planeConditions[size_t(plane)];
@@ -338,8 +358,8 @@ void LinkPlanes(const std::vector<int>& planes) {
             kept.push_back(plane);
         }
     }
+    // Each plane keeps its history: undoing the group steps back each plane's own edits.
     for (int plane : kept) {
-        ClearUndoKeepingModified(plane);
         std::array<uint8_t, LINK_SLOTS>& links = editor.planeLinks[size_t(plane)];
         links.fill(LINK_END);
         std::copy(kept.begin(), kept.end(), links.begin());
@@ -411,6 +431,11 @@ bool BlocksFormat(int plane, int32_t newWidth, int32_t newHeight) {
         ShowMessageBox("Oops...", "Insufficient memory", MsgButtons::Ok, MsgIcon::Error);
         return false;
     }
+    const LayoutHistory history =
+        AskLayoutHistory(plane, width * height * int64_t(sizeof(uint32_t)));
+    if (history == LayoutHistory::Refused) {
+        return false;
+    }
     const uint32_t tilesPerOld = uint32_t(oldColumns * oldRows);
     for (int32_t r = 0; r < record->heightCells; ++r) {
         for (int32_t c = 0; c < record->widthCells; ++c) {
@@ -445,6 +470,6 @@ bool BlocksFormat(int plane, int32_t newWidth, int32_t newHeight) {
     if (Settings.modehexa.Enabled && plane == CurrentEditor().activePlane) {
         record->cellWidth = record->cellHeight = 16;
     }
-    RestartHistories(plane);
+    RecordLayoutChange(plane, history);
     return true;
 }

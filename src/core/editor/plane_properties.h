@@ -36,9 +36,10 @@ struct PropertiesPageValues {
 };
 PropertiesPageValues PropertiesPageOf(int plane);
 // OK of the page: a non-zero mask, a changed offset below the block count (else the message and
-// the offset is not applied), a changed size of at least 1 x 1 (after which the undo histories
-// of the linked planes start again).
-void ApplyPropertiesPage(int plane, const PropertiesPageValues& values);
+// the offset is not applied), a changed size of at least 1 x 1, kept in the undo history (undo
+// brings back the old size and cells; AskLayoutHistory, editor_undo.h). False when the person
+// declined a resize that the history cannot hold: nothing of the page is stored.
+bool ApplyPropertiesPage(int plane, const PropertiesPageValues& values);
 // New cells of width x height, the overlapping top-left part copied and the rest 0. False
 // after "Unable to allocate so much memory. The dimensions are probably too big." (title
 // "Argh!"): nothing changes.
@@ -54,8 +55,9 @@ struct PlanePropertiesValues {
     std::vector<PlaneCondition> conditions;  // Conditions page's working copy
 };
 PlanePropertiesValues PlanePropertiesOf(int plane);
-// OK of the dialog: the pages in order, General first; false when General refused (the dialog
-// stays open and nothing is stored). Then the view is laid out again for a new size and the
+// OK of the dialog: the pages in order, General first; false when General refused, or when the
+// person declined a resize that the history cannot hold (asked before any page is stored): the
+// dialog stays open and nothing is stored. Then the view is laid out again for a new size and the
 // bits window is rebuilt from the tables the Bits page updated.
 bool ApplyPlaneProperties(int plane, const PlanePropertiesValues& values);
 
@@ -83,8 +85,9 @@ bool AddPlaneCondition(int plane, const PlaneCondition& condition);
 // The link list of `plane` as the Links dialog starts it: numbers from 1 joined by ", ".
 std::string LinksText(int plane);
 // maps.link and the Links dialog's OK: planes outside the open ones and repeats are dropped (at
-// most LINK_SLOTS - 1 kept); each listed plane gets the list and a new undo history that keeps
-// its modified state. Nothing happens without a valid plane.
+// most LINK_SLOTS - 1 kept); each listed plane gets the list and keeps its undo history (undo
+// and redo then step each plane of the group through its own snapshots). Nothing happens
+// without a valid plane.
 void LinkPlanes(const std::vector<int>& planes);
 // The dialog's text: numbers from 1 separated as script arguments.
 void ApplyLinksText(const std::string& text);
@@ -105,5 +108,7 @@ void ApplyViewPage(const std::string& zoomText, bool bilinear);
 // old block becomes its 8 x 8 tiles, which are then grouped into the new blocks; in hex mode the
 // active plane keeps its 16 x 16 cells. False when the
 // plane is not a map, a size is invalid, the map is smaller than one new block, or memory ran
-// out ("Insufficient memory", title "Oops...", the plane unchanged).
+// out ("Insufficient memory", title "Oops...", the plane unchanged), or when the person declined
+// a re-cut that the undo history cannot hold (AskLayoutHistory). The re-cut is kept in the
+// history: undo gives back the old blocks, size and cells.
 bool BlocksFormat(int plane, int32_t newWidth, int32_t newHeight);

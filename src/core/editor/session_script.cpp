@@ -9,6 +9,7 @@
 #include "editor/budget_panel_state.h"
 #include "editor/editor.h"
 #include "editor/editor_planes.h"
+#include "editor/hex_mode.h"
 #include "editor/text_format.h"
 #include "project/elements.h"
 
@@ -37,10 +38,9 @@ void PlaneLines(std::string& out, int plane) {
         out += "    Maps[" + k + "].ScrollRate " + FormatFixed(record.scrollRateX, 6) + ", " +
                FormatFixed(record.scrollRateY, 6) + "\n";
     }
-    if (record.snapWidth != record.format.tileWidth ||
-        record.snapHeight != record.format.tileHeight) {
-        out += "    Maps[" + k + "].Grid " + Number(record.snapWidth) + ", " +
-               Number(record.snapHeight) + "\n";
+    if (const GridSize grid = GridOutsideHexMode(plane);
+        grid.width != record.format.tileWidth || grid.height != record.format.tileHeight) {
+        out += "    Maps[" + k + "].Grid " + Number(grid.width) + ", " + Number(grid.height) + "\n";
     }
     for (const PlaneCondition& condition : editor.planeConditions[size_t(plane)]) {
         out += "    Maps[" + k + "].AddCondition 0x" + Hex(uint32_t(condition.low)) + ",0x" +

@@ -9,6 +9,7 @@
 #include "editor/bits_display.h"
 #include "editor/editing_tools.h"
 #include "editor/editor.h"
+#include "editor/editor_planes.h"
 #include "editor/editor_rendering.h"
 #include "render/alpha_primitives.h"
 #include "render/block_drawing.h"
@@ -288,7 +289,7 @@ void SpecimenButtonUp(int32_t x, int32_t y) {
             }
         }
         slot.valid = true;
-        editor.tools.slotPlane[size_t(k)] = specimen.planes[size_t(k)];
+        editor.tools.slotPlane[size_t(k)] = kSpecimenSlot;
     }
     clipboard.width = columns;
     clipboard.height = rows;
@@ -301,6 +302,30 @@ void SpecimenButtonUp(int32_t x, int32_t y) {
     clipboard.rectHeight = rows * specimen.cellHeight;
     editor.window.pasteEnabled = true;
     RefreshBits(BitsShownValue());
+}
+
+bool SpecimenPieceHeld() {
+    const MapEditor& editor = CurrentEditor();
+    if (!editor.clipboard.Held()) {
+        return false;
+    }
+    for (int32_t k = 0; k < std::min(editor.clipboard.planes, int32_t(CLIP_SLOTS)); ++k) {
+        if (editor.tools.slotPlane[size_t(k)] == kSpecimenSlot) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<int> SpecimenPiecePlanes() {
+    const MapEditor& editor = CurrentEditor();
+    std::vector<int> planes = {editor.activePlane};
+    for (int plane : LinkedPlanes(editor.activePlane, EDIT_LINKS)) {
+        if (plane != editor.activePlane && int(planes.size()) < EDIT_LINKS) {
+            planes.push_back(plane);
+        }
+    }
+    return planes;
 }
 
 void SpecimenAutoScroll(int32_t elapsedMs, bool shift) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "editor/editor_input.h"
 
@@ -39,6 +40,16 @@ void ScrollSpecimenBy(int32_t columns, int32_t rows);
 constexpr int32_t kSpecimenLineCells = 2;
 // The scroll bars: a line is 2 cells, a page 16; the thumb gives its column or row.
 void ScrollSpecimen(ScrollAxis axis, ScrollAction action, int32_t position = 0);
+
+// The slot plane (ToolsState::slotPlane) of a clipboard slot picked from the specimen: the
+// piece belongs to no plane of the main view until it is painted.
+constexpr int32_t kSpecimenSlot = -2;
+// Whether the clipboard holds a piece picked from the specimen (a later copy replaces it).
+bool SpecimenPieceHeld();
+// The planes such a piece paints, slot k on the k-th: the active plane first, whose piece it is
+// (the one the brush shows), then the other planes of its link list in their order (at most
+// EDIT_LINKS in all).
+std::vector<int> SpecimenPiecePlanes();
 
 // Picking a piece with either button.
 void SpecimenButtonDown(int32_t x, int32_t y);

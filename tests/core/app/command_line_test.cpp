@@ -71,3 +71,32 @@ TEST(CommandLine, ConversionBatchIsCutAtColonsOutsideQuotes) {
         EXPECT_EQ(CutConversionBatch(c.rest), c.commands) << c.rest;
     }
 }
+
+// "--edit" right after the project (or first, with the default project): the words after it
+// are an element's name, whatever they look like, and nothing is left to run as a batch.
+TEST(CommandLine, EditTakesTheRestAsAnElementName) {
+    struct Case {
+        std::vector<std::string> words;
+        const char* project;
+        bool edit;
+        const char* element;
+        const char* rest;
+    } cases[] = {
+        {{"game.kpj", "--edit", "level1"}, "game.kpj", true, "level1", ""},
+        {{"game.kpj", "--edit", "my", "level"}, "game.kpj", true, "my level", ""},
+        {{"game.kpj", "--edit", "-tset", "src=hero"}, "game.kpj", true, "-tset src=hero", ""},
+        {{"--edit", "level1"}, "projet.kpj", true, "level1", ""},
+        {{"game.kpj", "--edit"}, "game.kpj", true, "", ""},
+        // Only right after the project: later it is a word of the batch.
+        {{"game.kpj", "-tset", "--edit"}, "game.kpj", false, "", "-tset --edit"},
+        {{"game.kpj", "--editor"}, "game.kpj", false, "", "--editor"},
+    };
+    for (const Case& c : cases) {
+        CommandLineParts parts = CommandLineFromArguments(c.words);
+        EXPECT_EQ(parts.projectPath, c.project) << c.element;
+        EXPECT_EQ(parts.edit, c.edit) << c.element;
+        EXPECT_EQ(parts.editElement, c.element);
+        EXPECT_EQ(parts.rest, c.rest) << c.element;
+        EXPECT_EQ(ChooseLaunchMode(parts.rest) == LaunchMode::Interactive, c.edit) << c.rest;
+    }
+}

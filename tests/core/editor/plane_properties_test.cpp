@@ -144,9 +144,9 @@ TEST_F(PlaneProperties, MaskOffsetAndSize) {
             ASSERT_EQ(plane.cells[size_t(r) * 40 + c], expected) << r << "," << c;
         }
     }
-    // The history starts again from the new size.
-    EXPECT_EQ(editor.undoHistory[0].position, 0);
-    EXPECT_EQ(editor.undoBytes, 40 * 20 * 4);
+    // The history keeps the resize: one snapshot more, of the new size.
+    EXPECT_EQ(editor.undoHistory[0].position, 1);
+    EXPECT_EQ(editor.undoBytes, 32 * 32 * 4 + 40 * 20 * 4);
     // A size below 1 is not applied.
     values.width = std::string(1, '0');
     ApplyPropertiesPage(0, values);
@@ -253,7 +253,9 @@ TEST_F(PlaneProperties, RecuttingSixteenPixelBlocksIntoEightDoublesTheMap) {
     EXPECT_EQ(plane.blockCount, 32);
     EXPECT_EQ(plane.format.tileWidth, 8);
     EXPECT_EQ(plane.cellHeight, 8);
-    EXPECT_TRUE(editor.undoHistory[0].dirty);
+    // Kept in the history: the plane is modified until it is saved or the re-cut undone.
+    EXPECT_TRUE(editor.undoHistory[0].Modified());
+    EXPECT_EQ(editor.undoHistory[0].position, 1);
 
     // And back: each 2 x 2 group's top-left tile gives the 16 x 16 block.
     ASSERT_TRUE(BlocksFormat(0, 16, 16));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/blocks_copy.h"
 #include "editor/editing_tools.h"
 #include "editor/editor.h"
 #include "memory_planes.h"
@@ -79,6 +80,54 @@ TEST(Specimen, APickedPieceRepeatsOnEveryLinkedPlaneInSlotOrder) {
     EXPECT_EQ(RowText(paintedDecor, 1), "211 212 213 211 212 213 0 0");
     EXPECT_EQ(RowText(paintedDecor, 4), "221 222 223 221 222 223 0 0");
     EXPECT_EQ(RowText(paintedDecor, 5), "0 0 0 0 0 0 0 0");
+}
+
+// A piece is the active plane's brush: its first slot paints the active plane, the next ones
+// the other planes of its links, whatever order the links were given in.
+TEST(Specimen, APiecePaintsTheActivePlaneFirstThenItsLinks) {
+    int ground = NumberedPlane(8, 8, 100);
+    int decor = NumberedPlane(8, 8, 200);
+    int paintedGround = AddMemoryMapPlane(8, 4, 8, 0);
+    int paintedDecor = AddMemoryMapPlane(8, 4, 8, 0);
+    AddSpecimenPlane(ground);
+    AddSpecimenPlane(decor);
+    ResizeSpecimen(32, 32);  // 4 x 4 cells: room to scroll
+    Pick(1, 1, 2, 1);        // cells 11 and 12 of each specimen plane
+    LinkMemoryPlanes({paintedDecor, paintedGround});
+    CurrentEditor().activePlane = paintedGround;
+    // Scrolling the specimen lets go of the picked rectangle, not of the piece.
+    ScrollSpecimenBy(0, 1);
+    ASSERT_FALSE(CurrentEditor().clipboard.picked);
+    PaintBrush(0, 0, 2 * 8 - 1, 7, false);
+    EXPECT_EQ(RowText(paintedGround, 0), "111 112 0 0 0 0 0 0");
+    EXPECT_EQ(RowText(paintedDecor, 0), "211 212 0 0 0 0 0 0");
+    // The brush the active plane shows is the piece it paints.
+    EXPECT_EQ(ActiveBrushValue(), 111u);
+    // Blocks copy stamps it alike.
+    ASSERT_TRUE(RunBlocksCopy({"", "", "", "", "4", "2", false}));
+    EXPECT_EQ(RowText(paintedGround, 2), "0 0 0 0 111 112 0 0");
+    EXPECT_EQ(RowText(paintedDecor, 2), "0 0 0 0 211 212 0 0");
+}
+
+// The specimen's own plane linked before the edited one ("2, 1"): the edited, active plane takes
+// the piece, the hidden specimen plane is left as it is.
+TEST(Specimen, APieceOfOnePlaneGoesToTheActivePlaneNotToTheHiddenOne) {
+    int edited = AddMemoryMapPlane(8, 4, 8, 0);
+    int catalogue = NumberedPlane(8, 8, 100);
+    AddSpecimenPlane(catalogue);
+    ResizeSpecimen(64, 64);
+    Pick(1, 1, 2, 1);
+    LinkMemoryPlanes({catalogue, edited});
+    CurrentEditor().activePlane = edited;
+    PaintBrush(0, 0, 2 * 8 - 1, 7, false);
+    EXPECT_EQ(RowText(edited, 0), "111 112 0 0 0 0 0 0");
+    EXPECT_EQ(RowText(catalogue, 0), "100 101 102 103 104 105 106 107");
+    // A copy in the main view is no piece: it paints back in the order it was copied.
+    CopySelection(0, 0, 2 * 8 - 1, 7, false);
+    ASSERT_FALSE(SpecimenPieceHeld());
+    PaintBrush(3 * 8, 8, 5 * 8 - 1, 15, false);
+    EXPECT_EQ(RowText(edited, 1), "0 0 0 111 112 0 0 0");
+    EXPECT_EQ(RowText(catalogue, 1), "110 111 112 100 101 115 116 117");
 }
 
 TEST(Specimen, SelectingPastTheEdgePicksNothing) {
