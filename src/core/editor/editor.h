@@ -21,6 +21,7 @@
 
 #include "base/element.h"
 #include "convert/work_bitmap.h"
+#include "editor/frame_schedule.h"
 #include "editor/tools_state.h"
 #include "formats/element_format.h"
 #include "formats/object_list.h"
@@ -177,6 +178,7 @@ struct BitsState {
     bool visible = false;
     bool needsRefresh = false;
     int32_t left = 0, top = 0;  // the window's position, as it reports it
+    bool positionReported = false;  // left and top come from a shown window
     WindowGeometry requested;   // Bits.Move
     int32_t shownValue = 0;     // the value the check boxes show
 };
@@ -232,6 +234,7 @@ struct EditorView {
     // pixels, faster); off, every pixel is looked up in the palette as it is drawn.
     bool expandTiles = true;
     std::array<std::vector<uint32_t>, 16> colourTiles;  // their storage, one buffer per bank
+    FrameSchedule schedule;  // what the timer's ticks redraw (frame_schedule.h)
 };
 
 // What the window reads after each frame and after each forwarded event.

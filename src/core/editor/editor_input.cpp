@@ -13,6 +13,8 @@
 #include "editor/editor_undo.h"
 #include "editor/pixel_math.h"
 #include "editor/recovery.h"
+#include "editor/view_refresh.h"
+#include "editor/view_zoom.h"
 
 namespace {
 MapEditor& Ed() {
@@ -416,6 +418,19 @@ void MouseMove(int32_t x, int32_t y, InputModifiers modifiers) {
     }
 }
 
+void MouseLeave() {
+    EditorView& view = Ed().view;
+    // A captured drag keeps following the mouse outside the view (auto-scroll).
+    if (Captured()) {
+        return;
+    }
+    view.mouseInView = view.mouseInPanel = false;
+    view.mouseX = view.mouseY = -1;
+    view.panelMouseX = view.panelMouseY = -1;
+    view.hoverCellX = view.hoverCellY = -1;
+    view.hoverCounter = 0;
+}
+
 void MouseDown(MouseButton button, int32_t x, int32_t y, InputModifiers modifiers) {
     MapEditor& editor = Ed();
     UpdateMousePosition(x, y, modifiers);
@@ -655,6 +670,9 @@ WindowCommand KeyPressed(EditorKey key) {
             return WindowCommand::Help;
         case EditorKey::UserHelp:
             return WindowCommand::UserHelp;
+        case EditorKey::ZoomToFit:
+            ZoomToFit();
+            break;
         default:
             break;
     }
@@ -682,6 +700,8 @@ WindowCommand ButtonPressed(EditorButton button) {
 
 void EditorFrame(uint64_t tickMs, bool hasFocus) {
     MapEditor& editor = Ed();
+    editor.view.schedule.changed = {};
+    editor.view.schedule.panelChanged = false;
     if (editor.open) {
         // Also while another program has the focus: unsaved work is kept all the same.
         TickRecovery(tickMs);
@@ -704,5 +724,5 @@ void EditorFrame(uint64_t tickMs, bool hasFocus) {
         AutoScroll(elapsed);
     }
     editor.window.pasteEnabled = editor.clipboard.Held();
-    ComposeView(tickMs);
+    RefreshView(tickMs);
 }

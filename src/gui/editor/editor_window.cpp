@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 #include <optional>
 
 #include "base/settings.h"
@@ -28,10 +30,12 @@
 #include "editor/hex_mode.h"
 #include "editor/hex_pattern.h"
 #include "editor/specimen.h"
+#include "editor/view_refresh.h"
 #include "gui/editor/bits_window.h"
 #include "gui/editor/blocks_copy_dialog.h"
 #include "gui/editor/editor_options_dialog.h"
 #include "gui/editor/links_dialog.h"
+#include "gui/editor/modal_watch.h"
 #include "gui/editor/object_parameters_dialog.h"
 #include "gui/editor/operations_dialog_window.h"
 #include "gui/editor/plane_properties_dialog.h"
@@ -77,7 +81,10 @@ bool ButtonOf(Qt::MouseButton qt, MouseButton& button) {
 }  // namespace
 
 EditorWindow::EditorWindow(std::function<void(WindowCommand)> forward, QWidget* parent)
-    : QWidget(parent, Qt::Window), forward_(std::move(forward)), timer_(new QTimer(this)) {
+    : QWidget(parent, Qt::Window),
+      forward_(std::move(forward)),
+      timer_(new QTimer(this)),
+      modals_(new ModalWatch(this)) {
     setWindowTitle("Map editor");
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -122,6 +129,7 @@ bool EditorWindow::KeyOf(const QKeyEvent* event, EditorKey& found) {
         {QKeySequence(Qt::KeypadModifier | Qt::Key_Enter), EditorKey::Enter},
         {QKeySequence(Qt::Key_F1), EditorKey::Help},
         {QKeySequence(Qt::Key_F3), EditorKey::UserHelp},
+        {QKeySequence("Ctrl+F"), EditorKey::ZoomToFit},
     };
     const QKeyCombination pressed = event->keyCombination();
     for (const auto& [keys, key] : accelerators) {
@@ -149,8 +157,10 @@ void EditorWindow::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
     }
+    const uint64_t modals = modals_->Shown();
     RunCommand(KeyPressed(key));
     ReadState();
+    AfterInput(modals);
 }
 
 EditorWindow::~EditorWindow() {
@@ -165,8 +175,10 @@ void EditorWindow::BuildControls() {
         auto* b = new QPushButton(text, this);
         b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QPushButton::clicked, this, [this, which] {
+            const uint64_t modals = modals_->Shown();
             RunCommand(ButtonPressed(which));
             ReadState();
+            AfterInput(modals);
         });
         return b;
     };
@@ -190,6 +202,12 @@ void EditorWindow::BuildControls() {
     horizontal_->setObjectName("horizontalBar");
     vertical_->setObjectName("verticalBar");
     panelBar_->setObjectName("panelBar");
+    // The mouse that goes from the view onto a control has left the view.
+    for (QWidget* control : std::initializer_list<QWidget*>{undo_, redo_, menu_, paste_, memory_,
+                                                             patternBox_, horizontal_, vertical_,
+                                                             panelBar_}) {
+        control->installEventFilter(this);
+    }
     for (QScrollBar* bar : {horizontal_, vertical_, panelBar_}) {
         bar->setFocusPolicy(Qt::NoFocus);
         connect(bar, &QScrollBar::actionTriggered, this,
@@ -237,22 +255,80 @@ void EditorWindow::Frame() {
     if (timer_->interval() != FramePeriod()) {
         timer_->setInterval(FramePeriod());  // the options changed editor.Timing
     }
-    const bool focused = QApplication::activeWindow() != nullptr;
-    EditorFrame(uint64_t(clock_.elapsed()), focused);
-    if (focused) {
-        // Only a drawn frame is shown: without the focus the buffer may have been laid out
-        // again (a zoom by the wheel) and not drawn yet.
-        const MapEditor& editor = CurrentEditor();
-        CopyTargetToImage(editor.view.target, editor.view.bufferWidth, editor.view.bufferHeight,
-                          viewImage_);
+    EditorFrame(uint64_t(clock_.elapsed()), QApplication::activeWindow() != nullptr);
+    ShowDrawn();
+    ReadState();
+}
+
+namespace {
+// The client pixels over which a rectangle of the view's buffer is shown, one pixel wider on
+// each side for the smoothing of a precise zoom.
+QRect ClientRectOf(const BufferRect& drawn, const QRect& view, const MapEditor& editor) {
+    const double sx = double(view.width()) / std::max(editor.view.bufferWidth, 1);
+    const double sy = double(view.height()) / std::max(editor.view.bufferHeight, 1);
+    const int left = view.left() + int(std::floor(drawn.x * sx)) - 1;
+    const int top = view.top() + int(std::floor(drawn.y * sy)) - 1;
+    const int right = view.left() + int(std::ceil((drawn.x + drawn.width) * sx)) + 1;
+    const int bottom = view.top() + int(std::ceil((drawn.y + drawn.height) * sy)) + 1;
+    return QRect(QPoint(left, top), QPoint(right, bottom)).intersected(view);
+}
+}  // namespace
+
+void EditorWindow::ShowDrawn() {
+    const MapEditor& editor = CurrentEditor();
+    const FrameSchedule& drawn = editor.view.schedule;
+    if (drawn.changed.Empty() && !drawn.panelChanged) {
+        return;  // nothing was drawn: nothing to copy or repaint
+    }
+    const PictureRects at = PicturesOf(CurrentLayout(), editor);
+    QRegion dirty;
+    if (!drawn.changed.Empty()) {
+        const bool whole = drawn.changed.width >= editor.view.bufferWidth &&
+                           drawn.changed.height >= editor.view.bufferHeight;
+        if (whole || viewImage_.width() != editor.view.bufferWidth ||
+            viewImage_.height() != editor.view.bufferHeight) {
+            CopyTargetToImage(editor.view.target, editor.view.bufferWidth,
+                              editor.view.bufferHeight, viewImage_);
+            dirty += at.view;
+        } else {
+            CopyTargetRectToImage(editor.view.target, drawn.changed.x, drawn.changed.y,
+                                  drawn.changed.width, drawn.changed.height, viewImage_);
+            dirty += ClientRectOf(drawn.changed, at.view, editor);
+        }
+    }
+    if (drawn.panelChanged) {
         CopyTargetToImage(editor.view.panelTarget, editor.view.panelWidth, editor.view.bufferHeight,
                           panelImage_);
+        dirty += at.panel;
     }
-    ReadState();
-    if (focused) {
-        // Only the pictures change from frame to frame; the controls repaint themselves.
-        const PictureRects at = PicturesOf(CurrentLayout(), CurrentEditor());
-        update(QRegion(at.view) + at.splitter + at.panel);
+    if (at.view != shownView_ || at.panel != shownPanel_) {
+        // The pictures moved or changed size (a zoom, a resize, the splitter): the whole window
+        // is painted again, so no strip of the old panel or view stays beside the new ones.
+        shownView_ = at.view;
+        shownPanel_ = at.panel;
+        update();
+        return;
+    }
+    update(dirty);
+}
+
+void EditorWindow::AfterDialog() {
+    if (!CurrentEditor().open || closing_ || !isVisible()) {
+        return;
+    }
+    activateWindow();
+    setFocus(Qt::OtherFocusReason);
+    // The dialog may have changed anything the view shows; it is drawn now rather than at the
+    // next tick, which waits for the activation.
+    RequestWholeFrame();
+    EditorFrame(uint64_t(clock_.elapsed()), true);
+    ShowDrawn();
+    update();
+}
+
+void EditorWindow::AfterInput(uint64_t modalsBefore) {
+    if (modals_->Shown() != modalsBefore) {
+        AfterDialog();
     }
 }
 
@@ -436,6 +512,7 @@ void EditorWindow::resizeEvent(QResizeEvent* event) {
     SetClientSize(width(), height());
     PlaceControls();
     ReportGeometry();
+    RequestWholeFrame();
 }
 
 void EditorWindow::moveEvent(QMoveEvent* event) {
@@ -456,6 +533,7 @@ void EditorWindow::closeEvent(QCloseEvent* event) {
     if (CurrentEditor().open && !CloseEditor()) {
         closing_ = false;
         event->ignore();
+        AfterDialog();  // the questions were answered with Cancel: back to the map
         return;
     }
     timer_->stop();
@@ -468,8 +546,10 @@ void EditorWindow::mousePressEvent(QMouseEvent* event) {
         return;
     }
     const QPoint at = event->position().toPoint();
+    const uint64_t modals = modals_->Shown();
     MouseDown(button, at.x(), at.y(), ModifiersOf(event->modifiers()));
     ReadState();
+    AfterInput(modals);
 }
 
 void EditorWindow::mouseReleaseEvent(QMouseEvent* event) {
@@ -478,8 +558,10 @@ void EditorWindow::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     const QPoint at = event->position().toPoint();
+    const uint64_t modals = modals_->Shown();
     MouseUp(button, at.x(), at.y(), ModifiersOf(event->modifiers()));
     ReadState();
+    AfterInput(modals);
 }
 
 void EditorWindow::mouseMoveEvent(QMouseEvent* event) {
@@ -495,8 +577,10 @@ void EditorWindow::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     }
     const QPoint at = event->position().toPoint();
+    const uint64_t modals = modals_->Shown();
     RunCommand(MouseDoubleClick(at.x(), at.y(), ModifiersOf(event->modifiers())));
     ReadState();
+    AfterInput(modals);
 }
 
 void EditorWindow::wheelEvent(QWheelEvent* event) {
@@ -511,8 +595,25 @@ void EditorWindow::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
+void EditorWindow::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    if (CurrentEditor().open) {
+        MouseLeave();
+    }
+}
+
+bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Enter && CurrentEditor().open) {
+        MouseLeave();  // onto one of the window's controls
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void EditorWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && CurrentEditor().open && !isActiveWindow()) {
+        MouseLeave();  // an inactive window shows no brush preview, and so draws nothing
+    }
     if (event->type() == QEvent::WindowStateChange && CurrentEditor().open) {
         ReportGeometry();
     }
@@ -603,6 +704,7 @@ void EditorWindow::ShowPopupMenu(const QPoint& at) {
         RunPopupItem(*picked);
     }
     ReadState();
+    AfterDialog();
 }
 
 void EditorWindow::RunPopupItem(const PopupItem& item) {
