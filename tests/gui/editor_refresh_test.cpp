@@ -6,6 +6,8 @@
 #include "editor/editor.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QRegion>
@@ -35,6 +37,24 @@ class PaintWatch : public QObject {
     }
 };
 
+// Types a zoom into the editor options' View page and presses Ok.
+void TypeZoom(QWidget* dialog, const QString& zoom) {
+    if (auto* edit = Child<QLineEdit>(dialog, "zoom")) {
+        edit->setText(zoom);
+    }
+    if (auto* buttons = dialog->findChild<QDialogButtonBox*>()) {
+        buttons->button(QDialogButtonBox::Ok)->click();
+    }
+}
+
+// The mouse moved to `to` over the editor, no button held.
+void MoveMouse(EditorWindow* editor, QPoint to) {
+    const QPointF at(to);
+    QMouseEvent move(QEvent::MouseMove, at, editor->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(editor, &move);
+}
+
 // Runs `frames` timer frames, letting the window paint after each.
 void RunFrames(EditorWindow* editor, int frames) {
     for (int i = 0; i < frames; ++i) {
@@ -57,11 +77,7 @@ TEST_F(EditorRefreshGui, AfterADialogTheMapHasTheFocusAndItsNewPictureAtOnce) {
         {"options (Ctrl+Space)",
          [](EditorWindow* editor) { QTest::keyClick(editor, Qt::Key_Space, Qt::ControlModifier); },
          "editorOptionsDialog",
-         [](QWidget* dialog) {
-             ShowPage(dialog, "viewPage");
-             SetText(dialog, "zoom", "2");
-             Press(dialog, QDialogButtonBox::Ok);
-         },
+         [](QWidget* dialog) { TypeZoom(dialog, "2"); },
          2.0},
         {"script prompt (Ctrl+I), a dialog of the main window",
          [](EditorWindow* editor) { QTest::keyClick(editor, Qt::Key_I, Qt::ControlModifier); },
@@ -73,11 +89,7 @@ TEST_F(EditorRefreshGui, AfterADialogTheMapHasTheFocusAndItsNewPictureAtOnce) {
          3.0},
         {"options from the popup menu",
          [](EditorWindow* editor) { ChooseFromPopup(editor, {"Options..."}); }, "editorOptionsDialog",
-         [](QWidget* dialog) {
-             ShowPage(dialog, "viewPage");
-             SetText(dialog, "zoom", "1.5");
-             Press(dialog, QDialogButtonBox::Ok);
-         },
+         [](QWidget* dialog) { TypeZoom(dialog, "1.5"); },
          1.5},
     };
     EditorWindow* editor = OpenFromEditButton();
@@ -88,7 +100,9 @@ TEST_F(EditorRefreshGui, AfterADialogTheMapHasTheFocusAndItsNewPictureAtOnce) {
         // No frame has run since: the window drew the new picture itself.
         EXPECT_EQ(Settings.editor.Zoom, c.zoom) << c.name;
         EXPECT_EQ(editor->ViewImage().width(), int(CurrentLayout().viewWidth / c.zoom)) << c.name;
-        EXPECT_TRUE(editor->isActiveWindow()) << c.name;
+        // The activation comes back through the window system's events.
+        EXPECT_TRUE(QTest::qWaitFor([editor] { return editor->isActiveWindow(); }, 1000))
+            << c.name;
         EXPECT_EQ(QApplication::focusWidget(), editor) << c.name;
     }
 }
@@ -97,14 +111,14 @@ TEST_F(EditorRefreshGui, AnIdleWindowPaintsNothingAndARestingPreviewOnlyItsCell)
     EditorWindow* editor = OpenFromEditButton();
     ASSERT_NE(editor, nullptr);
     CurrentEditor().messages.Clear();
-    QTest::mouseMove(editor, QPoint(2, 2));  // outside the view
+    MoveMouse(editor, QPoint(2, 2));  // outside the view
     RunFrames(editor, 3);
     {
         PaintWatch watch(editor);
         RunFrames(editor, 20);
         EXPECT_EQ(watch.paints, 0);
     }
-    QTest::mouseMove(editor, ViewPointOfCell(2, 1));
+    MoveMouse(editor, ViewPointOfCell(2, 1));
     RunFrames(editor, 2);
     PaintWatch watch(editor);
     RunFrames(editor, 20);
@@ -120,11 +134,11 @@ TEST_F(EditorRefreshGui, TheBrushPreviewGoesWhenTheMouseLeavesTheView) {
     ASSERT_NE(editor, nullptr);
     CurrentEditor().messages.Clear();
     QTest::mouseClick(editor, Qt::LeftButton, {}, PanelPointOfBlock(6));
-    QTest::mouseMove(editor, QPoint(2, 2));
+    MoveMouse(editor, QPoint(2, 2));
     RunFrames(editor, 2);
     const QPoint at = ViewPointOfCell(1, 1) - QPoint(kViewLeft, kViewTop);
     const QRgb without = editor->ViewImage().pixel(at);
-    QTest::mouseMove(editor, ViewPointOfCell(1, 1));
+    MoveMouse(editor, ViewPointOfCell(1, 1));
     RunFrames(editor, 2);
     EXPECT_NE(editor->ViewImage().pixel(at), without);  // block 6 previewed over block 1
     QEvent leave(QEvent::Leave);
@@ -134,14 +148,22 @@ TEST_F(EditorRefreshGui, TheBrushPreviewGoesWhenTheMouseLeavesTheView) {
 }
 
 TEST_F(EditorRefreshGui, AZoomRepaintsTheWholeWindowSoNoStripOfTheOldPanelStays) {
-    EditorWindow* editor = OpenFromEditButton();
+    // 32-pixel blocks: at 200 % the panel shows two blocks in 128 pixels, at 250 % one in 80,
+    // and its scroll bar moves left over only 16 of the 48 pixels it leaves.
+    WritePng(dir / "large.png", 128, 64, EightTiles);
+    ASSERT_TRUE(RunConversionCommand("-tset src=large tdim=32"));
+    EditorWindow* editor = OpenFromEditButton(FindElement(TYPE_MAP, "large"));
     ASSERT_NE(editor, nullptr);
+    CtrlWheelUp(editor);
+    CtrlWheelUp(editor);
+    RunFrames(editor, 2);
     const QRect oldPanel(CurrentLayout().panelLeft, CurrentLayout().panelTop,
                          CurrentEditor().view.panelShownWidth, CurrentLayout().panelHeight);
     PaintWatch watch(editor);
     CtrlWheelUp(editor);
     RunFrames(editor, 2);
-    EXPECT_NE(CurrentEditor().view.panelShownWidth, oldPanel.width());
+    EXPECT_EQ(Settings.editor.Zoom, 2.5);
+    EXPECT_LT(CurrentEditor().view.panelShownWidth + 16, oldPanel.width());
     EXPECT_TRUE(watch.painted.contains(oldPanel));
     EXPECT_TRUE(watch.painted.contains(editor->rect()));
 }
