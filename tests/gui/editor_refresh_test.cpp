@@ -127,6 +127,16 @@ TEST_F(EditorRefreshGui, AnIdleWindowPaintsNothingAndARestingPreviewOnlyItsCell)
     EXPECT_TRUE(watch.painted.boundingRect().contains(cell));
     EXPECT_LE(watch.painted.boundingRect().width(), 8 + 4);
     EXPECT_LE(watch.painted.boundingRect().height(), 8 + 4);
+
+    // Another window of the program active: the mouse over the map shows no preview.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    MoveMouse(editor, ViewPointOfCell(3, 1));
+    RunFrames(editor, 3);
+    EXPECT_FALSE(CurrentEditor().view.mouseInView);
+    PaintWatch inactive(editor);
+    RunFrames(editor, 20);
+    EXPECT_EQ(inactive.paints, 0);
 }
 
 TEST_F(EditorRefreshGui, TheBrushPreviewGoesWhenTheMouseLeavesTheView) {

@@ -80,4 +80,5 @@ void ComposeView(uint64_t tickMs) {
     editor.messages.DrawMessages(elapsed);
     view.schedule.changed = {0, 0, view.bufferWidth, view.bufferHeight};
     view.schedule.panelChanged = !hexMode;
+    view.schedule.wholeFrame = true;
 }

@@ -700,8 +700,7 @@ WindowCommand ButtonPressed(EditorButton button) {
 
 void EditorFrame(uint64_t tickMs, bool hasFocus) {
     MapEditor& editor = Ed();
-    editor.view.schedule.changed = {};
-    editor.view.schedule.panelChanged = false;
+    editor.view.schedule.ClearDrawn();
     if (editor.open) {
         // Also while another program has the focus: unsaved work is kept all the same.
         TickRecovery(tickMs);

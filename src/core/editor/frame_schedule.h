@@ -36,4 +36,12 @@ struct FrameSchedule {
     // view.panelTarget was drawn again.
     BufferRect changed;
     bool panelChanged = false;
+    bool wholeFrame = false;  // the last tick drew a whole frame (ComposeView)
+
+    // At the start of a tick: nothing drawn yet.
+    void ClearDrawn() {
+        changed = {};
+        panelChanged = false;
+        wholeFrame = false;
+    }
 };

@@ -118,8 +118,7 @@ void RefreshView(uint64_t tickMs) {
     MapEditor& editor = CurrentEditor();
     EditorView& view = editor.view;
     FrameSchedule& schedule = view.schedule;
-    schedule.changed = {};
-    schedule.panelChanged = false;
+    schedule.ClearDrawn();
     const uint64_t key = ViewStateKey();
     const bool cursor = MapCursorShown();
     if (schedule.wholeFrameRequested || key != schedule.shownState || view.firstFrame ||

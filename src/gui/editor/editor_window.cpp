@@ -34,6 +34,7 @@
 #include "gui/editor/bits_window.h"
 #include "gui/editor/blocks_copy_dialog.h"
 #include "gui/editor/editor_options_dialog.h"
+#include "gui/editor/input_wake.h"
 #include "gui/editor/links_dialog.h"
 #include "gui/editor/modal_watch.h"
 #include "gui/editor/object_parameters_dialog.h"
@@ -62,6 +63,12 @@ int FramePeriod() {
     return std::max(1, int(Settings.editor.Timing));
 }
 
+// While ticks draw nothing (the mouse away from the view, nothing fading or moving) the timer
+// slows to this period after kTicksBeforeIdle such ticks; it still checks the view and keeps the
+// recovery copies. Any input to the program brings the full rate back at once.
+constexpr int kIdlePeriod = 100;
+constexpr int kTicksBeforeIdle = 20;
+
 bool ButtonOf(Qt::MouseButton qt, MouseButton& button) {
     switch (qt) {
         case Qt::LeftButton:
@@ -85,6 +92,7 @@ EditorWindow::EditorWindow(std::function<void(WindowCommand)> forward, QWidget* 
       forward_(std::move(forward)),
       timer_(new QTimer(this)),
       modals_(new ModalWatch(this)) {
+    new InputWake(this, [this] { WakeFrames(); });
     setWindowTitle("Map editor");
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -252,12 +260,27 @@ void EditorWindow::Frame() {
     if (!CurrentEditor().open) {
         return;
     }
-    if (timer_->interval() != FramePeriod()) {
-        timer_->setInterval(FramePeriod());  // the options changed editor.Timing
-    }
     EditorFrame(uint64_t(clock_.elapsed()), QApplication::activeWindow() != nullptr);
     ShowDrawn();
     ReadState();
+    PaceFrames();
+}
+
+void EditorWindow::PaceFrames() {
+    const FrameSchedule& drawn = CurrentEditor().view.schedule;
+    idleTicks_ = drawn.changed.Empty() && !drawn.panelChanged ? idleTicks_ + 1 : 0;
+    const int period = idleTicks_ >= kTicksBeforeIdle ? std::max(kIdlePeriod, FramePeriod())
+                                                      : FramePeriod();
+    if (timer_->interval() != period) {
+        timer_->setInterval(period);  // also when the options changed editor.Timing
+    }
+}
+
+void EditorWindow::WakeFrames() {
+    idleTicks_ = 0;
+    if (timer_->isActive() && timer_->interval() != FramePeriod()) {
+        timer_->start(FramePeriod());
+    }
 }
 
 namespace {
@@ -324,6 +347,7 @@ void EditorWindow::AfterDialog() {
     EditorFrame(uint64_t(clock_.elapsed()), true);
     ShowDrawn();
     update();
+    WakeFrames();
 }
 
 void EditorWindow::AfterInput(uint64_t modalsBefore) {
@@ -395,17 +419,16 @@ void EditorWindow::ReadState() {
         QTimer::singleShot(0, this, &QWidget::close);
         return;
     }
-    setWindowTitle(FromEngine(state.title));
-    memory_->setText(FromEngine(state.memoryText));
+    ShowTexts();
     undo_->setEnabled(state.undoEnabled);
     redo_->setEnabled(state.redoEnabled);
     paste_->setEnabled(state.pasteEnabled);
-    setCursor(state.panCursor ? Qt::SizeAllCursor : Qt::ArrowCursor);
+    const Qt::CursorShape shape = state.panCursor ? Qt::SizeAllCursor : Qt::ArrowCursor;
+    if (cursor().shape() != shape) {
+        setCursor(shape);
+    }
     const bool hex = Settings.modehexa.Enabled != 0;
     patternBox_->setVisible(hex);
-    if (!patternBox_->hasFocus()) {
-        patternBox_->setText(FromEngine(HexPatternText(editor.currentPattern)));
-    }
     if (hex != shownHex_) {
         // Entering hex mode puts the caret at the end of the pattern; leaving it gives the keys
         // back to the view.
@@ -443,6 +466,24 @@ void EditorWindow::ReadState() {
     if (state.popupMenuRequested) {
         state.popupMenuRequested = false;
         ShowPopupMenu(QCursor::pos());
+    }
+}
+
+// The title, "Mem:" text and hex pattern, each set only when it changed: this runs at every
+// tick, and setting a text lays the control out again.
+void EditorWindow::ShowTexts() {
+    const MapEditor& editor = CurrentEditor();
+    const QString title = FromEngine(editor.window.title);
+    if (windowTitle() != title) {
+        setWindowTitle(title);
+    }
+    const QString memory = FromEngine(editor.window.memoryText);
+    if (memory_->text() != memory) {
+        memory_->setText(memory);
+    }
+    const QString pattern = FromEngine(HexPatternText(editor.currentPattern));
+    if (!patternBox_->hasFocus() && patternBox_->text() != pattern) {
+        patternBox_->setText(pattern);
     }
 }
 
@@ -566,6 +607,12 @@ void EditorWindow::mouseReleaseEvent(QMouseEvent* event) {
 
 void EditorWindow::mouseMoveEvent(QMouseEvent* event) {
     if (!CurrentEditor().open) {
+        return;
+    }
+    if (!isActiveWindow() && !CurrentEditor().window.captureMouse) {
+        // An inactive window shows no brush preview (and so draws nothing while the mouse
+        // passes over it); a click activates it and finds the mouse where it is.
+        MouseLeave();
         return;
     }
     const QPoint at = event->position().toPoint();

@@ -70,6 +70,7 @@ class EditorWindow : public QWidget {
     void PlaceControls();
     void SyncScrollBars();
     void ReadState();
+    void ShowTexts();
     void ApplyRequestedGeometry();
     void ReportGeometry();
     void RunCommand(WindowCommand command);
@@ -83,6 +84,10 @@ class EditorWindow : public QWidget {
     void AfterDialog();
     // AfterDialog when a modal window opened since the count `modalsBefore` was taken.
     void AfterInput(uint64_t modalsBefore);
+    // The timer's period after a tick: editor.Timing, or the idle period after ticks that drew
+    // nothing; WakeFrames brings editor.Timing back (any input to the program).
+    void PaceFrames();
+    void WakeFrames();
 
     std::function<void(WindowCommand)> forward_;
     QTimer* timer_;
@@ -99,6 +104,7 @@ class EditorWindow : public QWidget {
     QImage viewImage_, panelImage_;
     ModalWatch* modals_;
     QRect shownView_, shownPanel_;        // where the pictures were last shown
+    int idleTicks_ = 0;                   // ticks in a row that drew nothing
     BitsWindow* bits_ = nullptr;          // made the first time the bits display is shown
     SpecimenWindow* specimen_ = nullptr;  // made at opening, shown when it has planes
     bool closing_ = false;

@@ -1,0 +1,29 @@
+#include "gui/editor/input_wake.h"
+
+#include <QApplication>
+#include <QEvent>
+
+InputWake::InputWake(QObject* parent, std::function<void()> woken)
+    : QObject(parent), woken_(std::move(woken)) {
+    qApp->installEventFilter(this);
+}
+
+bool InputWake::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Enter:
+        case QEvent::Leave:
+        case QEvent::WindowActivate:
+            woken_();
+            break;
+        default:
+            break;
+    }
+    return QObject::eventFilter(watched, event);
+}
