@@ -76,9 +76,7 @@ TEST_F(EditorRefreshGui, AfterADialogTheMapHasTheFocusAndItsNewPictureAtOnce) {
     const DialogCase cases[] = {
         {"options (Ctrl+Space)",
          [](EditorWindow* editor) { QTest::keyClick(editor, Qt::Key_Space, Qt::ControlModifier); },
-         "editorOptionsDialog",
-         [](QWidget* dialog) { TypeZoom(dialog, "2"); },
-         2.0},
+         "editorOptionsDialog", [](QWidget* dialog) { TypeZoom(dialog, "2"); }, 2.0},
         {"script prompt (Ctrl+I), a dialog of the main window",
          [](EditorWindow* editor) { QTest::keyClick(editor, Qt::Key_I, Qt::ControlModifier); },
          "scriptPrompt",
@@ -88,9 +86,8 @@ TEST_F(EditorRefreshGui, AfterADialogTheMapHasTheFocusAndItsNewPictureAtOnce) {
          },
          3.0},
         {"options from the popup menu",
-         [](EditorWindow* editor) { ChooseFromPopup(editor, {"Options..."}); }, "editorOptionsDialog",
-         [](QWidget* dialog) { TypeZoom(dialog, "1.5"); },
-         1.5},
+         [](EditorWindow* editor) { ChooseFromPopup(editor, {"Options..."}); },
+         "editorOptionsDialog", [](QWidget* dialog) { TypeZoom(dialog, "1.5"); }, 1.5},
     };
     EditorWindow* editor = OpenFromEditButton();
     ASSERT_NE(editor, nullptr);
@@ -101,8 +98,7 @@ TEST_F(EditorRefreshGui, AfterADialogTheMapHasTheFocusAndItsNewPictureAtOnce) {
         EXPECT_EQ(Settings.editor.Zoom, c.zoom) << c.name;
         EXPECT_EQ(editor->ViewImage().width(), int(CurrentLayout().viewWidth / c.zoom)) << c.name;
         // The activation comes back through the window system's events.
-        EXPECT_TRUE(QTest::qWaitFor([editor] { return editor->isActiveWindow(); }, 1000))
-            << c.name;
+        EXPECT_TRUE(QTest::qWaitFor([editor] { return editor->isActiveWindow(); }, 1000)) << c.name;
         EXPECT_EQ(QApplication::focusWidget(), editor) << c.name;
     }
 }

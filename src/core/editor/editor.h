@@ -177,10 +177,10 @@ struct BitsState {
     std::array<std::array<uint8_t, BIT_COUNT>, MAX_PLANES> listed{};
     bool visible = false;
     bool needsRefresh = false;
-    int32_t left = 0, top = 0;  // the window's position, as it reports it
+    int32_t left = 0, top = 0;      // the window's position, as it reports it
     bool positionReported = false;  // left and top come from a shown window
-    WindowGeometry requested;   // Bits.Move
-    int32_t shownValue = 0;     // the value the check boxes show
+    WindowGeometry requested;       // Bits.Move
+    int32_t shownValue = 0;         // the value the check boxes show
 };
 
 struct SpecimenState {

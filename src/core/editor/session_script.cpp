@@ -121,15 +121,14 @@ void WindowLines(std::string& out) {
     const WindowGeometry& window = editor.window.geometry;
     if (RealGeometry(window.width, window.height)) {
         out += "    Editor.Move " + Number(window.width) + ", " + Number(window.height) + ", " +
-               Number(window.left) + ", " + Number(window.top) + ", " +
-               BoolText(window.maximised) + "\n";
+               Number(window.left) + ", " + Number(window.top) + ", " + BoolText(window.maximised) +
+               "\n";
     }
     const SpecimenState& specimen = editor.specimen;
     if (specimen.exists) {
         if (RealGeometry(specimen.width, specimen.height)) {
-            out += "    Specimen.Move " + Number(specimen.width) + ", " +
-                   Number(specimen.height) + ", " + Number(specimen.left) + ", " +
-                   Number(specimen.top) + "\n";
+            out += "    Specimen.Move " + Number(specimen.width) + ", " + Number(specimen.height) +
+                   ", " + Number(specimen.left) + ", " + Number(specimen.top) + "\n";
         }
         out += std::string("    Specimen.Show ") + BoolText(specimen.shown) + "\n";
     }

@@ -30,10 +30,10 @@ class KeyMaker {
 
 void AddView(KeyMaker& key, const EditorView& view) {
     key.Add(view.scrollX, view.scrollY, view.viewWidth, view.viewHeight, view.bufferWidth,
-            view.bufferHeight, view.panelWidth, view.panelShownWidth, view.panelScroll,
-            view.mouseX, view.mouseY, view.panelMouseX, view.panelMouseY, view.mouseInView,
-            view.mouseInPanel, view.shiftDown, view.ctrlDown, view.background, view.expandTiles,
-            view.target.width, view.target.height);
+            view.bufferHeight, view.panelWidth, view.panelShownWidth, view.panelScroll, view.mouseX,
+            view.mouseY, view.panelMouseX, view.panelMouseY, view.mouseInView, view.mouseInPanel,
+            view.shiftDown, view.ctrlDown, view.background, view.expandTiles, view.target.width,
+            view.target.height);
     key.AddReal(view.layoutZoom);
 }
 
@@ -45,8 +45,8 @@ void AddPlane(KeyMaker& key, const MapEditor& editor, int index) {
     key.Add(plane.widthCells, plane.heightCells, plane.cellWidth, plane.cellHeight,
             plane.blockCount, plane.paletteColours, plane.valueOffset, plane.displayMask,
             plane.snapWidth, plane.snapHeight, plane.gbaBits, plane.kind, plane.list.count,
-            plane.format.mapType, plane.format.colourMode, plane.tiles.size(),
-            plane.cells.size(), reinterpret_cast<intptr_t>(plane.cells.data()),
+            plane.format.mapType, plane.format.colourMode, plane.tiles.size(), plane.cells.size(),
+            reinterpret_cast<intptr_t>(plane.cells.data()),
             reinterpret_cast<intptr_t>(plane.tiles.data()), undo.position, undo.last,
             undo.snapshots.size(), undo.bytes, editor.visibleFlag[size_t(index)],
             editor.planeConditions[size_t(index)].size());
@@ -76,8 +76,8 @@ void AddSettings(KeyMaker& key) {
     key.Add(s.modehexa.Enabled, s.modehexa.FillZeros, s.modehexa.ActiveMap, s.maps.Transparency,
             s.maps.AlphaForeground, s.maps.AlphaGfx, s.maps.AlphaHex, s.maps.multipalettes,
             s.editor.Grid, s.editor.GridColor.red, s.editor.GridColor.green,
-            s.editor.GridColor.blue, s.editor.AlphaGrid, s.editor.PreciseZoom,
-            s.editor.popupinfos, s.editor.popuptime, s.editor.invisibleblock);
+            s.editor.GridColor.blue, s.editor.AlphaGrid, s.editor.PreciseZoom, s.editor.popupinfos,
+            s.editor.popuptime, s.editor.invisibleblock);
     key.AddReal(s.editor.Zoom);
 }
 }  // namespace

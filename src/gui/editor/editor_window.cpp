@@ -92,7 +92,14 @@ EditorWindow::EditorWindow(std::function<void(WindowCommand)> forward, QWidget* 
       forward_(std::move(forward)),
       timer_(new QTimer(this)),
       modals_(new ModalWatch(this)) {
-    new InputWake(this, [this] { WakeFrames(); });
+    new InputWake(this, [this](bool mayChange) {
+        if (mayChange && CurrentEditor().open) {
+            // Edits, scripts and the other windows' buttons may change what the view shows in
+            // ways its state key does not see (values of the brush, blocks of a tileset).
+            RequestWholeFrame();
+        }
+        WakeFrames();
+    });
     setWindowTitle("Map editor");
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -211,9 +218,9 @@ void EditorWindow::BuildControls() {
     vertical_->setObjectName("verticalBar");
     panelBar_->setObjectName("panelBar");
     // The mouse that goes from the view onto a control has left the view.
-    for (QWidget* control : std::initializer_list<QWidget*>{undo_, redo_, menu_, paste_, memory_,
-                                                             patternBox_, horizontal_, vertical_,
-                                                             panelBar_}) {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{undo_, redo_, menu_, paste_, memory_, patternBox_,
+                                         horizontal_, vertical_, panelBar_}) {
         control->installEventFilter(this);
     }
     for (QScrollBar* bar : {horizontal_, vertical_, panelBar_}) {
@@ -269,8 +276,8 @@ void EditorWindow::Frame() {
 void EditorWindow::PaceFrames() {
     const FrameSchedule& drawn = CurrentEditor().view.schedule;
     idleTicks_ = drawn.changed.Empty() && !drawn.panelChanged ? idleTicks_ + 1 : 0;
-    const int period = idleTicks_ >= kTicksBeforeIdle ? std::max(kIdlePeriod, FramePeriod())
-                                                      : FramePeriod();
+    const int period =
+        idleTicks_ >= kTicksBeforeIdle ? std::max(kIdlePeriod, FramePeriod()) : FramePeriod();
     if (timer_->interval() != period) {
         timer_->setInterval(period);  // also when the options changed editor.Timing
     }
@@ -310,8 +317,8 @@ void EditorWindow::ShowDrawn() {
                            drawn.changed.height >= editor.view.bufferHeight;
         if (whole || viewImage_.width() != editor.view.bufferWidth ||
             viewImage_.height() != editor.view.bufferHeight) {
-            CopyTargetToImage(editor.view.target, editor.view.bufferWidth,
-                              editor.view.bufferHeight, viewImage_);
+            CopyTargetToImage(editor.view.target, editor.view.bufferWidth, editor.view.bufferHeight,
+                              viewImage_);
             dirty += at.view;
         } else {
             CopyTargetRectToImage(editor.view.target, drawn.changed.x, drawn.changed.y,

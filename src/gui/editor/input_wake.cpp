@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 
-InputWake::InputWake(QObject* parent, std::function<void()> woken)
+InputWake::InputWake(QObject* parent, std::function<void(bool mayChange)> woken)
     : QObject(parent), woken_(std::move(woken)) {
     qApp->installEventFilter(this);
 }
@@ -11,16 +11,18 @@ InputWake::InputWake(QObject* parent, std::function<void()> woken)
 bool InputWake::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::MouseMove:
+        case QEvent::Enter:
+        case QEvent::Leave:
+        case QEvent::WindowActivate:
+            woken_(false);
+            break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::Wheel:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
-        case QEvent::Enter:
-        case QEvent::Leave:
-        case QEvent::WindowActivate:
-            woken_();
+            woken_(true);
             break;
         default:
             break;

@@ -11,8 +11,8 @@
 #include "base/settings.h"
 #include "core/editor/editor_fixture.h"
 #include "editor/editor_input.h"
-#include "editor/editor_save.h"
 #include "editor/editor_rendering.h"
+#include "editor/editor_save.h"
 #include "editor/view_zoom.h"
 
 namespace {
@@ -186,8 +186,8 @@ TEST_F(ViewRefresh, TheZoomThatFitsShowsTheWholeMapBetweenAQuarterAndFourTimes) 
         {400, 400, 0.25},
     };
     for (const Case& c : cases) {
-        const int map = AddMap(std::to_string(c.columns) + "x" + std::to_string(c.rows),
-                               c.columns, c.rows, Numbered(c.columns, c.rows, 8));
+        const int map = AddMap(std::to_string(c.columns) + "x" + std::to_string(c.rows), c.columns,
+                               c.rows, Numbered(c.columns, c.rows, 8));
         ASSERT_TRUE(OpenEditor(map));
         // 128 pixels wider than the window's first size: a 384 x 256 view.
         SetClientSize(kInitialClientWidth + 128, kInitialClientHeight);
