@@ -34,6 +34,7 @@
 #include "gui/editor/bits_window.h"
 #include "gui/editor/blocks_copy_dialog.h"
 #include "gui/editor/editor_options_dialog.h"
+#include "gui/editor/editor_window_parts.h"
 #include "gui/editor/input_wake.h"
 #include "gui/editor/links_dialog.h"
 #include "gui/editor/modal_watch.h"
@@ -56,18 +57,6 @@ constexpr int kButtonWidth = 70, kButtonHeight = 24, kButtonGap = 6;
 InputModifiers ModifiersOf(Qt::KeyboardModifiers modifiers) {
     return {modifiers.testFlag(Qt::ControlModifier), modifiers.testFlag(Qt::ShiftModifier)};
 }
-
-// editor.Timing in milliseconds; 0 would run frames back to back and take a whole core, so
-// the shortest period is 1 ms.
-int FramePeriod() {
-    return std::max(1, int(Settings.editor.Timing));
-}
-
-// While ticks draw nothing (the mouse away from the view, nothing fading or moving) the timer
-// slows to this period after kTicksBeforeIdle such ticks; it still checks the view and keeps the
-// recovery copies. Any input to the program brings the full rate back at once.
-constexpr int kIdlePeriod = 100;
-constexpr int kTicksBeforeIdle = 20;
 
 bool ButtonOf(Qt::MouseButton qt, MouseButton& button) {
     switch (qt) {
@@ -247,120 +236,6 @@ bool EditorWindow::Open(int element) {
     ReadState();
     timer_->start(FramePeriod());
     return true;
-}
-
-namespace {
-// Where the view, the splitter and the pattern panel are drawn.
-struct PictureRects {
-    QRect view, splitter, panel;
-};
-
-PictureRects PicturesOf(const EditorLayout& layout, const MapEditor& editor) {
-    return {
-        QRect(layout.viewLeft, layout.viewTop, layout.viewWidth, layout.viewHeight),
-        QRect(layout.splitterLeft, layout.viewTop, kSplitterWidth, layout.viewHeight),
-        QRect(layout.panelLeft, layout.panelTop, editor.view.panelShownWidth, layout.viewHeight)};
-}
-}  // namespace
-
-void EditorWindow::Frame() {
-    if (!CurrentEditor().open) {
-        return;
-    }
-    EditorFrame(uint64_t(clock_.elapsed()), QApplication::activeWindow() != nullptr);
-    ShowDrawn();
-    ReadState();
-    PaceFrames();
-}
-
-void EditorWindow::PaceFrames() {
-    const FrameSchedule& drawn = CurrentEditor().view.schedule;
-    idleTicks_ = drawn.changed.Empty() && !drawn.panelChanged ? idleTicks_ + 1 : 0;
-    const int period =
-        idleTicks_ >= kTicksBeforeIdle ? std::max(kIdlePeriod, FramePeriod()) : FramePeriod();
-    if (timer_->interval() != period) {
-        timer_->setInterval(period);  // also when the options changed editor.Timing
-    }
-}
-
-void EditorWindow::WakeFrames() {
-    idleTicks_ = 0;
-    if (timer_->isActive() && timer_->interval() != FramePeriod()) {
-        timer_->start(FramePeriod());
-    }
-}
-
-namespace {
-// The client pixels over which a rectangle of the view's buffer is shown, one pixel wider on
-// each side for the smoothing of a precise zoom.
-QRect ClientRectOf(const BufferRect& drawn, const QRect& view, const MapEditor& editor) {
-    const double sx = double(view.width()) / std::max(editor.view.bufferWidth, 1);
-    const double sy = double(view.height()) / std::max(editor.view.bufferHeight, 1);
-    const int left = view.left() + int(std::floor(drawn.x * sx)) - 1;
-    const int top = view.top() + int(std::floor(drawn.y * sy)) - 1;
-    const int right = view.left() + int(std::ceil((drawn.x + drawn.width) * sx)) + 1;
-    const int bottom = view.top() + int(std::ceil((drawn.y + drawn.height) * sy)) + 1;
-    return QRect(QPoint(left, top), QPoint(right, bottom)).intersected(view);
-}
-}  // namespace
-
-void EditorWindow::ShowDrawn() {
-    const MapEditor& editor = CurrentEditor();
-    const FrameSchedule& drawn = editor.view.schedule;
-    if (drawn.changed.Empty() && !drawn.panelChanged) {
-        return;  // nothing was drawn: nothing to copy or repaint
-    }
-    const PictureRects at = PicturesOf(CurrentLayout(), editor);
-    QRegion dirty;
-    if (!drawn.changed.Empty()) {
-        const bool whole = drawn.changed.width >= editor.view.bufferWidth &&
-                           drawn.changed.height >= editor.view.bufferHeight;
-        if (whole || viewImage_.width() != editor.view.bufferWidth ||
-            viewImage_.height() != editor.view.bufferHeight) {
-            CopyTargetToImage(editor.view.target, editor.view.bufferWidth, editor.view.bufferHeight,
-                              viewImage_);
-            dirty += at.view;
-        } else {
-            CopyTargetRectToImage(editor.view.target, drawn.changed.x, drawn.changed.y,
-                                  drawn.changed.width, drawn.changed.height, viewImage_);
-            dirty += ClientRectOf(drawn.changed, at.view, editor);
-        }
-    }
-    if (drawn.panelChanged) {
-        CopyTargetToImage(editor.view.panelTarget, editor.view.panelWidth, editor.view.bufferHeight,
-                          panelImage_);
-        dirty += at.panel;
-    }
-    if (at.view != shownView_ || at.panel != shownPanel_) {
-        // The pictures moved or changed size (a zoom, a resize, the splitter): the whole window
-        // is painted again, so no strip of the old panel or view stays beside the new ones.
-        shownView_ = at.view;
-        shownPanel_ = at.panel;
-        update();
-        return;
-    }
-    update(dirty);
-}
-
-void EditorWindow::AfterDialog() {
-    if (!CurrentEditor().open || closing_ || !isVisible()) {
-        return;
-    }
-    activateWindow();
-    setFocus(Qt::OtherFocusReason);
-    // The dialog may have changed anything the view shows; it is drawn now rather than at the
-    // next tick, which waits for the activation.
-    RequestWholeFrame();
-    EditorFrame(uint64_t(clock_.elapsed()), true);
-    ShowDrawn();
-    update();
-    WakeFrames();
-}
-
-void EditorWindow::AfterInput(uint64_t modalsBefore) {
-    if (modals_->Shown() != modalsBefore) {
-        AfterDialog();
-    }
 }
 
 void EditorWindow::PlaceControls() {
