@@ -1,7 +1,6 @@
 #include "gui/editor/modal_watch.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QEvent>
 #include <QWidget>
 
@@ -12,7 +11,8 @@ ModalWatch::ModalWatch(QObject* parent) : QObject(parent) {
 bool ModalWatch::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         const auto* widget = static_cast<QWidget*>(watched);
-        if (widget->isWindow() && (widget->isModal() || qobject_cast<const QDialog*>(widget))) {
+        // Only modal ones: a window shown beside the editor (the help) keeps the focus it takes.
+        if (widget->isWindow() && widget->isModal()) {
             ++shown_;
         }
     }
