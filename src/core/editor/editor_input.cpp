@@ -424,6 +424,9 @@ void MouseLeave() {
     if (Captured()) {
         return;
     }
+    // Outside every part of the window, so that a layout made before the mouse comes back
+    // does not find it over the view again.
+    view.mouseClientX = view.mouseClientY = -1;
     view.mouseInView = view.mouseInPanel = false;
     view.mouseX = view.mouseY = -1;
     view.panelMouseX = view.panelMouseY = -1;

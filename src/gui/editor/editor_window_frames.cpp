@@ -126,6 +126,7 @@ void EditorWindow::AfterDialog() {
     RequestWholeFrame();
     EditorFrame(uint64_t(clock_.elapsed()), true);
     ShowDrawn();
+    ReadState();  // the controls follow a new layout (a zoom typed in the options)
     update();
     WakeFrames();
 }

@@ -116,6 +116,9 @@ TEST_F(ViewRefreshOpen, LeavingTheViewTakesTheBrushPreviewAndThePositionBoxAway)
     EXPECT_FALSE(editor.view.mouseInView);
     EditorFrame(910, true);
     EXPECT_EQ(Pixels(editor.view.target), withoutMouse);
+    // A layout made while the mouse is away (a zoom typed in the options) leaves it away.
+    LayoutEditor();
+    EXPECT_FALSE(editor.view.mouseInView);
     // Back in: the box waits for its time again.
     MouseMove(CellX(5), CellY(5), {});
     EditorFrame(920, true);
