@@ -418,22 +418,6 @@ void MouseMove(int32_t x, int32_t y, InputModifiers modifiers) {
     }
 }
 
-void MouseLeave() {
-    EditorView& view = Ed().view;
-    // A captured drag keeps following the mouse outside the view (auto-scroll).
-    if (Captured()) {
-        return;
-    }
-    // Outside every part of the window, so that a layout made before the mouse comes back
-    // does not find it over the view again.
-    view.mouseClientX = view.mouseClientY = -1;
-    view.mouseInView = view.mouseInPanel = false;
-    view.mouseX = view.mouseY = -1;
-    view.panelMouseX = view.panelMouseY = -1;
-    view.hoverCellX = view.hoverCellY = -1;
-    view.hoverCounter = 0;
-}
-
 void MouseDown(MouseButton button, int32_t x, int32_t y, InputModifiers modifiers) {
     MapEditor& editor = Ed();
     UpdateMousePosition(x, y, modifiers);
@@ -727,4 +711,20 @@ void EditorFrame(uint64_t tickMs, bool hasFocus) {
     }
     editor.window.pasteEnabled = editor.clipboard.Held();
     RefreshView(tickMs);
+}
+
+void MouseLeave() {
+    EditorView& view = Ed().view;
+    // A captured drag keeps following the mouse outside the view (auto-scroll).
+    if (Captured()) {
+        return;
+    }
+    // Outside every part of the window, so that a layout made before the mouse comes back
+    // does not find it over the view again.
+    view.mouseClientX = view.mouseClientY = -1;
+    view.mouseInView = view.mouseInPanel = false;
+    view.mouseX = view.mouseY = -1;
+    view.panelMouseX = view.panelMouseY = -1;
+    view.hoverCellX = view.hoverCellY = -1;
+    view.hoverCounter = 0;
 }
