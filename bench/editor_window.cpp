@@ -26,6 +26,7 @@
 #include "base/settings.h"
 #include "editor/editor_input.h"
 #include "editor/editor_planes.h"
+#include "editor/view_refresh.h"
 #include "formats/element_files.h"
 #include "formats/gba_platform.h"
 #include "gui/editor/editor_window.h"
@@ -137,8 +138,10 @@ std::unique_ptr<EditorWindow> OpenWindow(const std::vector<int>& maps) {
 }
 
 // What one timer tick costs the window: the frame, then the paint that copies it to the screen
-// (the frame asks for it; Qt paints the asked region and flushes it to the screen).
+// (the frame asks for it; Qt paints the asked region and flushes it to the screen). A tick with
+// nothing changed paints nothing, so each measured tick asks for a whole frame, as a scroll does.
 void ShowFrame(EditorWindow& window) {
+    RequestWholeFrame();
     window.Frame();
     QApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
 }

@@ -23,23 +23,28 @@ void DrawPlane(int plane, int32_t alpha, bool graphicsOnly, bool hexMode) {
     }
 }
 
-void DrawActivePlane(uint64_t tickMs, int64_t elapsedMs, bool hexMode) {
+void DrawActivePlane(bool hexMode) {
     MapEditor& editor = CurrentEditor();
     const int active = editor.activePlane;
     const bool blend = editor.planeCount > 1 && Settings.maps.Transparency;
     const int32_t alpha = blend ? Settings.maps.AlphaForeground : 0;
     if (editor.Active().IsList()) {
         DrawPlane(active, alpha, false, false);
-        if (EditorTools().drawListCursor) {
-            EditorTools().drawListCursor(editor.view.mouseX, editor.view.mouseY);
-        }
         return;
     }
     if (hexMode && Settings.modehexa.ActiveMap) {
         DrawMapPlane(active, PaletteFor(active), Settings.maps.AlphaHex, true, true);
     }
     DrawMapPlane(active, PaletteFor(active), alpha, false, hexMode);
-    DrawMapCursor(editor.view.mouseX, editor.view.mouseY, tickMs, elapsedMs);
+}
+
+void DrawActiveCursor(uint64_t tickMs, int64_t elapsedMs) {
+    MapEditor& editor = CurrentEditor();
+    if (!editor.Active().IsList()) {
+        DrawMapCursor(editor.view.mouseX, editor.view.mouseY, tickMs, elapsedMs);
+    } else if (EditorTools().drawListCursor) {
+        EditorTools().drawListCursor(editor.view.mouseX, editor.view.mouseY);
+    }
 }
 }  // namespace
 
@@ -66,7 +71,14 @@ void ComposeView(uint64_t tickMs) {
                                                               : Settings.maps.AlphaGfx;
             DrawPlane(i, alpha, false, false);
         }
-        DrawActivePlane(tickMs, elapsed, hexMode);
+        DrawActivePlane(hexMode);
+        KeepPlanesForCursor();
+        DrawActiveCursor(tickMs, elapsed);
+    } else {
+        view.schedule.planesKept = false;
     }
     editor.messages.DrawMessages(elapsed);
+    view.schedule.changed = {0, 0, view.bufferWidth, view.bufferHeight};
+    view.schedule.panelChanged = !hexMode;
+    view.schedule.wholeFrame = true;
 }

@@ -21,6 +21,7 @@
 
 #include "base/element.h"
 #include "convert/work_bitmap.h"
+#include "editor/frame_schedule.h"
 #include "editor/plane_layout.h"
 #include "editor/tools_state.h"
 #include "formats/element_format.h"
@@ -178,9 +179,10 @@ struct BitsState {
     std::array<std::array<uint8_t, BIT_COUNT>, MAX_PLANES> listed{};
     bool visible = false;
     bool needsRefresh = false;
-    int32_t left = 0, top = 0;  // the window's position, as it reports it
-    WindowGeometry requested;   // Bits.Move
-    int32_t shownValue = 0;     // the value the check boxes show
+    int32_t left = 0, top = 0;      // the window's position, as it reports it
+    bool positionReported = false;  // left and top come from a shown window
+    WindowGeometry requested;       // Bits.Move
+    int32_t shownValue = 0;         // the value the check boxes show
 };
 
 struct SpecimenState {
@@ -234,6 +236,7 @@ struct EditorView {
     // pixels, faster); off, every pixel is looked up in the palette as it is drawn.
     bool expandTiles = true;
     std::array<std::vector<uint32_t>, 16> colourTiles;  // their storage, one buffer per bank
+    FrameSchedule schedule;  // what the timer's ticks redraw (frame_schedule.h)
 };
 
 // What the window reads after each frame and after each forwarded event.

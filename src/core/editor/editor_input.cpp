@@ -13,6 +13,8 @@
 #include "editor/editor_undo.h"
 #include "editor/pixel_math.h"
 #include "editor/recovery.h"
+#include "editor/view_refresh.h"
+#include "editor/view_zoom.h"
 
 namespace {
 MapEditor& Ed() {
@@ -655,6 +657,9 @@ WindowCommand KeyPressed(EditorKey key) {
             return WindowCommand::Help;
         case EditorKey::UserHelp:
             return WindowCommand::UserHelp;
+        case EditorKey::ZoomToFit:
+            ZoomToFit();
+            break;
         default:
             break;
     }
@@ -682,6 +687,7 @@ WindowCommand ButtonPressed(EditorButton button) {
 
 void EditorFrame(uint64_t tickMs, bool hasFocus) {
     MapEditor& editor = Ed();
+    editor.view.schedule.ClearDrawn();
     if (editor.open) {
         // Also while another program has the focus: unsaved work is kept all the same.
         TickRecovery(tickMs);
@@ -704,5 +710,21 @@ void EditorFrame(uint64_t tickMs, bool hasFocus) {
         AutoScroll(elapsed);
     }
     editor.window.pasteEnabled = editor.clipboard.Held();
-    ComposeView(tickMs);
+    RefreshView(tickMs);
+}
+
+void MouseLeave() {
+    EditorView& view = Ed().view;
+    // A captured drag keeps following the mouse outside the view (auto-scroll).
+    if (Captured()) {
+        return;
+    }
+    // Outside every part of the window, so that a layout made before the mouse comes back
+    // does not find it over the view again.
+    view.mouseClientX = view.mouseClientY = -1;
+    view.mouseInView = view.mouseInPanel = false;
+    view.mouseX = view.mouseY = -1;
+    view.panelMouseX = view.panelMouseY = -1;
+    view.hoverCellX = view.hoverCellY = -1;
+    view.hoverCounter = 0;
 }

@@ -68,6 +68,9 @@ struct InputModifiers {
 };
 
 void MouseMove(int32_t x, int32_t y, InputModifiers modifiers);
+// The mouse left the window (or the window lost the activation): no brush preview, no
+// position box, no hovered block until it comes back. Ignored while a drag holds the mouse.
+void MouseLeave();
 void MouseDown(MouseButton button, int32_t x, int32_t y, InputModifiers modifiers);
 void MouseUp(MouseButton button, int32_t x, int32_t y, InputModifiers modifiers);
 // On a list plane: the object parameters of the selection.
@@ -109,6 +112,7 @@ enum class EditorKey {
     Enter,
     Help,
     UserHelp,
+    ZoomToFit,  // Ctrl+F: the zoom that shows the whole active plane (view_zoom.h)
 };
 WindowCommand KeyPressed(EditorKey key);
 enum class EditorButton { Cancel, Redo, Menu, Paste };
@@ -120,6 +124,6 @@ void SnapStep(bool larger);
 
 // One timer tick at clock tickMs. Recovery copies are kept up (TickRecovery) in any case; nothing
 // else happens while no window of the program has the focus. Refreshes the linked cell sizes, moves
-// the view while a captured drag is held outside it, draws the frame and updates what the window
-// reads.
+// the view while a captured drag is held outside it, draws what changed (view_refresh.h: nothing,
+// the cursor alone or the whole frame) and updates what the window reads.
 void EditorFrame(uint64_t tickMs, bool hasFocus);

@@ -395,7 +395,8 @@ void StartEditorState() {
     ForgetHexModeGrids();
     Settings.editor.Grid = 0;
     Settings.editor.GridColor = Rgb8{64, 64, 64};
-    Settings.editor.Zoom = 1.0;
+    // The zoom is not reset: the editor opens at the zoom it was last closed at (the map's
+    // companion script, when it has one, sets its own).
     Settings.editor.PreciseZoom = 0;
     editor.view.target.Resize(256, 256, true);
     editor.messages.ShowMessage("Welcome!");

@@ -28,8 +28,14 @@ void DrawMapPlane(int plane, std::span<const uint32_t> palette, int32_t alpha, b
                   bool hexMode);
 // The block chooser into view.panelTarget; elapsedMs moves the hover alpha.
 void DrawPatternPanel(int64_t elapsedMs);
+// Whether the panel would be drawn the same on the next tick: the mouse is not over it (where
+// the hovered block pulses) and the hover alpha rests where no highlight is drawn.
+bool PatternPanelAtRest();
 // The brush, drag rectangle or selection under the mouse (buffer pixels) and the information
-// box, at the pulse of tickMs.
+// box, at the pulse of tickMs. What they cover is left in view.schedule.cursor.
 void DrawMapCursor(int32_t mouseX, int32_t mouseY, uint64_t tickMs, int64_t elapsedMs);
-// One frame at clock tickMs.
+// Keeps the planes drawn so far (view.schedule.planes) when the map cursor is in the view, so
+// that the next ticks can draw the cursor again alone (view_refresh.h).
+void KeepPlanesForCursor();
+// One whole frame at clock tickMs.
 void ComposeView(uint64_t tickMs);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
 
 #include "base/settings.h"
@@ -51,6 +52,24 @@ void DrawListGrid(const MapPlane& plane, int32_t offsetX, int32_t offsetY) {
 int32_t FloorTo(int32_t value, int32_t step) {
     return FloorDivide(value, step) * std::max(step, 1);
 }
+
+// While grabbed objects are dragged on the active plane, where they would be dropped: they are
+// drawn there, and not at the place they leave.
+std::optional<ObjectMove> MoveBeingDragged(int32_t planeIndex) {
+    const MapEditor& editor = CurrentEditor();
+    if (planeIndex != editor.activePlane || editor.tools.listGesture != LIST_GESTURE_MOVE ||
+        !editor.drag.moved || editor.view.mouseX < 0 || editor.view.mouseY < 0) {
+        return std::nullopt;
+    }
+    return PendingObjectMove(editor.view.mouseX, editor.view.mouseY, editor.view.shiftDown);
+}
+
+int32_t ShownX(const std::optional<ObjectMove>& move, int32_t index, int32_t x) {
+    return move && move->Moves(index) ? move->MovedX(x) : x;
+}
+int32_t ShownY(const std::optional<ObjectMove>& move, int32_t index, int32_t y) {
+    return move && move->Moves(index) ? move->MovedY(y) : y;
+}
 }  // namespace
 
 void DrawListPlane(const uint32_t* palette, int32_t scrollX, int32_t scrollY, int32_t alpha,
@@ -69,12 +88,14 @@ void DrawListPlane(const uint32_t* palette, int32_t scrollX, int32_t scrollY, in
     const std::vector<MapCondition> conditions = DisplayConditions(planeIndex);
     const int32_t offsetX = Offset(scrollX, plane.scrollRateX, plane.snapWidth);
     const int32_t offsetY = Offset(scrollY, plane.scrollRateY, plane.snapHeight);
+    const std::optional<ObjectMove> move = MoveBeingDragged(planeIndex);
     for (int32_t i = 0; i < list.count; ++i) {
         const uint8_t* record = list.Record(i);
         int32_t d = MapDisplayValue(RecordInt(record, 8), conditions, plane.displayMask);
         if (d >= 0 && d < plane.blockCount) {
-            DrawBlock(RecordInt(record, 0) - offsetX, RecordInt(record, 4) - offsetY, source,
-                      uint32_t(d), alpha, false);
+            DrawBlock(ShownX(move, i, RecordInt(record, 0)) - offsetX,
+                      ShownY(move, i, RecordInt(record, 4)) - offsetY, source, uint32_t(d), alpha,
+                      false);
         }
     }
     if (planeIndex != editor.activePlane) {
@@ -85,8 +106,8 @@ void DrawListPlane(const uint32_t* palette, int32_t scrollX, int32_t scrollY, in
         if (index < 0 || index >= list.count) {
             continue;
         }
-        int32_t x = RecordInt(list.Record(index), 0) - offsetX;
-        int32_t y = RecordInt(list.Record(index), 4) - offsetY;
+        int32_t x = ShownX(move, index, RecordInt(list.Record(index), 0)) - offsetX;
+        int32_t y = ShownY(move, index, RecordInt(list.Record(index), 4)) - offsetY;
         FrameRectAlpha(x - 1, y - 1, plane.cellWidth + 2, plane.cellHeight + 2, kSelectionFrame,
                        128);
         FillRectAlpha(x, y, plane.cellWidth, plane.cellHeight, highlight, 128);

@@ -116,12 +116,41 @@ bool Contains(const std::vector<int32_t>& indexes, int32_t index) {
 }
 
 void MoveGrabbedObjects(int32_t x, int32_t y, bool shift) {
-    MapEditor& editor = CurrentEditor();
-    MapPlane& plane = editor.Active();
-    ObjectList& list = plane.list;
-    int32_t grabbed = editor.tools.grabbedObject;
-    if (grabbed < 0 || grabbed >= list.count) {
+    const std::optional<ObjectMove> move = PendingObjectMove(x, y, shift);
+    if (!move) {
         return;
+    }
+    ObjectList& list = CurrentEditor().Active().list;
+    for (int32_t index : move->objects) {
+        SetObjectPosition(list, index, move->MovedX(ObjectX(list, index)),
+                          move->MovedY(ObjectY(list, index)));
+    }
+    PushUndoLinked();
+}
+}  // namespace
+
+bool ObjectMove::Moves(int32_t index) const {
+    return Contains(objects, index);
+}
+
+int32_t ObjectMove::MovedX(int32_t x) const {
+    return std::clamp(x + dx, 0, maxX);
+}
+
+int32_t ObjectMove::MovedY(int32_t y) const {
+    return std::clamp(y + dy, 0, maxY);
+}
+
+std::optional<ObjectMove> PendingObjectMove(int32_t x, int32_t y, bool shift) {
+    MapEditor& editor = CurrentEditor();
+    if (!editor.HasPlane(editor.activePlane) || !editor.Active().IsList()) {
+        return std::nullopt;
+    }
+    const MapPlane& plane = editor.Active();
+    const ObjectList& list = plane.list;
+    const int32_t grabbed = editor.tools.grabbedObject;
+    if (grabbed < 0 || grabbed >= list.count) {
+        return std::nullopt;
     }
     int32_t newX = BufferToListX(x, false) - editor.drag.grabX;
     int32_t newY = BufferToListY(y, false) - editor.drag.grabY;
@@ -129,21 +158,17 @@ void MoveGrabbedObjects(int32_t x, int32_t y, bool shift) {
         newX = SnapPosition(newX, plane.snapWidth);
         newY = SnapPosition(newY, plane.snapHeight);
     }
-    int32_t dx = newX - ObjectX(list, grabbed);
-    int32_t dy = newY - ObjectY(list, grabbed);
-    std::vector<int32_t> moved = SelectedObjects();
-    if (!Contains(moved, grabbed)) {
-        moved = {grabbed};
+    ObjectMove move;
+    move.dx = newX - ObjectX(list, grabbed);
+    move.dy = newY - ObjectY(list, grabbed);
+    move.objects = SelectedObjects();
+    if (!Contains(move.objects, grabbed)) {
+        move.objects = {grabbed};
     }
-    int32_t maxX = std::max(plane.PixelWidth() - plane.cellWidth, 0);
-    int32_t maxY = std::max(plane.PixelHeight() - plane.cellHeight, 0);
-    for (int32_t index : moved) {
-        SetObjectPosition(list, index, std::clamp(ObjectX(list, index) + dx, 0, maxX),
-                          std::clamp(ObjectY(list, index) + dy, 0, maxY));
-    }
-    PushUndoLinked();
+    move.maxX = std::max(plane.PixelWidth() - plane.cellWidth, 0);
+    move.maxY = std::max(plane.PixelHeight() - plane.cellHeight, 0);
+    return move;
 }
-}  // namespace
 
 int32_t ListOffsetX(int32_t planeIndex) {
     const MapEditor& editor = CurrentEditor();

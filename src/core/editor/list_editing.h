@@ -44,6 +44,21 @@ void PaintObjects(int32_t plane, int32_t slot, int32_t x1, int32_t y1, int32_t x
 std::vector<int32_t> SelectedObjects();
 void DropObjectSelectionOfTools();
 
+// Where a move of the grabbed objects to the mouse at (x, y) (buffer pixels) puts them: the
+// objects moved (the selection when it holds the grabbed object, else that object alone) and
+// the displacement, each object then kept inside the list's extent.
+struct ObjectMove {
+    std::vector<int32_t> objects;
+    int32_t dx = 0, dy = 0;
+    int32_t maxX = 0, maxY = 0;
+    bool Moves(int32_t index) const;
+    // Object `index`'s position after the move, from its position (x, y) before it.
+    int32_t MovedX(int32_t x) const;
+    int32_t MovedY(int32_t y) const;
+};
+// The move that a release of the grab at (x, y) would make; nothing while no object is grabbed.
+std::optional<ObjectMove> PendingObjectMove(int32_t x, int32_t y, bool shift);
+
 // Mouse on the active list plane; positions in buffer pixels, button 0 left and 1 right.
 void ListButtonDown(int32_t button, int32_t x, int32_t y, bool ctrl, bool shift);
 void ListMouseMove(int32_t x, int32_t y, bool shift);

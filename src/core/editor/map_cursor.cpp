@@ -11,6 +11,13 @@
 #include "render/text_drawing.h"
 
 namespace {
+// Adds a rectangle the cursor draws to what it covers this frame.
+void NoteCursorArea(int32_t x, int32_t y, int32_t width, int32_t height) {
+    EditorView& view = CurrentEditor().view;
+    view.schedule.cursor = view.schedule.cursor.United(
+        BufferRect{x, y, width, height}.Clipped(view.bufferWidth, view.bufferHeight));
+}
+
 struct CellPoint {
     int32_t column = 0, row = 0;
 };
@@ -63,6 +70,7 @@ class CursorPainter {
     void DrawValue(int32_t column, int32_t row, uint32_t stored) const {
         const uint32_t v = stored + uint32_t(plane_.valueOffset);
         const int32_t x = ScreenX(column), y = ScreenY(row);
+        NoteCursorArea(x, y, plane_.cellWidth, plane_.cellHeight);
         if (hex_) {
             // Red fading into blue with the pulse.
             const uint32_t ink = 0xFF000000u | uint32_t(255 - alpha_) << 16 | uint32_t(alpha_);
@@ -115,6 +123,7 @@ void DrawInfoBox(int32_t mouseX, int32_t mouseY, const std::string& first,
     if (mouseY + 51 >= view.bufferHeight) {
         y = mouseY - 35;
     }
+    NoteCursorArea(x, y, width, 35);
     FrameRectAlpha(x, y, width, 35, 0x0000FF, 128);
     FillRectAlpha(x + 1, y + 1, width - 2, 33, 0x000000, 128);
     DrawTargetText(x + 5, y + 2, first, 0xFFFFFF);
@@ -125,6 +134,7 @@ void DrawInfoBox(int32_t mouseX, int32_t mouseY, const std::string& first,
 void DrawMapCursor(int32_t mouseX, int32_t mouseY, uint64_t tickMs, int64_t elapsedMs) {
     MapEditor& editor = CurrentEditor();
     EditorView& view = editor.view;
+    view.schedule.cursor = {};
     if (!editor.HasPlane(editor.activePlane) || editor.Active().IsList() || mouseX < 0 ||
         mouseY < 0 || mouseX >= view.bufferWidth || mouseY >= view.bufferHeight) {
         return;
@@ -153,6 +163,8 @@ void DrawMapCursor(int32_t mouseX, int32_t mouseY, uint64_t tickMs, int64_t elap
         if (painter.InMap(start)) {
             const int32_t x = painter.ScreenX(std::max(range.from.column, 0));
             const int32_t y = painter.ScreenY(std::max(range.from.row, 0));
+            NoteCursorArea(x, y, painter.ScreenX(lastColumn + 1) - x,
+                           painter.ScreenY(lastRow + 1) - y);
             FillRectAlpha(x, y, painter.ScreenX(lastColumn + 1) - x,
                           painter.ScreenY(lastRow + 1) - y, 0xFF0000, painter.Alpha());
         }

@@ -9,19 +9,22 @@
 namespace {
 constexpr int32_t kRestingAlpha = 75;
 
-// The panel's hover alpha follows the mouse: it rises while the mouse is over the panel, falls
-// back to its resting level, or lower while a clipboard block is held.
+// The panel's hover alpha follows the mouse: each 10 ms it rises while the mouse is over the
+// panel, falls back to its resting level, or lower while a clipboard block is held.
+int32_t NextHoverAlpha(int32_t alpha, bool inPanel, bool clipboardHeld) {
+    if (inPanel) {
+        return std::min(alpha + 5, 255);
+    }
+    if (!clipboardHeld) {
+        return alpha < kRestingAlpha ? std::min(alpha + 5, kRestingAlpha)
+                                     : std::max(alpha - 5, kRestingAlpha);
+    }
+    return alpha > 25 ? alpha - 5 : alpha;
+}
+
 void MoveHoverAlpha(EditorView& view, bool clipboardHeld, int64_t elapsedMs) {
     for (int64_t steps = (elapsedMs + 9) / 10; steps > 0; --steps) {
-        int32_t& alpha = view.hoverAlpha;
-        if (view.mouseInPanel) {
-            alpha = std::min(alpha + 5, 255);
-        } else if (!clipboardHeld) {
-            alpha = alpha < kRestingAlpha ? std::min(alpha + 5, kRestingAlpha)
-                                          : std::max(alpha - 5, kRestingAlpha);
-        } else if (alpha > 25) {
-            alpha -= 5;
-        }
+        view.hoverAlpha = NextHoverAlpha(view.hoverAlpha, view.mouseInPanel, clipboardHeld);
     }
 }
 
@@ -43,6 +46,15 @@ void DrawPanelBlock(const MapPlane& plane, int32_t block, int32_t x, int32_t y, 
     }
 }
 }  // namespace
+
+bool PatternPanelAtRest() {
+    MapEditor& editor = CurrentEditor();
+    const EditorView& view = editor.view;
+    if (view.mouseInPanel) {
+        return false;
+    }
+    return NextHoverAlpha(view.hoverAlpha, false, editor.clipboard.Held()) == view.hoverAlpha;
+}
 
 void DrawPatternPanel(int64_t elapsedMs) {
     MapEditor& editor = CurrentEditor();

@@ -7,6 +7,7 @@
 #include "editor/editor_planes.h"
 #include "editor/editor_undo.h"
 #include "editor/specimen.h"
+#include "editor/view_zoom.h"
 
 namespace {
 PopupItem Item(std::string text, PopupAction action, bool checked = false, bool enabled = true) {
@@ -75,6 +76,7 @@ std::vector<PopupItem> EditorPopupMenu() {
         Submenu("Backgrounds...", std::move(backgrounds)),
         Submenu("Tools...", std::move(tools)),
         Item("Options...", PopupAction::Options),
+        Item("Zoom to fit\t   Ctrl+F", PopupAction::ZoomToFit),
         Item("Operations on selection", PopupAction::Operations, false, editor.clipboard.Held()),
         Item("Moving...", PopupAction::Moving),
         Item("Export the planes as TMX...", PopupAction::ExportTmx),
@@ -108,6 +110,9 @@ bool ChoosePopupItem(const PopupItem& item) {
             return false;
         case PopupAction::ToggleHexMode:
             KeyPressed(EditorKey::HexMode);
+            return false;
+        case PopupAction::ZoomToFit:
+            ZoomToFit();
             return false;
         case PopupAction::AddBackground:
             return MayAddBackground();

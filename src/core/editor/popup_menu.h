@@ -26,6 +26,7 @@ enum class PopupAction {
     Operations,      // the window opens "Operations on selection"
     Moving,          // the window opens "Blocks copy"
     ExportTmx,       // the window exports the open planes as a TMX map
+    ZoomToFit,       // the zoom that shows the whole active plane (Ctrl+F)
 };
 
 struct PopupItem {

@@ -71,7 +71,10 @@ void BitsLines(std::string& out) {
             }
         }
     }
-    out += "    Bits.Show\n";
+    // Only a window that was open comes back at the next opening.
+    if (editor.bits.visible) {
+        out += "    Bits.Show\n";
+    }
 }
 
 void SettingsLines(std::string& out) {
@@ -97,12 +100,18 @@ void SettingsLines(std::string& out) {
     if (s.maps.AlphaHex != 96) {
         out += "    Maps.AlphaHex = " + Number(s.maps.AlphaHex) + "\n";
     }
-    if (s.editor.Zoom != 1.0) {
-        out += "    Editor.Zoom = " + FormatFixed(s.editor.Zoom, 2) + "\n";
-    }
+    // Always written: the zoom outlives the editor (it reopens at the zoom it closed at), so
+    // a map closed at 1.0 says so rather than take the zoom another map was closed at.
+    out += "    Editor.Zoom = " + FormatFixed(s.editor.Zoom, 2) + "\n";
     if (s.editor.PreciseZoom) {
         out += "    Editor.PreciseZoom = true\n";
     }
+}
+
+// A window that never reported a size has no geometry to restore: a Move of it would only
+// place a window of nothing at the desktop's corner.
+bool RealGeometry(int32_t width, int32_t height) {
+    return width > 0 && height > 0;
 }
 
 void WindowLines(std::string& out) {
@@ -111,16 +120,20 @@ void WindowLines(std::string& out) {
         out += "    Specimen.AddMap " + Number(plane + 1) + "\n";
     }
     const WindowGeometry& window = editor.window.geometry;
-    out += "    Editor.Move " + Number(window.width) + ", " + Number(window.height) + ", " +
-           Number(window.left) + ", " + Number(window.top) + ", " + BoolText(window.maximised) +
-           "\n";
+    if (RealGeometry(window.width, window.height)) {
+        out += "    Editor.Move " + Number(window.width) + ", " + Number(window.height) + ", " +
+               Number(window.left) + ", " + Number(window.top) + ", " + BoolText(window.maximised) +
+               "\n";
+    }
     const SpecimenState& specimen = editor.specimen;
     if (specimen.exists) {
-        out += "    Specimen.Move " + Number(specimen.width) + ", " + Number(specimen.height) +
-               ", " + Number(specimen.left) + ", " + Number(specimen.top) + "\n";
+        if (RealGeometry(specimen.width, specimen.height)) {
+            out += "    Specimen.Move " + Number(specimen.width) + ", " + Number(specimen.height) +
+                   ", " + Number(specimen.left) + ", " + Number(specimen.top) + "\n";
+        }
         out += std::string("    Specimen.Show ") + BoolText(specimen.shown) + "\n";
     }
-    if (editor.bits.visible) {
+    if (editor.bits.visible && editor.bits.positionReported) {
         out += "    Bits.Move " + Number(editor.bits.left) + ", " + Number(editor.bits.top) + "\n";
     }
     out += BudgetPanelSessionLines();

@@ -58,5 +58,6 @@ void BitsWindow::Sync() {
         // here rather than in a move event: the window's frame is known by now.
         editor.bits.left = x();
         editor.bits.top = y();
+        editor.bits.positionReported = true;
     }
 }

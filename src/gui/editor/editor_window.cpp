@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 #include <optional>
 
 #include "base/settings.h"
@@ -29,11 +31,15 @@
 #include "editor/hex_mode.h"
 #include "editor/hex_pattern.h"
 #include "editor/specimen.h"
+#include "editor/view_refresh.h"
 #include "gui/editor/bits_window.h"
 #include "gui/editor/blocks_copy_dialog.h"
 #include "gui/editor/budget_panel.h"
 #include "gui/editor/editor_options_dialog.h"
+#include "gui/editor/editor_window_parts.h"
+#include "gui/editor/input_wake.h"
 #include "gui/editor/links_dialog.h"
+#include "gui/editor/modal_watch.h"
 #include "gui/editor/object_parameters_dialog.h"
 #include "gui/editor/operations_dialog_window.h"
 #include "gui/editor/plane_properties_dialog.h"
@@ -52,12 +58,6 @@ constexpr int kButtonWidth = 70, kButtonHeight = 24, kButtonGap = 6;
 
 InputModifiers ModifiersOf(Qt::KeyboardModifiers modifiers) {
     return {modifiers.testFlag(Qt::ControlModifier), modifiers.testFlag(Qt::ShiftModifier)};
-}
-
-// editor.Timing in milliseconds; 0 would run frames back to back and take a whole core, so
-// the shortest period is 1 ms.
-int FramePeriod() {
-    return std::max(1, int(Settings.editor.Timing));
 }
 
 bool ButtonOf(Qt::MouseButton qt, MouseButton& button) {
@@ -79,7 +79,18 @@ bool ButtonOf(Qt::MouseButton qt, MouseButton& button) {
 }  // namespace
 
 EditorWindow::EditorWindow(std::function<void(WindowCommand)> forward, QWidget* parent)
-    : QWidget(parent, Qt::Window), forward_(std::move(forward)), timer_(new QTimer(this)) {
+    : QWidget(parent, Qt::Window),
+      forward_(std::move(forward)),
+      timer_(new QTimer(this)),
+      modals_(new ModalWatch(this)) {
+    new InputWake(this, [this](bool mayChange) {
+        if (mayChange && CurrentEditor().open) {
+            // Edits, scripts and the other windows' buttons may change what the view shows in
+            // ways its state key does not see (values of the brush, blocks of a tileset).
+            RequestWholeFrame();
+        }
+        WakeFrames();
+    });
     setWindowTitle("Map editor");
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -124,6 +135,7 @@ bool EditorWindow::KeyOf(const QKeyEvent* event, EditorKey& found) {
         {QKeySequence(Qt::KeypadModifier | Qt::Key_Enter), EditorKey::Enter},
         {QKeySequence(Qt::Key_F1), EditorKey::Help},
         {QKeySequence(Qt::Key_F3), EditorKey::UserHelp},
+        {QKeySequence("Ctrl+F"), EditorKey::ZoomToFit},
     };
     const QKeyCombination pressed = event->keyCombination();
     for (const auto& [keys, key] : accelerators) {
@@ -151,8 +163,10 @@ void EditorWindow::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
     }
+    const uint64_t modals = modals_->Shown();
     RunCommand(KeyPressed(key));
     ReadState();
+    AfterInput(modals);
 }
 
 EditorWindow::~EditorWindow() {
@@ -167,8 +181,10 @@ void EditorWindow::BuildControls() {
         auto* b = new QPushButton(text, this);
         b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QPushButton::clicked, this, [this, which] {
+            const uint64_t modals = modals_->Shown();
             RunCommand(ButtonPressed(which));
             ReadState();
+            AfterInput(modals);
         });
         return b;
     };
@@ -192,6 +208,12 @@ void EditorWindow::BuildControls() {
     horizontal_->setObjectName("horizontalBar");
     vertical_->setObjectName("verticalBar");
     panelBar_->setObjectName("panelBar");
+    // The mouse that goes from the view onto a control has left the view.
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{undo_, redo_, menu_, paste_, memory_, patternBox_,
+                                         horizontal_, vertical_, panelBar_}) {
+        control->installEventFilter(this);
+    }
     for (QScrollBar* bar : {horizontal_, vertical_, panelBar_}) {
         bar->setFocusPolicy(Qt::NoFocus);
         connect(bar, &QScrollBar::actionTriggered, this,
@@ -218,46 +240,6 @@ bool EditorWindow::Open(int element) {
     ReadState();
     timer_->start(FramePeriod());
     return true;
-}
-
-namespace {
-// Where the view, the splitter and the pattern panel are drawn.
-struct PictureRects {
-    QRect view, splitter, panel;
-};
-
-PictureRects PicturesOf(const EditorLayout& layout, const MapEditor& editor) {
-    return {
-        QRect(layout.viewLeft, layout.viewTop, layout.viewWidth, layout.viewHeight),
-        QRect(layout.splitterLeft, layout.viewTop, kSplitterWidth, layout.viewHeight),
-        QRect(layout.panelLeft, layout.panelTop, editor.view.panelShownWidth, layout.viewHeight)};
-}
-}  // namespace
-
-void EditorWindow::Frame() {
-    if (!CurrentEditor().open) {
-        return;
-    }
-    if (timer_->interval() != FramePeriod()) {
-        timer_->setInterval(FramePeriod());  // the options changed editor.Timing
-    }
-    const bool focused = QApplication::activeWindow() != nullptr;
-    EditorFrame(uint64_t(clock_.elapsed()), focused);
-    if (focused) {
-        // Only a drawn frame is shown: without the focus the buffer may have been laid out
-        // again (a zoom by the wheel) and not drawn yet.
-        const MapEditor& editor = CurrentEditor();
-        CopyTargetToImage(editor.view.target, editor.view.bufferWidth, editor.view.bufferHeight,
-                          viewImage_);
-        CopyTargetToImage(editor.view.panelTarget, editor.view.panelWidth, editor.view.bufferHeight,
-                          panelImage_);
-    }
-    ReadState();
-    if (focused) {
-        // Only the pictures change from frame to frame; the controls repaint themselves.
-        const PictureRects at = PicturesOf(CurrentLayout(), CurrentEditor());
-        update(QRegion(at.view) + at.splitter + at.panel);
-    }
 }
 
 void EditorWindow::PlaceControls() {
@@ -323,17 +305,16 @@ void EditorWindow::ReadState() {
         QTimer::singleShot(0, this, &QWidget::close);
         return;
     }
-    setWindowTitle(FromEngine(state.title));
-    memory_->setText(FromEngine(state.memoryText));
+    ShowTexts();
     undo_->setEnabled(state.undoEnabled);
     redo_->setEnabled(state.redoEnabled);
     paste_->setEnabled(state.pasteEnabled);
-    setCursor(state.panCursor ? Qt::SizeAllCursor : Qt::ArrowCursor);
+    const Qt::CursorShape shape = state.panCursor ? Qt::SizeAllCursor : Qt::ArrowCursor;
+    if (cursor().shape() != shape) {
+        setCursor(shape);
+    }
     const bool hex = Settings.modehexa.Enabled != 0;
     patternBox_->setVisible(hex);
-    if (!patternBox_->hasFocus()) {
-        patternBox_->setText(FromEngine(HexPatternText(editor.currentPattern)));
-    }
     if (hex != shownHex_) {
         // Entering hex mode puts the caret at the end of the pattern; leaving it gives the keys
         // back to the view.
@@ -374,6 +355,24 @@ void EditorWindow::ReadState() {
     if (state.popupMenuRequested) {
         state.popupMenuRequested = false;
         ShowPopupMenu(QCursor::pos());
+    }
+}
+
+// The title, "Mem:" text and hex pattern, each set only when it changed: this runs at every
+// tick, and setting a text lays the control out again.
+void EditorWindow::ShowTexts() {
+    const MapEditor& editor = CurrentEditor();
+    const QString title = FromEngine(editor.window.title);
+    if (windowTitle() != title) {
+        setWindowTitle(title);
+    }
+    const QString memory = FromEngine(editor.window.memoryText);
+    if (memory_->text() != memory) {
+        memory_->setText(memory);
+    }
+    const QString pattern = FromEngine(HexPatternText(editor.currentPattern));
+    if (!patternBox_->hasFocus() && patternBox_->text() != pattern) {
+        patternBox_->setText(pattern);
     }
 }
 
@@ -443,6 +442,7 @@ void EditorWindow::resizeEvent(QResizeEvent* event) {
     SetClientSize(width(), height());
     PlaceControls();
     ReportGeometry();
+    RequestWholeFrame();
 }
 
 void EditorWindow::moveEvent(QMoveEvent* event) {
@@ -463,6 +463,7 @@ void EditorWindow::closeEvent(QCloseEvent* event) {
     if (CurrentEditor().open && !CloseEditor()) {
         closing_ = false;
         event->ignore();
+        AfterDialog();  // the questions were answered with Cancel: back to the map
         return;
     }
     timer_->stop();
@@ -475,8 +476,10 @@ void EditorWindow::mousePressEvent(QMouseEvent* event) {
         return;
     }
     const QPoint at = event->position().toPoint();
+    const uint64_t modals = modals_->Shown();
     MouseDown(button, at.x(), at.y(), ModifiersOf(event->modifiers()));
     ReadState();
+    AfterInput(modals);
 }
 
 void EditorWindow::mouseReleaseEvent(QMouseEvent* event) {
@@ -485,12 +488,20 @@ void EditorWindow::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     const QPoint at = event->position().toPoint();
+    const uint64_t modals = modals_->Shown();
     MouseUp(button, at.x(), at.y(), ModifiersOf(event->modifiers()));
     ReadState();
+    AfterInput(modals);
 }
 
 void EditorWindow::mouseMoveEvent(QMouseEvent* event) {
     if (!CurrentEditor().open) {
+        return;
+    }
+    if (!isActiveWindow() && !CurrentEditor().window.captureMouse) {
+        // An inactive window shows no brush preview (and so draws nothing while the mouse
+        // passes over it); a click activates it and finds the mouse where it is.
+        MouseLeave();
         return;
     }
     const QPoint at = event->position().toPoint();
@@ -502,8 +513,10 @@ void EditorWindow::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     }
     const QPoint at = event->position().toPoint();
+    const uint64_t modals = modals_->Shown();
     RunCommand(MouseDoubleClick(at.x(), at.y(), ModifiersOf(event->modifiers())));
     ReadState();
+    AfterInput(modals);
 }
 
 void EditorWindow::wheelEvent(QWheelEvent* event) {
@@ -518,8 +531,25 @@ void EditorWindow::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
+void EditorWindow::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    if (CurrentEditor().open) {
+        MouseLeave();
+    }
+}
+
+bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Enter && CurrentEditor().open) {
+        MouseLeave();  // onto one of the window's controls
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void EditorWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && CurrentEditor().open && !isActiveWindow()) {
+        MouseLeave();  // an inactive window shows no brush preview, and so draws nothing
+    }
     if (event->type() == QEvent::WindowStateChange && CurrentEditor().open) {
         ReportGeometry();
     }
@@ -610,6 +640,7 @@ void EditorWindow::ShowPopupMenu(const QPoint& at) {
         RunPopupItem(*picked);
     }
     ReadState();
+    AfterDialog();
 }
 
 void EditorWindow::RunPopupItem(const PopupItem& item) {

@@ -15,6 +15,7 @@
 class QKeyEvent;
 class BitsWindow;
 class BudgetPanel;
+class ModalWatch;
 class SpecimenWindow;
 class QLabel;
 class QLineEdit;
@@ -62,6 +63,8 @@ class EditorWindow : public QWidget {
     void wheelEvent(QWheelEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     static bool KeyOf(const QKeyEvent* event, EditorKey& found);
@@ -69,12 +72,24 @@ class EditorWindow : public QWidget {
     void PlaceControls();
     void SyncScrollBars();
     void ReadState();
+    void ShowTexts();
     void ApplyRequestedGeometry();
     void ReportGeometry();
     void RunCommand(WindowCommand command);
     void ShowPopupMenu(const QPoint& at);
     void RunPopupItem(const PopupItem& item);
     void ScrollBarAction(QScrollBar* bar, int action);
+    // Copies into the pictures what the last tick drew and repaints only that; the whole window
+    // when the pictures moved or changed size, so no part of an old layout stays on screen.
+    void ShowDrawn();
+    // After a dialog or a message box: the view takes the focus back and is drawn at once.
+    void AfterDialog();
+    // AfterDialog when a modal window opened since the count `modalsBefore` was taken.
+    void AfterInput(uint64_t modalsBefore);
+    // The timer's period after a tick: editor.Timing, or the idle period after ticks that drew
+    // nothing; WakeFrames brings editor.Timing back (any input to the program).
+    void PaceFrames();
+    void WakeFrames();
 
     std::function<void(WindowCommand)> forward_;
     QTimer* timer_;
@@ -89,6 +104,9 @@ class EditorWindow : public QWidget {
     QScrollBar* vertical_;
     QScrollBar* panelBar_;
     QImage viewImage_, panelImage_;
+    ModalWatch* modals_;
+    QRect shownView_, shownPanel_;        // where the pictures were last shown
+    int idleTicks_ = 0;                   // ticks in a row that drew nothing
     BitsWindow* bits_ = nullptr;          // made the first time the bits display is shown
     SpecimenWindow* specimen_ = nullptr;  // made at opening, shown when it has planes
     BudgetPanel* budget_ = nullptr;       // made at opening, shown when wanted

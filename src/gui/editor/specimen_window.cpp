@@ -80,8 +80,9 @@ void SpecimenWindow::Sync() {
     if (isVisible()) {
         SyncBars();
         // The planes change only through the program's own windows: drawn again with the
-        // editor's frames, which stop while the program has no focus.
-        if (QApplication::activeWindow()) {
+        // editor's whole frames (a tick that drew none changed nothing the planes show), which
+        // stop while the program has no focus. The window's own input repaints it itself.
+        if (QApplication::activeWindow() && editor.view.schedule.wholeFrame) {
             update();
         }
     }

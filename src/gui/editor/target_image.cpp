@@ -19,3 +19,17 @@ void CopyTargetToImage(const WorkBitmap& from, int width, int height, QImage& to
         std::memcpy(to.scanLine(y), from.Row(y), size_t(width) * sizeof(uint32_t));
     }
 }
+
+void CopyTargetRectToImage(const WorkBitmap& from, int x, int y, int width, int height,
+                           QImage& to) {
+    if (!from.HasStorage() || to.isNull()) {
+        return;
+    }
+    const int left = std::max(x, 0), top = std::max(y, 0);
+    const int right = std::min({x + width, from.width, to.width()});
+    const int bottom = std::min({y + height, from.height, to.height()});
+    for (int row = top; row < bottom; ++row) {
+        std::memcpy(reinterpret_cast<uint32_t*>(to.scanLine(row)) + left, from.Row(row) + left,
+                    size_t(std::max(right - left, 0)) * sizeof(uint32_t));
+    }
+}

@@ -4,6 +4,7 @@
 
 #include "base/settings.h"
 #include "core/editor/editor_fixture.h"
+#include "editor/editor_input.h"
 #include "editor/specimen.h"
 
 namespace {
@@ -36,9 +37,10 @@ TEST_F(PopupMenu, IsBuiltFromTheStateAndItsItemsAct) {
     ASSERT_EQ(OpenMapPlane(decor), OPEN_DONE);
 
     std::vector<PopupItem> menu = EditorPopupMenu();
-    EXPECT_EQ(Texts(menu), (std::vector<std::string>{"Backgrounds...", "Tools...", "Options...",
-                                                     "Operations on selection", "Moving...",
-                                                     "Export the planes as TMX..."}));
+    EXPECT_EQ(Texts(menu),
+              (std::vector<std::string>{"Backgrounds...", "Tools...", "Options...",
+                                        "Zoom to fit\t   Ctrl+F", "Operations on selection",
+                                        "Moving...", "Export the planes as TMX..."}));
     EXPECT_EQ(
         Texts(menu[0].children),
         (std::vector<std::string>{"Active...", "Properties...", "Add a background...\t   Ctrl+M",
@@ -59,6 +61,10 @@ TEST_F(PopupMenu, IsBuiltFromTheStateAndItsItemsAct) {
     EXPECT_EQ(editor.activePlane, 1);
     EXPECT_FALSE(ChoosePopupItem(*Find(menu, "Transparents BG")));
     EXPECT_EQ(Settings.maps.Transparency, 1);
+    // The zoom that fits is set here too: a 2 x 2 map in the 384 x 256 view at the largest.
+    SetClientSize(kInitialClientWidth + 128, kInitialClientHeight);
+    EXPECT_FALSE(ChoosePopupItem(*Find(menu, "Zoom to fit\t   Ctrl+F")));
+    EXPECT_EQ(Settings.editor.Zoom, 4.0);
     EXPECT_TRUE(ChoosePopupItem(*Find(menu, "Link...")));
     EXPECT_TRUE(ChoosePopupItem(*Find(menu, "Add a background...\t   Ctrl+M")));
 

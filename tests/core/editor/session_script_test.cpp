@@ -4,8 +4,10 @@
 
 #include "base/settings.h"
 #include "core/editor/editor_fixture.h"
+#include "editor/bits_display.h"
 #include "editor/editor_save.h"
 #include "editor/plane_properties.h"
+#include "editor/window_placement.h"
 
 namespace {
 using SessionScript = EditorTest;
@@ -119,14 +121,75 @@ TEST_F(SessionScript, PlanesNotToReopenAndDefaultsWriteNoLines) {
               "    ModeHexa.FillZeros = false\n"
               "    Editor.Grid = false\n"
               "    Editor.GridColor = RGB(1,2,3)\n"
+              "    Editor.Zoom = 1.00\n"
               "    Editor.PreciseZoom = true\n"
-              "    Editor.Move 0, 0, 0, 0, false\n"
               "    End\n\n\n\n");
     // Switched off, nothing is written.
     Settings.system.saveMapsParams = 0;
     ASSERT_TRUE(WriteSessionScript());
     EXPECT_FALSE(std::filesystem::exists(folder / "ground.map.spt"));
 }
+// The lines of the windows: what each window's state at closing writes.
+TEST_F(SessionScript, OnlyWindowsThatWereOpenComeBackAndOnlyWithTheirRealGeometry) {
+    const int map = AddMap("ground", 2, 2, {0, 1, 2, 3});
+    ASSERT_TRUE(OpenEditor(map));
+    const auto windowLines = [] {
+        std::string lines;
+        for (const char* name : {"Bits.", "Specimen.", "Editor.Move"}) {
+            size_t at = 0;
+            const std::string text = SessionScriptText();
+            while ((at = text.find(std::string("    ") + name, at)) != std::string::npos) {
+                const size_t end = text.find('\n', at);
+                lines += text.substr(at + 4, end - at - 4) + "\n";
+                at = end;
+            }
+        }
+        return lines;
+    };
+    // Never shown: the specimen keeps its setting only; no window reported a size.
+    EXPECT_EQ(windowLines(), "Specimen.Show true\n");
+    // The bits display opened and closed again: its names are set up, its window stays shut.
+    ShowBitsWindow();
+    ShowBitsWindow();
+    ASSERT_TRUE(editor.bits.setUp);
+    EXPECT_EQ(windowLines(), "Specimen.Show true\n");
+    // Open, but its window has not reported where it is yet.
+    ShowBitsWindow();
+    EXPECT_EQ(windowLines(), "Bits.Show\nSpecimen.Show true\n");
+    // The windows reported their geometry.
+    editor.bits.left = 30;
+    editor.bits.top = 40;
+    editor.bits.positionReported = true;
+    editor.specimen.width = 200;
+    editor.specimen.height = 150;
+    editor.specimen.left = 500;
+    editor.specimen.top = 60;
+    editor.window.geometry = {640, 480, 5, 6, true, true, false};
+    EXPECT_EQ(windowLines(),
+              "Bits.Show\nBits.Move 30, 40\nSpecimen.Move 200, 150, 500, 60\n"
+              "Specimen.Show true\nEditor.Move 640, 480, 5, 6, true\n");
+}
+
+// A script written before these rules, with the bits window always shown and a specimen of no
+// size, still opens: the bits display comes up as it asks, the empty geometries are ignored.
+TEST_F(SessionScript, AnOldScriptWithEmptyGeometriesStillOpens) {
+    const int map = AddMap("ground", 2, 2, {0, 1, 2, 3});
+    folder.Write("ground.map.spt",
+                 "    Maps.Add \"ground\", 1\n"
+                 "    Bits.Show\n"
+                 "    Editor.Move 0, 0, 0, 0, false\n"
+                 "    Specimen.Move 0, 0, 0, 0\n"
+                 "    Specimen.Show true\n"
+                 "    End\n");
+    ASSERT_TRUE(OpenEditor(map));
+    EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{});
+    EXPECT_EQ(editor.planeCount, 1);
+    EXPECT_TRUE(editor.bits.visible);
+    EXPECT_EQ(PlacementOf(editor.specimen.requested, {{0, 0, 1920, 1080}}).move, false);
+    EXPECT_EQ(PlacementOf(editor.requestedGeometry, {{0, 0, 1920, 1080}}).move, false);
+    EXPECT_EQ(PlacementOf(editor.requestedGeometry, {{0, 0, 1920, 1080}}).resize, false);
+}
+
 TEST_F(SessionScript, ClosingWritesItWhenAPlaneWasSavedOrWhenAskedToAlways) {
     const int map = AddMap("ground", 2, 2, {0, 1, 2, 3});
     ASSERT_TRUE(OpenEditor(map));

@@ -126,3 +126,42 @@ TEST(ToolDrawing, AListRectangleIsDrawnSnappedOutwardAtTheCursorAlpha) {
     EXPECT_EQ(target.PixelAt(24, 24), Blend(0x030000, kBackground, 255) | 0xFF000000);
     EXPECT_EQ(target.PixelAt(23, 24), kBackground);
 }
+
+// While a grabbed object is dragged it is drawn where it would be dropped, and the place it
+// leaves shows what is under it; a release puts it there.
+TEST(ToolDrawing, AnObjectBeingDraggedIsDrawnAtTheMouseAndNotAtItsOldPlace) {
+    int plane = AddMemoryListPlane(8, 8, 8);
+    GiveNumberedTiles(plane, 4);
+    AddObject(plane, 8, 8, 2);  // block 2: index 3
+    MapEditor& editor = CurrentEditor();
+    WorkBitmap target;
+    ASSERT_TRUE(target.Resize(64, 64, true));
+    const MapPlane& p = editor.planes[size_t(plane)];
+    const auto draw = [&] {
+        target.Select();
+        FillRect(0, 0, 64, 64, kBackground);
+        DrawListPlane(p.palette.data(), 0, 0, 0, plane);
+    };
+    ListButtonDown(0, 10, 10, false, false);  // grabbed 2 pixels into the object
+    editor.view.mouseX = 34;
+    editor.view.mouseY = 26;
+    ListMouseMove(34, 26, false);
+    ASSERT_TRUE(editor.drag.moved);
+    draw();
+    // Snapped to the 8-pixel grid: (32 + 4) and (24 + 4) rounded down to multiples of 8. The
+    // grabbed object is the current one: its cell is highlighted and framed where it is shown.
+    const uint32_t shown = target.PixelAt(32, 24);
+    EXPECT_EQ(target.PixelAt(8, 8), kBackground);
+    EXPECT_EQ(target.PixelAt(15, 15), kBackground);
+    EXPECT_EQ(target.PixelAt(7, 7), kBackground);  // no frame left behind
+    EXPECT_NE(shown, kBackground);
+    EXPECT_EQ(target.PixelAt(39, 31), shown);
+    EXPECT_EQ(target.PixelAt(31, 23), Blend(0xFF0000, kBackground, 128));
+    EXPECT_EQ(ObjectXOf(plane, 0), 8);  // not moved before the release
+    ListButtonUp(0, 34, 26, false, false);
+    EXPECT_EQ(ObjectXOf(plane, 0), 32);
+    EXPECT_EQ(ObjectYOf(plane, 0), 24);
+    draw();
+    EXPECT_EQ(target.PixelAt(8, 8), kBackground);
+    EXPECT_EQ(target.PixelAt(32, 24), shown);
+}
