@@ -13,7 +13,7 @@
 
 #include "app/program_state.h"
 #include "base/settings.h"
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 #include "editor/editor.h"
 #include "editor/editor_input.h"
 #include "editor/editor_rendering.h"

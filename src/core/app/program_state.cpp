@@ -6,7 +6,7 @@
 #include "base/host.h"
 #include "base/settings.h"
 #include "convert/colour_tables.h"
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 #include "editor/editor.h"
 #include "editor/recovery.h"
 #include "formats/element_files.h"

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "base/element.h"
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 #include "editor/tools_state.h"
 #include "formats/element_format.h"
 #include "formats/object_list.h"

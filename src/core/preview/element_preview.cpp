@@ -7,7 +7,7 @@
 
 #include "base/element.h"
 #include "base/settings.h"
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 #include "formats/element_files.h"
 #include "render/attribute_bits.h"
 

@@ -14,7 +14,7 @@
 
 #include "convert/image_codecs/image_codecs.h"
 #include "convert/image_loading.h"
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 #include "image_fixtures.h"
 #include "support/recording_host.h"
 #include "support/scratch_folder.h"

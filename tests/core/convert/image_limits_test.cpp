@@ -13,7 +13,7 @@
 #include "convert/conversion_command.h"
 #include "convert/image_loading.h"
 #include "convert/source_image.h"
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 #include "formats/platform.h"
 #include "huge_images.h"
 #include "image_fixtures.h"

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "base/settings.h"
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 #include "formats/gba_platform.h"
 #include "formats/platform.h"
 #include "image_fixtures.h"

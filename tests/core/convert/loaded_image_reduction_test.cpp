@@ -5,7 +5,7 @@
 #include "convert/image_loading.h"
 #include "convert/palette_reduction/source_palette.h"
 #include "convert/palette_reduction/tolerance_search.h"
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 #include "formats/platform.h"
 #include "reduction_test_support.h"
 #include "support/scratch_folder.h"

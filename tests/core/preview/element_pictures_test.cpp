@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "base/settings.h"
-#include "convert/work_bitmap.h"
 #include "core/render/canvas.h"
 #include "core/render/test_block_source.h"
+#include "drawing/work_bitmap.h"
 #include "formats/gba_platform.h"
 #include "formats/platform.h"
 

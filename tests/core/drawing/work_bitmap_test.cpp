@@ -1,12 +1,10 @@
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "base/settings.h"
-#include "formats/gba_platform.h"
-#include "formats/platform.h"
 #include "support/recording_host.h"
 
 TEST(WorkBitmap, StorageIsBottomUpWithStrideRoundedToFour) {
@@ -152,18 +150,14 @@ TEST(DrawPrimitives, BlitIndexedLooksUpOnlyWhenAsked) {
     const uint32_t indexes[] = {1, 2, 7};  // 7 is beyond the palette
     struct Case {
         int32_t lookup;
-        int mode;
+        bool modeHasPalette;
         std::string expected;
     };
-    const Case cases[] = {{1, GBA_MODE_15BIT, "AB."},
-                          {2, GBA_MODE_4BIT, "AB."},
-                          {2, GBA_MODE_8BIT, "AB."},
-                          {2, GBA_MODE_32BIT, "127"},
-                          {0, GBA_MODE_8BIT, "127"}};
+    const Case cases[] = {
+        {1, false, "AB."}, {1, true, "AB."}, {2, true, "AB."}, {2, false, "127"}, {0, true, "127"}};
     for (const Case& c : cases) {
-        Platforms.currentMode = c.mode;
-        BlitIndexed(0, 0, 3, 1, indexes, palette, 3, c.lookup);
-        EXPECT_EQ(TargetPicture()[0], c.expected) << c.lookup << " " << c.mode;
+        BlitIndexed(0, 0, 3, 1, indexes, palette, 3, c.lookup, c.modeHasPalette);
+        EXPECT_EQ(TargetPicture()[0], c.expected) << c.lookup << " " << c.modeHasPalette;
     }
 }
 

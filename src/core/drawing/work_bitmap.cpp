@@ -1,13 +1,12 @@
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 
 #include <algorithm>
 #include <cmath>
 #include <new>
 
 #include "base/host.h"
+#include "base/machine_memory.h"
 #include "base/settings.h"
-#include "convert/machine_memory.h"
-#include "formats/platform.h"
 
 DrawTargetState DrawTarget;
 WorkBitmap PreviewBitmap;
@@ -201,8 +200,8 @@ const uint32_t* BlitPixels(int32_t x, int32_t y, int32_t w, int32_t h, const uin
 }
 
 const uint32_t* BlitIndexed(int32_t x, int32_t y, int32_t w, int32_t h, const uint32_t* source,
-                            const uint32_t* palette, size_t paletteSize, int32_t lookup) {
-    bool modeHasPalette = CurrentColourMode().paletteKind != PALETTE_DIRECT;
+                            const uint32_t* palette, size_t paletteSize, int32_t lookup,
+                            bool modeHasPalette) {
     if (lookup == 0 || (lookup != 1 && !modeHasPalette)) {
         return BlitPixels(x, y, w, h, source);
     }

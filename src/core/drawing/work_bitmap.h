@@ -92,11 +92,12 @@ void FillRect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour);
 // like FillRect; source words that fall outside are skipped. Returns source + w * h.
 const uint32_t* BlitPixels(int32_t x, int32_t y, int32_t w, int32_t h, const uint32_t* source);
 // Like BlitPixels, but each source word is an index and the target gets palette[index]. The
-// palette is used when lookup is 1, or when lookup is non-zero and the current colour mode has a
-// palette; otherwise this is BlitPixels. paletteSize bounds the lookup: an index at or beyond it
-// gives 0.
+// palette is used when lookup is 1, or when lookup is non-zero and modeHasPalette (the caller's
+// colour mode has a palette); otherwise this is BlitPixels. paletteSize bounds the lookup: an
+// index at or beyond it gives 0.
 const uint32_t* BlitIndexed(int32_t x, int32_t y, int32_t w, int32_t h, const uint32_t* source,
-                            const uint32_t* palette, size_t paletteSize, int32_t lookup);
+                            const uint32_t* palette, size_t paletteSize, int32_t lookup,
+                            bool modeHasPalette);
 
 // An 8-, 16- or 24-bit bitmap with a colour table, in the bottom-up layout of a device-
 // independent bitmap: rows are `rowBytes` apart (a multiple of 4) and there are height + 1
