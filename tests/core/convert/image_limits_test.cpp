@@ -95,7 +95,8 @@ TEST(ImageLimits, TheSettingBoundsLoadsAndMapSizesAndZeroLetsAnySideThrough) {
     folder.Write("small.gif", MakeGif(gif));
     // Loads for a conversion in the current colour mode, as the conversion does.
     auto load = [](const std::string& path, DecodeReport& report) {
-        return LoadSourceImage(path, CurrentColourMode(), Settings.convert.maskColor, &report);
+        return LoadSourceImage(path, CurrentColourMode(), Settings.convert.maskColor,
+                               ConversionLimits(), &report);
     };
     DecodeReport report;
     EXPECT_FALSE(load("huge.png", report));

@@ -4,7 +4,6 @@
 #include <climits>
 #include <memory>
 
-#include "base/settings.h"
 #include "convert/colour_tables.h"
 #include "convert/palette_reduction/halftone.h"
 
@@ -88,12 +87,12 @@ int32_t QuantizeStandard(ReductionJob& job, StandardVariant variant, const Stand
             out = uint32_t(candidate + reserved);
         }
     }
-    return Settings.convert.useMaxColors ? limit : n;
+    return job.settings.fillPalettes ? limit : n;
 }
 
 int32_t FindToleranceBinary(ReductionJob& job, const StandardParams& params, int32_t* chosen) {
     StandardParams p = params;
-    int32_t hi = Settings.convert.maxPrecision, lo = -1, t = hi;
+    int32_t hi = job.settings.maxPrecision, lo = -1, t = hi;
     while (hi > 0 && lo + 1 < hi) {
         p.tolerance = t;
         if (reference::QuantizeStandard(job, StandardVariant::Tiles, p) == -1) {
@@ -110,17 +109,17 @@ int32_t FindToleranceBinary(ReductionJob& job, const StandardParams& params, int
     return r >= 1 ? r : 0;
 }
 
-// Compares the colours each pass really used, so that convert.useMaxColors (every fitting pass
+// Compares the colours each pass really used, so that fillPalettes (every fitting pass
 // reporting the limit) does not keep the first, highest tolerance.
 int32_t FindToleranceDescending(ReductionJob& job, const StandardParams& params, int32_t* chosen) {
     StandardParams p = params;
-    int32_t saved = Settings.convert.useMaxColors;
-    int32_t t = Settings.convert.maxPrecision, best = -1, bestT = 0;
+    const bool saved = job.settings.fillPalettes;
+    int32_t t = job.settings.maxPrecision, best = -1, bestT = 0;
     for (;;) {
         p.tolerance = t;
-        Settings.convert.useMaxColors = 0;
+        job.settings.fillPalettes = false;
         int32_t r = reference::QuantizeStandard(job, StandardVariant::Bitmap, p);
-        Settings.convert.useMaxColors = saved;
+        job.settings.fillPalettes = saved;
         if (r > best) {
             best = r;
             bestT = t;
@@ -400,7 +399,7 @@ int32_t QuantizeWithSourcePalette(ReductionJob& job, int32_t firstFree, int32_t 
             out = index < 0 ? fill : uint32_t(index);
         }
     }
-    return Settings.convert.useMaxColors ? limit : n;
+    return job.settings.fillPalettes ? limit : n;
 }
 
 }  // namespace reference
