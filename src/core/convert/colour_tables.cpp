@@ -5,9 +5,6 @@
 #include "base/settings.h"
 
 ColourTableState ColourTables;
-uint8_t (&RedTable)[256] = ColourTables.red;
-uint8_t (&GreenTable)[256] = ColourTables.green;
-uint8_t (&BlueTable)[256] = ColourTables.blue;
 
 namespace {
 struct ChannelEffect {

@@ -19,9 +19,6 @@ struct ColourTableState {
 };
 
 extern ColourTableState ColourTables;
-extern uint8_t (&RedTable)[256];
-extern uint8_t (&GreenTable)[256];
-extern uint8_t (&BlueTable)[256];
 
 // What the tables are built from, per channel red 0, green 1, blue 2: the lighting effects and
 // the reduction to a number of shades, before or after them.
@@ -52,7 +49,8 @@ void ResetColourTables();
 // A colour word 0xAARRGGBB through the tables (alpha kept), then through the colour mode's hook
 // when it has one.
 inline uint32_t ConvertColour(uint32_t word, ColourHook hook) {
-    uint32_t converted = (word & 0xFF000000u) | (uint32_t(RedTable[(word >> 16) & 0xFF]) << 16) |
-                         (uint32_t(GreenTable[(word >> 8) & 0xFF]) << 8) | BlueTable[word & 0xFF];
+    uint32_t converted =
+        (word & 0xFF000000u) | (uint32_t(ColourTables.red[(word >> 16) & 0xFF]) << 16) |
+        (uint32_t(ColourTables.green[(word >> 8) & 0xFF]) << 8) | ColourTables.blue[word & 0xFF];
     return hook != nullptr ? hook(converted) : converted;
 }

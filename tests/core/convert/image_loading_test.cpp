@@ -180,7 +180,7 @@ TEST(LoadSourceImage, ConversionSourceIgnoresThePreviewMemoryLimit) {
     EXPECT_EQ(image->height, 30);
     EXPECT_EQ(image->pixels.size(), 40u * 30u);
     EXPECT_EQ(PixelAt(*image, 39, 29), 0xFF000001u);
-    EXPECT_EQ(PreviewMemoryNeeded, 0u);
+    EXPECT_EQ(PreviewBitmap.memoryNeeded, 0u);
 }
 
 TEST(LoadSourceImage, MissingOrUnreadableFileFailsSilently) {

@@ -19,8 +19,9 @@ void SetDestination(ReductionJob& job) {
 }
 
 uint32_t Convert(uint32_t word, const ReductionJob& job) {
-    uint32_t c = (word & 0xFF000000u) | uint32_t(RedTable[(word >> 16) & 0xFF]) << 16 |
-                 uint32_t(GreenTable[(word >> 8) & 0xFF]) << 8 | BlueTable[word & 0xFF];
+    uint32_t c = (word & 0xFF000000u) | uint32_t(ColourTables.red[(word >> 16) & 0xFF]) << 16 |
+                 uint32_t(ColourTables.green[(word >> 8) & 0xFF]) << 8 |
+                 ColourTables.blue[word & 0xFF];
     return job.rules.hook ? job.rules.hook(c) : c;
 }
 
@@ -230,8 +231,10 @@ std::vector<uint32_t> BuildOctreePalette(const PixelView& source, int32_t maxCol
             if ((row[x] >> 24) == 0) {
                 continue;
             }
-            uint32_t c = (row[x] & 0xFF000000u) | uint32_t(RedTable[(row[x] >> 16) & 0xFF]) << 16 |
-                         uint32_t(GreenTable[(row[x] >> 8) & 0xFF]) << 8 | BlueTable[row[x] & 0xFF];
+            uint32_t c = (row[x] & 0xFF000000u) |
+                         uint32_t(ColourTables.red[(row[x] >> 16) & 0xFF]) << 16 |
+                         uint32_t(ColourTables.green[(row[x] >> 8) & 0xFF]) << 8 |
+                         ColourTables.blue[row[x] & 0xFF];
             if (hook) {
                 c = hook(c);
             }

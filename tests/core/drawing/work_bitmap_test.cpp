@@ -54,7 +54,7 @@ TEST(WorkBitmap, MemoryLimitShrinksKeepingAspect) {
         bitmap.Create(c.w, c.h, 32);
         EXPECT_EQ(bitmap.width, c.expectW) << c.w << "x" << c.h;
         EXPECT_EQ(bitmap.height, c.expectH) << c.w << "x" << c.h;
-        EXPECT_EQ(PreviewMemoryNeeded, c.expectNeeded) << c.w << "x" << c.h;
+        EXPECT_EQ(bitmap.memoryNeeded, c.expectNeeded) << c.w << "x" << c.h;
     }
 }
 
@@ -64,7 +64,7 @@ TEST(WorkBitmap, NoLimitIgnoresMaxMemory) {
     ASSERT_TRUE(bitmap.Create(4000, 1000, 32, true));
     EXPECT_EQ(bitmap.width, 4000);
     EXPECT_EQ(bitmap.height, 1000);
-    EXPECT_EQ(PreviewMemoryNeeded, 0u);
+    EXPECT_EQ(bitmap.memoryNeeded, 0u);
 }
 
 TEST(WorkBitmap, FailedResizeKeepsOldStorageAndRecordsGrowth) {
@@ -75,10 +75,10 @@ TEST(WorkBitmap, FailedResizeKeepsOldStorageAndRecordsGrowth) {
     EXPECT_FALSE(bitmap.Resize(0, 5));
     EXPECT_EQ(bitmap.width, 3);
     EXPECT_EQ(bitmap.PixelAt(0, 0), 7u);
-    EXPECT_EQ(PreviewMemoryNeeded, 0u);  // 0 x 5 is no growth of the width
+    EXPECT_EQ(bitmap.memoryNeeded, 0u);  // 0 x 5 is no growth of the width
     // More than any machine has: refused before allocating.
     EXPECT_FALSE(bitmap.Resize(INT32_MAX, INT32_MAX, true));
-    EXPECT_EQ(PreviewMemoryNeeded, uint64_t{INT32_MAX} * INT32_MAX * 4);
+    EXPECT_EQ(bitmap.memoryNeeded, uint64_t{INT32_MAX} * INT32_MAX * 4);
     EXPECT_EQ(bitmap.height, 2);
     EXPECT_EQ(DrawTarget.pixels, bitmap.pixels);
     EXPECT_EQ(DrawTarget.width, 3);

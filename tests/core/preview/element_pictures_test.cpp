@@ -141,7 +141,7 @@ TEST(PreviewMap, MemoryLimitShrinksThePictureAndKeepsTheShortfall) {
     const std::vector<uint32_t> map(32, 0);
     ShownSize shown =
         PreviewMap(map, 4, 8, Source(palette, tiles, 1, false, MAP_TYPE_16, GBA_MODE_8BIT), kBack);
-    EXPECT_EQ(PreviewMemoryNeeded, 32u * 64u * 4u);
+    EXPECT_EQ(PreviewBitmap.memoryNeeded, 32u * 64u * 4u);
     EXPECT_EQ(shown, (ShownSize{22, 45}));
     EXPECT_EQ(PreviewBitmap.PixelAt(17, 41), palette[1]);
 }
