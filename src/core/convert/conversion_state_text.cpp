@@ -66,12 +66,14 @@ void WriteConversionSettings(StateWriter& out, const ConversionSettings& setting
     for (int i = 0; i < 3; ++i) {
         out << effects.gamma[i] << effects.add[i] << effects.alpha[i];
     }
+    // Whether the searches may ask changes no byte written, as the state text leaves out
+    // whether questions are shown.
     const ReductionSettings& reduction = settings.reduction;
-    for (int64_t value : {int64_t{effects.shades}, int64_t{effects.shadesBefore},
-                          int64_t{reduction.fillPalettes}, int64_t{reduction.maxPrecision},
-                          int64_t{reduction.askQuestions}, int64_t{settings.colorization},
-                          int64_t{settings.fastBankReduction}, int64_t{settings.refineBanks},
-                          int64_t{settings.userTileWidth}, int64_t{settings.userTileHeight}}) {
+    for (int64_t value :
+         {int64_t{effects.shades}, int64_t{effects.shadesBefore}, int64_t{reduction.fillPalettes},
+          int64_t{reduction.maxPrecision}, int64_t{settings.colorization},
+          int64_t{settings.fastBankReduction}, int64_t{settings.refineBanks},
+          int64_t{settings.userTileWidth}, int64_t{settings.userTileHeight}}) {
         out << value;
     }
     const DecodeLimits& limits = settings.limits;
