@@ -16,7 +16,7 @@
 
 #include "app/program_state.h"
 #include "base/settings.h"
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 #include "editor/console_budget.h"
 #include "editor/console_budget_tracker.h"
 #include "editor/editor.h"

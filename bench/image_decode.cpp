@@ -15,6 +15,7 @@
 
 #include "app/program_state.h"
 #include "convert/image_codecs/image_codecs.h"
+#include "convert/image_limits.h"
 #include "convert/image_loading.h"
 #include "formats/platform.h"
 
@@ -76,8 +77,8 @@ void LoadPhotoFile(benchmark::State& state) {
         file.write(png.data(), static_cast<std::streamsize>(png.size()));
     }
     for (auto _ : state) {
-        std::optional<SourceImage> image =
-            LoadSourceImage(path.string(), CurrentColourMode(), Settings.convert.maskColor);
+        std::optional<SourceImage> image = LoadSourceImage(
+            path.string(), CurrentColourMode(), Settings.convert.maskColor, ConversionLimits());
         if (!image) {
             state.SkipWithError("the file did not load");
             break;

@@ -104,7 +104,7 @@ void StandardBitmapDescendingFast(benchmark::State& state) {
         benchmark::DoNotOptimize(
             QuantizeStandardWithSearch(job, StandardVariant::Bitmap, kInto256, &tolerance));
     }
-    // The walk runs from convert.maxPrecision (512) down to the first overflow, just below the
+    // The walk runs from the job's maxPrecision (512) down to the first overflow, just below the
     // tolerance kept: about 500 passes.
     state.counters["tolerance"] = tolerance;
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/program_state.h"
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 #include "formats/gba_platform.h"
 #include "formats/platform.h"
 #include "preview/element_pictures.h"

@@ -7,7 +7,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 #include "formats/platform.h"
 
 namespace {

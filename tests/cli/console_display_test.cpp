@@ -15,8 +15,8 @@
 
 #include "cli/console_rom.h"
 #include "cli/run_program.h"
-#include "convert/work_bitmap.h"
 #include "core/convert/conversion_test_files.h"
+#include "drawing/work_bitmap.h"
 #include "editor/editor.h"
 #include "editor/editor_planes.h"
 #include "editor/editor_save.h"

@@ -4,7 +4,7 @@
 
 #include <QScrollBar>
 
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 #include "gui/dialog_test_support.h"
 #include "gui/preview_view.h"
 #include "gui/status_banner.h"

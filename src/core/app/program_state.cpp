@@ -7,7 +7,7 @@
 #include "base/host.h"
 #include "base/settings.h"
 #include "convert/colour_tables.h"
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 #include "editor/budget_panel_state.h"
 #include "editor/editor.h"
 #include "editor/hex_mode.h"

@@ -52,10 +52,10 @@ std::string BankFitReportText(const ConvertedTiles& tiles, const BankRoom& room)
 }
 
 ConversionFailure BanksKeepEveryColour(const ConvertedTiles& tiles, const Element* existingPalette,
-                                       int colourMode, BankRoom room) {
+                                       const ElementFormat& format, BankRoom room) {
     std::vector<uint32_t> existing(static_cast<size_t>(room.paletteSize) + 100, 0);
     if (existingPalette != nullptr) {
-        room.existingCount = LoadExistingPalette(*existingPalette, colourMode, existing);
+        room.existingCount = LoadExistingPalette(*existingPalette, format, existing);
         if (room.existingCount <= 0) {
             return ConversionFailure::Unreadable;
         }

@@ -11,6 +11,7 @@
 #include "convert/fit_report.h"
 #include "convert/fit_tiles.h"
 #include "convert/tile_conversion.h"
+#include "formats/element_format.h"
 
 struct BankRoom {
     // The existing palette's first existingCount entries (none: a palette of its own).
@@ -29,7 +30,7 @@ std::string BankFitReportText(const ConvertedTiles& tiles, const BankRoom& room)
 
 // +exact with several banks: None when the tiles' colour sets pack into the banks without loss,
 // next to the banks of `existingPalette` when one is given (room.existing is then read from it in
-// the colour mode `colourMode`);
+// `format`, the conversion's: ConversionFormat);
 // Reported after the failure box with the report; Unreadable when that palette cannot be read.
 ConversionFailure BanksKeepEveryColour(const ConvertedTiles& tiles, const Element* existingPalette,
-                                       int colourMode, BankRoom room);
+                                       const ElementFormat& format, BankRoom room);

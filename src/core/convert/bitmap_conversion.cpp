@@ -31,13 +31,14 @@ ConversionFailure RunBitmap(const ConversionRequest& request, ConversionResult& 
     palette.resize(std::max<size_t>(palette.size(), 257), 0);
     ReductionJob reduction = ReductionJobFor(request.image, mode, pixels, palette, width, height);
     reduction.dither = request.dither;
+    reduction.settings = request.settings.reduction;
     const bool paletted = Paletted(request);
     int count = colours;
     if (paletted) {
         int first = 0, start = 0;
         PaletteRoom room{{}, colours - 1};
         if (request.useExistingPalette) {
-            int loaded = LoadExistingPalette(records.palette, request.colourMode, palette);
+            int loaded = LoadExistingPalette(records.palette, ConversionFormat(request), palette);
             if (loaded <= 0) {
                 return ConversionFailure::Unreadable;
             }
@@ -67,7 +68,7 @@ ConversionFailure RunBitmap(const ConversionRequest& request, ConversionResult& 
         }
         count = reduced.count;
         if (mode.firstTransparent) {
-            InsertZeroColour(palette);
+            InsertZeroColour(palette, request.settings.zeroColour);
             ++count;
         }
     } else if (!CopySourcePixels(reduction, true)) {
@@ -103,7 +104,7 @@ ConversionResult ConvertBitmap(const ConversionRequest& request) {
         if (request.kind != ConversionKind::Bitmap || CheckConversionRequest(request)) {
             return {ConversionFailure::Refused};
         }
-        BuildColourTablesFor(ModeOf(request).channels);
+        BuildColourTablesFor(ModeOf(request).channels, request.settings.effects);
         // The bitmap and its palette (and their header) replace the old ones together or not at
         // all.
         WriteGroup files;

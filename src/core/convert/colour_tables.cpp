@@ -5,9 +5,6 @@
 #include "base/settings.h"
 
 ColourTableState ColourTables;
-uint8_t (&RedTable)[256] = ColourTables.red;
-uint8_t (&GreenTable)[256] = ColourTables.green;
-uint8_t (&BlueTable)[256] = ColourTables.blue;
 
 namespace {
 struct ChannelEffect {
@@ -48,8 +45,8 @@ uint8_t ClampToChannel(double value, int max) {
 }
 
 // The number of shades; a stored count outside 2..256 means 256.
-int ShadeCount() {
-    int64_t shades = int64_t(Settings.convert.shades) + 1;
+int ShadeCount(int32_t stored) {
+    int64_t shades = int64_t(stored) + 1;
     return (shades < 2 || shades > 256) ? 256 : int(shades);
 }
 
@@ -78,15 +75,27 @@ void BuildChannel(uint8_t* table, int bits, const ChannelEffect& effect, int sha
 }
 }  // namespace
 
-void BuildColourTablesFor(const ChannelFormat& channels) {
+ColourEffects ColourEffectsOfSettings() {
     const ConvertSettings& convert = Settings.convert;
-    int shades = ShadeCount();
-    bool shadesFirst = convert.shadesBefore != 0;
+    ColourEffects effects;
+    for (int c = 0; c < 3; ++c) {
+        effects.gamma[c] = convert.gamma[c];
+        effects.add[c] = convert.add[c];
+        effects.alpha[c] = convert.alpha[c];
+    }
+    effects.shades = convert.shades;
+    effects.shadesBefore = convert.shadesBefore != 0;
+    return effects;
+}
+
+void BuildColourTablesFor(const ChannelFormat& channels, const ColourEffects& effects) {
+    int shades = ShadeCount(effects.shades);
+    bool shadesFirst = effects.shadesBefore;
     uint8_t* tables[3] = {ColourTables.red, ColourTables.green, ColourTables.blue};
     int channelBits[3] = {channels.redBits, channels.greenBits, channels.blueBits};
     for (int c = 0; c < 3; ++c) {
-        ChannelEffect effect{UsableInverseGamma(convert.gamma[c]), convert.add[c],
-                             convert.alpha[c]};
+        ChannelEffect effect{UsableInverseGamma(effects.gamma[c]), effects.add[c],
+                             effects.alpha[c]};
         BuildChannel(tables[c], channelBits[c], effect, shades, shadesFirst);
         int b = channelBits[c] < 1 ? 1 : (channelBits[c] > 8 ? 8 : channelBits[c]);
         ColourTables.factor[c] = 255 / ((1 << b) - 1);
@@ -99,7 +108,7 @@ void BuildColourTables() {
     if (mode < 0 || mode >= platform.modeCount || mode >= int(platform.modes.size())) {
         return;
     }
-    BuildColourTablesFor(platform.modes[mode].channels);
+    BuildColourTablesFor(platform.modes[mode].channels, ColourEffectsOfSettings());
 }
 
 void ResetColourTables() {

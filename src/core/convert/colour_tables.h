@@ -19,16 +19,27 @@ struct ColourTableState {
 };
 
 extern ColourTableState ColourTables;
-extern uint8_t (&RedTable)[256];
-extern uint8_t (&GreenTable)[256];
-extern uint8_t (&BlueTable)[256];
 
-// Rebuilds the three tables from Settings.convert for the channel precision of `channels` (red,
-// green and blue bits; a count outside 1..8 is taken as the nearest of those).
-void BuildColourTablesFor(const ChannelFormat& channels);
+// What the tables are built from, per channel red 0, green 1, blue 2: the lighting effects and
+// the reduction to a number of shades, before or after them.
+struct ColourEffects {
+    double gamma[3] = {1.0, 1.0, 1.0};  // stored as 1 / gamma
+    double add[3] = {0.0, 0.0, 0.0};
+    double alpha[3] = {0.0, 0.0, 0.0};  // blend towards white
+    int32_t shades = 255;               // stored as shades - 1
+    bool shadesBefore = false;
+};
+// convert.gamma, convert.add, convert.alpha, convert.shades and convert.shadesBefore as they
+// stand.
+ColourEffects ColourEffectsOfSettings();
 
-// Rebuilds the tables for the current colour mode; does nothing while the current colour mode
-// index is not one of the current platform's modes.
+// Rebuilds the three tables with `effects` for the channel precision of `channels` (red, green
+// and blue bits; a count outside 1..8 is taken as the nearest of those).
+void BuildColourTablesFor(const ChannelFormat& channels, const ColourEffects& effects);
+
+// Rebuilds the tables from the settings (ColourEffectsOfSettings) for the current colour mode,
+// as the window's pictures show colours; does nothing while the current colour mode index is
+// not one of the current platform's modes.
 void BuildColourTables();
 
 // Start-up state: the tables built for the current colour mode (the defaults at 5 bits per
@@ -38,7 +49,8 @@ void ResetColourTables();
 // A colour word 0xAARRGGBB through the tables (alpha kept), then through the colour mode's hook
 // when it has one.
 inline uint32_t ConvertColour(uint32_t word, ColourHook hook) {
-    uint32_t converted = (word & 0xFF000000u) | (uint32_t(RedTable[(word >> 16) & 0xFF]) << 16) |
-                         (uint32_t(GreenTable[(word >> 8) & 0xFF]) << 8) | BlueTable[word & 0xFF];
+    uint32_t converted =
+        (word & 0xFF000000u) | (uint32_t(ColourTables.red[(word >> 16) & 0xFF]) << 16) |
+        (uint32_t(ColourTables.green[(word >> 8) & 0xFF]) << 8) | ColourTables.blue[word & 0xFF];
     return hook != nullptr ? hook(converted) : converted;
 }

@@ -163,7 +163,7 @@ class CommandCaller final : public ConversionCaller {
             oneOfSet ? set.images[static_cast<size_t>(set.failed)] : request.sourceFile;
         const std::string refusal =
             PictureRefusalText((oneOfSet || set.images.empty() ? "image " : "images ") + image,
-                               report, ConversionLimits());
+                               report, request.settings.limits);
         if (!refusal.empty()) {
             ShowMessageBox("Error", refusal, MsgButtons::Ok, MsgIcon::Error);
             return;

@@ -4,6 +4,7 @@
 
 #include "base/paths.h"
 #include "base/settings.h"
+#include "convert/image_limits.h"
 
 ConversionMethod MethodOfSetting(int code) {
     switch (code) {
@@ -38,6 +39,24 @@ std::string FileAsWritten(const std::string& file, const GameReadyRequest& gameR
     return file.substr(0, file.size() - 2) + ".bin";
 }
 
+ConversionSettings ConversionSettingsNow() {
+    const ConvertSettings& convert = Settings.convert;
+    ConversionSettings settings;
+    settings.maskColour = convert.maskColor;
+    settings.zeroColour = convert.zerocolor;
+    settings.effects = ColourEffectsOfSettings();
+    settings.reduction.fillPalettes = convert.useMaxColors != 0;
+    settings.reduction.maxPrecision = convert.maxPrecision;
+    settings.reduction.askQuestions = Settings.messages != 0;
+    settings.colorization = convert.colorization;
+    settings.fastBankReduction = convert.fastPalReduction != 0;
+    settings.refineBanks = convert.palReducPost != 0;
+    settings.userTileWidth = convert.tilex;
+    settings.userTileHeight = convert.tiley;
+    settings.limits = ConversionLimits();
+    return settings;
+}
+
 ConversionRequest NewConversionRequest(ConversionKind kind) {
     ConversionRequest request;
     request.kind = kind;
@@ -47,6 +66,7 @@ ConversionRequest NewConversionRequest(ConversionKind kind) {
     request.options = DefaultTileOptions();
     request.firstTileEmpty = Settings.convert.firsttileempty != 0;
     request.gameReady = DefaultGameReady();
+    request.settings = ConversionSettingsNow();
     return request;
 }
 

@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "base/element.h"
+#include "base/settings.h"
+#include "convert/colour_tables.h"
 #include "convert/map_parts.h"
 #include "convert/palette_reduction/dither_options.h"
+#include "convert/palette_reduction/reduction_settings.h"
 #include "convert/source_image.h"
 #include "formats/game_ready_request.h"
 #include "formats/platform.h"
@@ -66,6 +69,28 @@ struct ImageSetSource {
     int failed = -1;
 };
 
+// What the settings give a conversion beyond its tokens and boxes, copied once when the request
+// is made (NewConversionRequest), so that the conversion reads no setting while it runs.
+struct ConversionSettings {
+    Rgb8 maskColour{255, 0, 254};  // convert.maskColor: this colour loads as transparent
+    Rgb8 zeroColour;               // convert.zerocolor: entry 0 of a mode that reserves it
+    ColourEffects effects;         // the colour tables' lighting and shades
+    ReductionSettings reduction;   // convert.useMaxColors, convert.maxPrecision, questions
+    // The reduction of colours spread over several banks (multi_palette.h): convert.colorization,
+    // convert.fastPalReduction and convert.palReducPost.
+    int colorization = 0;
+    bool fastBankReduction = true;
+    bool refineBanks = true;
+    // The user's tile size (convert.tilex, convert.tiley), which %tilex% and %tiley% show in a
+    // bitmap's files; a tile conversion writes its own.
+    int userTileWidth = 8, userTileHeight = 8;
+    // The largest source image and map the conversion takes on (system.maxImageSide and the
+    // machine's memory: image_limits.h).
+    DecodeLimits limits;
+};
+// The settings as they stand (questions allowed when Settings.messages is, ConversionLimits).
+ConversionSettings ConversionSettingsNow();
+
 struct ConversionRequest {
     ConversionKind kind = ConversionKind::Tileset;
     std::string sourceFile;  // the image as named; the new elements' base
@@ -111,11 +136,13 @@ struct ConversionRequest {
     // of array (comp=...). The new files' records store their data as it says; an existing
     // tileset or palette keeps the storage its record has.
     GameReadyRequest gameReady;
+
+    ConversionSettings settings;
 };
 
 // A request of that kind with what the settings give: the current colour mode, the method of
 // convert.mode, the dithering of convert.dither and convert.ditherStrength, the default tile
-// options, convert.firsttileempty and the default game-ready output.
+// options, convert.firsttileempty, the default game-ready output and ConversionSettingsNow.
 ConversionRequest NewConversionRequest(ConversionKind kind);
 
 // Whether the request's colour mode is one of the current platform's.

@@ -52,9 +52,9 @@ std::vector<Element> ElementsToWrite(const ConversionRequest& request) {
 bool LoadImageSetOf(ConversionRequest& request, DecodeReport& report) {
     ImageSetLayout layout;
     std::optional<SourceImage> image =
-        LoadImageSet(request.set.images, ModeOf(request), Settings.convert.maskColor,
-                     request.tileWidth, request.tileHeight, request.destWidth, request.destHeight,
-                     layout, request.set.failed, &report);
+        LoadImageSet(request.set.images, ModeOf(request), request.settings.maskColour,
+                     request.settings.limits, request.tileWidth, request.tileHeight,
+                     request.destWidth, request.destHeight, layout, request.set.failed, &report);
     if (!image) {
         return false;
     }
@@ -73,7 +73,8 @@ bool LoadImage(ConversionRequest& request, DecodeReport& report) {
     }
     const ColourMode& mode = ModeOf(request);
     std::optional<SourceImage> image =
-        LoadSourceImage(ResolvePath(request.sourceFile), mode, Settings.convert.maskColor, &report);
+        LoadSourceImage(ResolvePath(request.sourceFile), mode, request.settings.maskColour,
+                        request.settings.limits, &report);
     if (!image) {
         return false;
     }
@@ -95,7 +96,7 @@ bool ConvertAndAddElements(ConversionRequest& request, ConversionCaller& caller)
     }
     // The request's mode becomes the person's current one, as the window's lists show it.
     Platforms.currentMode = request.colourMode;
-    BuildColourTablesFor(ModeOf(request).channels);
+    BuildColourTablesFor(ModeOf(request).channels, request.settings.effects);
     // A batch run's second pass may put the load off (conversion_reuse.h): it then happens in
     // RunConversion, when the conversion of the first pass cannot be taken.
     DecodeReport report;

@@ -60,6 +60,29 @@ void WriteSystemSettings(StateWriter& out, const SystemSettings& s) {
     }
 }
 
+void WriteConversionSettings(StateWriter& out, const ConversionSettings& settings) {
+    out << settings.maskColour << settings.zeroColour;
+    const ColourEffects& effects = settings.effects;
+    for (int i = 0; i < 3; ++i) {
+        out << effects.gamma[i] << effects.add[i] << effects.alpha[i];
+    }
+    // Whether the searches may ask changes no byte written, as the state text leaves out
+    // whether questions are shown.
+    const ReductionSettings& reduction = settings.reduction;
+    for (int64_t value :
+         {int64_t{effects.shades}, int64_t{effects.shadesBefore}, int64_t{reduction.fillPalettes},
+          int64_t{reduction.maxPrecision}, int64_t{settings.colorization},
+          int64_t{settings.fastBankReduction}, int64_t{settings.refineBanks},
+          int64_t{settings.userTileWidth}, int64_t{settings.userTileHeight}}) {
+        out << value;
+    }
+    const DecodeLimits& limits = settings.limits;
+    for (uint64_t value :
+         {uint64_t{limits.maxSide}, limits.memoryBytes, limits.bytesPerPixel, limits.fixedBytes}) {
+        out << std::to_string(value);
+    }
+}
+
 void WriteStorage(StateWriter& out, const ElementStorage& storage) {
     out << int64_t{storage.binary} << int64_t(storage.compression) << int64_t{storage.depth}
         << int64_t{storage.tileWidth} << int64_t{storage.tileHeight} << int64_t{storage.width}
@@ -142,5 +165,6 @@ std::string ConversionRequestText(const ConversionRequest& request) {
     out << request.targetFile << request.paletteFile << request.mapFile;
     const ConversionCNames& names = request.cNames;
     out << names.tileset << names.bitmap << names.palette << names.map;
+    WriteConversionSettings(out, request.settings);
     return out.Text();
 }

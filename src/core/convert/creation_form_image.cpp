@@ -107,7 +107,7 @@ class FormCaller final : public ConversionCaller {
             oneOfSet ? set.images[static_cast<size_t>(set.failed)] : request.sourceFile;
         const std::string refusal =
             PictureRefusalText((oneOfSet || set.images.empty() ? "image " : "images ") + image,
-                               report, ConversionLimits());
+                               report, request.settings.limits);
         ShowMessageBox("Error",
                        !refusal.empty() ? refusal
                        : oneOfSet       ? "Unable to load the specified bitmap file " + image

@@ -7,7 +7,6 @@
 #include "base/file_io.h"
 #include "base/host.h"
 #include "convert/image_codecs/image_codecs.h"
-#include "convert/image_limits.h"
 
 namespace {
 // An image that could not be read because its library is not installed says so: the caller's
@@ -21,13 +20,14 @@ void SayLibraryMissing(const std::string& path, const std::string& problem) {
     }
 }
 
-std::optional<DecodedImage> Decode(const std::string& path, DecodeReport& report) {
+std::optional<DecodedImage> Decode(const std::string& path, const DecodeLimits& limits,
+                                   DecodeReport& report) {
     std::optional<std::string> bytes = ReadWholeFile(path);
     if (!bytes) {
         report = DecodeReport{DecodeFailure::Damaged, 0, 0};
         return std::nullopt;
     }
-    std::optional<DecodedImage> decoded = DecodeImage(*bytes, ConversionLimits(), &report);
+    std::optional<DecodedImage> decoded = DecodeImage(*bytes, limits, &report);
     if (!decoded || decoded->width < 1 || decoded->height < 1) {
         SayLibraryMissing(path, ImageLibraryProblem(DetectImageFormat(*bytes)));
         if (report.failure == DecodeFailure::None) {
@@ -79,12 +79,13 @@ void ApplyTransparency(std::vector<uint32_t>& pixels, bool maskColourSupported, 
 }
 
 std::optional<SourceImage> LoadSourceImage(const std::string& path, const ColourMode& mode,
-                                           Rgb8 maskColour, DecodeReport* report) {
+                                           Rgb8 maskColour, const DecodeLimits& limits,
+                                           DecodeReport* report) {
     DecodeReport own;
     DecodeReport& said = report != nullptr ? *report : own;
     said = DecodeReport{};
     try {
-        std::optional<DecodedImage> decoded = Decode(path, said);
+        std::optional<DecodedImage> decoded = Decode(path, limits, said);
         if (!decoded) {
             return std::nullopt;
         }

@@ -19,12 +19,13 @@
 // pixel becomes opaque. In a mode without one (the 32-bit mode) pixels keep the alpha the file
 // gave them. The palette's used entries are counted on the file's own colours.
 //
-// The image must fit the conversion's limits (image_limits.h): the declared size is judged
+// The image must fit `limits` (the conversion's: image_limits.h): the declared size is judged
 // before anything is allocated for the pixels. Nothing when the file cannot be read, is not an
 // image this program decodes, is damaged, is beyond the limits or memory ran out; the callers say
 // so (report, when given, says why and gives the declared size).
 std::optional<SourceImage> LoadSourceImage(const std::string& path, const ColourMode& mode,
-                                           Rgb8 maskColour, DecodeReport* report = nullptr);
+                                           Rgb8 maskColour, const DecodeLimits& limits,
+                                           DecodeReport* report = nullptr);
 
 // 1 + the highest palette index that some pixel uses (a pixel uses the first entry whose red,
 // green and blue equal its own; alpha is ignored), or 0 when none does.

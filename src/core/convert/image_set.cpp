@@ -5,7 +5,6 @@
 
 #include "base/file_io.h"
 #include "base/paths.h"
-#include "convert/image_limits.h"
 #include "convert/image_loading.h"
 
 namespace {
@@ -105,9 +104,10 @@ std::string ImageSetRefusal(const ImageSetCheck& check) {
 }
 
 std::optional<SourceImage> LoadImageSet(const std::vector<std::string>& images,
-                                        const ColourMode& mode, Rgb8 maskColour, int tileWidth,
-                                        int tileHeight, int mapWidth, int mapHeight,
-                                        ImageSetLayout& layout, int& failed, DecodeReport* report) {
+                                        const ColourMode& mode, Rgb8 maskColour,
+                                        const DecodeLimits& limits, int tileWidth, int tileHeight,
+                                        int mapWidth, int mapHeight, ImageSetLayout& layout,
+                                        int& failed, DecodeReport* report) {
     failed = -1;
     layout = ImageSetLayout{};
     try {
@@ -116,7 +116,7 @@ std::optional<SourceImage> LoadImageSet(const std::vector<std::string>& images,
         int row = 0;
         for (size_t i = 0; i < images.size(); ++i) {
             std::optional<SourceImage> picture =
-                LoadSourceImage(ResolvePath(images[i]), mode, maskColour, report);
+                LoadSourceImage(ResolvePath(images[i]), mode, maskColour, limits, report);
             if (!picture) {
                 failed = static_cast<int>(i);
                 return std::nullopt;
@@ -133,7 +133,6 @@ std::optional<SourceImage> LoadImageSet(const std::vector<std::string>& images,
         }
         layout.height = row * tileHeight;
         // The combined picture has the limits of one image.
-        const DecodeLimits limits = ConversionLimits();
         const DecodeReport size{
             limits.Check(static_cast<uint64_t>(layout.width), static_cast<uint64_t>(layout.height)),
             static_cast<uint64_t>(layout.width), static_cast<uint64_t>(layout.height)};

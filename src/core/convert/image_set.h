@@ -47,17 +47,18 @@ struct ImageSetLayout {
     int width = 0, height = 0;  // of the combined picture, in pixels
 };
 
-// Loads each image (LoadSourceImage, in `mode` with maskColour) and returns the combined picture
-// as the conversion's source image. Each image takes its own size rounded up to whole tiles, or
-// mapWidth x mapHeight pixels where those are above 0 (the rest transparent, an image larger
-// than that cut). The files' palette is kept when every image has the same one. Nothing when an
-// image could not be loaded (`failed` receives its index, `report` says why) or when the combined
-// picture is beyond the conversion's limits or memory ran out for it (`failed` is then -1).
+// Loads each image (LoadSourceImage, in `mode` with maskColour and limits) and returns the
+// combined picture, which has the limits of one image, as the conversion's source image. Each image
+// takes its own size rounded up to whole tiles, or mapWidth x mapHeight pixels where those are
+// above 0 (the rest transparent, an image larger than that cut). The files' palette is kept when
+// every image has the same one. Nothing when an image could not be loaded (`failed` receives its
+// index, `report` says why) or when the combined picture is beyond the conversion's limits or
+// memory ran out for it (`failed` is then -1).
 std::optional<SourceImage> LoadImageSet(const std::vector<std::string>& images,
-                                        const ColourMode& mode, Rgb8 maskColour, int tileWidth,
-                                        int tileHeight, int mapWidth, int mapHeight,
-                                        ImageSetLayout& layout, int& failed,
-                                        DecodeReport* report = nullptr);
+                                        const ColourMode& mode, Rgb8 maskColour,
+                                        const DecodeLimits& limits, int tileWidth, int tileHeight,
+                                        int mapWidth, int mapHeight, ImageSetLayout& layout,
+                                        int& failed, DecodeReport* report = nullptr);
 
 // The map parts of the layout: each image's map record (named after its map file, made from
 // `base`) at its place.

@@ -154,6 +154,7 @@ ConversionFailure TileRun::Reduce() {
     ReductionJob reduction =
         ReductionJobFor(request.image, mode, indexes, palette, destWidth, destHeight);
     reduction.dither = request.dither;
+    reduction.settings = request.settings.reduction;
     if (!paletted || multi) {
         if (!CopySourcePixels(reduction, true)) {
             return ConversionFailure::NoMemory;
@@ -164,7 +165,7 @@ ConversionFailure TileRun::Reduce() {
     const bool shared = request.sharePalette;
     int first = 0, start = 0, limit = colours;
     if (request.useExistingPalette) {
-        int count = LoadExistingPalette(records.palette, request.colourMode, palette);
+        int count = LoadExistingPalette(records.palette, ConversionFormat(request), palette);
         if (count <= 0) {
             return ConversionFailure::Unreadable;
         }
@@ -265,7 +266,7 @@ ConversionFailure TileRun::KeepExistingBanks(TileBuffer& tiles, int loadedTiles,
                                              std::vector<uint32_t>& mapValues,
                                              const ConvertedTiles& converted) {
     std::vector<uint32_t> existing(palette.size(), 0);
-    int count = LoadExistingPalette(records.palette, request.colourMode, existing);
+    int count = LoadExistingPalette(records.palette, ConversionFormat(request), existing);
     if (count <= 0) {
         return ConversionFailure::Unreadable;
     }
@@ -313,7 +314,7 @@ ConversionFailure TileRun::Run() {
     if (width <= 0 || height <= 0) {
         return ConversionFailure::NoMemory;
     }
-    const DecodeLimits limits = ConversionLimits();
+    const DecodeLimits& limits = request.settings.limits;
     const DecodeReport size{limits.Check(uint64_t(width), uint64_t(height)), uint64_t(width),
                             uint64_t(height)};
     if (size.failure != DecodeFailure::None) {
@@ -348,7 +349,7 @@ ConversionFailure TileRun::Run() {
     TilePlacer placer(tiles, matchStart, mirrored, request.options.optimizeTiles);
 
     if (paletted && !multi && mode.firstTransparent && !sourcePalettePath) {
-        InsertZeroColour(palette);
+        InsertZeroColour(palette, request.settings.zeroColour);
         ++paletteCount;
     }
 
@@ -391,9 +392,9 @@ ConversionFailure TileRun::Run() {
         MultiPaletteOptions options;
         options.colours = colours;
         options.perBank = mode.coloursPerBank;
-        options.colorization = Settings.convert.colorization;
-        options.fast = Settings.convert.fastPalReduction != 0;
-        options.postProcess = Settings.convert.palReducPost != 0;
+        options.colorization = request.settings.colorization;
+        options.fast = request.settings.fastBankReduction;
+        options.postProcess = request.settings.refineBanks;
         const MapEntryLayout& layout = Layout();
         options.paletteMask = layout.paletteShift < 32 ? layout.paletteMask : 0;
         options.paletteShift = static_cast<int>(layout.paletteShift);
@@ -402,7 +403,8 @@ ConversionFailure TileRun::Run() {
         if (request.exactColours) {
             if (ConversionFailure failure = BanksKeepEveryColour(
                     Converted(tiles.values(), loadedTiles, tiles.count(), map, mapWidth),
-                    request.useExistingPalette ? &records.palette : nullptr, request.colourMode,
+                    request.useExistingPalette ? &records.palette : nullptr,
+                    ConversionFormat(request),
                     BankRoom{nullptr, 0, request.sharePalette, colours, platform.paletteSize,
                              options.perBank});
                 failure != ConversionFailure::None) {
@@ -525,7 +527,7 @@ ConversionResult ConvertTiles(const ConversionRequest& request) {
         if (request.kind != ConversionKind::Tileset || CheckConversionRequest(request)) {
             return {ConversionFailure::Refused};
         }
-        BuildColourTablesFor(ModeOf(request).channels);
+        BuildColourTablesFor(ModeOf(request).channels, request.settings.effects);
         // The tileset, map and palette (and their header) replace the old ones together or not
         // at all.
         WriteGroup files;

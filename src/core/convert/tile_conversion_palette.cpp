@@ -13,11 +13,10 @@
 #include "formats/element_files.h"
 #include "formats/platform.h"
 
-int LoadExistingPalette(const Element& element, int mode, std::vector<uint32_t>& palette) {
+int LoadExistingPalette(const Element& element, const ElementFormat& format,
+                        std::vector<uint32_t>& palette) {
     PaletteEntries entries{};
     // The loader reports the file's mode; the conversion keeps its own.
-    ElementFormat format = CurrentElementFormat();
-    format.colourMode = mode;
     const ElementReading reading = LoadPaletteScaled(format, entries, element.file, true);
     if (!reading.read) {
         return 0;
@@ -33,9 +32,9 @@ void DropFirstEntry(std::vector<uint32_t>& palette) {
     palette.back() = 0;
 }
 
-void InsertZeroColour(std::vector<uint32_t>& palette) {
+void InsertZeroColour(std::vector<uint32_t>& palette, Rgb8 zeroColour) {
     std::copy_backward(palette.begin(), palette.end() - 1, palette.end());
-    palette[0] = Settings.convert.zerocolor.Word();
+    palette[0] = zeroColour.Word();
 }
 
 namespace {
@@ -61,9 +60,9 @@ ReducedColours ReduceColours(ReductionJob& job, ConversionMethod method, Standar
     const bool dither = job.dither.Active() && method != ConversionMethod::Dithered;
     // The padding entries of "Always fill palettes" are no colours of the image: the dither
     // must only choose among the entries the method really built.
-    const int32_t fillPalettes = Settings.convert.useMaxColors;
+    const bool fillPalettes = job.settings.fillPalettes;
     if (dither) {
-        Settings.convert.useMaxColors = 0;
+        job.settings.fillPalettes = false;
     }
     bool withoutColours = false;  // the method may fit an image that has no opaque pixel
     if (method == ConversionMethod::Dithered && HalftoneFits(params, existingPalette)) {
@@ -80,7 +79,7 @@ ReducedColours ReduceColours(ReductionJob& job, ConversionMethod method, Standar
         }
         withoutColours = count == 0 && params.firstFree == 0 && job.stop != ReductionStop::Said;
     }
-    Settings.convert.useMaxColors = fillPalettes;
+    job.settings.fillPalettes = fillPalettes;
     if (dither && count > 0) {
         // The optimal method maps onto every entry, the others from the search start on.
         const int32_t from =
@@ -113,8 +112,10 @@ ReducedColours ReduceColours(ReductionJob& job, ConversionMethod method, Standar
 }
 
 ElementFormat ConversionFormat(const ConversionRequest& request) {
-    ElementFormat format = CurrentElementFormat();
+    ElementFormat format;
     format.colourMode = request.colourMode;
+    format.tileWidth = request.settings.userTileWidth;
+    format.tileHeight = request.settings.userTileHeight;
     if (request.kind == ConversionKind::Tileset) {
         format.mapType = request.mapType;
         format.tileWidth = request.tileWidth;

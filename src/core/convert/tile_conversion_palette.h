@@ -8,20 +8,24 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "convert/palette_reduction/standard_quantizer.h"
 #include "convert/tile_conversion.h"
 #include "formats/element_format.h"
 
 // Reads the palette file of `element` in the target's precision into the first entries of
-// `palette` (the rest left as it is), for a conversion in colour mode `mode`. Returns the entries
-// read, 0 when the file could not be read (its loader said why).
-int LoadExistingPalette(const Element& element, int mode, std::vector<uint32_t>& palette);
+// `palette` (the rest left as it is), in `format` (the conversion's: ConversionFormat, whose
+// colour mode decides the transparent entry). Returns the entries read, 0 when the file could
+// not be read (its loader said why).
+int LoadExistingPalette(const Element& element, const ElementFormat& format,
+                        std::vector<uint32_t>& palette);
 
 // All entries move down by one (entry 0 is dropped), so that the working palette starts with the
 // first real colour of a mode that reserves colour 0.
 void DropFirstEntry(std::vector<uint32_t>& palette);
-// All entries move up by one and entry 0 becomes the zero colour (convert.zerocolor) with alpha 0.
-void InsertZeroColour(std::vector<uint32_t>& palette);
+// All entries move up by one and entry 0 becomes zeroColour (the request's convert.zerocolor)
+// with alpha 0.
+void InsertZeroColour(std::vector<uint32_t>& palette, Rgb8 zeroColour);
 
 // The working entries a reduction used (0 for an image without opaque pixels), or -1 and why it
 // failed.
@@ -39,7 +43,8 @@ ReducedColours ReduceColours(ReductionJob& job, ConversionMethod method, Standar
                              const StandardParams& params, int optimalBound, bool existingPalette);
 
 // The format a conversion reads and writes its elements in: the request's colour mode and, for
-// a tile conversion, its map type and tile size (a bitmap's are the current ones).
+// a tile conversion, its map type and tile size (a bitmap's are the user's tile size the request
+// holds).
 ElementFormat ConversionFormat(const ConversionRequest& request);
 // `format` with the C name given (empty: the element's own) for writing `element`, said about
 // now when it is no identifier, so that every warning comes before the first file is written.

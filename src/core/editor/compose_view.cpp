@@ -1,5 +1,5 @@
 #include "base/settings.h"
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 #include "editor/editor.h"
 #include "editor/editor_rendering.h"
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "base/element.h"
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 #include "editor/frame_schedule.h"
 #include "editor/plane_layout.h"
 #include "editor/tools_state.h"

@@ -5,8 +5,8 @@
 
 #include "base/app_state.h"
 #include "base/host.h"
+#include "base/machine_memory.h"
 #include "base/settings.h"
-#include "convert/machine_memory.h"
 #include "editor/editor.h"
 #include "editor/editor_save.h"
 #include "editor/editor_undo.h"

@@ -5,8 +5,8 @@
 #include <new>
 
 #include "base/host.h"
+#include "base/machine_memory.h"
 #include "base/settings.h"
-#include "convert/machine_memory.h"
 #include "editor/editor.h"
 #include "editor/editor_input.h"
 #include "editor/editor_planes.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 
 // A rectangle of the view's buffer, in buffer pixels.
 struct BufferRect {

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "base/settings.h"
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 #include "editor/colour_blocks.h"
 #include "editor/editor.h"
 #include "editor/editor_rendering.h"

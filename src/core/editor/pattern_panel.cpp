@@ -1,4 +1,4 @@
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 #include "editor/editor.h"
 #include "editor/editor_rendering.h"
 #include "formats/platform.h"

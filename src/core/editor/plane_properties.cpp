@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "base/host.h"
+#include "base/machine_memory.h"
 #include "base/settings.h"
 #include "base/text_values.h"
-#include "convert/machine_memory.h"
 #include "editor/editor_input.h"
 #include "editor/editor_planes.h"
 #include "editor/editor_undo.h"

@@ -5,7 +5,7 @@
 
 #include "base/host.h"
 #include "base/settings.h"
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 #include "editor/bits_display.h"
 #include "editor/editing_tools.h"
 #include "editor/editor.h"

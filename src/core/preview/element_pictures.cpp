@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 #include "formats/platform.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "base/element.h"
 #include "base/settings.h"
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 #include "formats/element_files.h"
 #include "render/attribute_bits.h"
 
@@ -169,7 +169,7 @@ ElementPicture BuildElementPicture(const Element& element, uint32_t background,
     if (picture.kind != PREVIEW_NONE && picture.shown == ShownSize{}) {
         picture.kind = PREVIEW_NONE;  // the picture got no storage
     }
-    picture.shortfall = PreviewMemoryNeeded;
+    picture.shortfall = PreviewBitmap.memoryNeeded;
     return picture;
 }
 

@@ -30,7 +30,8 @@ struct ElementPicture {
     int32_t kind = PREVIEW_NONE;  // PREVIEW_NONE: no picture (a folder, a list, a failed read)
     std::string facts;            // "Size: %ix%i blocks", "%i tiles", "%i colors", "Size: %ix%i"
     ShownSize shown;              // the picture's size in the window (for its scroll bars)
-    // PreviewMemoryNeeded after drawing: what the memory limit cut away, for the export warning.
+    // PreviewBitmap.memoryNeeded after drawing: what the memory limit cut away, for the export
+    // warning.
     uint64_t shortfall = 0;
     // A tileset in a banked colour mode: the banks its palette holds, and whether a map of the
     // project gave its tiles their banks (the panel then offers "From the map").

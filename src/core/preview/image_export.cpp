@@ -8,7 +8,7 @@
 #include "base/host.h"
 #include "base/settings.h"
 #include "convert/palette_reduction/octree_palette.h"
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 #include "project/project_file.h"
 
 namespace {

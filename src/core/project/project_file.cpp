@@ -3,7 +3,6 @@
 #include "project/project_path.h"
 
 ProjectFileState ProjectFile;
-std::optional<std::string>& DataSectionText = ProjectFile.DataSectionText;
 
 const char kProjectHeader[] = "#Fichier de projet Tessellatrix\n";
 

@@ -19,7 +19,6 @@ struct ProjectFileState {
 };
 
 extern ProjectFileState ProjectFile;
-extern std::optional<std::string>& DataSectionText;
 
 void ResetProjectFile();
 

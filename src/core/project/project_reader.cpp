@@ -67,7 +67,7 @@ bool LoadTextLayout(const std::string& path, const std::string& text) {
         RunSection(path, text, *layout.infos);
     }
     if (layout.data) {
-        DataSectionText = text.substr(*layout.data);
+        ProjectFile.DataSectionText = text.substr(*layout.data);
         RunSection(path, text, *layout.data);
     }
     return true;
@@ -86,7 +86,7 @@ std::optional<std::size_t> FindSection(const std::string& text, const std::strin
 }
 
 bool LoadProject(const std::string& path) {
-    DataSectionText.reset();
+    ProjectFile.DataSectionText.reset();
     std::optional<std::string> bytes = ReadWholeFile(path);
     if (!bytes) {
         std::error_code ec;

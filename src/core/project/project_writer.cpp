@@ -178,7 +178,8 @@ std::string DataSection() {
     std::string out =
         "\n#Section where you can enter any script command. It permits you to set here "
         "different variables.\n .section data\n";
-    out += DataSectionText ? *DataSectionText : std::string("  End\n\n\n\n");
+    out +=
+        ProjectFile.DataSectionText ? *ProjectFile.DataSectionText : std::string("  End\n\n\n\n");
     return out;
 }
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 #include "render/alpha_primitives.h"
 #include "render/text_drawing.h"
 

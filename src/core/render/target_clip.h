@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 
 // Absolute target coordinates x0 <= x < x1, y0 <= y < y1; (left, top) is where the rectangle's
 // own (0, 0) lands, so a pixel's offset inside the rectangle is (x - left, y - top).

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 
 TextSurface DrawTargetTextSurface() {
     TextSurface surface;

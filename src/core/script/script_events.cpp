@@ -6,7 +6,6 @@
 #include "script/script_runner.h"
 #include "script/script_state.h"
 
-int32_t ProcedureCount = 0;
 std::string ScriptPromptText;
 
 namespace {
@@ -59,7 +58,6 @@ void RunSaveEvent(const std::string& elementName) {
 }
 
 std::vector<ProcedureEntry> FillProceduresMenu(const std::string& scriptFile) {
-    ProcedureCount = 0;
     if (scriptFile.empty()) {
         return {{"(No script specified)", 0, false}};
     }
@@ -76,8 +74,8 @@ std::vector<ProcedureEntry> FillProceduresMenu(const std::string& scriptFile) {
             break;
         }
         if (std::optional<std::string> name = ProcedureName(line)) {
-            entries.push_back({*name, kFirstProcedureCommand + ProcedureCount, true});
-            ++ProcedureCount;
+            const auto position = static_cast<int32_t>(entries.size());
+            entries.push_back({*name, kFirstProcedureCommand + position, true});
         }
     }
     if (entries.empty()) {
@@ -104,6 +102,5 @@ void RunScriptPrompt(const std::string& text) {
 }
 
 void ResetScriptEvents() {
-    ProcedureCount = 0;
     ScriptPromptText.clear();
 }

@@ -35,9 +35,8 @@ struct ProcedureEntry {
 constexpr int32_t kFirstProcedureCommand = 16384;
 
 // The items of the Procedures menu for a script file: one per "_name:" label line, or one
-// disabled note "(No script specified)", "(No script)" or "(None)". Sets ProcedureCount.
+// disabled note "(No script specified)", "(No script)" or "(None)".
 std::vector<ProcedureEntry> FillProceduresMenu(const std::string& scriptFile);
-extern int32_t ProcedureCount;
 
 // Runs the procedure whose item text is text, from the global script.
 void RunProcedure(const std::string& text);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 
 void CopyTargetToImage(const WorkBitmap& from, int width, int height, QImage& to) {
     width = std::min(width, from.width);

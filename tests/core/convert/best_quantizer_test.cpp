@@ -8,7 +8,6 @@
 #include <random>
 #include <set>
 
-#include "base/settings.h"
 #include "convert/colour_tables.h"
 #include "convert/palette_reduction/continuous_kmeans.h"
 #include "convert/palette_reduction/kmeans_refine.h"
@@ -253,8 +252,8 @@ TEST(BestQuantizer, SameInputSameBytesAndFilledPalettes) {
     int32_t a = QuantizeBest(first->job, StandardVariant::Tiles, params);
     int32_t b = QuantizeBest(second->job, StandardVariant::Tiles, params);
     ExpectSameReduction(*first, a, *second, b, "two runs");
-    Settings.convert.useMaxColors = 1;
     TestImage small = PixelArtImage(16, 16, 3, 2);
     auto filled = MakeJob(small, EightBitRules());
+    filled->job.settings.fillPalettes = true;
     EXPECT_EQ(QuantizeBest(filled->job, StandardVariant::Bitmap, {0, 0, 0, 256, true}), 255);
 }

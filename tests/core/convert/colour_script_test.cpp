@@ -21,7 +21,7 @@ TEST(ColourScript, LightingTermsInBothSpellings) {
     RunStatements("convert.lighting gamma=2");
     EXPECT_DOUBLE_EQ(Settings.convert.gamma[0], 0.5);
     EXPECT_DOUBLE_EQ(Settings.convert.gamma[2], 0.5);
-    EXPECT_EQ(RedTable[64], 16);  // the tables were rebuilt
+    EXPECT_EQ(ColourTables.red[64], 16);  // the tables were rebuilt
     RunStatements("convert.luminosite alpha=50%");
     EXPECT_DOUBLE_EQ(Settings.convert.alpha[1], 127.5);
     RunStatements("effects ADD = RGB( 10, -20 ,30%)  GAMMA=RGB(1.0,1.25,4)");
@@ -50,11 +50,11 @@ TEST(ColourScript, LightingErrorsKeepEarlierTermsAndRebuild) {
     RunStatements("convert.lighting add=255 brightness=3 alpha=20");
     EXPECT_DOUBLE_EQ(Settings.convert.add[0], 255);
     EXPECT_DOUBLE_EQ(Settings.convert.alpha[0], 0);
-    EXPECT_EQ(RedTable[0], 31);
+    EXPECT_EQ(ColourTables.red[0], 31);
     RunStatements("convert.lighting alpha=-255 gamma=high add=9");
     EXPECT_DOUBLE_EQ(Settings.convert.alpha[0], -255);
     EXPECT_DOUBLE_EQ(Settings.convert.add[0], 255);
-    EXPECT_EQ(RedTable[255], 0);
+    EXPECT_EQ(ColourTables.red[255], 0);
     ASSERT_EQ(TestHost().boxes.size(), 2u);
     EXPECT_EQ(TestHost().boxes[0].title, kErrorTitle);
     EXPECT_EQ(TestHost().boxes[0].text,
@@ -66,13 +66,13 @@ TEST(ColourScript, LightingErrorsKeepEarlierTermsAndRebuild) {
 TEST(ColourScript, ShadesAndTheirOrder) {
     RunStatements("convert.shades 2");
     EXPECT_EQ(Settings.convert.shades, 1);
-    EXPECT_EQ(RedTable[200], 16);
+    EXPECT_EQ(ColourTables.red[200], 16);
     RunStatements("convert.nuancesavant true; convert.tronquer 1");
     EXPECT_EQ(Settings.convert.shadesBefore, 1);
     EXPECT_EQ(Settings.convert.truncate, 1);
-    EXPECT_EQ(RedTable[200], 16);
+    EXPECT_EQ(ColourTables.red[200], 16);
     RunStatements("convert.nuances 1");  // below 2: all 256 shades
-    EXPECT_EQ(RedTable[200], 25);
+    EXPECT_EQ(ColourTables.red[200], 25);
 }
 
 TEST(ColourScript, MaskAndZeroColours) {

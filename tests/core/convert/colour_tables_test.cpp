@@ -16,9 +16,9 @@ void SetAllChannels(double (&values)[3], double value) {
 
 void ExpectEveryTable(int value) {
     for (int i = 0; i < 256; ++i) {
-        ASSERT_EQ(RedTable[i], value) << i;
-        ASSERT_EQ(GreenTable[i], value) << i;
-        ASSERT_EQ(BlueTable[i], value) << i;
+        ASSERT_EQ(ColourTables.red[i], value) << i;
+        ASSERT_EQ(ColourTables.green[i], value) << i;
+        ASSERT_EQ(ColourTables.blue[i], value) << i;
     }
 }
 }  // namespace
@@ -28,28 +28,28 @@ TEST(ColourTables, DefaultsTruncateToFiveBitsInEitherShadeOrder) {
         Settings.convert.shadesBefore = shadesFirst;
         BuildColourTables();
         for (int i = 0; i < 256; ++i) {
-            ASSERT_EQ(RedTable[i], i >> 3) << i;
-            ASSERT_EQ(GreenTable[i], i >> 3) << i;
-            ASSERT_EQ(BlueTable[i], i >> 3) << i;
+            ASSERT_EQ(ColourTables.red[i], i >> 3) << i;
+            ASSERT_EQ(ColourTables.green[i], i >> 3) << i;
+            ASSERT_EQ(ColourTables.blue[i], i >> 3) << i;
         }
-        EXPECT_EQ(RedTable[7], 0);
-        EXPECT_EQ(RedTable[8], 1);
-        EXPECT_EQ(RedTable[255], 31);
+        EXPECT_EQ(ColourTables.red[7], 0);
+        EXPECT_EQ(ColourTables.red[8], 1);
+        EXPECT_EQ(ColourTables.red[255], 31);
         EXPECT_EQ(ColourTables.factor[0], 8);
     }
 }
 
 TEST(ColourTables, StartUpStateHoldsTheFiveBitTables) {
-    EXPECT_EQ(GreenTable[255], 31);
-    EXPECT_EQ(BlueTable[100], 12);
+    EXPECT_EQ(ColourTables.green[255], 31);
+    EXPECT_EQ(ColourTables.blue[100], 12);
 }
 
 TEST(ColourTables, EightBitChannelsGiveTheIdentity) {
     Platforms.currentMode = kRgbaMode;
     BuildColourTables();
     for (int i = 0; i < 256; ++i) {
-        ASSERT_EQ(RedTable[i], i);
-        ASSERT_EQ(BlueTable[i], i);
+        ASSERT_EQ(ColourTables.red[i], i);
+        ASSERT_EQ(ColourTables.blue[i], i);
     }
     EXPECT_EQ(ColourTables.factor[1], 1);
 }
@@ -60,7 +60,7 @@ TEST(ColourTables, InvalidModeIndexLeavesTheTables) {
     BuildColourTables();
     Platforms.currentMode = -1;
     BuildColourTables();
-    EXPECT_EQ(RedTable[0], 0);
+    EXPECT_EQ(ColourTables.red[0], 0);
 }
 
 TEST(ColourTables, TwoShadesInBothOrders) {
@@ -69,7 +69,8 @@ TEST(ColourTables, TwoShadesInBothOrders) {
         Settings.convert.shadesBefore = shadesFirst;
         BuildColourTables();
         for (int i = 0; i < 256; ++i) {
-            ASSERT_EQ(RedTable[i], i < 128 ? 0 : 16) << i << " shades first " << shadesFirst;
+            ASSERT_EQ(ColourTables.red[i], i < 128 ? 0 : 16)
+                << i << " shades first " << shadesFirst;
         }
     }
 }
@@ -78,8 +79,8 @@ TEST(ColourTables, ShadeCountsOutsideTwoTo256MeanAll) {
     for (int stored : {0, -5, 256, 1000}) {
         Settings.convert.shades = stored;
         BuildColourTables();
-        EXPECT_EQ(RedTable[8], 1) << stored;
-        EXPECT_EQ(RedTable[255], 31) << stored;
+        EXPECT_EQ(ColourTables.red[8], 1) << stored;
+        EXPECT_EQ(ColourTables.red[255], 31) << stored;
     }
 }
 
@@ -106,22 +107,22 @@ TEST(ColourTables, TowardsWhiteAndBlackAtHalfStrength) {
     Platforms.currentMode = kRgbaMode;
     SetAllChannels(Settings.convert.alpha, 127.5);
     BuildColourTables();
-    EXPECT_EQ(RedTable[0], 128);  // trunc(127.5 + 0.5)
-    EXPECT_EQ(RedTable[255], 255);
+    EXPECT_EQ(ColourTables.red[0], 128);  // trunc(127.5 + 0.5)
+    EXPECT_EQ(ColourTables.red[255], 255);
     SetAllChannels(Settings.convert.alpha, -127.5);
     BuildColourTables();
-    EXPECT_EQ(GreenTable[0], 0);
-    EXPECT_EQ(GreenTable[255], 128);  // trunc(127.5 + 0.5)
-    EXPECT_EQ(GreenTable[100], 50);   // trunc(50 + 0.5)
+    EXPECT_EQ(ColourTables.green[0], 0);
+    EXPECT_EQ(ColourTables.green[255], 128);  // trunc(127.5 + 0.5)
+    EXPECT_EQ(ColourTables.green[100], 50);   // trunc(50 + 0.5)
 }
 
 TEST(ColourTables, GammaBrightensMidTones) {
     SetAllChannels(Settings.convert.gamma, 0.5);  // gamma 2
     BuildColourTables();
-    EXPECT_EQ(RedTable[64], 16);
+    EXPECT_EQ(ColourTables.red[64], 16);
     SetAllChannels(Settings.convert.gamma, 1.0);
     BuildColourTables();
-    EXPECT_EQ(RedTable[64], 8);
+    EXPECT_EQ(ColourTables.red[64], 8);
 }
 
 // The tables skip pow for a gamma of 1, taking the value itself: what pow gives for every input
@@ -136,9 +137,9 @@ TEST(ColourTables, ChannelsKeepTheirOwnEffects) {
     Settings.convert.add[1] = 255;
     Settings.convert.alpha[2] = -255;
     BuildColourTables();
-    EXPECT_EQ(RedTable[64], 8);
-    EXPECT_EQ(GreenTable[64], 31);
-    EXPECT_EQ(BlueTable[64], 0);
+    EXPECT_EQ(ColourTables.red[64], 8);
+    EXPECT_EQ(ColourTables.green[64], 31);
+    EXPECT_EQ(ColourTables.blue[64], 0);
 }
 
 TEST(ColourTables, GammaOfZeroOrLessIsIgnored) {
@@ -148,9 +149,9 @@ TEST(ColourTables, GammaOfZeroOrLessIsIgnored) {
     Settings.convert.gamma[2] = 0.0;
     BuildColourTables();
     for (int i = 0; i < 256; ++i) {
-        ASSERT_EQ(RedTable[i], i >> 3);
-        ASSERT_EQ(GreenTable[i], i >> 3);
-        ASSERT_EQ(BlueTable[i], i >> 3);
+        ASSERT_EQ(ColourTables.red[i], i >> 3);
+        ASSERT_EQ(ColourTables.green[i], i >> 3);
+        ASSERT_EQ(ColourTables.blue[i], i >> 3);
     }
 }
 
@@ -162,13 +163,13 @@ TEST(ColourTables, ShadesFirstAppliesEffectsToTheShade) {
     SetAllChannels(Settings.convert.add, 100);
     Settings.convert.shadesBefore = 1;
     BuildColourTables();
-    EXPECT_EQ(RedTable[64], 20);
-    EXPECT_EQ(RedTable[127], 20);
-    EXPECT_EQ(RedTable[0], 12);  // trunc(100.5 / 8)
+    EXPECT_EQ(ColourTables.red[64], 20);
+    EXPECT_EQ(ColourTables.red[127], 20);
+    EXPECT_EQ(ColourTables.red[0], 12);  // trunc(100.5 / 8)
     Settings.convert.shadesBefore = 0;
     BuildColourTables();
-    EXPECT_EQ(RedTable[64], 16);
-    EXPECT_EQ(RedTable[0], 8);  // u = trunc(100.5 / 64) = 1, trunc(32 / 4)
+    EXPECT_EQ(ColourTables.red[64], 16);
+    EXPECT_EQ(ColourTables.red[0], 8);  // u = trunc(100.5 / 64) = 1, trunc(32 / 4)
 }
 
 TEST(ColourTables, ConvertColourKeepsAlphaAndCallsTheHook) {

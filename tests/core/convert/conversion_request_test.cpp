@@ -41,6 +41,46 @@ TEST(ConversionRequest, StartsFromTheSettings) {
     EXPECT_TRUE(WritesMap(request));
 }
 
+TEST(ConversionRequest, CarriesEverySettingTheConversionFollows) {
+    ConvertSettings& convert = Settings.convert;
+    convert.maskColor = Rgb8{1, 2, 3};
+    convert.zerocolor = Rgb8{4, 5, 6};
+    convert.gamma[2] = 0.25;
+    convert.add[1] = 7;
+    convert.alpha[0] = -8;
+    convert.shades = 15;
+    convert.shadesBefore = 1;
+    convert.useMaxColors = 1;
+    convert.maxPrecision = 99;
+    convert.colorization = 2;
+    convert.fastPalReduction = 0;
+    convert.palReducPost = 0;
+    convert.tilex = 16;
+    convert.tiley = 32;
+    Settings.system.maxImageSide = 640;
+    Settings.messages = 1;
+    const ConversionSettings settings = NewConversionRequest(ConversionKind::Tileset).settings;
+    EXPECT_EQ(settings.maskColour, (Rgb8{1, 2, 3}));
+    EXPECT_EQ(settings.zeroColour, (Rgb8{4, 5, 6}));
+    EXPECT_EQ(settings.effects.gamma[2], 0.25);
+    EXPECT_EQ(settings.effects.add[1], 7);
+    EXPECT_EQ(settings.effects.alpha[0], -8);
+    EXPECT_EQ(settings.effects.shades, 15);
+    EXPECT_TRUE(settings.effects.shadesBefore);
+    EXPECT_TRUE(settings.reduction.fillPalettes);
+    EXPECT_EQ(settings.reduction.maxPrecision, 99);
+    EXPECT_TRUE(settings.reduction.askQuestions);
+    EXPECT_EQ(settings.colorization, 2);
+    EXPECT_FALSE(settings.fastBankReduction);
+    EXPECT_FALSE(settings.refineBanks);
+    EXPECT_EQ(settings.userTileWidth, 16);
+    EXPECT_EQ(settings.userTileHeight, 32);
+    EXPECT_EQ(settings.limits.maxSide, 640u);
+    // Questions are allowed as they were when the request was made.
+    Settings.messages = 0;
+    EXPECT_FALSE(NewConversionRequest(ConversionKind::Bitmap).settings.reduction.askQuestions);
+}
+
 TEST(ConversionRequest, RecordsAreNamedAfterTheirFilesAndMadeFromTheImage) {
     ConversionRequest request = NewConversionRequest(ConversionKind::Tileset);
     request.sourceFile = "gfx/hero-1.png";

@@ -13,8 +13,9 @@
 #include <random>
 
 #include "convert/image_codecs/image_codecs.h"
+#include "convert/image_limits.h"
 #include "convert/image_loading.h"
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 #include "image_fixtures.h"
 #include "support/recording_host.h"
 #include "support/scratch_folder.h"
@@ -242,7 +243,8 @@ TEST(DamagedImages, EveryInputOfTheFolderIsRefused) {
         SCOPED_TRACE(inputs[i].name);
         EXPECT_FALSE(DecodeImage(inputs[i].bytes).has_value());
         EXPECT_FALSE(LoadSourceImage((folder / ("input" + std::to_string(i))).string(),
-                                     CurrentColourMode(), Settings.convert.maskColor));
+                                     CurrentColourMode(), Settings.convert.maskColor,
+                                     ConversionLimits()));
         EXPECT_EQ(PreviewBitmap.width, 3);
         EXPECT_EQ(PreviewBitmap.PixelAt(2, 1), 0xFF00FF00u);
     }

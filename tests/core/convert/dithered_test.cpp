@@ -6,7 +6,6 @@
 
 #include <cmath>
 
-#include "base/settings.h"
 #include "convert/colour_tables.h"
 #include "convert/multi_palette_dither.h"
 #include "convert/palette_reduction/error_diffusion.h"
@@ -122,11 +121,10 @@ TEST(DitheredQuantizer, StandardPaletteWithDiffusionWithinTheAskedCount) {
 
 // "Always fill palettes" pads the palette; the padding entries are no colours to dither onto.
 TEST(DitheredQuantizer, FilledPalettesDitherOntoRealColoursOnly) {
-    Settings.convert.useMaxColors = 1;
     TestImage image = PhotoLikeImage(40, 40, 8);
     auto t = MakeJob(image, EightBitRules());
+    t->job.settings.fillPalettes = true;
     ASSERT_EQ(QuantizeDithered(t->job, StandardVariant::Tiles, {0, 0, 0, 32, true}), 31);
-    Settings.convert.useMaxColors = 0;
     auto plain = MakeJob(image, EightBitRules());
     int32_t used =
         QuantizeStandardWithSearch(plain->job, StandardVariant::Tiles, {0, 0, 0, 32, true});

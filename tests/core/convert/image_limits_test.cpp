@@ -13,7 +13,7 @@
 #include "convert/conversion_command.h"
 #include "convert/image_loading.h"
 #include "convert/source_image.h"
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 #include "formats/platform.h"
 #include "huge_images.h"
 #include "image_fixtures.h"
@@ -95,7 +95,8 @@ TEST(ImageLimits, TheSettingBoundsLoadsAndMapSizesAndZeroLetsAnySideThrough) {
     folder.Write("small.gif", MakeGif(gif));
     // Loads for a conversion in the current colour mode, as the conversion does.
     auto load = [](const std::string& path, DecodeReport& report) {
-        return LoadSourceImage(path, CurrentColourMode(), Settings.convert.maskColor, &report);
+        return LoadSourceImage(path, CurrentColourMode(), Settings.convert.maskColor,
+                               ConversionLimits(), &report);
     };
     DecodeReport report;
     EXPECT_FALSE(load("huge.png", report));

@@ -6,7 +6,8 @@
 #include <random>
 
 #include "base/settings.h"
-#include "convert/work_bitmap.h"
+#include "convert/image_limits.h"
+#include "drawing/work_bitmap.h"
 #include "formats/gba_platform.h"
 #include "formats/platform.h"
 #include "image_fixtures.h"
@@ -34,7 +35,8 @@ std::string WriteRgbaPng(const ScratchFolder& folder, const std::string& name, u
 
 // Loads path for a conversion in the current colour mode with the mask colour of the settings.
 std::optional<SourceImage> Load(const std::string& path) {
-    return LoadSourceImage(path, CurrentColourMode(), Settings.convert.maskColor);
+    return LoadSourceImage(path, CurrentColourMode(), Settings.convert.maskColor,
+                           ConversionLimits());
 }
 
 uint32_t PixelAt(const SourceImage& image, int32_t x, int32_t y) {
@@ -142,7 +144,8 @@ TEST(LoadSourceImage, MaskColourAndAlphaBecomeTransparencyInPaletteModes) {
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixels, pixels);
     // Another mask colour is the caller's to give.
-    image = LoadSourceImage(path, CurrentPlatform().modes[GBA_MODE_8BIT], Rgb8{1, 2, 3});
+    image = LoadSourceImage(path, CurrentPlatform().modes[GBA_MODE_8BIT], Rgb8{1, 2, 3},
+                            ConversionLimits());
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixels[0], Argb(255, 255, 0, 254));
     EXPECT_EQ(image->pixels[4], 0u);
@@ -177,7 +180,7 @@ TEST(LoadSourceImage, ConversionSourceIgnoresThePreviewMemoryLimit) {
     EXPECT_EQ(image->height, 30);
     EXPECT_EQ(image->pixels.size(), 40u * 30u);
     EXPECT_EQ(PixelAt(*image, 39, 29), 0xFF000001u);
-    EXPECT_EQ(PreviewMemoryNeeded, 0u);
+    EXPECT_EQ(PreviewBitmap.memoryNeeded, 0u);
 }
 
 TEST(LoadSourceImage, MissingOrUnreadableFileFailsSilently) {

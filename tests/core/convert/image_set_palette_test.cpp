@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "convert/image_limits.h"
 #include "convert/image_loading.h"
 #include "convert/image_set.h"
 #include "image_fixtures.h"
@@ -32,13 +33,13 @@ TEST(ImageSet, TheDecodersPaletteStaysOnlyWhenEveryImageHasIt) {
     int failed = -1;
     const ColourMode& mode = CurrentColourMode();
     const Rgb8 mask = Settings.convert.maskColor;
-    std::optional<SourceImage> same =
-        LoadImageSet({"a.png", "b.png"}, mode, mask, 8, 8, 0, 0, layout, failed);
+    std::optional<SourceImage> same = LoadImageSet({"a.png", "b.png"}, mode, mask,
+                                                   ConversionLimits(), 8, 8, 0, 0, layout, failed);
     ASSERT_TRUE(same);
     EXPECT_EQ(same->palette.size(), one.size());
     EXPECT_EQ(same->paletteUsed, 3);
-    std::optional<SourceImage> different =
-        LoadImageSet({"a.png", "c.png"}, mode, mask, 8, 8, 0, 0, layout, failed);
+    std::optional<SourceImage> different = LoadImageSet(
+        {"a.png", "c.png"}, mode, mask, ConversionLimits(), 8, 8, 0, 0, layout, failed);
     ASSERT_TRUE(different);
     EXPECT_TRUE(different->palette.empty());
     EXPECT_EQ(different->paletteUsed, 0);

@@ -6,6 +6,7 @@
 
 #include "conversion_test_files.h"
 #include "convert/creation_form.h"
+#include "convert/image_limits.h"
 #include "convert/image_loading.h"
 #include "formats/platform.h"
 #include "project/elements.h"
@@ -73,8 +74,8 @@ TEST(ImageSet, ImagesLieOneUnderTheOtherWithARowOfEmptyTilesBetween) {
     int failed = -2;
     const ColourMode& mode = CurrentColourMode();
     const Rgb8 mask = Settings.convert.maskColor;
-    std::optional<SourceImage> image =
-        LoadImageSet({"wide.png", "odd.png"}, mode, mask, 8, 8, 0, 0, layout, failed);
+    std::optional<SourceImage> image = LoadImageSet({"wide.png", "odd.png"}, mode, mask,
+                                                    ConversionLimits(), 8, 8, 0, 0, layout, failed);
     ASSERT_TRUE(image);
     ASSERT_EQ(layout.places.size(), 2u);
     EXPECT_EQ(layout.width, 32);
@@ -98,7 +99,8 @@ TEST(ImageSet, ImagesLieOneUnderTheOtherWithARowOfEmptyTilesBetween) {
         }
     }
     // A map size gives each image that many pixels, cut or filled.
-    image = LoadImageSet({"wide.png", "odd.png"}, mode, mask, 8, 8, 16, 16, layout, failed);
+    image = LoadImageSet({"wide.png", "odd.png"}, mode, mask, ConversionLimits(), 8, 8, 16, 16,
+                         layout, failed);
     ASSERT_TRUE(image);
     EXPECT_EQ(layout.width, 16);
     EXPECT_EQ(layout.height, 16 + 8 + 16);
@@ -116,7 +118,8 @@ TEST(ImageSet, ImagesLieOneUnderTheOtherWithARowOfEmptyTilesBetween) {
     EXPECT_EQ(CutColumnsPerRow(parts, 2, 5), (std::vector<int>{2, 2, 0, 2, 2}));
     EXPECT_EQ(CutColumnsPerRow({}, 4, 2), (std::vector<int>{4, 4}));
 
-    EXPECT_FALSE(LoadImageSet({"wide.png", "missing.png"}, mode, mask, 8, 8, 0, 0, layout, failed));
+    EXPECT_FALSE(LoadImageSet({"wide.png", "missing.png"}, mode, mask, ConversionLimits(), 8, 8, 0,
+                              0, layout, failed));
     EXPECT_EQ(failed, 1);
 }
 

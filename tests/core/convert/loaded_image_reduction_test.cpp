@@ -2,10 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "convert/image_codecs/image_codecs.h"
+#include "convert/image_limits.h"
 #include "convert/image_loading.h"
 #include "convert/palette_reduction/source_palette.h"
 #include "convert/palette_reduction/tolerance_search.h"
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 #include "formats/platform.h"
 #include "reduction_test_support.h"
 #include "support/scratch_folder.h"
@@ -24,8 +25,9 @@ TEST(LoadedImageReduction, GifKeepsItsPaletteOrderAndIndexes) {
     ASSERT_TRUE(gif);
     folder.Write("art.gif", *gif);
 
-    std::optional<SourceImage> loaded = LoadSourceImage(
-        (folder / "art.gif").string(), CurrentColourMode(), Settings.convert.maskColor);
+    std::optional<SourceImage> loaded =
+        LoadSourceImage((folder / "art.gif").string(), CurrentColourMode(),
+                        Settings.convert.maskColor, ConversionLimits());
     ASSERT_TRUE(loaded);
     ASSERT_EQ(loaded->paletteUsed, 6);
     const int32_t width = loaded->width, height = loaded->height;
@@ -49,8 +51,9 @@ TEST(LoadedImageReduction, PngThroughTheStandardMethod) {
     std::optional<std::string> png = EncodePng(image.View(), true);
     ASSERT_TRUE(png);
     folder.Write("photo.png", *png);
-    std::optional<SourceImage> loaded = LoadSourceImage(
-        (folder / "photo.png").string(), CurrentColourMode(), Settings.convert.maskColor);
+    std::optional<SourceImage> loaded =
+        LoadSourceImage((folder / "photo.png").string(), CurrentColourMode(),
+                        Settings.convert.maskColor, ConversionLimits());
     ASSERT_TRUE(loaded);
 
     std::vector<uint32_t> buffer(48 * 24), working(257, 0);

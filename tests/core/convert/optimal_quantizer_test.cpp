@@ -6,7 +6,7 @@
 #include "convert/colour_tables.h"
 #include "convert/palette_reduction/octree_palette.h"
 #include "convert/palette_reduction/source_pixels.h"
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 #include "formats/platform.h"
 #include "reduction_test_support.h"
 #include "reference_quantize.h"

@@ -4,7 +4,6 @@
 #include <climits>
 #include <memory>
 
-#include "base/settings.h"
 #include "convert/colour_tables.h"
 #include "convert/palette_reduction/halftone.h"
 
@@ -20,8 +19,9 @@ void SetDestination(ReductionJob& job) {
 }
 
 uint32_t Convert(uint32_t word, const ReductionJob& job) {
-    uint32_t c = (word & 0xFF000000u) | uint32_t(RedTable[(word >> 16) & 0xFF]) << 16 |
-                 uint32_t(GreenTable[(word >> 8) & 0xFF]) << 8 | BlueTable[word & 0xFF];
+    uint32_t c = (word & 0xFF000000u) | uint32_t(ColourTables.red[(word >> 16) & 0xFF]) << 16 |
+                 uint32_t(ColourTables.green[(word >> 8) & 0xFF]) << 8 |
+                 ColourTables.blue[word & 0xFF];
     return job.rules.hook ? job.rules.hook(c) : c;
 }
 
@@ -88,12 +88,12 @@ int32_t QuantizeStandard(ReductionJob& job, StandardVariant variant, const Stand
             out = uint32_t(candidate + reserved);
         }
     }
-    return Settings.convert.useMaxColors ? limit : n;
+    return job.settings.fillPalettes ? limit : n;
 }
 
 int32_t FindToleranceBinary(ReductionJob& job, const StandardParams& params, int32_t* chosen) {
     StandardParams p = params;
-    int32_t hi = Settings.convert.maxPrecision, lo = -1, t = hi;
+    int32_t hi = job.settings.maxPrecision, lo = -1, t = hi;
     while (hi > 0 && lo + 1 < hi) {
         p.tolerance = t;
         if (reference::QuantizeStandard(job, StandardVariant::Tiles, p) == -1) {
@@ -110,17 +110,17 @@ int32_t FindToleranceBinary(ReductionJob& job, const StandardParams& params, int
     return r >= 1 ? r : 0;
 }
 
-// Compares the colours each pass really used, so that convert.useMaxColors (every fitting pass
+// Compares the colours each pass really used, so that fillPalettes (every fitting pass
 // reporting the limit) does not keep the first, highest tolerance.
 int32_t FindToleranceDescending(ReductionJob& job, const StandardParams& params, int32_t* chosen) {
     StandardParams p = params;
-    int32_t saved = Settings.convert.useMaxColors;
-    int32_t t = Settings.convert.maxPrecision, best = -1, bestT = 0;
+    const bool saved = job.settings.fillPalettes;
+    int32_t t = job.settings.maxPrecision, best = -1, bestT = 0;
     for (;;) {
         p.tolerance = t;
-        Settings.convert.useMaxColors = 0;
+        job.settings.fillPalettes = false;
         int32_t r = reference::QuantizeStandard(job, StandardVariant::Bitmap, p);
-        Settings.convert.useMaxColors = saved;
+        job.settings.fillPalettes = saved;
         if (r > best) {
             best = r;
             bestT = t;
@@ -231,8 +231,10 @@ std::vector<uint32_t> BuildOctreePalette(const PixelView& source, int32_t maxCol
             if ((row[x] >> 24) == 0) {
                 continue;
             }
-            uint32_t c = (row[x] & 0xFF000000u) | uint32_t(RedTable[(row[x] >> 16) & 0xFF]) << 16 |
-                         uint32_t(GreenTable[(row[x] >> 8) & 0xFF]) << 8 | BlueTable[row[x] & 0xFF];
+            uint32_t c = (row[x] & 0xFF000000u) |
+                         uint32_t(ColourTables.red[(row[x] >> 16) & 0xFF]) << 16 |
+                         uint32_t(ColourTables.green[(row[x] >> 8) & 0xFF]) << 8 |
+                         ColourTables.blue[row[x] & 0xFF];
             if (hook) {
                 c = hook(c);
             }
@@ -400,7 +402,7 @@ int32_t QuantizeWithSourcePalette(ReductionJob& job, int32_t firstFree, int32_t 
             out = index < 0 ? fill : uint32_t(index);
         }
     }
-    return Settings.convert.useMaxColors ? limit : n;
+    return job.settings.fillPalettes ? limit : n;
 }
 
 }  // namespace reference

@@ -4,7 +4,6 @@
 
 #include <random>
 
-#include "base/settings.h"
 #include "reduction_test_support.h"
 #include "reference_quantize.h"
 #include "support/recording_host.h"
@@ -52,8 +51,8 @@ TEST(SourcePalette, PaletteImageKeepsItsIndexesAndColours) {
     for (size_t i = 0; i < p.indexes.size(); ++i) {
         ASSERT_EQ(t->indexes[i], uint32_t(p.indexes[i])) << i;
     }
-    Settings.convert.useMaxColors = 1;
     auto full = MakeJob(p.image, EightBitRules());
+    full->job.settings.fillPalettes = true;
     UseSourcePalette(*full, p.palette, 20);
     EXPECT_EQ(QuantizeWithSourcePalette(full->job, 0, 0, 256, true), 256);
 }

@@ -32,8 +32,8 @@ TEST(StandardQuantizer, FourColoursFitExactlyWithColourZeroReserved) {
     EXPECT_EQ(t->palette[4], 0u);
     EXPECT_EQ(t->job.destWidth, 4);
 
-    Settings.convert.useMaxColors = 1;
     auto full = MakeJob(image, EightBitRules());
+    full->job.settings.fillPalettes = true;
     EXPECT_EQ(QuantizeStandard(full->job, StandardVariant::Tiles, params), 255);
 }
 
@@ -176,12 +176,13 @@ TEST(StandardQuantizer, FastPassesEqualThePlainOnes) {
                 for (StandardVariant variant : {StandardVariant::Tiles, StandardVariant::Bitmap}) {
                     for (int32_t tolerance : {0, 2, 9, 40, 300}) {
                         for (int32_t useMax : {0, 1}) {
-                            Settings.convert.useMaxColors = useMax;
                             StandardParams p{tolerance, s.firstFree, s.searchStart, s.limit,
                                              s.shared};
                             auto fast = MakeJob(image, s.rules, s.fixed, s.destWidth, s.destHeight);
                             auto plain =
                                 MakeJob(image, s.rules, s.fixed, s.destWidth, s.destHeight);
+                            fast->job.settings.fillPalettes = useMax != 0;
+                            plain->job.settings.fillPalettes = useMax != 0;
                             int32_t fastResult = QuantizeStandard(fast->job, variant, p);
                             int32_t plainResult =
                                 reference::QuantizeStandard(plain->job, variant, p);

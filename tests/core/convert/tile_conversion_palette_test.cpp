@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "base/settings.h"
 #include "reduction_test_support.h"
 #include "support/recording_host.h"
 
@@ -86,9 +85,9 @@ TEST(ReduceColours, TheMethodSaysWhyItStopped) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Settings.messages = c.questions ? 1 : 0;
         TestHost().answers.assign(c.answers.begin(), c.answers.end());
         std::unique_ptr<TestJob> t = MakeJob(*c.image, EightBitRules());
+        t->job.settings.askQuestions = c.questions;
         if (c.tooSmall) {
             t->job.indexes = t->job.indexes.first(4);
         }

@@ -9,6 +9,7 @@
 #include "base/settings.h"
 #include "conversion_test_files.h"
 #include "convert/conversion_command.h"
+#include "convert/image_limits.h"
 #include "convert/image_loading.h"
 #include "convert/tile_conversion_tiles.h"
 #include "formats/gba_platform.h"
@@ -326,8 +327,8 @@ TEST_F(TileConversionFiles, ARequestIsConvertedAsItIsGiven) {
     // lower row, 4 pixels of the background over the fill.
     WritePng(folder / "five.png", 40, 12,
              [](int x, int y) { return NumberedTilePixel(x < 32 ? x / 8 + 1 : 2, x % 8, y, 8); });
-    std::optional<SourceImage> image =
-        LoadSourceImage("five.png", CurrentPlatform().modes[GBA_MODE_4BIT], Rgb8{255, 0, 254});
+    std::optional<SourceImage> image = LoadSourceImage(
+        "five.png", CurrentPlatform().modes[GBA_MODE_4BIT], Rgb8{255, 0, 254}, ConversionLimits());
     ASSERT_TRUE(image);
     ConversionRequest request = NewConversionRequest(ConversionKind::Tileset);
     request.sourceFile = "five.png";
@@ -354,8 +355,8 @@ TEST_F(TileConversionFiles, ARequestIsConvertedAsItIsGiven) {
     // own method does. A photo of many colours, so that the methods differ.
     WritePng(folder / "photo.png", 16, 8,
              [](int x, int y) { return Rgb(x * 16, y * 32, (x ^ y) * 16); });
-    request.image =
-        *LoadSourceImage("photo.png", CurrentPlatform().modes[GBA_MODE_4BIT], Rgb8{255, 0, 254});
+    request.image = *LoadSourceImage("photo.png", CurrentPlatform().modes[GBA_MODE_4BIT],
+                                     Rgb8{255, 0, 254}, ConversionLimits());
     ASSERT_EQ(ConvertTiles(given).failure, ConversionFailure::None);
     const std::string photoTiles = folder.Read("five.til.c");
     Settings.convert.mode = 1;
@@ -374,5 +375,71 @@ TEST_F(TileConversionFiles, ARequestIsConvertedAsItIsGiven) {
     request.tileWidth = 8;
     EXPECT_EQ(ConvertBitmap(given).failure, ConversionFailure::Refused);  // not a bitmap request
     EXPECT_FALSE(std::filesystem::exists(folder / "five.til.c"));
+    EXPECT_TRUE(TestHost().boxes.empty());
+}
+
+// The settings a conversion follows are copied into its request when it is made: changing them
+// afterwards changes nothing that request writes, while a request made after the change does.
+TEST_F(TileConversionFiles, SettingsChangedAfterTheRequestIsMadeDoNotReachIt) {
+    WritePng(folder / "photo.png", 16, 16,
+             [](int x, int y) { return Rgb(x * 16, y * 16, (x ^ y) * 16); });
+    const ConversionKind kinds[] = {ConversionKind::Tileset, ConversionKind::Bitmap};
+    for (ConversionKind kind : kinds) {
+        SCOPED_TRACE(kind == ConversionKind::Tileset ? "tileset" : "bitmap");
+        ResetSettings();
+        Platforms.currentMode = GBA_MODE_8BIT;
+        const bool tiles = kind == ConversionKind::Tileset;
+        const std::string target = tiles ? "photo.til.c" : "photo.bmp.c";
+        auto requestNow = [&] {
+            ConversionRequest request = NewConversionRequest(kind);
+            request.sourceFile = "photo.png";
+            std::optional<SourceImage> image = LoadSourceImage(
+                "photo.png", ModeOf(request), request.settings.maskColour, request.settings.limits);
+            EXPECT_TRUE(image);
+            request.image = image.value_or(SourceImage{});
+            request.colours = 8;
+            request.targetFile = target;
+            request.paletteFile = "photo.pal.c";
+            request.mapFile = "photo.map.c";
+            return request;
+        };
+        auto written = [&] {
+            std::string files = folder.Read("photo.pal.c") + folder.Read(target);
+            return tiles ? files + folder.Read("photo.map.c") : files;
+        };
+        auto convert = [](const ConversionRequest& request) {
+            return request.kind == ConversionKind::Tileset ? ConvertTiles(request)
+                                                           : ConvertBitmap(request);
+        };
+        const ConversionRequest request = requestNow();
+        ASSERT_EQ(convert(request).failure, ConversionFailure::None);
+        const std::string before = written();
+
+        Settings.convert.zerocolor = Rgb8{31, 0, 31};
+        Settings.convert.maskColor = Rgb8{0, 0, 0};
+        Settings.convert.shades = 3;
+        Settings.convert.gamma[0] = 0.5;
+        Settings.convert.useMaxColors = 1;
+        Settings.convert.maxPrecision = 3;
+        Settings.convert.tilex = Settings.convert.tiley = 16;
+        Settings.system.maxImageSide = 4;
+        ASSERT_EQ(convert(request).failure, ConversionFailure::None);
+        EXPECT_EQ(written(), before);
+
+        Settings.system.maxImageSide = 0;
+        // A tolerance search that may not go above 3 cannot fit these colours.
+        EXPECT_EQ(convert(requestNow()).failure, ConversionFailure::Reported);
+        EXPECT_EQ(TestHost().BoxLines(),
+                  std::vector<std::string>{"Oops...: Unable to convert the bitmap because the "
+                                           "required colors count cannot be reached."});
+        TestHost().boxes.clear();
+        EXPECT_EQ(written(), before);
+
+        Settings.convert.maxPrecision = 512;
+        const ConversionRequest changed = requestNow();
+        EXPECT_TRUE(changed.settings.reduction.fillPalettes);
+        ASSERT_EQ(convert(changed).failure, ConversionFailure::None);
+        EXPECT_NE(written(), before);
+    }
     EXPECT_TRUE(TestHost().boxes.empty());
 }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "base/settings.h"
 #include "reduction_test_support.h"
 #include "reference_quantize.h"
 #include "support/recording_host.h"
@@ -45,9 +44,9 @@ TEST(ToleranceSearch, BinarySearchEndsAtTheFirstFittingTolerance) {
 
 TEST(ToleranceSearch, DescendingSearchKeepsTheMostColours) {
     for (int32_t useMax : {0, 1}) {
-        Settings.convert.useMaxColors = useMax;
         TestImage image = ThreeColourImage();
         auto t = MakeJob(image, EightBitRules());
+        t->job.settings.fillPalettes = useMax != 0;
         int32_t chosen = -1;
         // Tolerances 37..99 give two colours, 100 and above one, below 17 too many.
         EXPECT_EQ(QuantizeStandardWithSearch(t->job, StandardVariant::Bitmap, {0, 0, 0, 3, true},
@@ -60,11 +59,11 @@ TEST(ToleranceSearch, DescendingSearchKeepsTheMostColours) {
 }
 
 TEST(ToleranceSearch, NoFittingToleranceFails) {
-    Settings.convert.maxPrecision = 20;  // below the 37 that would be needed
     for (StandardVariant variant : {StandardVariant::Tiles, StandardVariant::Bitmap}) {
         TestHost().boxes.clear();
         TestImage image = TwoColourImage();
         auto t = MakeJob(image, EightBitRules());
+        t->job.settings.maxPrecision = 20;  // below the 37 that would be needed
         EXPECT_EQ(QuantizeStandardWithSearch(t->job, variant, {0, 0, 0, 2, true}), 0);
         EXPECT_EQ(TestHost().BoxLines(), std::vector<std::string>{kUnreachable});
         EXPECT_EQ(TestHost().boxes[0].icon, MsgIcon::Error);
@@ -72,7 +71,6 @@ TEST(ToleranceSearch, NoFittingToleranceFails) {
 }
 
 TEST(ToleranceSearch, QuestionsAskedWhenAllowedAndCancelStops) {
-    Settings.messages = 1;
     struct Case {
         StandardVariant variant;
         const char* title;
@@ -81,6 +79,7 @@ TEST(ToleranceSearch, QuestionsAskedWhenAllowedAndCancelStops) {
         TestHost().boxes.clear();
         TestImage image = TwoColourImage();
         auto t = MakeJob(image, EightBitRules());
+        t->job.settings.askQuestions = true;
         TestHost().answers.push_back(MsgAnswer::Cancel);
         EXPECT_EQ(QuantizeStandardWithSearch(t->job, c.variant, {0, 0, 0, 2, true}), 0);
         ASSERT_EQ(TestHost().boxes.size(), 1u);
@@ -89,6 +88,7 @@ TEST(ToleranceSearch, QuestionsAskedWhenAllowedAndCancelStops) {
 
         TestHost().answers.push_back(MsgAnswer::Ok);
         auto again = MakeJob(image, EightBitRules());
+        again->job.settings.askQuestions = true;
         EXPECT_EQ(QuantizeStandardWithSearch(again->job, c.variant, {0, 0, 0, 2, true}), 1);
     }
     EXPECT_EQ(TestHost().boxes[0].text,
@@ -114,13 +114,13 @@ TEST(ToleranceSearch, FastSearchesEqualThePlainOnes) {
         {"pixel art, 8", PixelArtImage(32, 32, 30, 14), EightBitRules(), 8, 512},
     };
     for (Case& c : cases) {
-        Settings.convert.maxPrecision = c.maxPrecision;
         for (int32_t useMax : {0, 1}) {
-            Settings.convert.useMaxColors = useMax;
+            const ReductionSettings settings{useMax != 0, c.maxPrecision, false};
             StandardParams params{0, 0, 0, c.limit, true};
             int32_t fastT = -1, plainT = -2;
             auto fast = MakeJob(c.image, c.rules);
             auto plain = MakeJob(c.image, c.rules);
+            fast->job.settings = plain->job.settings = settings;
             int32_t fastResult = FindToleranceBinary(fast->job, params, &fastT);
             int32_t plainResult = reference::FindToleranceBinary(plain->job, params, &plainT);
             EXPECT_EQ(fastT, plainT) << c.name;
@@ -130,6 +130,7 @@ TEST(ToleranceSearch, FastSearchesEqualThePlainOnes) {
 
             auto fastBitmap = MakeJob(c.image, c.rules);
             auto plainBitmap = MakeJob(c.image, c.rules);
+            fastBitmap->job.settings = plainBitmap->job.settings = settings;
             fastResult = FindToleranceDescending(fastBitmap->job, params, &fastT);
             plainResult = reference::FindToleranceDescending(plainBitmap->job, params, &plainT);
             EXPECT_EQ(fastT, plainT) << c.name;

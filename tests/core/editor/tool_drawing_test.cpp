@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 #include "editor/editor.h"
 #include "editor/list_drawing.h"
 #include "editor/list_editing.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "base/settings.h"
-#include "convert/work_bitmap.h"
 #include "core/render/canvas.h"
 #include "core/render/test_block_source.h"
+#include "drawing/work_bitmap.h"
 #include "formats/gba_platform.h"
 #include "formats/platform.h"
 
@@ -141,7 +141,7 @@ TEST(PreviewMap, MemoryLimitShrinksThePictureAndKeepsTheShortfall) {
     const std::vector<uint32_t> map(32, 0);
     ShownSize shown =
         PreviewMap(map, 4, 8, Source(palette, tiles, 1, false, MAP_TYPE_16, GBA_MODE_8BIT), kBack);
-    EXPECT_EQ(PreviewMemoryNeeded, 32u * 64u * 4u);
+    EXPECT_EQ(PreviewBitmap.memoryNeeded, 32u * 64u * 4u);
     EXPECT_EQ(shown, (ShownSize{22, 45}));
     EXPECT_EQ(PreviewBitmap.PixelAt(17, 41), palette[1]);
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/settings.h"
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 #include "formats/element_files.h"
 #include "formats/gba_platform.h"
 #include "preview/image_export.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "base/settings.h"
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 #include "preview/image_export.h"
 #include "support/recording_host.h"
 #include "support/scratch_folder.h"

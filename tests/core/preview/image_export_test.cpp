@@ -7,7 +7,7 @@
 
 #include "base/settings.h"
 #include "convert/palette_reduction/octree_palette.h"
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 #include "support/recording_host.h"
 #include "support/scratch_folder.h"
 

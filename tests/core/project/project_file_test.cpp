@@ -140,7 +140,7 @@ std::string SaveTypicalProject(const std::string& path) {
     AppendElement(Record(TYPE_TILESET, "hero", "hero.til.c", "hero.png"));
     AppendElement(Record(TYPE_LIST, "enemies", "enemies.lst.c", ""));
     GBA.align = 4;
-    DataSectionText = "  maps.alphahex 50\n  End\n";
+    ProjectFile.DataSectionText = "  maps.alphahex 50\n  End\n";
     EXPECT_TRUE(SaveProject(path));
     return ReadWholeFile(path).value_or("");
 }
@@ -302,7 +302,7 @@ TEST(ProjectFile, ElementsFoldersModelsAndDataSectionRoundTrip) {
     Models.models.push_back(enemy);
     Models.current = 1;
     GBA.align = 4;
-    DataSectionText =
+    ProjectFile.DataSectionText =
         "  defformat \"Mine\" {\n"
         "    map {\n"
         "      ext = \".mine.c\"\n"
@@ -406,7 +406,7 @@ TEST(ProjectFile, FilesSectionInFrenchOrEnglish) {
     EXPECT_EQ(Project[3].name, std::string(30, 'n'));
     EXPECT_EQ(Project[3].folder, std::string(32, 'f'));
     // The file had no infos or data section: nothing else ran, nothing was reported.
-    EXPECT_FALSE(DataSectionText.has_value());
+    EXPECT_FALSE(ProjectFile.DataSectionText.has_value());
     EXPECT_TRUE(TestHost().boxes.empty());
 }
 

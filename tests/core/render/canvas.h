@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 
 // Pixels top-down, width x height, one word each.
 struct Picture {

@@ -90,7 +90,6 @@ TEST(ScriptEvents, ProceduresAreTheUnderscoreLabels) {
     EXPECT_TRUE(entries[0].enabled);
     EXPECT_EQ(entries[1].text, "Clean Up");
     EXPECT_EQ(entries[1].commandId, 16385);
-    EXPECT_EQ(ProcedureCount, 2);
 
     RunProcedure(entries[0].text);
     RunProcedure(entries[1].text);
@@ -112,7 +111,6 @@ TEST(ScriptEvents, ProceduresMenuNotes) {
         ASSERT_EQ(entries.size(), 1u);
         EXPECT_EQ(entries[0].text, c.note);
         EXPECT_FALSE(entries[0].enabled);
-        EXPECT_EQ(ProcedureCount, 0);
     }
 }
 

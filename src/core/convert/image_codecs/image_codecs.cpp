@@ -8,7 +8,7 @@
 #include "convert/image_codecs/jpeg_library.h"
 #include "convert/image_codecs/png_library.h"
 #include "convert/image_codecs/tiff_library.h"
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 
 uint64_t DecodeLimits::WorkBytes(uint64_t width, uint64_t height) const {
     // The decoded pixels alone take 4 bytes each, whatever a smaller figure says.

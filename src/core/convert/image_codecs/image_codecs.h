@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/machine_memory.h"
+#include "base/machine_memory.h"
 
 class WorkBitmap;
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <new>
 
-#include "base/settings.h"
 #include "convert/palette_reduction/continuous_kmeans.h"
 #include "convert/palette_reduction/kmeans_refine.h"
 #include "convert/palette_reduction/tolerance_search.h"
@@ -84,7 +83,7 @@ int32_t QuantizeBest(ReductionJob& job, StandardVariant variant, const StandardP
                                  ? fill
                                  : uint32_t(nearest[id]) + uint32_t(reserved);
         }
-        return Settings.convert.useMaxColors ? maxEntries : used;
+        return job.settings.fillPalettes ? maxEntries : used;
     } catch (const std::bad_alloc&) {
         return 0;
     }

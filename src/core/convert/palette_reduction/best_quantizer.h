@@ -12,5 +12,5 @@
 // from firstFree on, pixels matching entries searchStart..n-1, at most limit entries with the
 // reserved colour 0. Falls back to the Standard method with its search when fewer than one new
 // colour is free. Returns the working entries used (the limit less the reserved colour with
-// convert.useMaxColors), 0 when the buffers do not fit or memory runs out.
+// the job's fillPalettes), 0 when the buffers do not fit or memory runs out.
 int32_t QuantizeBest(ReductionJob& job, StandardVariant variant, const StandardParams& params);

@@ -116,11 +116,11 @@ DistinctColourImage CollectDistinctColours(const PixelView& view, int32_t source
     bool compactTables = hook == nullptr;
     uint32_t redKey[256], greenKey[256], blueKey[256];
     for (int i = 0; i < 256; ++i) {
-        compactTables =
-            compactTables && RedTable[i] < 32 && GreenTable[i] < 32 && BlueTable[i] < 32;
-        redKey[i] = uint32_t(RedTable[i]) << 10;
-        greenKey[i] = uint32_t(GreenTable[i]) << 5;
-        blueKey[i] = BlueTable[i];
+        compactTables = compactTables && ColourTables.red[i] < 32 && ColourTables.green[i] < 32 &&
+                        ColourTables.blue[i] < 32;
+        redKey[i] = uint32_t(ColourTables.red[i]) << 10;
+        greenKey[i] = uint32_t(ColourTables.green[i]) << 5;
+        blueKey[i] = ColourTables.blue[i];
     }
     for (int32_t y = 0; y < height; ++y) {
         const uint32_t* row = view.Row(y);

@@ -4,7 +4,6 @@
 #include <new>
 #include <vector>
 
-#include "base/settings.h"
 #include "convert/colour_tables.h"
 #include "convert/palette_reduction/error_diffusion.h"
 #include "convert/palette_reduction/tolerance_search.h"
@@ -16,10 +15,10 @@ bool HalftoneFits(const StandardParams& params, bool existingPalette) {
 int32_t QuantizeDithered(ReductionJob& job, StandardVariant variant, const StandardParams& params) {
     // The padding entries of "Always fill palettes" are no colours of the image: the diffusion
     // must only choose among the entries the pass really built.
-    const int32_t fillPalettes = Settings.convert.useMaxColors;
-    Settings.convert.useMaxColors = 0;
+    const bool fillPalettes = job.settings.fillPalettes;
+    job.settings.fillPalettes = false;
     int32_t used = QuantizeStandardWithSearch(job, variant, params);
-    Settings.convert.useMaxColors = fillPalettes;
+    job.settings.fillPalettes = fillPalettes;
     if (used <= 0) {
         return used;
     }

@@ -1,7 +1,7 @@
 #include "convert/palette_reduction/octree_palette.h"
 
 #include "convert/colour_tables.h"
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 
 OctreeQuantizer::OctreeQuantizer(int32_t maxColours, int32_t colourBits)
     : maxColours_(maxColours), colourBits_(colourBits), reducible_(size_t(colourBits), -1) {

@@ -13,6 +13,7 @@
 
 #include "convert/image_codecs/image_codecs.h"
 #include "convert/palette_reduction/dither_options.h"
+#include "convert/palette_reduction/reduction_settings.h"
 #include "convert/source_image.h"
 #include "formats/platform.h"
 
@@ -64,6 +65,7 @@ struct ReductionJob {
     // How the pixels are mapped onto the palette once it is built (tile_conversion_palette.h):
     // the nearest entry, or dithered.
     DitherOptions dither;
+    ReductionSettings settings;
     // Set by a method that stops after a message or a cancelled question.
     ReductionStop stop = ReductionStop::None;
 };

@@ -4,7 +4,6 @@
 #include <new>
 
 #include "base/host.h"
-#include "base/settings.h"
 #include "convert/colour_tables.h"
 #include "convert/palette_reduction/distinct_colours.h"
 #include "convert/palette_reduction/nearest_entry.h"
@@ -67,7 +66,7 @@ int32_t QuantizeWithSourcePalette(ReductionJob& job, int32_t firstFree, int32_t 
             int32_t entry = id == DistinctColourImage::kNone ? -1 : nearest[id];
             job.indexes[i] = entry < 0 ? fill : uint32_t(entry);
         }
-        return Settings.convert.useMaxColors ? limit : next;
+        return job.settings.fillPalettes ? limit : next;
     } catch (const std::bad_alloc&) {
         return 0;
     }

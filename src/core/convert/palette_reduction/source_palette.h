@@ -21,7 +21,7 @@ bool SourcePaletteFits(const ReductionJob& job, int32_t firstFree, int32_t limit
 // + 1; transparent and outside pixels get the fill index (n for a bank-aligned mode with an
 // unshared palette, else 0). When that range is empty (every colour stands among the fixed ones
 // of an unshared palette) pixels take the nearest fixed colour, after one "BUG:
-// gdipCalcPalette#1" box (title "Debuging"). Returns n, or limit with convert.useMaxColors; 0
+// gdipCalcPalette#1" box (title "Debuging"). Returns n, or limit with the job's fillPalettes; 0
 // when the buffers do not fit or memory runs out.
 int32_t QuantizeWithSourcePalette(ReductionJob& job, int32_t firstFree, int32_t searchStart,
                                   int32_t limit, bool paletteShared);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <new>
 
-#include "base/settings.h"
-
 namespace {
 int32_t Channel(uint32_t colour, int shift) {
     return int32_t((colour >> shift) & 0xFF);
@@ -71,7 +69,7 @@ StandardQuantizer::PassResult StandardQuantizer::Pass(const StandardParams& para
     if (writeIndexes) {
         WriteIndexes(params, tolerance, searchStart);
     }
-    return {Settings.convert.useMaxColors ? maxEntries : used, used};
+    return {job_.settings.fillPalettes ? maxEntries : used, used};
 }
 
 // The colours a pass appends depend only on the order in which distinct colours first appear:

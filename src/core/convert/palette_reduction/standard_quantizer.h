@@ -32,7 +32,7 @@ uint32_t StandardFillIndex(const ReductionJob& job, StandardVariant variant,
                            const StandardParams& params);
 
 // One pass. Returns the number of working entries used (the limit less the reserved colour 0
-// when convert.useMaxColors is set), -1 when the colours do not fit (the index buffer is then
+// when the job's fillPalettes is set), -1 when the colours do not fit (the index buffer is then
 // unspecified), 0 when the buffers do not fit the job. Indexes are written + 1 when the mode
 // reserves colour 0; transparent and outside pixels get the fill index as it is.
 int32_t QuantizeStandard(ReductionJob& job, StandardVariant variant, const StandardParams& params);

@@ -3,7 +3,6 @@
 #include <new>
 
 #include "base/host.h"
-#include "base/settings.h"
 
 namespace {
 constexpr const char* kCountUnreachable =
@@ -13,10 +12,6 @@ int32_t ShowUnreachable(ReductionJob& job) {
     ShowMessageBox("Oops...", kCountUnreachable, MsgButtons::Ok, MsgIcon::Error);
     job.stop = ReductionStop::Said;
     return 0;
-}
-
-bool QuestionsAllowed() {
-    return Settings.messages != 0;
 }
 
 StandardParams WithTolerance(StandardParams params, int64_t tolerance) {
@@ -30,7 +25,7 @@ int32_t FindToleranceBinary(StandardQuantizer& quantizer, const StandardParams& 
     if (!quantizer.Ready()) {
         return 0;
     }
-    if (QuestionsAllowed()) {
+    if (quantizer.job().settings.askQuestions) {
         MsgAnswer answer = ShowMessageBox(
             "Oops...",
             "The source bitmap contains more colors than wanted.\nA filter will be applied "
@@ -42,8 +37,8 @@ int32_t FindToleranceBinary(StandardQuantizer& quantizer, const StandardParams& 
             return 0;
         }
     }
-    // 64-bit so that a huge convert.maxPrecision cannot overflow the halving.
-    int64_t hi = Settings.convert.maxPrecision, lo = -1, t = hi;
+    // 64-bit so that a huge maxPrecision cannot overflow the halving.
+    int64_t hi = quantizer.job().settings.maxPrecision, lo = -1, t = hi;
     while (hi > 0 && lo + 1 < hi) {
         if (quantizer.Pass(WithTolerance(params, t), false).colours < 0) {
             lo = t;
@@ -60,7 +55,7 @@ int32_t FindToleranceBinary(StandardQuantizer& quantizer, const StandardParams& 
     return result >= 1 ? result : ShowUnreachable(quantizer.job());
 }
 
-// With convert.useMaxColors every fitting pass reports the same count, so the comparison uses
+// With fillPalettes every fitting pass reports the same count, so the comparison uses
 // the entries each pass really used; otherwise the first fitting tolerance, the highest and
 // poorest, would be kept.
 int32_t FindToleranceDescending(StandardQuantizer& quantizer, const StandardParams& params,
@@ -68,7 +63,7 @@ int32_t FindToleranceDescending(StandardQuantizer& quantizer, const StandardPara
     if (!quantizer.Ready()) {
         return 0;
     }
-    if (QuestionsAllowed()) {
+    if (quantizer.job().settings.askQuestions) {
         MsgAnswer answer = ShowMessageBox(
             "Question",
             "The bitmaps contains more colors than required.\nA filter will be applied, and it "
@@ -79,7 +74,7 @@ int32_t FindToleranceDescending(StandardQuantizer& quantizer, const StandardPara
             return 0;
         }
     }
-    int64_t t = Settings.convert.maxPrecision;
+    int64_t t = quantizer.job().settings.maxPrecision;
     int32_t best = -1;
     int64_t bestT = 0;
     for (;;) {

@@ -1,7 +1,7 @@
 // Tolerance searches: after the exact Standard pass (tolerance 0) overflowed, find a tolerance
 // whose pass fits the limit. The tile conversion searches by halving (FindToleranceBinary); the
-// bitmap conversion walks down from convert.maxPrecision and keeps the tolerance that gives the
-// most colours (FindToleranceDescending). When questions are allowed (Settings.messages), the
+// bitmap conversion walks down from the job's maxPrecision and keeps the tolerance that gives
+// the most colours (FindToleranceDescending). When the job's settings allow questions, the
 // person is asked first and may cancel.
 //
 // Each returns what the final pass returned (at least 1), or 0 when the person cancelled, when

@@ -1,4 +1,4 @@
-#include "convert/machine_memory.h"
+#include "base/machine_memory.h"
 
 #include <unistd.h>
 

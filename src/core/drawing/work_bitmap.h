@@ -28,11 +28,11 @@ class WorkBitmap {
     // on), then resizes. noLimit skips the preview memory limit (used for conversion sources).
     bool Create(int32_t width, int32_t height, int32_t bitsPerPixel, bool noLimit = false);
     // Resizes to width x height. Unless noLimit, a request of system.MaxMemory / 4 pixels or
-    // more is shrunk to fit that many pixels with the same aspect ratio, and PreviewMemoryNeeded
+    // more is shrunk to fit that many pixels with the same aspect ratio, and memoryNeeded
     // records the bytes the full size needed. The same size keeps the contents; a new size
     // starts all zero (transparent black). Returns false when no storage could be had (a size
     // below 1, more memory than the machine has, an allocation failure): the old storage and
-    // sizes then remain, and PreviewMemoryNeeded records the request when it was a growth.
+    // sizes then remain, and memoryNeeded records the request when it was a growth.
     bool Resize(int32_t width, int32_t height, bool noLimit = false);
     // Makes this bitmap the DrawTarget with the clip set to its full size.
     void Select();
@@ -54,6 +54,9 @@ class WorkBitmap {
     int32_t height = 0;
     uint32_t* pixels = nullptr;  // first stored row (the bottom row of the image)
     int32_t bitsPerPixel = 32;
+    // What the last Resize left short: 0 at its start; the bytes (width x height x 4) of a
+    // request that the memory limit shrank or that failed for lack of memory.
+    uint64_t memoryNeeded = 0;
 
   private:
     std::vector<uint32_t> storage_;
@@ -79,9 +82,6 @@ struct DrawTargetState {
 extern DrawTargetState DrawTarget;
 // Preview surface, the source of the image export and the clipboard save. 1 x 1 at start-up.
 extern WorkBitmap PreviewBitmap;
-// 0 at the start of every Resize; the bytes (width x height x 4) of a request that the memory
-// limit shrank or that failed for lack of memory.
-extern uint64_t PreviewMemoryNeeded;
 
 // Sets the drawing clip of the target, cut to the target's size.
 void SetDrawClip(int32_t clipWidth, int32_t clipHeight);
@@ -92,11 +92,12 @@ void FillRect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour);
 // like FillRect; source words that fall outside are skipped. Returns source + w * h.
 const uint32_t* BlitPixels(int32_t x, int32_t y, int32_t w, int32_t h, const uint32_t* source);
 // Like BlitPixels, but each source word is an index and the target gets palette[index]. The
-// palette is used when lookup is 1, or when lookup is non-zero and the current colour mode has a
-// palette; otherwise this is BlitPixels. paletteSize bounds the lookup: an index at or beyond it
-// gives 0.
+// palette is used when lookup is 1, or when lookup is non-zero and modeHasPalette (the caller's
+// colour mode has a palette); otherwise this is BlitPixels. paletteSize bounds the lookup: an
+// index at or beyond it gives 0.
 const uint32_t* BlitIndexed(int32_t x, int32_t y, int32_t w, int32_t h, const uint32_t* source,
-                            const uint32_t* palette, size_t paletteSize, int32_t lookup);
+                            const uint32_t* palette, size_t paletteSize, int32_t lookup,
+                            bool modeHasPalette);
 
 // An 8-, 16- or 24-bit bitmap with a colour table, in the bottom-up layout of a device-
 // independent bitmap: rows are `rowBytes` apart (a multiple of 4) and there are height + 1

@@ -1,12 +1,10 @@
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "base/settings.h"
-#include "formats/gba_platform.h"
-#include "formats/platform.h"
 #include "support/recording_host.h"
 
 TEST(WorkBitmap, StorageIsBottomUpWithStrideRoundedToFour) {
@@ -56,7 +54,7 @@ TEST(WorkBitmap, MemoryLimitShrinksKeepingAspect) {
         bitmap.Create(c.w, c.h, 32);
         EXPECT_EQ(bitmap.width, c.expectW) << c.w << "x" << c.h;
         EXPECT_EQ(bitmap.height, c.expectH) << c.w << "x" << c.h;
-        EXPECT_EQ(PreviewMemoryNeeded, c.expectNeeded) << c.w << "x" << c.h;
+        EXPECT_EQ(bitmap.memoryNeeded, c.expectNeeded) << c.w << "x" << c.h;
     }
 }
 
@@ -66,7 +64,7 @@ TEST(WorkBitmap, NoLimitIgnoresMaxMemory) {
     ASSERT_TRUE(bitmap.Create(4000, 1000, 32, true));
     EXPECT_EQ(bitmap.width, 4000);
     EXPECT_EQ(bitmap.height, 1000);
-    EXPECT_EQ(PreviewMemoryNeeded, 0u);
+    EXPECT_EQ(bitmap.memoryNeeded, 0u);
 }
 
 TEST(WorkBitmap, FailedResizeKeepsOldStorageAndRecordsGrowth) {
@@ -77,10 +75,10 @@ TEST(WorkBitmap, FailedResizeKeepsOldStorageAndRecordsGrowth) {
     EXPECT_FALSE(bitmap.Resize(0, 5));
     EXPECT_EQ(bitmap.width, 3);
     EXPECT_EQ(bitmap.PixelAt(0, 0), 7u);
-    EXPECT_EQ(PreviewMemoryNeeded, 0u);  // 0 x 5 is no growth of the width
+    EXPECT_EQ(bitmap.memoryNeeded, 0u);  // 0 x 5 is no growth of the width
     // More than any machine has: refused before allocating.
     EXPECT_FALSE(bitmap.Resize(INT32_MAX, INT32_MAX, true));
-    EXPECT_EQ(PreviewMemoryNeeded, uint64_t{INT32_MAX} * INT32_MAX * 4);
+    EXPECT_EQ(bitmap.memoryNeeded, uint64_t{INT32_MAX} * INT32_MAX * 4);
     EXPECT_EQ(bitmap.height, 2);
     EXPECT_EQ(DrawTarget.pixels, bitmap.pixels);
     EXPECT_EQ(DrawTarget.width, 3);
@@ -152,18 +150,14 @@ TEST(DrawPrimitives, BlitIndexedLooksUpOnlyWhenAsked) {
     const uint32_t indexes[] = {1, 2, 7};  // 7 is beyond the palette
     struct Case {
         int32_t lookup;
-        int mode;
+        bool modeHasPalette;
         std::string expected;
     };
-    const Case cases[] = {{1, GBA_MODE_15BIT, "AB."},
-                          {2, GBA_MODE_4BIT, "AB."},
-                          {2, GBA_MODE_8BIT, "AB."},
-                          {2, GBA_MODE_32BIT, "127"},
-                          {0, GBA_MODE_8BIT, "127"}};
+    const Case cases[] = {
+        {1, false, "AB."}, {1, true, "AB."}, {2, true, "AB."}, {2, false, "127"}, {0, true, "127"}};
     for (const Case& c : cases) {
-        Platforms.currentMode = c.mode;
-        BlitIndexed(0, 0, 3, 1, indexes, palette, 3, c.lookup);
-        EXPECT_EQ(TargetPicture()[0], c.expected) << c.lookup << " " << c.mode;
+        BlitIndexed(0, 0, 3, 1, indexes, palette, 3, c.lookup, c.modeHasPalette);
+        EXPECT_EQ(TargetPicture()[0], c.expected) << c.lookup << " " << c.modeHasPalette;
     }
 }
 

@@ -1,17 +1,15 @@
-#include "convert/work_bitmap.h"
+#include "drawing/work_bitmap.h"
 
 #include <algorithm>
 #include <cmath>
 #include <new>
 
 #include "base/host.h"
+#include "base/machine_memory.h"
 #include "base/settings.h"
-#include "convert/machine_memory.h"
-#include "formats/platform.h"
 
 DrawTargetState DrawTarget;
 WorkBitmap PreviewBitmap;
-uint64_t PreviewMemoryNeeded = 0;
 
 namespace {
 bool IsWorkDepth(int32_t bits) {
@@ -96,13 +94,13 @@ bool WorkBitmap::Create(int32_t w, int32_t h, int32_t bits, bool noLimit) {
 }
 
 bool WorkBitmap::Resize(int32_t w, int32_t h, bool noLimit) {
-    PreviewMemoryNeeded = 0;
+    memoryNeeded = 0;
     int64_t newW = w, newH = h;
     if (!noLimit && newW >= 1 && newH >= 1) {
         uint64_t limit = Settings.system.MaxMemory;
         uint64_t area = static_cast<uint64_t>(newW) * static_cast<uint64_t>(newH);
         if (limit != 0 && area >= limit / 4) {
-            PreviewMemoryNeeded = area * 4;
+            memoryNeeded = area * 4;
             double pixelsAllowed = static_cast<double>(limit / 4);
             double ratio = static_cast<double>(newW) / static_cast<double>(newH);
             newW = static_cast<int64_t>(std::sqrt(pixelsAllowed) * std::sqrt(ratio));
@@ -132,8 +130,8 @@ bool WorkBitmap::Resize(int32_t w, int32_t h, bool noLimit) {
     }
     if (!usable) {
         if (width < newW || height < newH) {
-            PreviewMemoryNeeded = static_cast<uint64_t>(std::max<int64_t>(newW, 0)) *
-                                  static_cast<uint64_t>(std::max<int64_t>(newH, 0)) * 4;
+            memoryNeeded = static_cast<uint64_t>(std::max<int64_t>(newW, 0)) *
+                           static_cast<uint64_t>(std::max<int64_t>(newH, 0)) * 4;
         }
         if (DrawTarget.bitmap == this) {
             RefreshTarget(*this);
@@ -165,6 +163,7 @@ void WorkBitmap::Release() {
     stride = rows = width = height = 0;
     pixels = nullptr;
     bitsPerPixel = 32;
+    memoryNeeded = 0;
     if (DrawTarget.bitmap == this) {
         DrawTarget = DrawTargetState{};
     }
@@ -201,8 +200,8 @@ const uint32_t* BlitPixels(int32_t x, int32_t y, int32_t w, int32_t h, const uin
 }
 
 const uint32_t* BlitIndexed(int32_t x, int32_t y, int32_t w, int32_t h, const uint32_t* source,
-                            const uint32_t* palette, size_t paletteSize, int32_t lookup) {
-    bool modeHasPalette = CurrentColourMode().paletteKind != PALETTE_DIRECT;
+                            const uint32_t* palette, size_t paletteSize, int32_t lookup,
+                            bool modeHasPalette) {
     if (lookup == 0 || (lookup != 1 && !modeHasPalette)) {
         return BlitPixels(x, y, w, h, source);
     }
@@ -254,5 +253,4 @@ void ResetWorkBitmaps() {
     DrawTarget = DrawTargetState{};
     PreviewBitmap.Release();
     PreviewBitmap.Create(1, 1, 32);
-    PreviewMemoryNeeded = 0;
 }
