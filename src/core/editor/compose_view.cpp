@@ -2,6 +2,8 @@
 #include "convert/work_bitmap.h"
 #include "editor/editor.h"
 #include "editor/editor_rendering.h"
+#include "editor/list_drawing.h"
+#include "editor/tool_input.h"
 
 namespace {
 constexpr uint32_t kHexBackground = 0xFFFFFFFF;
@@ -17,9 +19,9 @@ void DrawPlane(int plane, int32_t alpha, bool graphicsOnly, bool hexMode) {
     const MapPlane& record = editor.planes[size_t(plane)];
     if (!record.IsList()) {
         DrawMapPlane(plane, PaletteFor(plane), alpha, graphicsOnly, hexMode);
-    } else if (EditorTools().drawListPlane) {
-        EditorTools().drawListPlane(PaletteFor(plane).data(), editor.view.scrollX,
-                                    editor.view.scrollY, alpha, plane);
+    } else {
+        DrawListPlane(PaletteFor(plane).data(), editor.view.scrollX, editor.view.scrollY, alpha,
+                      plane);
     }
 }
 
@@ -30,9 +32,7 @@ void DrawActivePlane(uint64_t tickMs, int64_t elapsedMs, bool hexMode) {
     const int32_t alpha = blend ? Settings.maps.AlphaForeground : 0;
     if (editor.Active().IsList()) {
         DrawPlane(active, alpha, false, false);
-        if (EditorTools().drawListCursor) {
-            EditorTools().drawListCursor(editor.view.mouseX, editor.view.mouseY);
-        }
+        DrawListCursor(editor.view.mouseX, editor.view.mouseY);
         return;
     }
     if (hexMode && Settings.modehexa.ActiveMap) {
@@ -40,6 +40,7 @@ void DrawActivePlane(uint64_t tickMs, int64_t elapsedMs, bool hexMode) {
     }
     DrawMapPlane(active, PaletteFor(active), alpha, false, hexMode);
     DrawMapCursor(editor.view.mouseX, editor.view.mouseY, tickMs, elapsedMs);
+    DrawToolPreview();
 }
 }  // namespace
 

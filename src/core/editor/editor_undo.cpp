@@ -65,15 +65,14 @@ void DropObjectSelection() {
 }
 }  // namespace
 
-void PushUndo(int plane) {
-    MapEditor& editor = CurrentEditor();
-    if (!editor.HasPlane(plane)) {
-        return;
+bool PushUndoSnapshot(EditorDocument& document, int plane) {
+    if (!document.HasPlane(plane)) {
+        return false;
     }
-    UndoHistory& history = editor.undoHistory[size_t(plane)];
-    if ((history.position >= UNDO_MAX_POSITION || editor.undoBytes >= editor.undoLimit) &&
+    UndoHistory& history = document.undoHistory[size_t(plane)];
+    if ((history.position >= UNDO_MAX_POSITION || document.undoBytes >= document.undoLimit) &&
         history.position > 1) {
-        editor.undoBytes -= int64_t(history.snapshots.front().size());
+        document.undoBytes -= int64_t(history.snapshots.front().size());
         history.bytes -= int64_t(history.snapshots.front().size());
         history.snapshots.pop_front();
         history.dirty = true;
@@ -83,22 +82,29 @@ void PushUndo(int plane) {
     try {
         // The redo branch goes: the history ends at the snapshot being written.
         while (int32_t(history.snapshots.size()) > history.position + 1) {
-            editor.undoBytes -= int64_t(history.snapshots.back().size());
+            document.undoBytes -= int64_t(history.snapshots.back().size());
             history.bytes -= int64_t(history.snapshots.back().size());
             history.snapshots.pop_back();
         }
-        std::vector<uint8_t> snapshot = TakeSnapshot(editor.planes[size_t(plane)]);
-        editor.undoBytes += int64_t(snapshot.size());
+        std::vector<uint8_t> snapshot = TakeSnapshot(document.planes[size_t(plane)]);
+        document.undoBytes += int64_t(snapshot.size());
         history.bytes += int64_t(snapshot.size());
         history.snapshots.push_back(std::move(snapshot));
     } catch (const std::bad_alloc&) {
         // The snapshot is lost; the plane itself is unchanged.
-        UpdateMemoryDisplay();
-        return;
+        return false;
     }
     ++history.position;
     history.last = history.position;
-    if (plane == editor.activePlane) {
+    return true;
+}
+
+void PushUndo(int plane) {
+    MapEditor& editor = CurrentEditor();
+    if (!editor.HasPlane(plane)) {
+        return;
+    }
+    if (PushUndoSnapshot(editor, plane) && plane == editor.activePlane) {
         UpdateUndoButtons();
         UpdateTitle();
     }

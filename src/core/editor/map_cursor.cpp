@@ -5,16 +5,13 @@
 #include "editor/editing_tools.h"
 #include "editor/editor.h"
 #include "editor/editor_rendering.h"
+#include "editor/tool_input.h"
 #include "render/alpha_primitives.h"
 #include "render/hex_digits.h"
 #include "render/pulse.h"
 #include "render/text_drawing.h"
 
 namespace {
-struct CellPoint {
-    int32_t column = 0, row = 0;
-};
-
 // The active plane's cell under a buffer position.
 CellPoint MouseCell(const MapPlane& plane, int32_t x, int32_t y) {
     return {FloorDivide(x + ActiveScrollOffsetX(), plane.cellWidth),
@@ -156,7 +153,7 @@ void DrawMapCursor(int32_t mouseX, int32_t mouseY, uint64_t tickMs, int64_t elap
             FillRectAlpha(x, y, painter.ScreenX(lastColumn + 1) - x,
                           painter.ScreenY(lastRow + 1) - y, 0xFF0000, painter.Alpha());
         }
-    } else if (painter.InMap(mouse)) {
+    } else if (painter.InMap(mouse) && CurrentToolShowsBrush()) {
         painter.DrawValue(mouse.column, mouse.row,
                           painter.BrushValue(mouse.column, mouse.row, mouse.column, mouse.row));
     }
