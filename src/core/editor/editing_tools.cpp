@@ -25,15 +25,11 @@ int32_t Trunc(double value) {
 }
 
 int32_t PlaneCellX(const MapPlane& plane, int32_t mapX) {
-    const MapEditor& editor = CurrentEditor();
-    int32_t first = Trunc(editor.view.scrollX * plane.scrollRateX / std::max(plane.cellWidth, 1));
-    return FloorDivide(ActiveScreenX(mapX), plane.cellWidth) + first;
+    return FloorDivide(ActiveScreenX(mapX), plane.cellWidth) + PlaneFirstCellX(plane);
 }
 
 int32_t PlaneCellY(const MapPlane& plane, int32_t mapY) {
-    const MapEditor& editor = CurrentEditor();
-    int32_t first = Trunc(editor.view.scrollY * plane.scrollRateY / std::max(plane.cellHeight, 1));
-    return FloorDivide(ActiveScreenY(mapY), plane.cellHeight) + first;
+    return FloorDivide(ActiveScreenY(mapY), plane.cellHeight) + PlaneFirstCellY(plane);
 }
 
 void ShowPatternMessage(uint32_t pattern) {
@@ -50,6 +46,16 @@ std::vector<int> EditedPlanes(bool onlyActive) {
 }
 
 }  // namespace
+
+int32_t PlaneFirstCellX(const MapPlane& plane) {
+    const MapEditor& editor = CurrentEditor();
+    return Trunc(editor.view.scrollX * plane.scrollRateX / std::max(plane.cellWidth, 1));
+}
+
+int32_t PlaneFirstCellY(const MapPlane& plane) {
+    const MapEditor& editor = CurrentEditor();
+    return Trunc(editor.view.scrollY * plane.scrollRateY / std::max(plane.cellHeight, 1));
+}
 
 int32_t ActiveScrollOffsetX() {
     const MapEditor& editor = CurrentEditor();
