@@ -32,6 +32,16 @@ std::vector<int> EditedPlanes(bool onlyActive) {
 
 }  // namespace
 
+int32_t PlaneFirstCellX(const MapPlane& plane) {
+    const MapEditor& editor = CurrentEditor();
+    return TruncPixels(editor.view.scrollX * plane.scrollRateX / std::max(plane.cellWidth, 1));
+}
+
+int32_t PlaneFirstCellY(const MapPlane& plane) {
+    const MapEditor& editor = CurrentEditor();
+    return TruncPixels(editor.view.scrollY * plane.scrollRateY / std::max(plane.cellHeight, 1));
+}
+
 int32_t ActiveScrollOffsetX() {
     const MapEditor& editor = CurrentEditor();
     return ScrollOffsetX(editor, editor.view);

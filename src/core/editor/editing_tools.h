@@ -24,6 +24,11 @@ std::optional<CellRect> PlaneCellRect(int32_t plane, int32_t x1, int32_t y1, int
 // The active plane's scroll offset: trunc(scroll x rate) rounded down to its snap spacing.
 int32_t ActiveScrollOffsetX();
 int32_t ActiveScrollOffsetY();
+// The plane's first visible cell: trunc(scroll x the plane's rate / its cell size). The cell of
+// a plane under screen pixel s is floor(s / cell size) + this.
+struct MapPlane;
+int32_t PlaneFirstCellX(const MapPlane& plane);
+int32_t PlaneFirstCellY(const MapPlane& plane);
 // The screen (buffer) position of a map pixel of the active plane.
 int32_t ActiveScreenX(int32_t mapX);
 int32_t ActiveScreenY(int32_t mapY);
