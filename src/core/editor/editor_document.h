@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/element.h"
+#include "editor/cell_mask.h"
 #include "editor/tools_state.h"
 #include "formats/element_format.h"
 #include "formats/object_list.h"
@@ -134,6 +135,14 @@ struct ObjectSelection {
     std::vector<int32_t> selectedObjects;  // each index at most once
 };
 
+// The cells "select same" chose: those of one plane that held one value when they were chosen.
+struct CellSelection {
+    int32_t plane = -1;  // -1: nothing selected
+    uint32_t value = 0;
+    CellMask cells;
+    bool Empty() const { return plane < 0 || cells.Empty(); }
+};
+
 struct EditorDocument {
     bool open = false;
     std::array<MapPlane, MAX_PLANES> planes;
@@ -153,6 +162,7 @@ struct EditorDocument {
     EditorClipboard clipboard;
     ObjectClipboard objectClipboard;
     ObjectSelection selection;
+    CellSelection cellSelection;
     uint32_t currentPattern = 0;
     ToolsState tools;  // the editing tools' own state (tools_state.h)
 

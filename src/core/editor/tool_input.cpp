@@ -147,7 +147,7 @@ bool ToolKeyPressed(char key) {
 
 bool CurrentToolShowsBrush() {
     const EditorTool* tool = ToolAt(CurrentTool());
-    return tool == nullptr || std::string_view(tool->Info().name) == kBrushToolName;
+    return tool == nullptr || tool->ShowsBrush();
 }
 
 void PressTool(MouseButton button, InputModifiers modifiers) {

@@ -16,6 +16,7 @@ class BrushTool : public EditorTool {
                 "only)",
                 'B'};
     }
+    bool ShowsBrush() const override { return true; }
     void Press(ToolContext& context, const ToolPointer& pointer) override {
         StartGesture(context, DragMode::Brush, pointer);
     }

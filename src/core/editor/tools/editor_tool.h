@@ -52,6 +52,8 @@ class EditorTool {
     // An action runs once when it is chosen (by its key or its button) and leaves the current
     // tool as it was; other tools become the current tool.
     virtual bool IsAction() const { return false; }
+    // Whether the tool writes the brush, so that the cursor shows the brush under the mouse.
+    virtual bool ShowsBrush() const { return false; }
     virtual void Run(ToolContext&) {}
     // A button pressed inside the view (the middle button anywhere), the mouse moved, the button
     // released. An edit pushes one undo snapshot on each plane it changed when it is finished.

@@ -1,9 +1,7 @@
 #include "editor/tools/tool_gesture.h"
 
-#include "editor/editing_tools.h"
 #include "editor/editor.h"
 #include "editor/editor_planes.h"
-#include "editor/editor_undo.h"
 
 void StartGesture(ToolContext& context, DragMode mode, const ToolPointer& pointer) {
     DragState& drag = context.drag;
@@ -36,26 +34,6 @@ std::vector<int> EditedPlanes(const EditorDocument& document, bool onlyActive) {
     return LinkedPlanes(document, document.activePlane, EDIT_LINKS);
 }
 
-std::optional<uint32_t> BrushValueOf(const EditorDocument& document, size_t k, bool onlyActive) {
-    const EditorClipboard& clipboard = document.clipboard;
-    if (!clipboard.Held()) {
-        return document.currentPattern;
-    }
-    const size_t slotIndex = onlyActive ? size_t(ActiveClipboardSlotOf(document)) : k;
-    if (slotIndex >= clipboard.slots.size()) {
-        return std::nullopt;
-    }
-    const ClipboardSlot& slot = clipboard.slots[slotIndex];
-    if (!slot.valid || slot.values.empty() || slot.objectCount > 0) {
-        return std::nullopt;
-    }
-    const uint32_t value = slot.At(0, 0);
-    if (IsTransparentBrushValue(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 std::optional<CellPoint> CellUnder(const ToolContext& context, int plane,
                                    const ToolPointer& pointer) {
     const CellPoint cell =
@@ -64,10 +42,4 @@ std::optional<CellPoint> CellUnder(const ToolContext& context, int plane,
         return std::nullopt;
     }
     return cell;
-}
-
-void PushUndoOn(EditorDocument& document, const std::vector<int>& changedPlanes) {
-    for (int plane : changedPlanes) {
-        PushUndoSnapshot(document, plane);
-    }
 }

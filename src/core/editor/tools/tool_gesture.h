@@ -1,5 +1,5 @@
 // What tools share: starting and ending the gesture of a pressed button, the planes an edit
-// acts on and the value each receives, and the undo step that ends an edit.
+// acts on and the cell under the pointer.
 #pragma once
 
 #include <cstdint>
@@ -18,12 +18,6 @@ void EndGesture(ToolContext& context);
 // The planes an edit acts on: the active plane with Ctrl, else the first EDIT_LINKS planes of its
 // link list (the active one first).
 std::vector<int> EditedPlanes(const EditorDocument& document, bool onlyActive);
-// The value a one-value tool writes on the k-th edited plane: the first value of that plane's
-// clipboard slot while a brush is held (nothing when the slot is not valid or is transparent),
-// else the current pattern.
-std::optional<uint32_t> BrushValueOf(const EditorDocument& document, size_t k, bool onlyActive);
 // The cell of `plane` under the pointer, when it lies in the plane's map.
 std::optional<CellPoint> CellUnder(const ToolContext& context, int plane,
                                    const ToolPointer& pointer);
-// One undo step on each plane that changed.
-void PushUndoOn(EditorDocument& document, const std::vector<int>& changedPlanes);

@@ -5,10 +5,19 @@
 
 #include "editor/tools/tool_set.h"
 
-#define EDITOR_TOOLS(TOOL)  \
-    TOOL(MakeBrushTool)     \
-    TOOL(MakeCopyBrushTool) \
-    TOOL(MakePanTool)
+#define EDITOR_TOOLS(TOOL)      \
+    TOOL(MakeBrushTool)         \
+    TOOL(MakeRectangleFillTool) \
+    TOOL(MakeFloodFillTool)     \
+    TOOL(MakeEraserTool)        \
+    TOOL(MakeBankPainterTool)   \
+    TOOL(MakeReplaceValueTool)  \
+    TOOL(MakeSelectSameTool)    \
+    TOOL(MakeHighlightTool)     \
+    TOOL(MakeCopyBrushTool)     \
+    TOOL(MakePanTool)           \
+    TOOL(MakeFlipXTool)         \
+    TOOL(MakeFlipYTool)
 
 #define DECLARE_TOOL_MAKER(maker) std::unique_ptr<EditorTool> maker();
 EDITOR_TOOLS(DECLARE_TOOL_MAKER)
