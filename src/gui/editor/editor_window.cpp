@@ -31,6 +31,7 @@
 #include "gui/editor/bits_window.h"
 #include "gui/editor/blocks_copy_dialog.h"
 #include "gui/editor/editor_options_dialog.h"
+#include "gui/editor/editor_tool_bar.h"
 #include "gui/editor/links_dialog.h"
 #include "gui/editor/object_parameters_dialog.h"
 #include "gui/editor/operations_dialog_window.h"
@@ -145,6 +146,9 @@ bool EditorWindow::event(QEvent* event) {
 
 void EditorWindow::keyPressEvent(QKeyEvent* event) {
     EditorKey key;
+    if (CurrentEditor().open && ToolKey(event)) {
+        return;
+    }
     if (!CurrentEditor().open || !KeyOf(event, key)) {
         QWidget::keyPressEvent(event);
         return;
@@ -195,6 +199,7 @@ void EditorWindow::BuildControls() {
         connect(bar, &QScrollBar::actionTriggered, this,
                 [this, bar](int action) { ScrollBarAction(bar, action); });
     }
+    BuildToolBar();
 }
 
 bool EditorWindow::Open(int element) {
@@ -207,7 +212,7 @@ bool EditorWindow::Open(int element) {
     editor.view.initialClientHeight = kInitialClientHeight;
     const QColor face = palette().color(QPalette::Window);
     editor.view.background = 0xFF000000u | (face.rgb() & 0xFFFFFFu);
-    resize(kInitialClientWidth, kInitialClientHeight);
+    resize(kInitialClientWidth, kInitialClientHeight + kEditorToolBarHeight);
     SetClientSize(kInitialClientWidth, kInitialClientHeight);
     PlaceControls();
     ApplyRequestedGeometry();
@@ -273,6 +278,7 @@ void EditorWindow::PlaceControls() {
     patternBox_->setGeometry(layout.panelLeft, layout.panelTop, kPatternBoxWidth, kButtonHeight);
     memory_->setGeometry(x, layout.buttonsTop, std::max(80, width() - x - 10), kButtonHeight);
     setMinimumSize(layout.minimumClientWidth, layout.minimumClientHeight);
+    PlaceToolBar();
     SyncScrollBars();
 }
 
@@ -433,7 +439,7 @@ void EditorWindow::resizeEvent(QResizeEvent* event) {
     if (!CurrentEditor().open) {
         return;
     }
-    SetClientSize(width(), height());
+    SetClientSize(width(), EngineClientHeight());
     PlaceControls();
     ReportGeometry();
 }

@@ -14,6 +14,7 @@
 
 class QKeyEvent;
 class BitsWindow;
+class EditorToolBar;
 class SpecimenWindow;
 class QLabel;
 class QLineEdit;
@@ -42,6 +43,7 @@ class EditorWindow : public QWidget {
     QLabel* MemoryLabel() const { return memory_; }
     QLineEdit* PatternBox() const { return patternBox_; }
     BitsWindow* Bits() const { return bits_; }
+    EditorToolBar* ToolBar() const { return toolBar_; }
     SpecimenWindow* Specimen() const { return specimen_; }
     // The picture of the view and panel as last shown (for screenshots and tests).
     const QImage& ViewImage() const { return viewImage_; }
@@ -73,6 +75,11 @@ class EditorWindow : public QWidget {
     void ShowPopupMenu(const QPoint& at);
     void RunPopupItem(const PopupItem& item);
     void ScrollBarAction(QScrollBar* bar, int action);
+    // The tool bar below the buttons (editor_window_tools.cpp).
+    void BuildToolBar();
+    void PlaceToolBar();
+    int EngineClientHeight() const;  // the window's height above the tool bar
+    bool ToolKey(const QKeyEvent* event);
 
     std::function<void(WindowCommand)> forward_;
     QTimer* timer_;
@@ -89,6 +96,7 @@ class EditorWindow : public QWidget {
     QImage viewImage_, panelImage_;
     BitsWindow* bits_ = nullptr;          // made the first time the bits display is shown
     SpecimenWindow* specimen_ = nullptr;  // made at opening, shown when it has planes
+    EditorToolBar* toolBar_ = nullptr;
     bool closing_ = false;
     bool shownHex_ = false;  // hex mode as the controls last showed it
 };

@@ -15,7 +15,7 @@ namespace {
 class ReplaceValueTool : public EditorTool {
   public:
     ToolInfo Info() const override {
-        return {"replace", "Replace",
+        return {"replace", "Repl.",
                 "Replace (W): click a cell to replace every use of its value by the brush's value "
                 "(Ctrl: the active plane only)",
                 'W'};

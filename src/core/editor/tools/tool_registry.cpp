@@ -1,5 +1,6 @@
-// Every tool of the editor, one line each, in the order of the tool bar. A tool's file defines
-// its maker; a new tool is that file and one line here.
+// Every tool of the editor, one line each, in the order of the tool bar (the copy and the pan,
+// which the right and middle buttons always are, last: they are the ones a narrow window folds
+// away). A tool's file defines its maker; a new tool is that file and one line here.
 #include <memory>
 #include <vector>
 
@@ -14,10 +15,10 @@
     TOOL(MakeReplaceValueTool)  \
     TOOL(MakeSelectSameTool)    \
     TOOL(MakeHighlightTool)     \
-    TOOL(MakeCopyBrushTool)     \
-    TOOL(MakePanTool)           \
     TOOL(MakeFlipXTool)         \
-    TOOL(MakeFlipYTool)
+    TOOL(MakeFlipYTool)         \
+    TOOL(MakeCopyBrushTool)     \
+    TOOL(MakePanTool)
 
 #define DECLARE_TOOL_MAKER(maker) std::unique_ptr<EditorTool> maker();
 EDITOR_TOOLS(DECLARE_TOOL_MAKER)
