@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QFile>
 #include <QTest>
 #include <QToolButton>
 #include <vector>
@@ -139,5 +141,27 @@ TEST_F(EditorToolBarGui, EraserAndReplaceChosenByTheirKeysPaintTheMap) {
     QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(engine.Active().cells, before);
+}
+}  // namespace
+
+namespace {
+// The manual beside the program: its Tools section names every tool's label and key.
+TEST_F(EditorToolBarGui, TheManualListsEveryToolWithItsKey) {
+    QFile manual(QCoreApplication::applicationDirPath() + "/help.html");
+    ASSERT_TRUE(manual.open(QIODevice::ReadOnly)) << manual.fileName().toStdString();
+    const QString text = QString::fromUtf8(manual.readAll());
+    const qsizetype start = text.indexOf("<h3 id=\"tools\">");
+    ASSERT_GE(start, 0);
+    const QString section = text.mid(start, text.indexOf("<h3", start + 1) - start);
+    for (int32_t i = 0; i < ToolCount(); ++i) {
+        const ToolInfo info = ToolInfoAt(i);
+        const QString key(QChar(info.key));
+        EXPECT_TRUE(section.contains(QString("<td>") + info.label) ||
+                    section.contains(QString(", ") + info.label))
+            << info.label;
+        EXPECT_TRUE(section.contains("<td>" + key + "</td>") || section.contains(key + ", ") ||
+                    section.contains(", " + key + "</td>"))
+            << info.key;
+    }
 }
 }  // namespace
