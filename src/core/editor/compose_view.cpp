@@ -39,8 +39,9 @@ void DrawActivePlane(uint64_t tickMs, int64_t elapsedMs, bool hexMode) {
         DrawMapPlane(active, PaletteFor(active), Settings.maps.AlphaHex, true, true);
     }
     DrawMapPlane(active, PaletteFor(active), alpha, false, hexMode);
-    DrawMapCursor(editor.view.mouseX, editor.view.mouseY, tickMs, elapsedMs);
+    // The tool's preview goes under the cursor and its information box.
     DrawToolPreview();
+    DrawMapCursor(editor.view.mouseX, editor.view.mouseY, tickMs, elapsedMs);
 }
 }  // namespace
 

@@ -35,6 +35,6 @@ bool CurrentToolShowsBrush();
 void PressTool(MouseButton button, InputModifiers modifiers);
 bool MoveTool(InputModifiers modifiers);
 bool ReleaseTool(MouseButton button, InputModifiers modifiers);
-// By ComposeView after the cursor: the preview of the tool holding the mouse, else of the
+// By ComposeView before the cursor: the preview of the tool holding the mouse, else of the
 // current tool.
 void DrawToolPreview();

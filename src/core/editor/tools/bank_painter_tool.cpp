@@ -12,7 +12,7 @@
 #include "render/message_list.h"
 
 namespace {
-constexpr uint32_t kBankShade = 0x00C0FF;
+constexpr uint32_t kBankShade = 0xFFC000;  // sky blue
 
 // The bank the brush holds: bits 12 to 15 of the active plane's brush value.
 int32_t BrushBank() {

@@ -60,7 +60,7 @@ class EditorTool {
     virtual void Press(ToolContext&, const ToolPointer&) {}
     virtual void Move(ToolContext&, const ToolPointer&) {}
     virtual void Release(ToolContext&, const ToolPointer&) {}
-    // Drawn over the active plane into the view's buffer (the drawing target) after the cursor;
+    // Drawn over the active plane into the view's buffer (the drawing target), under the cursor;
     // `mouse` is where the mouse is.
     virtual void DrawPreview(const ToolContext&, const ToolPointer& mouse) const { (void)mouse; }
 };

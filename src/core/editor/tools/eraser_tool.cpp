@@ -10,7 +10,7 @@
 #include "editor/tools/tool_set.h"
 
 namespace {
-constexpr uint32_t kEraserShade = 0x000000;
+constexpr uint32_t kEraserShade = 0x000000;  // black
 
 class EraserTool : public EditorTool {
   public:

@@ -9,7 +9,7 @@
 #include "editor/value_highlight.h"
 
 namespace {
-constexpr uint32_t kHighlightShade = 0xFFFF00;
+constexpr uint32_t kHighlightShade = 0x00FFFF;  // yellow
 
 class HighlightTool : public EditorTool {
   public:
@@ -29,7 +29,7 @@ class HighlightTool : public EditorTool {
         const EditorDocument& document = context.document;
         ShadeMaskedCells(context,
                          highlight_.CellsOf(document.activePlane, document.Active(), *value),
-                         kHighlightShade, 96);
+                         kHighlightShade, 144);
     }
 
   private:

@@ -12,7 +12,7 @@
 #include "render/message_list.h"
 
 namespace {
-constexpr uint32_t kSelectionShade = 0xFF0000;
+constexpr uint32_t kSelectionShade = 0x0000FF;  // red
 
 class SelectSameTool : public EditorTool {
   public:
