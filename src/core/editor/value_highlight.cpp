@@ -24,7 +24,7 @@ const CellMask& ValueHighlight::CellsOf(int planeIndex, const MapPlane& plane, u
     if (!sameMap) {
         plane_ = planeIndex;
         value_ = value;
-        seen_ = plane.cells;
+        seen_.assign(plane.cells.begin(), plane.cells.end());  // keeps its storage
         mask_ = CellsHoldingValue(plane, value);
         ++recomputations_;
         return mask_;
