@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "editor/editor.h"
+#include "editor/tools/tool_gesture.h"
 #include "editor/tools/tool_preview.h"
 #include "editor/tools/tool_set.h"
 #include "editor/value_highlight.h"
@@ -22,13 +23,15 @@ class HighlightTool : public EditorTool {
         if (view.mouseX < 0 || view.mouseY < 0 || !view.mouseInView) {
             return;
         }
-        const std::optional<uint32_t> value = ValueUnderPointer(mouse.mapX, mouse.mapY);
-        if (!value) {
+        const EditorDocument& document = context.document;
+        const std::optional<CellPoint> cell = CellUnder(context, document.activePlane, mouse);
+        if (!cell) {
             return;
         }
-        const EditorDocument& document = context.document;
-        ShadeMaskedCells(context,
-                         highlight_.CellsOf(document.activePlane, document.Active(), *value),
+        const MapPlane& plane = document.Active();
+        const uint32_t value =
+            plane.cells[size_t(cell->row) * size_t(plane.widthCells) + size_t(cell->column)];
+        ShadeMaskedCells(context, highlight_.CellsOf(document.activePlane, plane, value),
                          kHighlightShade, 144);
     }
 

@@ -3,12 +3,11 @@
 #include <memory>
 #include <optional>
 
+#include "editor/cell_mask.h"
 #include "editor/editor.h"
 #include "editor/tools/tool_gesture.h"
 #include "editor/tools/tool_preview.h"
 #include "editor/tools/tool_set.h"
-#include "editor/value_highlight.h"
-#include "editor/value_uses.h"
 #include "render/message_list.h"
 
 namespace {
@@ -26,16 +25,19 @@ class SelectSameTool : public EditorTool {
     void Release(ToolContext& context, const ToolPointer& pointer) override {
         EditorDocument& document = context.document;
         CellSelection& selection = document.cellSelection;
-        const std::optional<uint32_t> value = ValueUnderPointer(pointer.mapX, pointer.mapY);
-        if (!value) {
+        const std::optional<CellPoint> cell = CellUnder(context, document.activePlane, pointer);
+        if (!cell) {
             selection = CellSelection{};
             return;
         }
+        const MapPlane& plane = document.Active();
         selection.plane = document.activePlane;
-        selection.value = *value;
-        selection.cells = CellsHoldingValueOnPlane(document.activePlane, *value);
+        selection.value =
+            plane.cells[size_t(cell->row) * size_t(plane.widthCells) + size_t(cell->column)];
+        selection.cells = CellsHoldingValue(plane, selection.value);
         context.messages.ShowMessageKeyed("Selected: %lli cells of %u",
-                                          static_cast<long long>(selection.cells.count), *value);
+                                          static_cast<long long>(selection.cells.count),
+                                          selection.value);
     }
     void DrawPreview(const ToolContext& context, const ToolPointer&) const override {
         const EditorDocument& document = context.document;
