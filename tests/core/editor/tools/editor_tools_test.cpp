@@ -3,6 +3,7 @@
 // with undo and redo, the brush flips, the selection and the highlight drawn as previews.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -270,4 +271,66 @@ TEST(EditorTools, BankPainterRefusesMapsWithoutBanksAndSaysSo) {
     ASSERT_FALSE(CurrentEditor().messages.Lines().empty());
     EXPECT_NE(CurrentEditor().messages.Lines().back().text.find("no palette banks"),
               std::string::npos);
+}
+
+// Random use of every tool by keys, buttons and moves over two linked maps (the pointer often
+// outside the view, the view scrolled, Ctrl and Shift at random): whatever was done, undoing
+// until nothing is left gives both maps back as they were opened, in step.
+TEST(EditorTools, RandomToolUseUndoesBackToTheOpenedMaps) {
+    for (unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        ResetEditor();
+        std::mt19937 random(seed);
+        auto pick = [&](int n) { return int(random() % uint32_t(n)); };
+        std::vector<std::vector<uint32_t>> rows(40, std::vector<uint32_t>(50));
+        for (auto& row : rows) {
+            for (uint32_t& cell : row) {
+                cell = uint32_t(pick(4));
+            }
+        }
+        const int plane = OpenMap(rows);
+        const int linked = AddMemoryMapPlane(50, 40, 8, 1);
+        LinkMemoryPlanes({plane, linked});
+        const std::vector<uint32_t> first = CurrentEditor().planes[size_t(plane)].cells;
+        const std::vector<uint32_t> second = CurrentEditor().planes[size_t(linked)].cells;
+        const char letters[] = "BRFEKWAUXYOG";
+        uint64_t tick = 0;
+        for (int step = 0; step < 2000; ++step) {
+            const int32_t x = pick(500) - 50, y = pick(400) - 50;
+            const InputModifiers modifiers{pick(4) == 0, pick(4) == 0};
+            const MouseButton button = MouseButton(pick(3));
+            switch (pick(7)) {
+                case 0:
+                    ToolKeyPressed(letters[pick(int(sizeof letters) - 1)]);
+                    break;
+                case 1:
+                    MouseDown(button, x, y, modifiers);
+                    break;
+                case 2:
+                    MouseUp(button, x, y, modifiers);
+                    break;
+                case 3:
+                    CurrentEditor().currentPattern = uint32_t(pick(0x10000));
+                    break;
+                case 4:
+                    KeyPressed(pick(2) ? EditorKey::Right : EditorKey::Down);
+                    break;
+                case 5:
+                    EditorFrame(tick += 10, true);
+                    break;
+                default:
+                    MouseMove(x, y, modifiers);
+                    break;
+            }
+        }
+        MouseUp(MouseButton::Left, 0, 0, {});
+        MouseUp(MouseButton::Right, 0, 0, {});
+        MouseUp(MouseButton::Middle, 0, 0, {});
+        ASSERT_NE(CurrentEditor().planes[size_t(plane)].cells, first);  // the tools did edit
+        for (int guard = 0; guard < 5000 && CurrentEditor().window.undoEnabled; ++guard) {
+            KeyPressed(EditorKey::Undo);
+        }
+        EXPECT_EQ(CurrentEditor().planes[size_t(plane)].cells, first);
+        EXPECT_EQ(CurrentEditor().planes[size_t(linked)].cells, second);
+    }
 }
