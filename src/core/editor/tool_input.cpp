@@ -123,8 +123,9 @@ void ChooseTool(int32_t index) {
         }
         return;
     }
-    if (GestureTool(editor) != nullptr && editor.drag.tool != index) {
-        // A gesture of the tool being left is dropped unfinished.
+    if (GestureTool(editor) != nullptr && editor.drag.button == 0 && editor.drag.tool != index) {
+        // A left-button gesture of the tool being left is dropped unfinished; the copy and the
+        // pan, which hold the other buttons, go on.
         EndGesture(context);
     }
     Set(editor).current = index;

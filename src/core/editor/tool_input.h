@@ -20,7 +20,7 @@ int32_t CurrentTool();
 // The index of the tool named `name`, -1 when there is none.
 int32_t FindTool(std::string_view name);
 // The tool bar's button or the tool's key: an action runs on the document, another tool becomes
-// the left button's tool (a gesture in progress is dropped first).
+// the left button's tool (a left-button gesture in progress is dropped first).
 void ChooseTool(int32_t index);
 // A letter pressed without Ctrl (case ignored): the tool with that key is chosen. False when no
 // tool has the key or no plane is open.

@@ -208,6 +208,12 @@ TEST(EditorTools, SwitchingToolsDuringADragDropsIt) {
     MouseUp(MouseButton::Left, ClientX(1), ClientY(1), {});
     EXPECT_EQ(Rows(plane)[0], "1 1 2 2 3");
     EXPECT_FALSE(CurrentEditor().window.undoEnabled);
+    // A copy with the right button goes on: the key only chose the left button's tool.
+    MouseDown(MouseButton::Right, ClientX(1), ClientY(0), {});
+    ToolKeyPressed('F');
+    MouseUp(MouseButton::Right, ClientX(2), ClientY(0), {});
+    EXPECT_TRUE(CurrentEditor().clipboard.Held());
+    EXPECT_EQ(CurrentEditor().clipboard.width, 2);
 }
 
 namespace {
