@@ -278,7 +278,7 @@ void EditorWindow::PlaceControls() {
     patternBox_->setGeometry(layout.panelLeft, layout.panelTop, kPatternBoxWidth, kButtonHeight);
     memory_->setGeometry(x, layout.buttonsTop, std::max(80, width() - x - 10), kButtonHeight);
     setMinimumSize(layout.minimumClientWidth, layout.minimumClientHeight);
-    PlaceToolBar();
+    PlaceToolBar(layout);
     SyncScrollBars();
 }
 

@@ -77,7 +77,7 @@ class EditorWindow : public QWidget {
     void ScrollBarAction(QScrollBar* bar, int action);
     // The tool bar below the buttons (editor_window_tools.cpp).
     void BuildToolBar();
-    void PlaceToolBar();
+    void PlaceToolBar(const EditorLayout& layout);
     int EngineClientHeight() const;  // the window's height above the tool bar
     bool ToolKey(const QKeyEvent* event);
 

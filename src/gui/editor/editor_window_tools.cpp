@@ -14,10 +14,10 @@ void EditorWindow::BuildToolBar() {
     toolBar_ = new EditorToolBar([this] { ReadState(); }, this);
 }
 
-void EditorWindow::PlaceToolBar() {
-    const int top = EngineClientHeight();
-    toolBar_->setGeometry(0, top, width(), kEditorToolBarHeight);
-    setMinimumHeight(minimumHeight() + kEditorToolBarHeight);
+void EditorWindow::PlaceToolBar(const EditorLayout& layout) {
+    toolBar_->setGeometry(0, EngineClientHeight(), width(), kEditorToolBarHeight);
+    // The smallest window keeps its 256 x 256 view above the bar.
+    setMinimumHeight(layout.minimumClientHeight + kEditorToolBarHeight);
 }
 
 int EditorWindow::EngineClientHeight() const {
