@@ -2,6 +2,8 @@
 // - One frame of a 1280 x 720 view at zoom 1 over 4 map planes of 16 x 16 blocks with
 //   transparency on (every plane blended), and over 1 plane, in frames per second and as a
 //   ratio to filling the same buffer 4 times. The 4-plane frame must stay under 4 ms.
+// - The same 4-plane frame with the highlight tool pointing at a value that every cell of the
+//   active plane holds, the heaviest preview a tool draws (every visible cell shaded).
 // - One undoable edit of a 1024 x 1024 map whose history holds 16 snapshots: the edit, the
 //   snapshot and the oldest snapshot dropped, with the bytes the history holds and the process's
 //   peak resident memory.
@@ -11,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 
@@ -23,6 +26,7 @@
 #include "editor/editor_input.h"
 #include "editor/editor_rendering.h"
 #include "editor/editor_undo.h"
+#include "editor/tool_input.h"
 #include "formats/gba_platform.h"
 
 namespace {
@@ -125,6 +129,24 @@ BENCHMARK(ComposeFrames)
     ->Args({4, 0})
     ->Args({1, 0})
     ->Unit(benchmark::kMillisecond);
+
+void ComposeFramesWithHighlight(benchmark::State& state) {
+    OpenView(4);
+    MapEditor& editor = CurrentEditor();
+    std::fill(editor.planes[0].cells.begin(), editor.planes[0].cells.end(), 7u);
+    ChooseTool(FindTool("highlight"));
+    MouseMove(kViewLeft + 300, kViewTop + 200, {});
+    uint64_t tick = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        ComposeView(tick += 10);
+        benchmark::ClobberMemory();
+    }
+    state.counters["ms_per_frame"] =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * 1000 /
+        double(state.iterations());
+}
+BENCHMARK(ComposeFramesWithHighlight)->Unit(benchmark::kMillisecond);
 
 long PeakResidentKiB() {
     rusage usage{};

@@ -26,6 +26,7 @@
 #include "gui/dialog_test_support.h"
 #include "gui/dialogs/dialogs.h"
 #include "gui/editor/bits_window.h"
+#include "gui/editor/editor_tool_bar.h"
 #include "gui/editor/editor_window.h"
 #include "gui/editor_window_fixture.h"
 #include "gui/element_panel.h"
@@ -313,11 +314,15 @@ TEST_F(EditorWindowGui, ResizingLaysTheControlsOutAgainAndKeepsAMinimum) {
     ASSERT_NE(editor, nullptr);
     editor->resize(800, 600);
     QTest::qWait(0);
-    // The view takes what the window gained beyond its 464 x 320 layout; the panel stays 128.
-    const int viewWidth = 800 - 464 - 128 + 384, viewHeight = 600 - 320 + 256;
+    // The view takes what the window gained beyond its 464 x 320 layout and the tool bar below
+    // it; the panel stays 128.
+    const int above = 600 - kEditorToolBarHeight;
+    const int viewWidth = 800 - 464 - 128 + 384, viewHeight = above - 320 + 256;
     EXPECT_EQ(CurrentLayout().viewWidth, viewWidth);
     EXPECT_EQ(CurrentLayout().viewHeight, viewHeight);
-    EXPECT_EQ(editor->UndoButton()->y(), 290 + (600 - 320));
+    EXPECT_EQ(editor->UndoButton()->y(), 290 + (above - 320));
+    EXPECT_EQ(editor->ToolBar()->y(), above);
+    EXPECT_EQ(editor->ToolBar()->width(), 800);
     auto* bar = editor->findChild<QScrollBar*>("horizontalBar");
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->width(), viewWidth);

@@ -2,6 +2,8 @@
 #include "drawing/work_bitmap.h"
 #include "editor/editor.h"
 #include "editor/editor_rendering.h"
+#include "editor/list_drawing.h"
+#include "editor/tool_input.h"
 
 namespace {
 constexpr uint32_t kHexBackground = 0xFFFFFFFF;
@@ -17,9 +19,9 @@ void DrawPlane(int plane, int32_t alpha, bool graphicsOnly, bool hexMode) {
     const MapPlane& record = editor.planes[size_t(plane)];
     if (!record.IsList()) {
         DrawMapPlane(plane, PaletteFor(plane), alpha, graphicsOnly, hexMode);
-    } else if (EditorTools().drawListPlane) {
-        EditorTools().drawListPlane(PaletteFor(plane).data(), editor.view.scrollX,
-                                    editor.view.scrollY, alpha, plane);
+    } else {
+        DrawListPlane(PaletteFor(plane).data(), editor.view.scrollX, editor.view.scrollY, alpha,
+                      plane);
     }
 }
 
@@ -36,14 +38,17 @@ void DrawActivePlane(bool hexMode) {
         DrawMapPlane(active, PaletteFor(active), Settings.maps.AlphaHex, true, true);
     }
     DrawMapPlane(active, PaletteFor(active), alpha, false, hexMode);
+    // The tool's preview belongs to the planes' picture: it changes with the pointer's cell, the
+    // tool and the gesture, each of which draws a whole frame (view_state_key.cpp).
+    DrawToolPreview();
 }
 
 void DrawActiveCursor(uint64_t tickMs, int64_t elapsedMs) {
     MapEditor& editor = CurrentEditor();
     if (!editor.Active().IsList()) {
         DrawMapCursor(editor.view.mouseX, editor.view.mouseY, tickMs, elapsedMs);
-    } else if (EditorTools().drawListCursor) {
-        EditorTools().drawListCursor(editor.view.mouseX, editor.view.mouseY);
+    } else {
+        DrawListCursor(editor.view.mouseX, editor.view.mouseY);
     }
 }
 }  // namespace

@@ -15,26 +15,11 @@
 #include "editor/pixel_math.h"
 #include "editor/selection_operations.h"
 #include "editor/specimen.h"
+#include "editor/tools/tool_gesture.h"
 
 namespace {
 int32_t RoundDownTo(int32_t value, int32_t step) {
     return step > 0 ? FloorDivide(value, step) * step : value;
-}
-
-int32_t Trunc(double value) {
-    return TruncPixels(value);
-}
-
-int32_t PlaneCellX(const MapPlane& plane, int32_t mapX) {
-    const MapEditor& editor = CurrentEditor();
-    int32_t first = Trunc(editor.view.scrollX * plane.scrollRateX / std::max(plane.cellWidth, 1));
-    return FloorDivide(ActiveScreenX(mapX), plane.cellWidth) + first;
-}
-
-int32_t PlaneCellY(const MapPlane& plane, int32_t mapY) {
-    const MapEditor& editor = CurrentEditor();
-    int32_t first = Trunc(editor.view.scrollY * plane.scrollRateY / std::max(plane.cellHeight, 1));
-    return FloorDivide(ActiveScreenY(mapY), plane.cellHeight) + first;
 }
 
 void ShowPatternMessage(uint32_t pattern) {
@@ -43,29 +28,29 @@ void ShowPatternMessage(uint32_t pattern) {
 }
 
 std::vector<int> EditedPlanes(bool onlyActive) {
-    const MapEditor& editor = CurrentEditor();
-    if (onlyActive) {
-        return {editor.activePlane};
-    }
-    // A specimen piece is the active plane's brush: it paints that plane first.
-    if (SpecimenPieceHeld()) {
-        return SpecimenPiecePlanes();
-    }
-    return LinkedPlanes(editor.activePlane, EDIT_LINKS);
+    return EditedPlanes(CurrentEditor(), onlyActive);
 }
 
 }  // namespace
 
+int32_t PlaneFirstCellX(const MapPlane& plane) {
+    const MapEditor& editor = CurrentEditor();
+    return TruncPixels(editor.view.scrollX * plane.scrollRateX / std::max(plane.cellWidth, 1));
+}
+
+int32_t PlaneFirstCellY(const MapPlane& plane) {
+    const MapEditor& editor = CurrentEditor();
+    return TruncPixels(editor.view.scrollY * plane.scrollRateY / std::max(plane.cellHeight, 1));
+}
+
 int32_t ActiveScrollOffsetX() {
     const MapEditor& editor = CurrentEditor();
-    const MapPlane& active = editor.Active();
-    return RoundDownTo(Trunc(editor.view.scrollX * active.scrollRateX), active.snapWidth);
+    return ScrollOffsetX(editor, editor.view);
 }
 
 int32_t ActiveScrollOffsetY() {
     const MapEditor& editor = CurrentEditor();
-    const MapPlane& active = editor.Active();
-    return RoundDownTo(Trunc(editor.view.scrollY * active.scrollRateY), active.snapHeight);
+    return ScrollOffsetY(editor, editor.view);
 }
 
 int32_t ActiveScreenX(int32_t mapX) {
@@ -78,23 +63,8 @@ int32_t ActiveScreenY(int32_t mapY) {
 
 std::optional<CellRect> PlaneCellRect(int32_t planeIndex, int32_t x1, int32_t y1, int32_t x2,
                                       int32_t y2) {
-    const MapPlane& plane = CurrentEditor().planes[size_t(planeIndex)];
-    CellRect rect{PlaneCellX(plane, x1), PlaneCellY(plane, y1), PlaneCellX(plane, x2),
-                  PlaneCellY(plane, y2)};
-    if (rect.x1 > rect.x2) {
-        std::swap(rect.x1, rect.x2);
-    }
-    if (rect.y1 > rect.y2) {
-        std::swap(rect.y1, rect.y2);
-    }
-    if (rect.x2 < 0 || rect.y2 < 0 || rect.x1 >= plane.widthCells || rect.y1 >= plane.heightCells) {
-        return std::nullopt;
-    }
-    rect.x1 = std::max(rect.x1, 0);
-    rect.y1 = std::max(rect.y1, 0);
-    rect.x2 = std::min(rect.x2, plane.widthCells - 1);
-    rect.y2 = std::min(rect.y2, plane.heightCells - 1);
-    return rect;
+    const MapEditor& editor = CurrentEditor();
+    return PlaneCellRectIn(editor, editor.view, planeIndex, x1, y1, x2, y2);
 }
 
 void PaintPlaneCells(MapPlane& plane, const CellRect& rect, const ClipboardSlot* slot) {
@@ -119,11 +89,6 @@ void PaintPlaneCells(MapPlane& plane, const CellRect& rect, const ClipboardSlot*
         }
     }
 }
-int32_t FloorDivide(int32_t value, int32_t step) {
-    step = std::max(step, 1);
-    return value >= 0 ? value / step : -((-value + step - 1) / step);
-}
-
 void EmptyClipboard() {
     MapEditor& editor = CurrentEditor();
     EditorClipboard& clipboard = editor.clipboard;
@@ -143,7 +108,10 @@ bool IsTransparentBrushValue(uint32_t value) {
 }
 
 int32_t ActiveClipboardSlot() {
-    const MapEditor& editor = CurrentEditor();
+    return ActiveClipboardSlotOf(CurrentEditor());
+}
+
+int32_t ActiveClipboardSlotOf(const EditorDocument& editor) {
     for (int32_t slot = 0; slot < editor.clipboard.planes; ++slot) {
         if (editor.clipboard.slots[size_t(slot)].valid &&
             editor.tools.slotPlane[size_t(slot)] == editor.activePlane) {

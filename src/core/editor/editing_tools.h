@@ -15,12 +15,7 @@
 #include <cstdint>
 #include <optional>
 
-// A rectangle of cells, corners included.
-struct CellRect {
-    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    int32_t Width() const { return x2 - x1 + 1; }
-    int32_t Height() const { return y2 - y1 + 1; }
-};
+#include "editor/view_cells.h"
 
 // The cells of `plane` under the rectangle, ordered and clamped to the map; nothing when the
 // rectangle lies wholly outside it.
@@ -29,6 +24,11 @@ std::optional<CellRect> PlaneCellRect(int32_t plane, int32_t x1, int32_t y1, int
 // The active plane's scroll offset: trunc(scroll x rate) rounded down to its snap spacing.
 int32_t ActiveScrollOffsetX();
 int32_t ActiveScrollOffsetY();
+// The plane's first visible cell: trunc(scroll x the plane's rate / its cell size). The cell of
+// a plane under screen pixel s is floor(s / cell size) + this.
+struct MapPlane;
+int32_t PlaneFirstCellX(const MapPlane& plane);
+int32_t PlaneFirstCellY(const MapPlane& plane);
 // The screen (buffer) position of a map pixel of the active plane.
 int32_t ActiveScreenX(int32_t mapX);
 int32_t ActiveScreenY(int32_t mapY);
@@ -71,11 +71,11 @@ void PaintPlaneCells(MapPlane& plane, const CellRect& rect, const ClipboardSlot*
 
 // Empties the clipboard before a new copy: no size, no slot filled, not picked.
 void EmptyClipboard();
-// value / step rounded toward minus infinity (step taken as at least 1).
-int32_t FloorDivide(int32_t value, int32_t step);
 
 // The clipboard slot that belongs to the active plane: the slot copied from it, else slot 0.
 int32_t ActiveClipboardSlot();
+struct EditorDocument;
+int32_t ActiveClipboardSlotOf(const EditorDocument& document);
 // Whether the clipboard value at (row, column) of a slot, or any value, is transparent
 // (editor.invisibleblock, or 0 with editor.zeromask).
 bool IsTransparentBrushValue(uint32_t value);

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "editor/editing_tools.h"
+
 namespace {
 MapEditor& Instance() {
     static MapEditor editor;
@@ -13,15 +15,9 @@ MapEditor& CurrentEditor() {
     return Instance();
 }
 
-EditorToolHooks& EditorTools() {
-    static EditorToolHooks hooks;
-    return hooks;
-}
-
 const ClipboardSlot* ActiveBrushSlot() {
     const MapEditor& editor = Instance();
-    const int32_t slot =
-        EditorTools().activeClipboardSlot ? EditorTools().activeClipboardSlot() : 0;
+    const int32_t slot = ActiveClipboardSlot();
     if (!editor.clipboard.Held() || slot < 0 || slot >= CLIP_SLOTS ||
         editor.clipboard.slots[size_t(slot)].values.empty()) {
         return nullptr;

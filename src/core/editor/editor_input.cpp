@@ -11,8 +11,12 @@
 #include "editor/editor_rendering.h"
 #include "editor/editor_save.h"
 #include "editor/editor_undo.h"
+#include "editor/hex_mode.h"
+#include "editor/list_editing.h"
 #include "editor/pixel_math.h"
 #include "editor/recovery.h"
+#include "editor/tool_input.h"
+#include "editor/view_cells.h"
 #include "editor/view_refresh.h"
 #include "editor/view_zoom.h"
 
@@ -31,7 +35,7 @@ bool HasActive() {
 constexpr double kSmallestZoom = 0.25;
 
 double Zoom() {
-    return Settings.editor.Zoom > 0 ? std::max(Settings.editor.Zoom, kSmallestZoom) : 1.0;
+    return EditorZoom();
 }
 
 // Rounds toward minus infinity to a multiple of step.
@@ -40,18 +44,6 @@ int32_t FloorTo(int32_t value, int32_t step) {
         return value;
     }
     return value >= 0 ? value / step * step : -((-value + step - 1) / step) * step;
-}
-
-int32_t FloorDivide(double value) {
-    return TruncPixels(std::floor(value));
-}
-
-// The spacing the scroll position keeps to: the snap spacing, or the smallest linked cell.
-int32_t ScrollStepX(const MapPlane& plane) {
-    return std::max({plane.snapWidth, plane.minCellWidth, 1});
-}
-int32_t ScrollStepY(const MapPlane& plane) {
-    return std::max({plane.snapHeight, plane.minCellHeight, 1});
 }
 
 int32_t CellWidthForLayout() {
@@ -90,15 +82,8 @@ bool InSplitter(int32_t x, int32_t y) {
 
 bool Captured() {
     const DragMode mode = Ed().drag.mode;
-    return mode == DragMode::Brush || mode == DragMode::Selection || mode == DragMode::ObjectMove;
-}
-
-// The active plane's map pixel of a buffer position: its scroll offset added.
-int32_t MapPixelX(int32_t bufferX) {
-    return bufferX + ActiveScrollOffsetX();
-}
-int32_t MapPixelY(int32_t bufferY) {
-    return bufferY + ActiveScrollOffsetY();
+    return mode == DragMode::Brush || mode == DragMode::Selection || mode == DragMode::ObjectMove ||
+           mode == DragMode::Tool;
 }
 
 void UpdateMousePosition(int32_t x, int32_t y, InputModifiers modifiers) {
@@ -137,27 +122,6 @@ void UpdateMousePosition(int32_t x, int32_t y, InputModifiers modifiers) {
     }
 }
 
-void Pan(int32_t x, int32_t y) {
-    MapEditor& editor = Ed();
-    if (!HasActive()) {
-        return;
-    }
-    const MapPlane& plane = editor.Active();
-    DragState& drag = editor.drag;
-    const double zoom = Zoom();
-    const int32_t bx = FloorDivide((x - kViewLeft) / zoom), by = FloorDivide((y - kViewTop) / zoom);
-    // Moves are kept until they add up to a whole step, so slow drags pan too.
-    const int32_t stepX = (bx - drag.lastX) / ScrollStepX(plane) * ScrollStepX(plane);
-    const int32_t stepY = (by - drag.lastY) / ScrollStepY(plane) * ScrollStepY(plane);
-    editor.view.scrollX -= TruncPixels(stepX / plane.scrollRateX);
-    editor.view.scrollY -= TruncPixels(stepY / plane.scrollRateY);
-    drag.lastX += stepX;
-    drag.lastY += stepY;
-    if (stepX || stepY) {
-        ClampScroll();
-    }
-}
-
 void MoveSplitter(int32_t x) {
     EditorView& view = Ed().view;
     const int32_t dx = x - Ed().drag.lastX;
@@ -176,16 +140,14 @@ void StartDrag(DragMode mode, int32_t x, int32_t y, bool ctrl) {
     drag.ctrl = ctrl;
     drag.autoScroll = 0;
     drag.autoScrollElapsed = 0;
-    if (HasActive() && (mode == DragMode::Brush || mode == DragMode::Selection)) {
-        drag.startX = MapPixelX(Ed().view.mouseX);
-        drag.startY = MapPixelY(Ed().view.mouseY);
-    }
+    drag.tool = -1;
     Ed().window.captureMouse = mode != DragMode::None;
 }
 
 void EndDrag() {
     DragState& drag = Ed().drag;
     drag.mode = DragMode::None;
+    drag.tool = -1;
     drag.autoScroll = 0;
     Ed().window.captureMouse = false;
     Ed().window.panCursor = false;
@@ -253,6 +215,10 @@ void RefreshCellSizes() {
 }
 }  // namespace
 
+double EditorZoom() {
+    return Settings.editor.Zoom > 0 ? std::max(Settings.editor.Zoom, kSmallestZoom) : 1.0;
+}
+
 void SetClientSize(int32_t width, int32_t height) {
     Ed().view.clientWidth = width;
     Ed().view.clientHeight = height;
@@ -304,18 +270,7 @@ EditorLayout CurrentLayout() {
 }
 
 void ClampScroll() {
-    MapEditor& editor = Ed();
-    if (!HasActive()) {
-        return;
-    }
-    const MapPlane& plane = editor.Active();
-    EditorView& view = editor.view;
-    const int32_t maxX = TruncPixels(
-        ((plane.widthCells + 1) * plane.cellWidth - view.bufferWidth - 1) / plane.scrollRateX);
-    const int32_t maxY = TruncPixels(
-        ((plane.heightCells + 1) * plane.cellHeight - view.bufferHeight - 1) / plane.scrollRateY);
-    view.scrollX = FloorTo(std::clamp(view.scrollX, 0, std::max(maxX, 0)), ScrollStepX(plane));
-    view.scrollY = FloorTo(std::clamp(view.scrollY, 0, std::max(maxY, 0)), ScrollStepY(plane));
+    ClampViewScroll(Ed(), Ed().view);
 }
 
 void ScrollView(ScrollAxis axis, ScrollAction action, int32_t position) {
@@ -403,18 +358,15 @@ void ScrollPanel(ScrollAction action, int32_t position) {
 
 void MouseMove(int32_t x, int32_t y, InputModifiers modifiers) {
     UpdateMousePosition(x, y, modifiers);
-    switch (Ed().drag.mode) {
-        case DragMode::Pan:
-            Pan(x, y);
-            return;
-        case DragMode::Splitter:
-            MoveSplitter(x);
-            return;
-        default:
-            break;
+    if (MoveTool(modifiers)) {
+        return;
     }
-    if (ActiveIsList() && EditorTools().listMouseMove) {
-        EditorTools().listMouseMove(Ed().view.mouseX, Ed().view.mouseY, modifiers.shift);
+    if (Ed().drag.mode == DragMode::Splitter) {
+        MoveSplitter(x);
+        return;
+    }
+    if (ActiveIsList()) {
+        ListMouseMove(Ed().view.mouseX, Ed().view.mouseY, modifiers.shift);
     }
 }
 
@@ -427,11 +379,7 @@ void MouseDown(MouseButton button, int32_t x, int32_t y, InputModifiers modifier
     const bool hex = Settings.modehexa.Enabled != 0;
     const bool inView = editor.view.mouseInView;
     if (button == MouseButton::Middle) {
-        StartDrag(DragMode::Pan, x, y, modifiers.ctrl);
-        const double zoom = Zoom();
-        editor.drag.lastX = FloorDivide((x - kViewLeft) / zoom);
-        editor.drag.lastY = FloorDivide((y - kViewTop) / zoom);
-        editor.window.panCursor = true;
+        PressTool(button, modifiers);
         return;
     }
     if (button == MouseButton::Left && InSplitter(x, y)) {
@@ -447,15 +395,12 @@ void MouseDown(MouseButton button, int32_t x, int32_t y, InputModifiers modifier
         return;
     }
     if (ActiveIsList()) {
-        if (EditorTools().listButtonDown) {
-            EditorTools().listButtonDown(button == MouseButton::Left ? 0 : 1, editor.view.mouseX,
-                                         editor.view.mouseY, modifiers.ctrl, modifiers.shift);
-        }
+        ListButtonDown(button == MouseButton::Left ? 0 : 1, editor.view.mouseX, editor.view.mouseY,
+                       modifiers.ctrl, modifiers.shift);
         StartDrag(DragMode::ObjectMove, x, y, modifiers.ctrl);
         return;
     }
-    StartDrag(button == MouseButton::Left ? DragMode::Brush : DragMode::Selection, x, y,
-              modifiers.ctrl);
+    PressTool(button, modifiers);
 }
 
 void MouseUp(MouseButton button, int32_t x, int32_t y, InputModifiers modifiers) {
@@ -467,9 +412,7 @@ void MouseUp(MouseButton button, int32_t x, int32_t y, InputModifiers modifiers)
         return;
     }
     if (button == MouseButton::Middle) {
-        if (mode == DragMode::Pan) {
-            EndDrag();
-        }
+        ReleaseTool(button, modifiers);
         return;
     }
     if (mode == DragMode::Splitter) {
@@ -478,33 +421,17 @@ void MouseUp(MouseButton button, int32_t x, int32_t y, InputModifiers modifiers)
     }
     if (mode == DragMode::ObjectMove) {
         EndDrag();
-        if (EditorTools().listButtonUp) {
-            EditorTools().listButtonUp(button == MouseButton::Left ? 0 : 1, editor.view.mouseX,
-                                       editor.view.mouseY, modifiers.ctrl, modifiers.shift);
-        }
+        ListButtonUp(button == MouseButton::Left ? 0 : 1, editor.view.mouseX, editor.view.mouseY,
+                     modifiers.ctrl, modifiers.shift);
         return;
     }
-    const int32_t endX = MapPixelX(editor.view.mouseX), endY = MapPixelY(editor.view.mouseY);
-    if (button == MouseButton::Left && mode == DragMode::Brush) {
-        const int32_t startX = editor.drag.startX, startY = editor.drag.startY;
-        EndDrag();
-        if (EditorTools().paintBrush) {
-            EditorTools().paintBrush(startX, startY, endX, endY, modifiers.ctrl);
-        }
-        return;
-    }
-    if (button == MouseButton::Right && mode == DragMode::Selection) {
-        const int32_t startX = editor.drag.startX, startY = editor.drag.startY;
-        EndDrag();
-        if (EditorTools().copySelection) {
-            EditorTools().copySelection(startX, startY, endX, endY, modifiers.ctrl);
-        }
+    if (ReleaseTool(button, modifiers)) {
         return;
     }
     if (button == MouseButton::Left && editor.view.mouseInPanel && !Settings.modehexa.Enabled) {
         const int32_t block = PanelBlockUnderMouse();
-        if (block >= 0 && EditorTools().pickPattern) {
-            EditorTools().pickPattern(block);
+        if (block >= 0) {
+            PickPattern(block);
         }
     }
 }
@@ -538,8 +465,8 @@ void MouseWheel(int32_t steps, InputModifiers modifiers) {
     }
     if (modifiers.ctrl) {
         ZoomStep(steps);
-    } else if (EditorTools().wheelPattern) {
-        EditorTools().wheelPattern(steps);
+    } else {
+        WheelPattern(steps);
     }
 }
 
@@ -563,23 +490,17 @@ void SnapStep(bool larger) {
 }
 
 namespace {
-void Call(void (*hook)()) {
-    if (hook) {
-        hook();
-    }
-}
-
 void DropObjects() {
     Ed().selection.selectedObjects.clear();
     Ed().selection.currentObject = -1;
-    Call(EditorTools().dropObjectSelection);
+    DropObjectSelectionOfTools();
 }
 
 void Paste() {
     if (ActiveIsList()) {
-        Call(EditorTools().listPaste);
+        ListPaste();
     } else {
-        Call(EditorTools().pasteClipboard);
+        PasteClipboard();
     }
 }
 }  // namespace
@@ -604,7 +525,7 @@ WindowCommand KeyPressed(EditorKey key) {
             RedoLinked();
             break;
         case EditorKey::HexMode:
-            Call(EditorTools().toggleHexMode);
+            ToggleHexMode();
             LayoutEditor();
             break;
         case EditorKey::AddBackground:
@@ -621,15 +542,15 @@ WindowCommand KeyPressed(EditorKey key) {
             break;
         case EditorKey::Copy:
             if (ActiveIsList())
-                Call(EditorTools().listCopy);
+                ListCopy();
             break;
         case EditorKey::Cut:
             if (ActiveIsList())
-                Call(EditorTools().listCut);
+                ListCut();
             break;
         case EditorKey::Delete:
             if (ActiveIsList())
-                Call(EditorTools().listDelete);
+                ListDelete();
             break;
         case EditorKey::Options:
             return WindowCommand::Options;

@@ -28,6 +28,10 @@ struct EditorLayout {
     int32_t minimumClientWidth = 0, minimumClientHeight = 0;
 };
 
+// The zoom the view is laid out and drawn at: Editor.Zoom, taken as at least 0.25 (1 when it is
+// not positive).
+double EditorZoom();
+
 // The client size changed (also at opening): the view, buffer and panel are laid out again.
 void SetClientSize(int32_t width, int32_t height);
 // Recomputes the layout from the client size, the zoom and the panel width setting.

@@ -7,6 +7,7 @@
 #include "base/host.h"
 #include "base/machine_memory.h"
 #include "base/settings.h"
+#include "editor/bits_display.h"
 #include "editor/editor.h"
 #include "editor/editor_save.h"
 #include "editor/editor_undo.h"
@@ -302,13 +303,14 @@ void SetActivePlane(int index) {
     }
     UpdateUndoButtons();
     UpdateTitle();
-    if (EditorTools().refreshBits) {
-        EditorTools().refreshBits(ActiveBrushValue());
-    }
+    RefreshBits(ActiveBrushValue());
 }
 
 std::vector<int> LinkedPlanes(int plane, int limit) {
-    MapEditor& editor = CurrentEditor();
+    return LinkedPlanes(CurrentEditor(), plane, limit);
+}
+
+std::vector<int> LinkedPlanes(const EditorDocument& editor, int plane, int limit) {
     std::vector<int> planes;
     if (!editor.HasPlane(plane)) {
         return planes;

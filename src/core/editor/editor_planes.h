@@ -41,6 +41,8 @@ void SetActivePlane(int index);
 
 // The planes of `plane`'s link list, in order (at most `limit`), always holding the plane.
 std::vector<int> LinkedPlanes(int plane, int limit);
+struct EditorDocument;
+std::vector<int> LinkedPlanes(const EditorDocument& document, int plane, int limit);
 
 // Opens the editor on map element `element` (plane 0), runs its companion script and the
 // "onopen" event. False when no plane is open afterwards: the editor is closed again.

@@ -121,19 +121,18 @@ void DropObjectSelection() {
 }
 }  // namespace
 
-void PushUndo(int plane) {
-    MapEditor& editor = CurrentEditor();
-    if (!editor.HasPlane(plane)) {
-        return;
+bool PushUndoSnapshot(EditorDocument& document, int plane) {
+    if (!document.HasPlane(plane)) {
+        return false;
     }
-    UndoHistory& history = editor.undoHistory[size_t(plane)];
-    const MapPlane& record = editor.planes[size_t(plane)];
+    UndoHistory& history = document.undoHistory[size_t(plane)];
+    const MapPlane& record = document.planes[size_t(plane)];
     if (history.layouts.size() != history.snapshots.size()) {
         history.layouts.assign(history.snapshots.size(), LayoutOf(record));
     }
-    if ((history.position >= UNDO_MAX_POSITION || editor.undoBytes >= editor.undoLimit) &&
+    if ((history.position >= UNDO_MAX_POSITION || document.undoBytes >= document.undoLimit) &&
         history.position > 1) {
-        editor.undoBytes -= int64_t(history.snapshots.front().size());
+        document.undoBytes -= int64_t(history.snapshots.front().size());
         history.bytes -= int64_t(history.snapshots.front().size());
         history.snapshots.pop_front();
         history.layouts.pop_front();
@@ -144,7 +143,7 @@ void PushUndo(int plane) {
     try {
         // The redo branch goes: the history ends at the snapshot being written.
         while (int32_t(history.snapshots.size()) > history.position + 1) {
-            editor.undoBytes -= int64_t(history.snapshots.back().size());
+            document.undoBytes -= int64_t(history.snapshots.back().size());
             history.bytes -= int64_t(history.snapshots.back().size());
             history.snapshots.pop_back();
             history.layouts.pop_back();
@@ -157,16 +156,23 @@ void PushUndo(int plane) {
             history.layouts.pop_back();  // the two lists stay in step
             throw;
         }
-        editor.undoBytes += int64_t(history.snapshots.back().size());
+        document.undoBytes += int64_t(history.snapshots.back().size());
         history.bytes += int64_t(history.snapshots.back().size());
     } catch (const std::bad_alloc&) {
         // The snapshot is lost; the plane itself is unchanged.
-        UpdateMemoryDisplay();
-        return;
+        return false;
     }
     ++history.position;
     history.last = history.position;
-    if (plane == editor.activePlane) {
+    return true;
+}
+
+void PushUndo(int plane) {
+    MapEditor& editor = CurrentEditor();
+    if (!editor.HasPlane(plane)) {
+        return;
+    }
+    if (PushUndoSnapshot(editor, plane) && plane == editor.activePlane) {
         UpdateUndoButtons();
         UpdateTitle();
     }

@@ -11,7 +11,13 @@
 #include <string>
 #include <vector>
 
-// Takes a snapshot of the plane's current contents (after every change).
+struct EditorDocument;
+
+// Takes a snapshot of the plane's current contents (after every change) into its history,
+// dropping the redo branch and, past the limits, the oldest snapshot; false when the plane does
+// not exist or the memory for the snapshot could not be had.
+bool PushUndoSnapshot(EditorDocument& document, int plane);
+// PushUndoSnapshot on the editor's document, then the undo buttons, title and memory text.
 void PushUndo(int plane);
 // PushUndo on each plane of the active plane's link list.
 void PushUndoLinked();

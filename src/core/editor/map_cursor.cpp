@@ -5,6 +5,7 @@
 #include "editor/editing_tools.h"
 #include "editor/editor.h"
 #include "editor/editor_rendering.h"
+#include "editor/tool_input.h"
 #include "render/alpha_primitives.h"
 #include "render/hex_digits.h"
 #include "render/pulse.h"
@@ -17,10 +18,6 @@ void NoteCursorArea(int32_t x, int32_t y, int32_t width, int32_t height) {
     view.schedule.cursor = view.schedule.cursor.United(
         BufferRect{x, y, width, height}.Clipped(view.bufferWidth, view.bufferHeight));
 }
-
-struct CellPoint {
-    int32_t column = 0, row = 0;
-};
 
 // The active plane's cell under a buffer position.
 CellPoint MouseCell(const MapPlane& plane, int32_t x, int32_t y) {
@@ -168,7 +165,7 @@ void DrawMapCursor(int32_t mouseX, int32_t mouseY, uint64_t tickMs, int64_t elap
             FillRectAlpha(x, y, painter.ScreenX(lastColumn + 1) - x,
                           painter.ScreenY(lastRow + 1) - y, 0xFF0000, painter.Alpha());
         }
-    } else if (painter.InMap(mouse)) {
+    } else if (painter.InMap(mouse) && CurrentToolShowsBrush()) {
         painter.DrawValue(mouse.column, mouse.row,
                           painter.BrushValue(mouse.column, mouse.row, mouse.column, mouse.row));
     }

@@ -305,7 +305,10 @@ void SpecimenButtonUp(int32_t x, int32_t y) {
 }
 
 bool SpecimenPieceHeld() {
-    const MapEditor& editor = CurrentEditor();
+    return SpecimenPieceHeld(CurrentEditor());
+}
+
+bool SpecimenPieceHeld(const EditorDocument& editor) {
     if (!editor.clipboard.Held()) {
         return false;
     }
@@ -318,9 +321,12 @@ bool SpecimenPieceHeld() {
 }
 
 std::vector<int> SpecimenPiecePlanes() {
-    const MapEditor& editor = CurrentEditor();
+    return SpecimenPiecePlanes(CurrentEditor());
+}
+
+std::vector<int> SpecimenPiecePlanes(const EditorDocument& editor) {
     std::vector<int> planes = {editor.activePlane};
-    for (int plane : LinkedPlanes(editor.activePlane, EDIT_LINKS)) {
+    for (int plane : LinkedPlanes(editor, editor.activePlane, EDIT_LINKS)) {
         if (plane != editor.activePlane && int(planes.size()) < EDIT_LINKS) {
             planes.push_back(plane);
         }

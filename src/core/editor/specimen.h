@@ -13,6 +13,8 @@
 
 #include "editor/editor_input.h"
 
+struct EditorDocument;
+
 // Appends the plane to the specimen (at most MAX_SPECIMEN planes; others, planes that are not
 // open and planes already listed are ignored), hides it in the main view and takes the
 // specimen's size and cell size from it.
@@ -46,10 +48,12 @@ void ScrollSpecimen(ScrollAxis axis, ScrollAction action, int32_t position = 0);
 constexpr int32_t kSpecimenSlot = -2;
 // Whether the clipboard holds a piece picked from the specimen (a later copy replaces it).
 bool SpecimenPieceHeld();
+bool SpecimenPieceHeld(const EditorDocument& document);
 // The planes such a piece paints, slot k on the k-th: the active plane first, whose piece it is
 // (the one the brush shows), then the other planes of its link list in their order (at most
 // EDIT_LINKS in all).
 std::vector<int> SpecimenPiecePlanes();
+std::vector<int> SpecimenPiecePlanes(const EditorDocument& document);
 
 // Picking a piece with either button.
 void SpecimenButtonDown(int32_t x, int32_t y);

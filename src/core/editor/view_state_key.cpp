@@ -71,6 +71,14 @@ void AddBrush(KeyMaker& key, const MapEditor& editor) {
             editor.tools.listStartY);
 }
 
+// The tool whose preview the frame draws, the gesture's tool, and the cells "select same" chose.
+void AddTools(KeyMaker& key, const MapEditor& editor) {
+    key.Add(editor.toolSet.current, editor.drag.tool, editor.drag.button);
+    const CellSelection& selection = editor.cellSelection;
+    key.Add(selection.plane, selection.value, selection.cells.width, selection.cells.height,
+            selection.cells.count);
+}
+
 void AddSettings(KeyMaker& key) {
     const SettingsValues& s = Settings;
     key.Add(s.modehexa.Enabled, s.modehexa.FillZeros, s.modehexa.ActiveMap, s.maps.Transparency,
@@ -91,6 +99,7 @@ uint64_t ViewStateKey() {
         AddPlane(key, editor, plane);
     }
     AddBrush(key, editor);
+    AddTools(key, editor);
     AddSettings(key);
     return key.Key();
 }

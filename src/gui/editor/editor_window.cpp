@@ -36,6 +36,7 @@
 #include "gui/editor/blocks_copy_dialog.h"
 #include "gui/editor/budget_panel.h"
 #include "gui/editor/editor_options_dialog.h"
+#include "gui/editor/editor_tool_bar.h"
 #include "gui/editor/editor_window_parts.h"
 #include "gui/editor/input_wake.h"
 #include "gui/editor/links_dialog.h"
@@ -159,6 +160,9 @@ bool EditorWindow::event(QEvent* event) {
 
 void EditorWindow::keyPressEvent(QKeyEvent* event) {
     EditorKey key;
+    if (CurrentEditor().open && ToolKey(event)) {
+        return;
+    }
     if (!CurrentEditor().open || !KeyOf(event, key)) {
         QWidget::keyPressEvent(event);
         return;
@@ -219,6 +223,7 @@ void EditorWindow::BuildControls() {
         connect(bar, &QScrollBar::actionTriggered, this,
                 [this, bar](int action) { ScrollBarAction(bar, action); });
     }
+    BuildToolBar();
 }
 
 bool EditorWindow::Open(int element) {
@@ -233,7 +238,7 @@ bool EditorWindow::Open(int element) {
     editor.view.initialClientHeight = kInitialClientHeight;
     const QColor face = palette().color(QPalette::Window);
     editor.view.background = 0xFF000000u | (face.rgb() & 0xFFFFFFu);
-    resize(kInitialClientWidth, kInitialClientHeight);
+    resize(kInitialClientWidth, kInitialClientHeight + kEditorToolBarHeight);
     SetClientSize(kInitialClientWidth, kInitialClientHeight);
     PlaceControls();
     ApplyRequestedGeometry();
@@ -259,6 +264,7 @@ void EditorWindow::PlaceControls() {
     patternBox_->setGeometry(layout.panelLeft, layout.panelTop, kPatternBoxWidth, kButtonHeight);
     memory_->setGeometry(x, layout.buttonsTop, std::max(80, width() - x - 10), kButtonHeight);
     setMinimumSize(layout.minimumClientWidth, layout.minimumClientHeight);
+    PlaceToolBar(layout);
     SyncScrollBars();
 }
 
@@ -439,7 +445,7 @@ void EditorWindow::resizeEvent(QResizeEvent* event) {
     if (!CurrentEditor().open) {
         return;
     }
-    SetClientSize(width(), height());
+    SetClientSize(width(), EngineClientHeight());
     PlaceControls();
     ReportGeometry();
     RequestWholeFrame();

@@ -16,6 +16,7 @@ class QKeyEvent;
 class BitsWindow;
 class BudgetPanel;
 class ModalWatch;
+class EditorToolBar;
 class SpecimenWindow;
 class QLabel;
 class QLineEdit;
@@ -44,6 +45,7 @@ class EditorWindow : public QWidget {
     QLabel* MemoryLabel() const { return memory_; }
     QLineEdit* PatternBox() const { return patternBox_; }
     BitsWindow* Bits() const { return bits_; }
+    EditorToolBar* ToolBar() const { return toolBar_; }
     SpecimenWindow* Specimen() const { return specimen_; }
     BudgetPanel* Budget() const { return budget_; }
     // The picture of the view and panel as last shown (for screenshots and tests).
@@ -90,6 +92,11 @@ class EditorWindow : public QWidget {
     // nothing; WakeFrames brings editor.Timing back (any input to the program).
     void PaceFrames();
     void WakeFrames();
+    // The tool bar below the buttons (editor_window_tools.cpp).
+    void BuildToolBar();
+    void PlaceToolBar(const EditorLayout& layout);
+    int EngineClientHeight() const;  // the window's height above the tool bar
+    bool ToolKey(const QKeyEvent* event);
 
     std::function<void(WindowCommand)> forward_;
     QTimer* timer_;
@@ -110,6 +117,7 @@ class EditorWindow : public QWidget {
     BitsWindow* bits_ = nullptr;          // made the first time the bits display is shown
     SpecimenWindow* specimen_ = nullptr;  // made at opening, shown when it has planes
     BudgetPanel* budget_ = nullptr;       // made at opening, shown when wanted
+    EditorToolBar* toolBar_ = nullptr;
     bool closing_ = false;
     bool shownHex_ = false;  // hex mode as the controls last showed it
 };

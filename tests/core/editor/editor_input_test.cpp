@@ -9,38 +9,53 @@
 #include "editor/editor_save.h"
 #include "editor/editor_undo.h"
 #include "editor/plane_properties.h"
+#include "editor/tool_input.h"
+#include "editor/tools/tool_gesture.h"
 
 namespace {
 using EditorInput = EditorTest;
 
-// What the tools were asked to do.
+// What the brush and copy tools were asked to do: start and end in map pixels, and Ctrl.
 struct ToolCalls {
     std::vector<std::array<int32_t, 5>> paints, copies;
-    std::vector<int32_t> picks, wheels;
 };
 ToolCalls calls;
 
+// Stands in for a default tool: the same gesture, and the rectangle it would act on recorded.
+class RecordingTool : public EditorTool {
+  public:
+    RecordingTool(const char* name, DragMode mode, std::vector<std::array<int32_t, 5>>& into)
+        : name_(name), mode_(mode), into_(into) {}
+    ToolInfo Info() const override { return {name_, name_, name_, 0}; }
+    void Press(ToolContext& context, const ToolPointer& pointer) override {
+        StartGesture(context, mode_, pointer);
+    }
+    void Release(ToolContext& context, const ToolPointer& pointer) override {
+        into_.push_back(
+            {context.drag.startX, context.drag.startY, pointer.mapX, pointer.mapY, pointer.ctrl});
+    }
+
+  private:
+    const char* name_;
+    DragMode mode_;
+    std::vector<std::array<int32_t, 5>>& into_;
+};
+
 void InstallRecordingTools() {
     calls = ToolCalls{};
-    EditorToolHooks& hooks = EditorTools();
-    hooks.paintBrush = [](int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool only) {
-        calls.paints.push_back({x1, y1, x2, y2, only});
-    };
-    hooks.copySelection = [](int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool only) {
-        calls.copies.push_back({x1, y1, x2, y2, only});
-    };
-    hooks.pickPattern = [](int32_t block) { calls.picks.push_back(block); };
-    hooks.wheelPattern = [](int32_t steps) { calls.wheels.push_back(steps); };
+    EditorToolSet& set = CurrentEditor().toolSet;
+    set.tools[size_t(FindTool(kBrushToolName))] =
+        std::make_unique<RecordingTool>(kBrushToolName, DragMode::Brush, calls.paints);
+    set.tools[size_t(FindTool(kCopyBrushToolName))] =
+        std::make_unique<RecordingTool>(kCopyBrushToolName, DragMode::Selection, calls.copies);
 }
 
 class Input : public EditorInput {
   protected:
     void SetUp() override {
         EditorInput::SetUp();
-        saved = EditorTools();
         InstallRecordingTools();
     }
-    void TearDown() override { EditorTools() = saved; }
 
     // A map of width x height 16-pixel cells in a window whose view is 256 x 256.
     void Open(int width, int height) {
@@ -49,7 +64,6 @@ class Input : public EditorInput {
         SetClientSize(kInitialClientWidth, kInitialClientHeight);
     }
     void RunRandomEvents(unsigned seed);
-    EditorToolHooks saved;
 };
 
 TEST_F(Input, LayoutFollowsTheClientSizeTheZoomAndThePanelWidth) {
@@ -126,9 +140,9 @@ TEST_F(Input, ZoomStepsStopAtOneAndFour) {
             EXPECT_TRUE(editor.messages.Lines().empty()) << c.from;
         }
     }
-    // Without Ctrl the wheel goes to the pattern.
+    // Without Ctrl the wheel goes to the pattern: down raises it.
     MouseWheel(-2, {});
-    EXPECT_EQ(calls.wheels, std::vector<int32_t>{-2});
+    EXPECT_EQ(editor.currentPattern, 2u);
 }
 
 TEST_F(Input, NumpadDoublesAndHalvesEachDirectionOnItsOwn) {
@@ -233,16 +247,17 @@ TEST_F(Input, ButtonsInTheViewAreBrushesAndSelectionsInMapPixels) {
 TEST_F(Input, ALeftClickOnThePanelPicksTheBlockUnderTheMouse) {
     Open(4, 4);
     editor.planes[0].valueOffset = 1;
+    editor.planes[0].blockCount = 64;
     const int32_t panelLeft = CurrentLayout().panelLeft;
-    // 128 / 16 = 8 columns; the second row, fourth column.
+    // 128 / 16 = 8 columns; the second row, fourth column: block 8 + 3 + 1, stored as 11.
     MouseDown(MouseButton::Left, panelLeft + 3 * 16 + 2, 10 + 16 + 5, {});
     MouseUp(MouseButton::Left, panelLeft + 3 * 16 + 2, 10 + 16 + 5, {});
-    EXPECT_EQ(calls.picks, std::vector<int32_t>{8 + 3 + 1});
+    EXPECT_EQ(editor.currentPattern, uint32_t(8 + 3 + 1 - 1));
     EXPECT_TRUE(calls.paints.empty());
     // Not in hex mode, where the panel is hidden.
     Settings.modehexa.Enabled = 1;
     MouseUp(MouseButton::Left, panelLeft + 2, 12, {});
-    EXPECT_EQ(calls.picks.size(), 1u);
+    EXPECT_EQ(editor.currentPattern, uint32_t(8 + 3 + 1 - 1));
 }
 
 TEST_F(Input, APressBecomesADragAfterFourPixels) {

@@ -112,3 +112,10 @@ void GiveNumberedTiles(int plane, int32_t blocks, int32_t shift) {
         p.palette[i] = 0xFF000000u | uint32_t(i) << shift;
     }
 }
+
+void StartHistoryFromCells(int plane) {
+    MapEditor& editor = CurrentEditor();
+    const bool modified = editor.undoHistory[size_t(plane)].Modified();
+    ClearUndo(plane);
+    editor.undoHistory[size_t(plane)].dirty = modified;
+}

@@ -14,6 +14,9 @@ int AddMemoryListPlane(int32_t width, int32_t height, int32_t cell = 8,
                        const std::string& name = "objects");
 // Gives every listed plane the same link list.
 void LinkMemoryPlanes(const std::vector<int>& planes);
+// After cells were set by hand: the history starts again from them, the plane as modified
+// (or not) as it was, so that the first undo of a test goes back to these cells.
+void StartHistoryFromCells(int plane);
 uint32_t& CellOf(int plane, int32_t x, int32_t y);
 // A row of cells as text ("1 2 3"), to compare with rows written by hand.
 std::string RowText(int plane, int32_t y);
