@@ -117,8 +117,11 @@ TEST_F(EditorRefreshGui, AnIdleWindowPaintsNothingAndARestingPreviewOnlyItsCell)
     MoveMouse(editor, ViewPointOfCell(2, 1));
     RunFrames(editor, 2);
     PaintWatch watch(editor);
-    RunFrames(editor, 20);
-    EXPECT_GT(watch.paints, 0);  // the preview pulses
+    // The preview pulses: it is drawn again each time its level has moved a step (tens of ms).
+    for (int i = 0; i < 400 && watch.paints < 2; ++i) {
+        RunFrames(editor, 1);
+    }
+    EXPECT_GE(watch.paints, 2);
     const QRect cell(ViewPointOfCell(2, 1) - QPoint(4, 4), QSize(8, 8));
     EXPECT_TRUE(watch.painted.boundingRect().contains(cell));
     EXPECT_LE(watch.painted.boundingRect().width(), 8 + 4);

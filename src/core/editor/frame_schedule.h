@@ -32,6 +32,14 @@ struct FrameSchedule {
     WorkBitmap planes;
     bool planesKept = false;
     BufferRect cursor;  // what the map cursor and its information box covered on the last frame
+    // The pulse level the cursor was last drawn at (-1: none yet), and the milliseconds of ticks
+    // that left it as it was, still to be counted towards its information box.
+    int32_t cursorPulseLevel = -1;
+    int64_t cursorElapsedHeld = 0;
+    // Pulse levels (of 0..255, which the pulse runs through twice a second) the level moves
+    // before a resting cursor is drawn again: about 16 redraws a second instead of one a tick,
+    // the same pulse to the eye at a fraction of the repaints. 0 draws it on every tick.
+    int32_t pulseStep = 32;
     // What the last tick drew: the part of view.target drawn again (empty: none), and whether
     // view.panelTarget was drawn again.
     BufferRect changed;

@@ -1,11 +1,13 @@
 #include "editor/view_refresh.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/settings.h"
 #include "editor/editor.h"
 #include "editor/editor_rendering.h"
+#include "render/pulse.h"
 
 bool BufferRect::Contains(const BufferRect& other) const {
     if (other.Empty()) {
@@ -75,6 +77,22 @@ void RestorePlanes(const BufferRect& area) {
     }
 }
 
+// Whether a resting cursor needs drawing again on this tick: its pulse moved a step, or its
+// information box is due to appear with the time held back.
+bool RestingCursorDue(uint64_t tickMs, int64_t elapsedMs) {
+    const EditorView& view = CurrentEditor().view;
+    const FrameSchedule& schedule = view.schedule;
+    if (schedule.cursorPulseLevel < 0 ||
+        std::abs(PulseLevel(tickMs) - schedule.cursorPulseLevel) >= schedule.pulseStep) {
+        return true;
+    }
+    const int64_t counter =
+        int64_t(view.hoverCounter) + (schedule.cursorElapsedHeld + elapsedMs) / 10;
+    const bool boxNow = view.hoverCounter >= Settings.editor.popuptime;
+    const bool boxThen = counter >= Settings.editor.popuptime;
+    return Settings.editor.popupinfos && boxNow != boxThen;
+}
+
 // The map cursor drawn again alone over the kept planes: what it covered on the last frame is
 // put back first, and what it covers now is put back too before it is drawn when that is more.
 void RedrawMapCursor(uint64_t tickMs, int64_t elapsedMs) {
@@ -124,6 +142,8 @@ void RefreshView(uint64_t tickMs) {
     if (schedule.wholeFrameRequested || key != schedule.shownState || view.firstFrame ||
         WholeFrameAnimates() || (cursor && !schedule.planesKept)) {
         ComposeView(tickMs);
+        schedule.cursorPulseLevel = PulseLevel(tickMs);
+        schedule.cursorElapsedHeld = 0;
         schedule.shownState = key;
         schedule.wholeFrameRequested = false;
         return;
@@ -134,7 +154,14 @@ void RefreshView(uint64_t tickMs) {
         DrawPatternPanel(elapsed);
         schedule.panelChanged = true;
     }
-    if (cursor) {
-        RedrawMapCursor(tickMs, elapsed);
+    if (!cursor) {
+        return;
     }
+    if (!RestingCursorDue(tickMs, elapsed)) {
+        schedule.cursorElapsedHeld += elapsed;
+        return;
+    }
+    RedrawMapCursor(tickMs, elapsed + schedule.cursorElapsedHeld);
+    schedule.cursorElapsedHeld = 0;
+    schedule.cursorPulseLevel = PulseLevel(tickMs);
 }

@@ -57,11 +57,14 @@ TEST_F(ViewRefreshOpen, NothingIsDrawnWhileNothingChangesAndTheCursorAloneWhileI
         EXPECT_TRUE(Drawn().changed.Empty()) << tick;
         EXPECT_FALSE(Drawn().panelChanged) << tick;
     }
-    // The mouse comes into the view: one whole frame, then the cursor's cell alone.
+    // The mouse comes into the view: one whole frame; then nothing while the pulse moves less
+    // than a step (5 levels in 10 ms), and the cursor's cell alone once it has (35 in 70 ms).
     MouseMove(CellX(3), CellY(2), {});
     EditorFrame(5010, true);
     EXPECT_EQ(Drawn().changed, Whole());
     EditorFrame(5020, true);
+    EXPECT_TRUE(Drawn().changed.Empty());
+    EditorFrame(5080, true);
     EXPECT_EQ(Drawn().changed, (BufferRect{48, 32, 16, 16}));
     EXPECT_FALSE(Drawn().panelChanged);
     // After it has rested a while the information box appears beside it: drawn with the cell.
@@ -134,6 +137,7 @@ TEST_F(ViewRefreshOpen, LeavingTheViewTakesTheBrushPreviewAndThePositionBoxAway)
 // and clock steps; after each run of ticks the buffer is compared with a whole frame composed
 // at the same clock.
 TEST_F(ViewRefreshOpen, PartialTicksLeaveTheSamePixelsAsAWholeFrame) {
+    editor.view.schedule.pulseStep = 0;  // every tick draws the pulse as it is at that tick
     std::mt19937 random(7);
     const auto pick = [&random](int32_t n) { return int32_t(random() % uint32_t(n)); };
     uint64_t tick = 100;
