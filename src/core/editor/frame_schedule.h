@@ -37,9 +37,9 @@ struct FrameSchedule {
     int32_t cursorPulseLevel = -1;
     int64_t cursorElapsedHeld = 0;
     // Pulse levels (of 0..255, which the pulse runs through twice a second) the level moves
-    // before a resting cursor is drawn again: about 16 redraws a second instead of one a tick,
+    // before a resting cursor is drawn again: about 12 redraws a second instead of 100,
     // the same pulse to the eye at a fraction of the repaints. 0 draws it on every tick.
-    int32_t pulseStep = 32;
+    int32_t pulseStep = 40;
     // What the last tick drew: the part of view.target drawn again (empty: none), and whether
     // view.panelTarget was drawn again.
     BufferRect changed;

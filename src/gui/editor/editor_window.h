@@ -114,6 +114,7 @@ class EditorWindow : public QWidget {
     ModalWatch* modals_;
     QRect shownView_, shownPanel_;        // where the pictures were last shown
     int idleTicks_ = 0;                   // ticks in a row that drew nothing
+    int quietTicks_ = 0;                  // ticks in a row that drew no whole frame and no panel
     BitsWindow* bits_ = nullptr;          // made the first time the bits display is shown
     SpecimenWindow* specimen_ = nullptr;  // made at opening, shown when it has planes
     BudgetPanel* budget_ = nullptr;       // made at opening, shown when wanted

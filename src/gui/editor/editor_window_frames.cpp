@@ -34,6 +34,9 @@ namespace {
 // recovery copies. Any input to the program brings the full rate back at once.
 constexpr int kIdlePeriod = 100;
 constexpr int kTicksBeforeIdle = 20;
+// While the only thing drawn is the cursor resting on the map, whose pulse moves a step about
+// every 80 ms, a tick every 40 ms draws it as often as the full rate would.
+constexpr int kPulsePeriod = 40;
 }  // namespace
 
 void EditorWindow::Frame() {
@@ -49,8 +52,13 @@ void EditorWindow::Frame() {
 void EditorWindow::PaceFrames() {
     const FrameSchedule& drawn = CurrentEditor().view.schedule;
     idleTicks_ = drawn.changed.Empty() && !drawn.panelChanged ? idleTicks_ + 1 : 0;
-    const int period =
-        idleTicks_ >= kTicksBeforeIdle ? std::max(kIdlePeriod, FramePeriod()) : FramePeriod();
+    quietTicks_ = drawn.wholeFrame || drawn.panelChanged ? 0 : quietTicks_ + 1;
+    int period = FramePeriod();
+    if (idleTicks_ >= kTicksBeforeIdle) {
+        period = std::max(kIdlePeriod, FramePeriod());
+    } else if (quietTicks_ >= kTicksBeforeIdle) {
+        period = std::max(kPulsePeriod, FramePeriod());
+    }
     if (timer_->interval() != period) {
         timer_->setInterval(period);  // also when the options changed editor.Timing
     }
@@ -58,6 +66,7 @@ void EditorWindow::PaceFrames() {
 
 void EditorWindow::WakeFrames() {
     idleTicks_ = 0;
+    quietTicks_ = 0;
     if (timer_->isActive() && timer_->interval() != FramePeriod()) {
         timer_->start(FramePeriod());
     }

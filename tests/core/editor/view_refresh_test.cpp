@@ -58,13 +58,13 @@ TEST_F(ViewRefreshOpen, NothingIsDrawnWhileNothingChangesAndTheCursorAloneWhileI
         EXPECT_FALSE(Drawn().panelChanged) << tick;
     }
     // The mouse comes into the view: one whole frame; then nothing while the pulse moves less
-    // than a step (5 levels in 10 ms), and the cursor's cell alone once it has (35 in 70 ms).
+    // than a step (5 levels in 10 ms), and the cursor's cell alone once it has (45 in 90 ms).
     MouseMove(CellX(3), CellY(2), {});
     EditorFrame(5010, true);
     EXPECT_EQ(Drawn().changed, Whole());
     EditorFrame(5020, true);
     EXPECT_TRUE(Drawn().changed.Empty());
-    EditorFrame(5080, true);
+    EditorFrame(5100, true);
     EXPECT_EQ(Drawn().changed, (BufferRect{48, 32, 16, 16}));
     EXPECT_FALSE(Drawn().panelChanged);
     // After it has rested a while the information box appears beside it: drawn with the cell.
