@@ -11,16 +11,22 @@
 
 #include "base/file_io.h"
 #include "base/write_group.h"
+#include "base/write_journal.h"
 #include "base/write_set.h"
 #include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+// The folder's names; the journal only while it holds a set (between sets it stays, cut back to
+// its header).
 std::set<std::string> Names(const fs::path& folder) {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
+        std::string name = entry.path().filename().string();
+        if (name != kWriteJournalName || JournalHoldsSet(folder.string())) {
+            names.insert(name);
+        }
     }
     return names;
 }
