@@ -285,17 +285,17 @@ bool WriteJournal::Open(const std::string& folder, int& error) {
     }
     // One set at a time: a second journal of the folder in this process finds it locked.
     struct stat info {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &info) != 0 ||
-        !S_ISREG(info.st_mode) || static_cast<uint64_t>(info.st_size) > header.size()) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<uint64_t>(info.st_size) > header.size()) {
         ::close(fd);
         error = EEXIST;  // a set to settle first
         return false;
     }
     // Nothing below asks for memory, so the journal never outlives a failure here.
-    const bool headerWhole = static_cast<uint64_t>(info.st_size) == header.size() &&
-                             ::pread(fd, found.data(), found.size(), 0) ==
-                                 static_cast<ssize_t>(found.size()) &&
-                             found == header;
+    const bool headerWhole =
+        static_cast<uint64_t>(info.st_size) == header.size() &&
+        ::pread(fd, found.data(), found.size(), 0) == static_cast<ssize_t>(found.size()) &&
+        found == header;
     descriptor_ = fd;
     made_ = made;
     path_.swap(file);

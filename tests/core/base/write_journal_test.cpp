@@ -129,8 +129,8 @@ TEST(WriteJournal, AJournalWithoutAWholeHeaderIsMadeAgain) {
     ScratchFolder folder;
     const std::string place = folder.path().string();
     const std::string header = Header();
-    for (const std::string& left : {std::string(), header.substr(0, 10),
-                                    std::string(header.size(), 'x')}) {
+    for (const std::string& left :
+         {std::string(), header.substr(0, 10), std::string(header.size(), 'x')}) {
         folder.Write(kWriteJournalName, left);
         EXPECT_FALSE(JournalHoldsSet(place));
         WriteJournal journal;
