@@ -325,14 +325,14 @@ bool WriteSet::Finish() {
         return true;
     }
     // The set is committed: when even the tidying cannot have its memory, the journal stays and
-    // the next run finishes it the same way.
+    // the next run finishes it the same way. Its own temporary files are all renamed or removed
+    // by now, and what stopped runs left is tidied when the folder is settled: the folder is not
+    // listed again here.
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             SettledSet settled;
             PauseBeforeStep();
             PutSetForward(contents_, settled);
-            PauseBeforeStep();
-            TidySetFolders(contents_);
             // A set that replaced nothing leaves the folder as it found it.
             journal_.End(!contents_.replacements.empty());
             break;
