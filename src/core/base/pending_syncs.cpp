@@ -28,9 +28,12 @@ PendingSyncs::PendingSyncs(const std::vector<PendingFile>& files) {
             folders.push_back({folder, file.target, true});
         }
     }
+    // A thread for each file (up to kSyncThreads); the folders go to the first threads once
+    // their files are synced, when the file system has little left to flush for them.
+    stride_ = std::min(items_.size(), kSyncThreads);
     items_.insert(items_.end(), folders.begin(), folders.end());
     errors_.assign(items_.size(), 0);
-    for (size_t first = 0; first < items_.size() && first < kSyncThreads; ++first) {
+    for (size_t first = 0; first < stride_; ++first) {
         try {
             threads_.emplace_back([this, first] { SyncEvery(first); });
         } catch (const std::system_error&) {
@@ -44,7 +47,7 @@ PendingSyncs::~PendingSyncs() {
 }
 
 void PendingSyncs::SyncEvery(size_t first) {
-    for (size_t index = first; index < items_.size(); index += kSyncThreads) {
+    for (size_t index = first; index < items_.size(); index += stride_) {
         const Item& item = items_[index];
         int fd = ::open(item.path.c_str(), O_RDONLY | O_CLOEXEC | (item.folder ? O_DIRECTORY : 0));
         int error = fd < 0 ? errno : (::fsync(fd) == 0 ? 0 : errno);

@@ -1,8 +1,8 @@
 // The new files of a step of a set that are not on the disk yet are synced on helper threads
-// (up to kSyncThreads, the work dealt out among them) while the set syncs its journal's record of
-// the step: all must be on the disk before the first rename, and the file system then flushes
-// them together instead of one after the other. The folders that hold them are synced too, so
-// that each new file can be found under its temporary name after a crash until its rename has
+// (one a file, up to kSyncThreads, the work dealt out among them) while the set syncs its journal's
+// record of the step: all must be on the disk before the first rename, and the file system then
+// flushes them together instead of one after the other. The folders that hold them are synced too,
+// so that each new file can be found under its temporary name after a crash until its rename has
 // reached the disk. The threads are handed the names and touch nothing else; Wait joins them.
 #pragma once
 
@@ -36,10 +36,11 @@ class PendingSyncs {
         std::string target;
         bool folder = false;
     };
-    // Syncs items first, first + kSyncThreads, ...
+    // Syncs items first, first + stride_, ...
     void SyncEvery(size_t first);
 
     std::vector<Item> items_;
+    size_t stride_ = 0;  // the number of threads
     std::vector<std::thread> threads_;
     std::vector<int> errors_;
     int error_ = 0;
