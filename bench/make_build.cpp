@@ -4,7 +4,10 @@
 // folder's lock (median and maximum, taken by a small library loaded into the runs), whether
 // both builds wrote the same files and elements, and the fixed cost of a run.
 //
-//   build/bench/tessellatrix_bench_make_build [--images=N ...] [--builds=R]
+//   build/bench/tessellatrix_bench_make_build [--images=N ...] [--builds=R] [--keep=FOLDER]
+//
+// --keep builds in FOLDER instead of a temporary folder and leaves the last build there, for
+// profiling one run (strace, perf) on the project as make leaves it.
 //
 // The field's standard converter, measured on this machine for 48 such images: make -j1 747 ms,
 // make -j8 103 ms.
@@ -218,26 +221,31 @@ void Measure(const fs::path& scratch, int images, int builds) {
 int main(int argc, char** argv) {
     std::vector<int> counts;
     int builds = 7;
+    std::string keep;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--images=", 9) == 0) {
             counts.push_back(std::atoi(argv[i] + 9));
         } else if (std::strncmp(argv[i], "--builds=", 9) == 0) {
             builds = std::max(1, std::atoi(argv[i] + 9));
+        } else if (std::strncmp(argv[i], "--keep=", 7) == 0) {
+            keep = argv[i] + 7;
         }
     }
     if (counts.empty()) {
         counts = {48, 200};
     }
     char pattern[] = "/tmp/tessellatrix-make-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) {
+    if (keep.empty() && ::mkdtemp(pattern) == nullptr) {
         std::perror("mkdtemp");
         return 1;
     }
-    fs::path scratch(pattern);
+    fs::path scratch = keep.empty() ? fs::path(pattern) : fs::absolute(keep);
     std::printf("The standard converter here, 48 images: make -j1 747 ms, make -j8 103 ms.\n");
     for (int images : counts) {
         Measure(scratch, images, builds);
     }
-    fs::remove_all(scratch);
+    if (keep.empty()) {
+        fs::remove_all(scratch);
+    }
     return 0;
 }

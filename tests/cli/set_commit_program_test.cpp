@@ -38,10 +38,15 @@ std::map<std::string, std::string> Read(const fs::path& folder,
     return files;
 }
 
+// The folder's files; the journal only while it holds a set (between sets it stays, cut back
+// to its header).
 std::set<std::string> FilesIn(const fs::path& folder) {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
+        std::string name = entry.path().filename().string();
+        if (name != kWriteJournalName || JournalHoldsSet(folder.string())) {
+            names.insert(name);
+        }
     }
     return names;
 }
@@ -68,8 +73,12 @@ class FullDiskProject : public testing::Test {
         ASSERT_EQ(RunTessellatrix({"game.kpj", kNew}, elsewhere.path()).status, 0);
         cPages = PagesOf(elsewhere.path(), kCFiles);
     }
-    // Room for the new C files and the journal, and none for the project file.
-    void FillAllButTheCFiles() const { disk.LeaveFree((cPages + 1) * 4096); }
+    // Room for the new C files and the journal (unless an earlier set left it, cut back to its
+    // header), and none for the project file.
+    void FillAllButTheCFiles() const {
+        const bool journalThere = fs::exists(disk.path() / kWriteJournalName);
+        disk.LeaveFree((cPages + (journalThere ? 0 : 1)) * 4096);
+    }
 
     // The alignment is saved in the project, so the new run changes the project file too (a
     // run that leaves it as it was does not write it).
@@ -148,7 +157,7 @@ TEST(KilledRunJournal, TheNextBatchRunPutsTheSetBackBeforeAnythingElseAndSaysSo)
     fs::rename(folder / ".art.til.c.Killed", folder / "art.til.c");
     WriteJournal journal;
     int error = 0;
-    ASSERT_TRUE(journal.Create(place, error));
+    ASSERT_TRUE(journal.Open(place, error));
     ASSERT_TRUE(journal.Append(
         ReplacementRecord({0, place + "/.art.til.c.Killed", place + "/art.til.c",
                            place + "/.art.til.c.Second", 9, ContentHash("new tiles")},

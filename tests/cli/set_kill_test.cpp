@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/write_journal.h"
 #include "cli/run_program.h"
 #include "core/convert/conversion_test_files.h"
 #include "support/scratch_folder.h"
@@ -68,10 +69,15 @@ void RestoreSet(const ScratchFolder& folder, const FileSet& set) {
     }
 }
 
+// The folder's files; the journal only while it holds a set (between sets it stays, cut back
+// to its header).
 std::set<std::string> FilesIn(const fs::path& folder) {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
+        std::string name = entry.path().filename().string();
+        if (name != kWriteJournalName || JournalHoldsSet(folder.string())) {
+            names.insert(name);
+        }
     }
     return names;
 }

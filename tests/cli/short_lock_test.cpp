@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "base/write_journal.h"
 #include "cli/folder_snapshot.h"
 #include "cli/run_program.h"
 #include "support/scratch_folder.h"
@@ -154,5 +155,5 @@ TEST_F(ShortLock, ARunThatFindsEverythingAsItWasKeepsItsFirstPass) {
         EXPECT_EQ(folder.Read(file), elsewhere.Read(file)) << file;
     }
     EXPECT_EQ(ProjectElements(folder.Read("game.kpj")).size(), 6u);
-    EXPECT_EQ(Snapshot(folder.path()).count(".tessellatrix-journal"), 0u);
+    EXPECT_FALSE(JournalHoldsSet(folder.path().string()));
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include "base/write_journal.h"
+
 namespace {
 const char* const kSource = "tessellatrix-test";
 }
@@ -82,7 +84,10 @@ std::string UnableToSaveLine(const std::string& file, DiskFault fault) {
 int TemporaryFilesIn(const std::filesystem::path& folder) {
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        count += entry.path().filename().string().starts_with(".") ? 1 : 0;
+        const std::string name = entry.path().filename().string();
+        // The journal stays between sets, cut back to its header.
+        const bool idleJournal = name == kWriteJournalName && !JournalHoldsSet(folder.string());
+        count += name.starts_with(".") && !idleJournal ? 1 : 0;
     }
     return count;
 }

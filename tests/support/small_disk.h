@@ -49,5 +49,6 @@ class SmallDisk {
 // The error box a window shows when a file cannot be written under the fault: "Error: Unable to
 // save the file <file>." and the system's reason on a second line.
 std::string UnableToSaveLine(const std::string& file, DiskFault fault);
-// The hidden temporary files a safe write may have left in the folder.
+// The hidden temporary files a safe write may have left in the folder (not the journal between
+// sets).
 int TemporaryFilesIn(const std::filesystem::path& folder);

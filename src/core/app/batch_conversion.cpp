@@ -12,6 +12,7 @@
 #include "base/app_state.h"
 #include "base/file_io.h"
 #include "base/file_read_log.h"
+#include "base/file_version.h"
 #include "base/held_files.h"
 #include "base/host_transcript.h"
 #include "base/interrupts.h"
@@ -29,6 +30,8 @@ struct FirstPass {
     bool succeeded = false;
     // ... and the project it wrote is the one it loaded, changed: the pass may be kept whole.
     bool whole = false;
+    // The project as the pass left it is held (or the file holds it already).
+    bool projectHeld = false;
     std::optional<BatchStart> start;
     std::vector<FileRead> reads;
     std::optional<FileVersion> project;  // the project file as it was loaded; none: there was none
@@ -94,9 +97,12 @@ FirstPass ConvertWithoutLock(const CommandLineParts& parts, const std::string& c
         // (the pass's view of the project may be what failed it).
         pass.succeeded = !host.ActedOutside() && ExitStatus() == 0;
         // The project as the run leaves it is held with the other files, to go in place with
-        // them when nothing changed meanwhile.
-        if (pass.succeeded && !SaveChangedProject(ProjectPath)) {
-            pass.succeeded = false;
+        // them when nothing changed meanwhile. When another run has replaced the project file
+        // already, the pass cannot be kept whole: its project text would only be thrown away
+        // (and another run's tidying would remove it under the lock).
+        if (pass.succeeded && VersionOfFile(ResolvePath(ProjectPath)) == pass.project) {
+            pass.projectHeld = SaveChangedProject(ProjectPath);
+            pass.succeeded = pass.projectHeld;
         }
     }
     // The held files reach the disk together, before the lock is asked for.
@@ -104,7 +110,7 @@ FirstPass ConvertWithoutLock(const CommandLineParts& parts, const std::string& c
         pass.succeeded = false;
     }
     pass.reads = reads.reads();
-    pass.whole = pass.succeeded && ProjectReadsAgree(pass.reads, pass.project);
+    pass.whole = pass.succeeded && pass.projectHeld && ProjectReadsAgree(pass.reads, pass.project);
     pass.shown = shown.items();
     return pass;
 }

@@ -26,7 +26,7 @@ void SettleInterruptedWrites(const std::string& projectPath) {
     std::filesystem::path folder = std::filesystem::path(projectPath).parent_path();
     std::string folderText = folder.empty() ? std::string(".") : folder.string();
     struct stat info {};
-    const bool journal = ::lstat(WriteJournalPath(folderText).c_str(), &info) == 0;
+    const bool journal = JournalHoldsSet(folderText);
     // What the first passes of batch runs hold (base/held_files.h): those of killed runs go.
     const bool held =
         ::lstat((std::filesystem::path(folderText) / kHeldFilesFolder).c_str(), &info) == 0;

@@ -89,8 +89,8 @@ bool DeferRename(const PendingFile& file, int& error) {
 }
 
 bool StepSyncsNextFile() {
-    return HeldFiles::Current() == nullptr &&
-           (openGroup != nullptr || CurrentWriteSet() != nullptr);
+    // Held files are synced together by their holder (HeldFiles::Sync), once its work is done.
+    return HeldFiles::Current() != nullptr || openGroup != nullptr || CurrentWriteSet() != nullptr;
 }
 
 void WriteGroup::Adopt(const std::vector<PendingFile>& files) {

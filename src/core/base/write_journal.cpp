@@ -1,6 +1,8 @@
 #include "base/write_journal.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +14,8 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr char kHeader[] = "tessellatrix-journal 1";
+// The header's record: the name, a tab, the checksum's 16 digits, the line end.
+constexpr uint64_t kHeaderRecordSize = sizeof kHeader - 1 + 1 + 16 + 1;
 constexpr uint64_t kMaxGroup = 1u << 30;
 
 // Paths may hold any byte but NUL: tabs, line ends and the escape itself are escaped.
@@ -264,24 +268,54 @@ WriteJournal::~WriteJournal() {
     }
 }
 
-bool WriteJournal::Create(const std::string& folder, int& error) {
+bool WriteJournal::Open(const std::string& folder, int& error) {
     std::string file = WriteJournalPath(folder);
     std::string folderCopy = folder;
     const std::string header = Record({kHeader});
-    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    std::string found(header.size(), '\0');
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const bool made = fd >= 0;
+    if (!made && errno == EEXIST) {
+        fd = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    }
     if (fd < 0) {
-        error = errno;
+        // Not a file of ours (a link): settling it as a left journal replaces it.
+        error = errno == ELOOP ? EEXIST : errno;
+        return false;
+    }
+    // One set at a time: a second journal of the folder in this process finds it locked.
+    struct stat info {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<uint64_t>(info.st_size) > header.size()) {
+        ::close(fd);
+        error = EEXIST;  // a set to settle first
         return false;
     }
     // Nothing below asks for memory, so the journal never outlives a failure here.
+    const bool headerWhole =
+        static_cast<uint64_t>(info.st_size) == header.size() &&
+        ::pread(fd, found.data(), found.size(), 0) == static_cast<ssize_t>(found.size()) &&
+        found == header;
     descriptor_ = fd;
+    made_ = made;
     path_.swap(file);
     folder_.swap(folderCopy);
-    length_ = 0;
-    folderSynced_ = false;
+    length_ = headerWhole ? header.size() : 0;
+    folderSynced_ = headerWhole;
     broken_ = false;
+    if (headerWhole) {
+        return true;
+    }
+    // Made now, or cut short while it was made: the folder's entry of the file reaches the disk
+    // before the header is written.
+    if (::ftruncate(fd, 0) != 0 || !SyncFolder(folder_)) {
+        error = errno != 0 ? errno : EIO;
+        End(false);
+        return false;
+    }
+    folderSynced_ = true;
     if (!Append(header, false, error)) {
-        Remove();
+        End(false);
         return false;
     }
     return true;
@@ -324,11 +358,26 @@ bool WriteJournal::Append(const std::string& records, bool sync, int& error) {
     return true;
 }
 
-void WriteJournal::Remove() {
+void WriteJournal::End(bool setKept) {
     if (descriptor_ < 0) {
         return;
     }
+    if (!setKept && made_) {
+        ::close(descriptor_);
+        descriptor_ = -1;
+        ::unlink(path_.c_str());
+        return;
+    }
+    if (length_ >= kHeaderRecordSize &&
+        ::ftruncate(descriptor_, static_cast<off_t>(kHeaderRecordSize)) != 0) {
+        // The records stay: the next run settles the set again, the same way.
+    }
     ::close(descriptor_);
     descriptor_ = -1;
-    ::unlink(path_.c_str());
+}
+
+bool JournalHoldsSet(const std::string& folder) {
+    struct stat info {};
+    return ::lstat(WriteJournalPath(folder).c_str(), &info) == 0 &&
+           (!S_ISREG(info.st_mode) || static_cast<uint64_t>(info.st_size) > kHeaderRecordSize);
 }

@@ -1,8 +1,12 @@
 // The journal of a set of files being replaced together: a small append-only file in the
-// project's folder that exists only while the set is in the middle of being replaced. It says
-// which temporary files may exist, which new file replaces which target, where each old file is
-// kept meanwhile, and whether every new file is complete (the commit record). A run that finds
-// it can therefore put the whole set forward or back (write_recovery.h).
+// project's folder that holds records only while the set is in the middle of being replaced. It
+// says which temporary files may exist, which new file replaces which target, where each old
+// file is kept meanwhile, and whether every new file is complete (the commit record). A run that
+// finds records in it can therefore put the whole set forward or back (write_recovery.h).
+//
+// Between sets the file stays, cut back to its header line: the next set's first record then
+// needs only the file synced, not the folder (its entry reached the disk when it was made, before
+// its header was written, so a whole header tells that it is there).
 //
 // Each record is one line that ends with a checksum of its own text, so a record cut short by a
 // crash is recognised; reading stops at the first record that is not whole.
@@ -57,9 +61,10 @@ class WriteJournal {
     WriteJournal(const WriteJournal&) = delete;
     WriteJournal& operator=(const WriteJournal&) = delete;
 
-    // Creates the journal in folder (absolute); false with errno when it cannot be made, or
-    // EEXIST when one is already there.
-    bool Create(const std::string& folder, int& error);
+    // Opens the journal of folder (absolute) for a new set, making it when there is none; false
+    // with errno when it cannot be had, or EEXIST when it holds a set already (one that a
+    // stopped run left, to be settled first).
+    bool Open(const std::string& folder, int& error);
     bool IsOpen() const { return descriptor_ >= 0; }
     const std::string& folder() const { return folder_; }
     const std::string& path() const { return path_; }
@@ -68,8 +73,11 @@ class WriteJournal {
     // time) when `sync`. On failure the journal is cut back to its earlier records, so that no
     // part of these stays, and false is returned with errno.
     bool Append(const std::string& records, bool sync, int& error);
-    // Closes and deletes the journal (without asking for memory).
-    void Remove();
+    // Ends the set: cuts the journal back to its header and closes it (without asking for
+    // memory). When the cut fails the records stay, and the next run settles the set again the
+    // same way. A set put back (setKept false) whose Open made the journal removes it instead:
+    // the folder is left as the set found it.
+    void End(bool setKept = true);
 
   private:
     int descriptor_ = -1;
@@ -77,8 +85,12 @@ class WriteJournal {
     std::string folder_;
     uint64_t length_ = 0;
     bool folderSynced_ = false;
+    bool made_ = false;    // Open made the file
     bool broken_ = false;  // a failed record could not be cut off again
 };
 
 // The journal file's path in a folder.
 std::string WriteJournalPath(const std::string& folder);
+// Whether the folder's journal holds records after its header: a set being replaced, or one
+// that a stopped run left.
+bool JournalHoldsSet(const std::string& folder);

@@ -242,8 +242,8 @@ void TidySetFolders(const JournalContents& contents) {
 
 SettledSet SettleJournalIn(const std::string& folder) {
     std::string path = WriteJournalPath(folder);
-    if (!Exists(path)) {
-        return {};
+    if (!JournalHoldsSet(folder)) {
+        return {};  // no journal, or one between sets
     }
     std::optional<std::string> text = ReadWholeFile(path);
     if (!text) {

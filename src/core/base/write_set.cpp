@@ -141,7 +141,7 @@ void WriteSet::CommitWithNextReplacement() {
 }
 
 bool WriteSet::OpenJournalIn(const std::string& folder, int& error) {
-    if (journal_.Create(folder, error)) {
+    if (journal_.Open(folder, error)) {
         return true;
     }
     if (error != EEXIST) {
@@ -150,7 +150,7 @@ bool WriteSet::OpenJournalIn(const std::string& folder, int& error) {
     // A run that stopped left its journal; this run holds the folder's lock now.
     SettledSet settled = SettleJournalIn(folder);
     ReportSettledSet(settled, folder);
-    return journal_.Create(folder, error);
+    return journal_.Open(folder, error);
 }
 
 bool WriteSet::OpenJournal(const std::string& firstTarget, int& error) {
@@ -325,15 +325,16 @@ bool WriteSet::Finish() {
         return true;
     }
     // The set is committed: when even the tidying cannot have its memory, the journal stays and
-    // the next run finishes it the same way.
+    // the next run finishes it the same way. Its own temporary files are all renamed or removed
+    // by now, and what stopped runs left is tidied when the folder is settled: the folder is not
+    // listed again here.
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             SettledSet settled;
             PauseBeforeStep();
             PutSetForward(contents_, settled);
-            PauseBeforeStep();
-            TidySetFolders(contents_);
-            journal_.Remove();
+            // A set that replaced nothing leaves the folder as it found it.
+            journal_.End(!contents_.replacements.empty());
             break;
         } catch (const std::bad_alloc&) {
         }
@@ -369,7 +370,7 @@ std::vector<std::string> WriteSet::PutBack() {
     // to try again.
     if (settled.failures.empty()) {
         TidySetFolders(contents_);
-        journal_.Remove();
+        journal_.End(false);
     }
     std::vector<std::string> restored;
     for (const std::string& file : settled.files) {

@@ -1,5 +1,6 @@
 #include "project/project_file.h"
 
+#include "project/project_file_as_read.h"
 #include "project/project_path.h"
 
 ProjectFileState ProjectFile;
@@ -9,4 +10,5 @@ const char kProjectHeader[] = "#Fichier de projet Tessellatrix\n";
 void ResetProjectFile() {
     ProjectFile = ProjectFileState{};
     ProjectPath.clear();
+    ForgetProjectFileRead();
 }

@@ -7,10 +7,12 @@
 #include <variant>
 
 #include "base/file_io.h"
+#include "base/file_read_log.h"
 #include "base/host.h"
 #include "project/elements.h"
 #include "project/files_section.h"
 #include "project/project_file.h"
+#include "project/project_file_as_read.h"
 #include "project/project_layout.h"
 #include "project/project_unread.h"
 #include "script/script_runner.h"
@@ -87,7 +89,11 @@ std::optional<std::size_t> FindSection(const std::string& text, const std::strin
 
 bool LoadProject(const std::string& path) {
     ProjectFile.DataSectionText.reset();
+    FileReadLog read;
     std::optional<std::string> bytes = ReadWholeFile(path);
+    if (bytes && !read.reads().empty()) {
+        NoteProjectFileRead(read.reads().back().path, read.reads().back().version, *bytes);
+    }
     if (!bytes) {
         std::error_code ec;
         // A missing file is a new project; one that exists but cannot be read is an error.

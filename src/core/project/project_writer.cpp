@@ -12,6 +12,7 @@
 #include "formats/platform.h"
 #include "project/elements.h"
 #include "project/project_file.h"
+#include "project/project_file_as_read.h"
 
 namespace {
 // Fixed-point text in the C locale, whatever locale the desktop has set.
@@ -217,6 +218,10 @@ bool SaveProject(const std::string& path) {
 
 bool SaveChangedProject(const std::string& path) {
     std::string bytes = TextForFile(ProjectFileText());
+    // The file as it was loaded, when it has not changed since: not read again.
+    if (const std::string* loaded = ProjectFileBytesIfUnchanged(ResolvePath(path))) {
+        return *loaded == bytes || WriteFileSafely(path, bytes);
+    }
     std::optional<std::string> current = ReadWholeFile(path);
     return (current && *current == bytes) || WriteFileSafely(path, bytes);
 }

@@ -31,7 +31,7 @@ class KilledBeforeTheProjectRename : public testing::Test {
         folder.Write(".game.kpj.Killed", newProject);
         WriteJournal journal;
         int error = 0;
-        ASSERT_TRUE(journal.Create(place, error));
+        ASSERT_TRUE(journal.Open(place, error));
         const std::string records =
             AnnouncedRecord(place + "/game.kpj", place) +
             ReplacementRecord({0, place + "/.game.kpj.Killed", place + "/game.kpj", "",

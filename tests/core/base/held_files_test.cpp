@@ -11,16 +11,22 @@
 
 #include "base/file_io.h"
 #include "base/write_group.h"
+#include "base/write_journal.h"
 #include "base/write_set.h"
 #include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+// The folder's names; the journal only while it holds a set (between sets it stays, cut back to
+// its header).
 std::set<std::string> Names(const fs::path& folder) {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
+        std::string name = entry.path().filename().string();
+        if (name != kWriteJournalName || JournalHoldsSet(folder.string())) {
+            names.insert(name);
+        }
     }
     return names;
 }
@@ -56,6 +62,32 @@ TEST(HeldFiles, WritesAreHeldUntilASetPutsThemInPlace) {
     EXPECT_EQ(folder.Read("a.c"), "new a");
     EXPECT_EQ(folder.Read("b.c"), "new b");
     EXPECT_EQ(Names(folder.path()), (std::set<std::string>{"a.c", "b.c"}));
+}
+
+// The writers leave held files to the holding's Sync, which syncs them all at once: none is
+// synced on its own as it is written, and a set that takes them after Sync syncs none again.
+TEST(HeldFiles, HeldFilesAreSyncedTogetherBySync) {
+    ScratchFolder folder;
+    folder.Enter();
+    HeldFiles held;
+    {
+        HeldFiles::Holding holding(held);
+        ASSERT_TRUE(WriteFileSafely("a.c", "new a"));
+        WriteGroup group;
+        ASSERT_TRUE(WriteFileSafely("b.c", "new b"));
+        ASSERT_TRUE(WriteFileSafely("c.c", "new c"));
+        ASSERT_TRUE(group.Commit());
+    }
+    ASSERT_EQ(held.size(), 3u);
+    for (const PendingFile& file : held.files()) {
+        EXPECT_FALSE(file.synced) << file.target;
+    }
+    int error = 0;
+    ASSERT_TRUE(held.Sync(error));
+    for (const PendingFile& file : held.files()) {
+        EXPECT_TRUE(file.synced) << file.target;
+    }
+    EXPECT_TRUE(PendingFilesWhole(held.files()));
 }
 
 TEST(HeldFiles, WhatIsStillHeldGoesWhenTheHoldingEnds) {

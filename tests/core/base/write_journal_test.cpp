@@ -12,11 +12,11 @@ namespace {
 const std::string kFolder = "/projects/game";
 
 std::string Header() {
-    // The header is what Create writes first; read it back from a journal made for the purpose.
+    // The header is what Open writes first; read it back from a journal made for the purpose.
     ScratchFolder folder;
     WriteJournal journal;
     int error = 0;
-    EXPECT_TRUE(journal.Create(folder.path().string(), error));
+    EXPECT_TRUE(journal.Open(folder.path().string(), error));
     return folder.Read(kWriteJournalName);
 }
 
@@ -85,11 +85,61 @@ TEST(WriteJournal, OneSetAtATimeInAFolder) {
     ScratchFolder folder;
     WriteJournal journal, second;
     int error = 0;
-    ASSERT_TRUE(journal.Create(folder.path().string(), error));
-    EXPECT_FALSE(second.Create(folder.path().string(), error));
+    ASSERT_TRUE(journal.Open(folder.path().string(), error));
+    EXPECT_FALSE(second.Open(folder.path().string(), error));
     EXPECT_EQ(error, EEXIST);
-    journal.Remove();
-    EXPECT_FALSE(std::filesystem::exists(folder / kWriteJournalName));
+    journal.End();
+    EXPECT_FALSE(JournalHoldsSet(folder.path().string()));
+    EXPECT_TRUE(second.Open(folder.path().string(), error));
+}
+
+// Between sets the journal stays, cut back to its header, for the next set: a set's records go
+// when it ends, and one left with records is a set to settle before the next can open.
+TEST(WriteJournal, TheJournalIsKeptFromSetToSet) {
+    ScratchFolder folder;
+    const std::string place = folder.path().string();
+    const std::string header = Header();
+    {
+        WriteJournal journal;
+        int error = 0;
+        ASSERT_TRUE(journal.Open(place, error));
+        ASSERT_TRUE(journal.Append(AnnouncedRecord(place + "/a.c", place), true, error));
+        EXPECT_TRUE(JournalHoldsSet(place));
+        journal.End();
+    }
+    EXPECT_EQ(folder.Read(kWriteJournalName), header);
+    EXPECT_FALSE(JournalHoldsSet(place));
+    {
+        WriteJournal journal;
+        int error = 0;
+        ASSERT_TRUE(journal.Open(place, error));
+        ASSERT_TRUE(journal.Append(CommitRecord(), true, error));
+        // Killed here: the records stay for the next run.
+    }
+    EXPECT_EQ(folder.Read(kWriteJournalName), header + CommitRecord());
+    EXPECT_TRUE(JournalHoldsSet(place));
+    WriteJournal next;
+    int error = 0;
+    EXPECT_FALSE(next.Open(place, error));
+    EXPECT_EQ(error, EEXIST);
+}
+
+// A journal cut short while it was made (or a file of that name that is not one) is made again.
+TEST(WriteJournal, AJournalWithoutAWholeHeaderIsMadeAgain) {
+    ScratchFolder folder;
+    const std::string place = folder.path().string();
+    const std::string header = Header();
+    for (const std::string& left :
+         {std::string(), header.substr(0, 10), std::string(header.size(), 'x')}) {
+        folder.Write(kWriteJournalName, left);
+        EXPECT_FALSE(JournalHoldsSet(place));
+        WriteJournal journal;
+        int error = 0;
+        ASSERT_TRUE(journal.Open(place, error)) << left;
+        ASSERT_TRUE(journal.Append(CommitRecord(), true, error));
+        EXPECT_EQ(folder.Read(kWriteJournalName), header + CommitRecord()) << left;
+        journal.End();
+    }
 }
 
 TEST(WriteJournal, ARecordThatDidNotFitLeavesNoPartOfItBehind) {
@@ -101,7 +151,7 @@ TEST(WriteJournal, ARecordThatDidNotFitLeavesNoPartOfItBehind) {
     const std::string place = disk.path().string();
     WriteJournal journal;
     int error = 0;
-    ASSERT_TRUE(journal.Create(place, error));
+    ASSERT_TRUE(journal.Open(place, error));
     ASSERT_TRUE(journal.Append(AnnouncedRecord(place + "/a.c", place), true, error));
     disk.LeaveFree(0);
     // More than the rest of the journal's page: part of it is written before the disk is full.

@@ -65,9 +65,10 @@ class KilledRun : public testing::Test {
     std::string journal = [this] {
         WriteJournal made;
         int error = 0;
-        EXPECT_TRUE(made.Create(place, error));
+        EXPECT_TRUE(made.Open(place, error));
         std::string header = folder.Read(kWriteJournalName);
-        made.Remove();
+        made.End();
+        std::filesystem::remove(folder / kWriteJournalName);
         return header;
     }();
     int made = 0;

@@ -26,10 +26,15 @@ class WriteSetTest : public testing::Test {
         folder.Write("b.c", "old b");
     }
     void TearDown() override { SetWrittenFileObserver({}); }
+    // The folder's files; the journal only while it holds a set (between sets it stays, cut back
+    // to its header).
     std::set<std::string> Files() const {
         std::set<std::string> names;
         for (const auto& entry : fs::directory_iterator(folder.path())) {
-            names.insert(entry.path().filename().string());
+            std::string name = entry.path().filename().string();
+            if (name != kWriteJournalName || JournalHoldsSet(folder.path().string())) {
+                names.insert(name);
+            }
         }
         return names;
     }
@@ -44,7 +49,7 @@ class WriteSetTest : public testing::Test {
         ASSERT_TRUE(WriteFileSafely("a.c", "newer a"));
         EXPECT_EQ(folder.Read("b.c"), "old b");  // until the group commits
         ASSERT_TRUE(conversion.Commit());
-        EXPECT_TRUE(fs::exists(folder / kWriteJournalName));
+        EXPECT_TRUE(JournalHoldsSet(folder.path().string()));
     }
     ScratchFolder folder;
 };
@@ -88,9 +93,9 @@ TEST_F(WriteSetTest, AGroupWithoutASetIsASetOfItsOwn) {
         WriteGroup conversion;
         ASSERT_TRUE(WriteFileSafely("a.c", "new a"));
         ASSERT_TRUE(WriteFileSafely("c.c", "new c"));
-        EXPECT_TRUE(fs::exists(folder / kWriteJournalName));
+        EXPECT_TRUE(JournalHoldsSet(folder.path().string()));
         ASSERT_TRUE(conversion.Commit());
-        EXPECT_FALSE(fs::exists(folder / kWriteJournalName));
+        EXPECT_FALSE(JournalHoldsSet(folder.path().string()));
     }
     EXPECT_EQ(folder.Read("a.c"), "new a");
     EXPECT_EQ(Files(), (std::set<std::string>{"a.c", "b.c", "c.c"}));
@@ -154,7 +159,7 @@ TEST_F(WriteSetTest, AJournalLeftByAKilledRunIsSettledBeforeTheNextSetBegins) {
     {
         WriteJournal left;
         int error = 0;
-        ASSERT_TRUE(left.Create(folder.path().string(), error));
+        ASSERT_TRUE(left.Open(folder.path().string(), error));
         ASSERT_TRUE(left.Append(AnnouncedRecord((folder / "a.c").string(), folder.path().string()),
                                 true, error));
     }
@@ -177,7 +182,7 @@ TEST_F(WriteSetTest, WhenTheCurrentFolderTakesNoJournalItGoesBesideTheFiles) {
         WriteGroup conversion;
         ASSERT_TRUE(WriteFileSafely((folder / "a.c").string(), "new a"));
         ASSERT_TRUE(WriteFileSafely((folder / "c.c").string(), "new c"));
-        EXPECT_TRUE(fs::exists(folder / kWriteJournalName));
+        EXPECT_TRUE(JournalHoldsSet(folder.path().string()));
         ASSERT_TRUE(conversion.Commit());
     }
     EXPECT_EQ(folder.Read("a.c"), "new a");
