@@ -298,9 +298,8 @@ void SetConversionSource(ConversionCommand& command, const std::string& path) {
     command.setGuessed.clear();
     if (command.setNames.size() < 2) {
         command.setNames.clear();
-        bool guessed = false;
-        command.sourceFile = FoundImageFile(source, guessed);
-        command.sourceExtensionGuessed = guessed;
+        command.sourceFile = whole;
+        command.sourceExtensionGuessed = guessedWhole;
     } else {
         for (const std::string& name : command.setNames) {
             bool guessed = false;
