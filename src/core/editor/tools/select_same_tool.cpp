@@ -1,5 +1,6 @@
 // Select same: a click selects every cell of the active plane holding the value under the
-// pointer; the selection is drawn while the tool is current. A click outside the map clears it.
+// pointer; the selection is drawn while the tool is current, and Delete empties its cells
+// (selection_erase.h). A click outside the map clears it.
 #include <memory>
 #include <optional>
 
@@ -17,7 +18,9 @@ class SelectSameTool : public EditorTool {
   public:
     ToolInfo Info() const override {
         return {"select-same", "Same",
-                "Select same (A): click a cell to select every cell holding its value", 'A'};
+                "Select same (A): click a cell to select every cell holding its value; Delete "
+                "empties them",
+                'A'};
     }
     void Press(ToolContext& context, const ToolPointer& pointer) override {
         StartGesture(context, DragMode::Tool, pointer);

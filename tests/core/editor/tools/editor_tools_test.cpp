@@ -247,6 +247,21 @@ TEST(EditorTools, SelectSameSelectsEveryCellOfTheValueAndDrawsThem) {
     EXPECT_EQ(Rows(plane)[0], "1 1 2 2 3");
 }
 
+TEST(EditorTools, DeleteEmptiesTheSelectedCellsAsOneUndoStep) {
+    const int plane = OpenMap(kMap);
+    KeyPressed(EditorKey::Delete);  // no selection: nothing happens, no undo step
+    EXPECT_EQ(CurrentEditor().undoHistory[size_t(plane)].position, 0);
+    Choose("select-same");
+    Drag(2, 0, 2, 0);  // a 2
+    KeyPressed(EditorKey::Delete);
+    EXPECT_EQ(Rows(plane), (std::vector<std::string>{"1 1 0 0 3", "1 0 0 3 3", "1 1 1 3 8193"}));
+    EXPECT_TRUE(CurrentEditor().cellSelection.Empty());
+    KeyPressed(EditorKey::Undo);
+    EXPECT_EQ(Rows(plane)[1], "1 2 2 3 3");
+    KeyPressed(EditorKey::Redo);
+    EXPECT_EQ(Rows(plane)[1], "1 0 0 3 3");
+}
+
 TEST(EditorTools, HighlightShadesTheCellsHoldingTheValueUnderThePointer) {
     const int plane = OpenMap(kMap);
     GiveNumberedTiles(plane, 16);
