@@ -129,8 +129,14 @@ std::unique_ptr<EditorWindow> OpenWindow(const std::vector<int>& maps) {
         usleep(1000);
     }
     window->Frame();
-    CurrentEditor().messages.Clear();  // "Welcome!" and the plane messages fade out in use
+    // The tool bar below the buttons takes its own height: the window grows by what the view
+    // lacks.
     const EditorView& view = CurrentEditor().view;
+    window->resize(window->width() + kViewWidth - view.bufferWidth,
+                   window->height() + kViewHeight - view.bufferHeight);
+    QApplication::processEvents();
+    window->Frame();
+    CurrentEditor().messages.Clear();  // "Welcome!" and the plane messages fade out in use
     if (view.bufferWidth != kViewWidth || view.bufferHeight != kViewHeight) {
         std::abort();
     }
