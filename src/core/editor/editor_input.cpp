@@ -15,7 +15,6 @@
 #include "editor/list_editing.h"
 #include "editor/pixel_math.h"
 #include "editor/recovery.h"
-#include "editor/selection_erase.h"
 #include "editor/tool_input.h"
 #include "editor/view_cells.h"
 #include "editor/view_refresh.h"
@@ -507,7 +506,7 @@ void Paste() {
 }  // namespace
 
 WindowCommand KeyPressed(EditorKey key) {
-    if (!HasActive()) {
+    if (!HasActive() || CurrentToolTakesKey(key)) {
         return WindowCommand::None;
     }
     const int keyIndex = int(key);
@@ -550,12 +549,8 @@ WindowCommand KeyPressed(EditorKey key) {
                 ListCut();
             break;
         case EditorKey::Delete:
-            if (ActiveIsList()) {
+            if (ActiveIsList())
                 ListDelete();
-            } else if (const int64_t erased = EraseCellSelection(Ed())) {
-                Ed().messages.ShowMessageKeyed("Erased: %lli cells",
-                                               static_cast<long long>(erased));
-            }
             break;
         case EditorKey::Options:
             return WindowCommand::Options;

@@ -146,6 +146,20 @@ bool ToolKeyPressed(char key) {
     return false;
 }
 
+bool CurrentToolTakesKey(EditorKey key) {
+    MapEditor& editor = CurrentEditor();
+    EditorTool* tool = ToolAt(CurrentTool());
+    if (!tool || !editor.HasPlane(editor.activePlane) || editor.Active().IsList()) {
+        return false;
+    }
+    ToolContext context = ToolContextOf(editor);
+    if (!tool->Key(context, key)) {
+        return false;
+    }
+    RefreshWindowState();
+    return true;
+}
+
 bool CurrentToolShowsBrush() {
     const EditorTool* tool = ToolAt(CurrentTool());
     return tool == nullptr || tool->ShowsBrush();

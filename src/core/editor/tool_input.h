@@ -25,6 +25,9 @@ void ChooseTool(int32_t index);
 // A letter pressed without Ctrl (case ignored): the tool with that key is chosen. False when no
 // tool has the key or no plane is open.
 bool ToolKeyPressed(char key);
+// An editor key offered to the current tool while a map plane is active: true when the tool used
+// it (the key then does nothing else).
+bool CurrentToolTakesKey(EditorKey key);
 // Whether the left button's tool paints the brush, so that the cursor shows the brush under the
 // mouse.
 bool CurrentToolShowsBrush();

@@ -15,6 +15,7 @@ struct DragState;
 struct EditorWindowState;
 class MessageList;
 enum class MouseButton;  // editor_input.h
+enum class EditorKey;    // editor_input.h
 
 // What a tool acts on: the document, the view it was used in and that view's gesture, the
 // on-screen messages and the window state read back after the event.
@@ -60,6 +61,9 @@ class EditorTool {
     virtual void Press(ToolContext&, const ToolPointer&) {}
     virtual void Move(ToolContext&, const ToolPointer&) {}
     virtual void Release(ToolContext&, const ToolPointer&) {}
+    // A key of the editor pressed while the tool is current on a map plane, before the key's own
+    // meaning: true when the tool used it (the key then does nothing else).
+    virtual bool Key(ToolContext&, EditorKey) { return false; }
     // Drawn over the active plane into the view's buffer (the drawing target), under the cursor;
     // `mouse` is where the mouse is.
     virtual void DrawPreview(const ToolContext&, const ToolPointer& mouse) const { (void)mouse; }

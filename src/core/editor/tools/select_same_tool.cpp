@@ -6,6 +6,8 @@
 
 #include "editor/cell_mask.h"
 #include "editor/editor.h"
+#include "editor/editor_input.h"
+#include "editor/selection_erase.h"
 #include "editor/tools/tool_gesture.h"
 #include "editor/tools/tool_preview.h"
 #include "editor/tools/tool_set.h"
@@ -41,6 +43,16 @@ class SelectSameTool : public EditorTool {
         context.messages.ShowMessageKeyed("Selected: %lli cells of %u",
                                           static_cast<long long>(selection.cells.count),
                                           selection.value);
+    }
+    // Delete empties the selected cells while the selection is in sight.
+    bool Key(ToolContext& context, EditorKey key) override {
+        if (key != EditorKey::Delete) {
+            return false;
+        }
+        if (const int64_t erased = EraseCellSelection(context.document)) {
+            context.messages.ShowMessageKeyed("Erased: %lli cells", static_cast<long long>(erased));
+        }
+        return true;
     }
     void DrawPreview(const ToolContext& context, const ToolPointer&) const override {
         const EditorDocument& document = context.document;

@@ -253,6 +253,11 @@ TEST(EditorTools, DeleteEmptiesTheSelectedCellsAsOneUndoStep) {
     EXPECT_EQ(CurrentEditor().undoHistory[size_t(plane)].position, 0);
     Choose("select-same");
     Drag(2, 0, 2, 0);  // a 2
+    // With another tool current the selection is out of sight: Delete leaves it alone.
+    Choose("brush");
+    KeyPressed(EditorKey::Delete);
+    EXPECT_EQ(Rows(plane)[0], "1 1 2 2 3");
+    Choose("select-same");
     KeyPressed(EditorKey::Delete);
     EXPECT_EQ(Rows(plane), (std::vector<std::string>{"1 1 0 0 3", "1 0 0 3 3", "1 1 1 3 8193"}));
     EXPECT_TRUE(CurrentEditor().cellSelection.Empty());
