@@ -21,14 +21,6 @@ constexpr int32_t End(int32_t cell) {
     return cell * 8 + 7;
 }
 
-std::vector<std::string> Rows(int plane) {
-    std::vector<std::string> rows;
-    for (int32_t y = 0; y < CurrentEditor().planes[size_t(plane)].heightCells; ++y) {
-        rows.push_back(RowText(plane, y));
-    }
-    return rows;
-}
-
 std::vector<std::string> MessageTexts() {
     std::vector<std::string> texts;
     for (const MessageLine& line : CurrentEditor().messages.Lines()) {

@@ -15,13 +15,6 @@ constexpr int32_t P(int32_t cell) {
     return cell * 8;
 }
 
-std::vector<std::string> Rows(int plane) {
-    std::vector<std::string> rows;
-    for (int32_t y = 0; y < CurrentEditor().planes[size_t(plane)].heightCells; ++y) {
-        rows.push_back(RowText(plane, y));
-    }
-    return rows;
-}
 }  // namespace
 
 TEST(Eraser, EmptiesTheRectangleOnTheLinkedPlanesWhateverTheBrush) {

@@ -77,6 +77,14 @@ std::string RowText(int plane, int32_t y) {
     return text;
 }
 
+std::vector<std::string> Rows(int plane) {
+    std::vector<std::string> rows;
+    for (int32_t y = 0; y < CurrentEditor().planes[size_t(plane)].heightCells; ++y) {
+        rows.push_back(RowText(plane, y));
+    }
+    return rows;
+}
+
 void AddObject(int plane, int32_t x, int32_t y, int32_t value) {
     ObjectList& list = CurrentEditor().planes[size_t(plane)].list;
     if (list.count >= list.capacity()) {

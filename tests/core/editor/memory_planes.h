@@ -20,6 +20,8 @@ void StartHistoryFromCells(int plane);
 uint32_t& CellOf(int plane, int32_t x, int32_t y);
 // A row of cells as text ("1 2 3"), to compare with rows written by hand.
 std::string RowText(int plane, int32_t y);
+// Every row of the plane as RowText gives it.
+std::vector<std::string> Rows(int plane);
 // An object at (x, y) of type `value`.
 void AddObject(int plane, int32_t x, int32_t y, int32_t value);
 int32_t ObjectXOf(int plane, int32_t index);

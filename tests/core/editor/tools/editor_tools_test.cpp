@@ -25,14 +25,6 @@ int32_t ClientY(int32_t row) {
     return kViewTop + row * 8 + 4;
 }
 
-std::vector<std::string> Rows(int plane) {
-    std::vector<std::string> rows;
-    for (int32_t y = 0; y < CurrentEditor().planes[size_t(plane)].heightCells; ++y) {
-        rows.push_back(RowText(plane, y));
-    }
-    return rows;
-}
-
 // A map of `rows` (a row of values each), open in a laid-out view.
 int OpenMap(const std::vector<std::vector<uint32_t>>& rows) {
     const int plane = AddMemoryMapPlane(int32_t(rows[0].size()), int32_t(rows.size()));
